@@ -1,0 +1,94 @@
+#include "engine/testing/Scenario.h"
+
+#include <map>
+#include <sstream>
+
+namespace engine::testing {
+namespace {
+
+struct Arity {
+    size_t min, max;
+};
+
+// Every command the runner knows and how many arguments it takes.
+const std::map<std::string, Arity>& commandTable() {
+    static const std::map<std::string, Arity> table = {
+        {"wait", {1, 1}},        {"tap", {2, 2}},          {"tap-node", {1, 1}},
+        {"tap-text", {1, 1}},    {"drag", {5, 5}},         {"key", {1, 1}},
+        {"type", {1, 1}},        {"shot", {1, 1}},         {"expect-scene", {1, 1}},
+        {"expect-text", {1, 1}}, {"expect-no-text", {1, 1}}, {"expect-log", {1, 1}},
+        {"expect-store", {2, 2}}, {"set-store", {3, 3}},   {"expect-end", {0, 0}},
+        {"quit", {0, 0}},        {"expect-sound", {1, 1}}, {"resize", {2, 2}},
+        {"background", {0, 0}},  {"foreground", {0, 0}},
+    };
+    return table;
+}
+
+}  // namespace
+
+std::optional<std::vector<std::string>> splitScenarioLine(const std::string& line, std::string& error) {
+    std::vector<std::string> words;
+    size_t i = 0, n = line.size();
+    while (i < n) {
+        while (i < n && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+        if (i >= n || line[i] == '#') break;
+        std::string word;
+        if (line[i] == '"') {
+            ++i;
+            bool closed = false;
+            while (i < n) {
+                char c = line[i++];
+                if (c == '"') { closed = true; break; }
+                if (c == '\\') {
+                    if (i >= n) break;
+                    char e = line[i++];
+                    if (e == 'n') word += '\n';
+                    else if (e == '"') word += '"';
+                    else if (e == '\\') word += '\\';
+                    else { error = std::string("unknown escape \\") + e; return std::nullopt; }
+                } else {
+                    word += c;
+                }
+            }
+            if (!closed) { error = "unterminated quote"; return std::nullopt; }
+        } else {
+            while (i < n && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') word += line[i++];
+        }
+        words.push_back(std::move(word));
+    }
+    return words;
+}
+
+ScenarioParseResult parseScenario(const std::string& text) {
+    ScenarioParseResult result;
+    std::istringstream in(text);
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        std::string error;
+        auto words = splitScenarioLine(line, error);
+        auto fail = [&](const std::string& why) {
+            result.error = "line " + std::to_string(number) + ": " + why + ": " + line;
+        };
+        if (!words) { fail(error); return result; }
+        if (words->empty()) continue;
+        ScenarioCommand cmd;
+        cmd.line = number;
+        cmd.verb = words->front();
+        cmd.args.assign(words->begin() + 1, words->end());
+        cmd.source = line;
+        auto it = commandTable().find(cmd.verb);
+        if (it == commandTable().end()) { fail("unknown command \"" + cmd.verb + "\""); return result; }
+        if (cmd.args.size() < it->second.min || cmd.args.size() > it->second.max) {
+            fail("\"" + cmd.verb + "\" takes " + std::to_string(it->second.min) +
+                 (it->second.max != it->second.min ? " to " + std::to_string(it->second.max) : "") +
+                 " argument(s), got " + std::to_string(cmd.args.size()));
+            return result;
+        }
+        result.commands.push_back(std::move(cmd));
+    }
+    return result;
+}
+
+}  // namespace engine::testing
