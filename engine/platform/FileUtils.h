@@ -2,6 +2,7 @@
 // Asset lookup over search paths (the source asset tree, then generated assets such as
 // fonts) and the per-user writable folder.
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,9 +13,16 @@ class FileUtils {
 public:
     static FileUtils& instance();
 
+    // Starts with the default search paths (the build's asset tree, then generated assets).
+    FileUtils();
+
+    // The build's asset tree, then its generated assets, each ending with '/'.
+    static std::vector<std::string> defaultSearchPaths();
+
     // Search paths are tried in order; an absolute or ./-relative name is used as it is.
+    // Every stored path ends with '/'.
     void setSearchPaths(std::vector<std::string> paths);
-    const std::vector<std::string>& searchPaths() const { return searchPaths_; }
+    std::vector<std::string> searchPaths() const;  // a copy: another thread may change them
     void addSearchPath(const std::string& path, bool front = false);
 
     // Full path of an asset, or "" when no search path has it. A missing asset is logged once
@@ -24,11 +32,13 @@ public:
     std::optional<std::vector<uint8_t>> readBytes(const std::string& nameOrPath) const;
     std::optional<std::string> readText(const std::string& nameOrPath) const;
     // Writes atomically (temporary file, then rename), so a reader never sees half a file.
+    // The folder must exist; a failure is logged and leaves any earlier file untouched.
     bool writeBytes(const std::string& path, const void* data, size_t size) const;
 
     // Per-user data folder ($XDG_DATA_HOME/nurvelo or ~/.local/share/nurvelo) or --data-dir;
     // always ends with '/', created on first use.
     std::string getWritablePath() const;
+    // An empty dir goes back to the per-user default; a relative one is made absolute now.
     void setWritablePath(const std::string& dir);
     bool isDirectoryExist(const std::string& path) const;
     bool createDirectory(const std::string& path) const;  // with parents
@@ -37,9 +47,13 @@ public:
     void resetWarnings();
 
 private:
+    // Full path of an existing asset or "", without logging.
+    std::string resolve(const std::string& name) const;
+
     std::vector<std::string> searchPaths_;
     std::string writablePath_;
     mutable std::vector<std::string> warned_;
+    mutable std::mutex mutex_;  // guards the members above: worker threads read files too
 };
 
 }  // namespace engine

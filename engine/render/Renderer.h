@@ -3,6 +3,9 @@
 // it to the frame's pixels with the scale and visible origin the Director derives from the
 // fit policy. The same calls work on the accelerated (windowed) and the software (headless)
 // renderer so both modes draw the same picture.
+//
+// The Renderer does not own the SDL_Renderer. Destroy the Renderer, then call
+// Texture::releaseAll(sdl), then destroy the SDL_Renderer.
 #include <SDL.h>
 
 #include <memory>
@@ -21,6 +24,13 @@ enum class BlendMode {
     Clear,     // (zero, one minus source alpha): what lies under the stamp is cleared
 };
 
+// One textured rectangle: `local` in content space (y up), `uv` in texture pixels (origin
+// top-left). A negative width or height in `local` mirrors the picture on that axis.
+struct TexturedQuad {
+    Rect local;
+    Rect uv;
+};
+
 class Renderer {
 public:
     Renderer(SDL_Renderer* sdl, bool software);
@@ -31,15 +41,22 @@ public:
     SDL_Renderer* sdl() const { return sdl_; }
     bool isSoftware() const { return software_; }
 
+    // The most recently made renderer still alive (the Director's). Labels read its pixel
+    // scale to measure text before their first draw; null when there is none.
+    static Renderer* active();
+
     // frame: output size in pixels; scale: pixels per design unit; visibleOrigin: design
     // point shown at the bottom-left pixel.
     void setMapping(int frameWidth, int frameHeight, float scale, Vec2 visibleOrigin);
     float pixelScale() const { return scale_; }
     int frameWidth() const { return frameW_; }
     int frameHeight() const { return frameH_; }
+    Vec2 visibleOrigin() const { return origin_; }
     // Design point -> pixel point (y down) and back.
     Vec2 toPixels(Vec2 design) const;
     Vec2 toDesign(Vec2 pixel) const;
+    // The design -> pixel mapping as a transform.
+    Transform designToPixels() const;
 
     void beginFrame(Color4 clearColor);
     void endFrame();  // presents
@@ -48,13 +65,18 @@ public:
     // rectangle in texture pixels (origin top-left), `world` maps content space to design space.
     void drawTexture(Texture& texture, const Transform& world, const Rect& local, const Rect& uv,
                      Color4 tint, BlendMode blend = BlendMode::Normal);
-    // Texture repeated over `local`, starting at texture offset `uv.origin` (texture pixels) and
-    // covering uv.size texture pixels; drawn as tiles so it works on every backend.
+    // Several quads of one texture in a single draw call (nine-slices, tiles).
+    void drawQuads(Texture& texture, const Transform& world, const TexturedQuad* quads,
+                   size_t count, Color4 tint, BlendMode blend = BlendMode::Normal);
+    // Texture repeated over `local`, starting at texture offset `uv.origin` (texture pixels,
+    // any value, wrapped modulo the texture size) and covering uv.size texture pixels; drawn
+    // as tiles so it works on every backend.
     void drawTiled(Texture& texture, const Transform& world, const Rect& local, const Rect& uv,
-                   Color4 tint);
+                   Color4 tint, BlendMode blend = BlendMode::Normal);
     // Solid rectangle in content space.
     void fillRect(const Transform& world, const Rect& local, Color4 color);
-    // Triangles in design space with per-vertex colours (draw nodes, particles, trails).
+    // Triangles in design space with per-vertex colours (draw nodes, particles, trails);
+    // texture coordinates are normalised (0..1).
     void drawTriangles(const std::vector<SDL_Vertex>& designVertices, Texture* texture,
                        BlendMode blend = BlendMode::Normal);
 
@@ -65,7 +87,21 @@ public:
     // Counters for tests and benchmarks.
     size_t drawCallsThisFrame() const { return drawCalls_; }
 
+    // True when the backend takes the clearing blend function itself; otherwise Clear is
+    // done on the CPU (the software renderer refuses custom blend modes).
+    bool hasNativeClearBlend();
+
 private:
+    void addQuad(const Transform& toPixels, const Rect& local, const Rect& uv, float invW,
+                 float invH, SDL_Color color);
+    void submit(Texture* texture, BlendMode blend);
+    void clearOnCpu(Texture& texture, const Transform& world, const TexturedQuad* quads,
+                    size_t count, Color4 tint);
+    void clearQuadOnCpu(Texture& texture, const Transform& toPixels, const TexturedQuad& quad,
+                        float alphaScale, const SDL_Rect& bounds);
+    bool targetBounds(SDL_Rect& out) const;
+    void applyClip();
+
     SDL_Renderer* sdl_;
     bool software_;
     int frameW_ = 0, frameH_ = 0;
@@ -74,6 +110,13 @@ private:
     size_t drawCalls_ = 0;
     std::vector<SDL_Rect> clipStack_;
     std::vector<SDL_Vertex> scratch_;
+    std::vector<int> scratchIndices_;
+    std::vector<TexturedQuad> tiles_;
+    // CPU clearing: pixels read back and a streaming texture that writes them back.
+    std::vector<uint32_t> clearPixels_;
+    std::shared_ptr<Texture> clearUpload_;
+    int nativeClear_ = -1;  // unknown until first asked
+    bool warnedTriangleClear_ = false;
 };
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 // The scene graph node. A parent owns its children (shared_ptr); actions, scheduled steps
 // and input listeners belong to their node and die with it. Removing nodes (itself
 // included) from inside an action, step, touch or contact callback is safe.
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -180,6 +182,8 @@ private:
     friend class ActionRunner;
     void sortChildren() const;
     void attachTo(Node* parent);
+    // Stops the actions and steps of this node and its subtree (on removal from a parent).
+    void cleanup();
 
     Vec2 position_{};
     Vec2 anchor_{};
@@ -204,6 +208,11 @@ private:
     std::shared_ptr<BodyLink> body_;
     // Keyed steps are held by the Director's scheduler; the node only remembers it has some.
     bool updateScheduled_ = false;
+    bool inScheduler_ = false;
+    // 1-based place in the ActionRunner's list of nodes with actions; 0 while it has none.
+    size_t actionSlot_ = 0;
+    // Set between onEnterTransitionDidFinish and onExit, so children added later hear it too.
+    bool transitionDone_ = false;
 };
 
 }  // namespace engine

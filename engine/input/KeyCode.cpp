@@ -1,0 +1,21 @@
+#include "engine/input/KeyCode.h"
+
+namespace engine {
+
+int keyCodeFromSdl(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK: return KeyCode::Back;
+        case SDLK_BACKSPACE: return KeyCode::Backspace;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return KeyCode::Enter;
+        case SDLK_LEFT: return KeyCode::Left;
+        case SDLK_RIGHT: return KeyCode::Right;
+        case SDLK_UP: return KeyCode::Up;
+        case SDLK_DOWN: return KeyCode::Down;
+        case SDLK_SPACE: return KeyCode::Space;
+        default: return KeyCode::None;
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,204 @@
+#include "engine/platform/PropertyList.h"
+
+#include <plist/plist.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <limits>
+#include <memory>
+
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+
+namespace engine {
+namespace {
+
+// Deeper nesting than any content file needs; stops a hostile file from exhausting the stack.
+constexpr int kMaxDepth = 256;
+// Seconds from the Unix epoch to the property-list epoch, 2001-01-01T00:00:00Z.
+constexpr int64_t kPlistEpoch = 978307200;
+
+struct PlistDeleter {
+    void operator()(void* p) const { plist_free(static_cast<plist_t>(p)); }
+};
+using PlistPtr = std::unique_ptr<void, PlistDeleter>;
+
+std::string dateText(plist_t node) {
+    int32_t sec = 0, usec = 0;
+    plist_get_date_val(node, &sec, &usec);
+    std::time_t t = static_cast<std::time_t>(kPlistEpoch + sec);
+    std::tm tm{};
+    if (!gmtime_r(&t, &tm)) return {};
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%SZ", &tm);
+    return buf;
+}
+
+std::string base64(const char* data, uint64_t size) {
+    static const char* const digits =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    out.reserve(static_cast<size_t>((size + 2) / 3 * 4));
+    for (uint64_t i = 0; i < size; i += 3) {
+        uint32_t n = static_cast<uint8_t>(data[i]) << 16;
+        if (i + 1 < size) n |= static_cast<uint8_t>(data[i + 1]) << 8;
+        if (i + 2 < size) n |= static_cast<uint8_t>(data[i + 2]);
+        out += digits[(n >> 18) & 63];
+        out += digits[(n >> 12) & 63];
+        out += i + 1 < size ? digits[(n >> 6) & 63] : '=';
+        out += i + 2 < size ? digits[n & 63] : '=';
+    }
+    return out;
+}
+
+// Walks a libplist tree into a Value. Dates and data have no Value type of their own; they
+// become text and are counted, so the caller can say so once per file.
+struct Converter {
+    std::string error;
+    int dates = 0;
+    int blobs = 0;
+
+    bool convert(plist_t node, Value& out, int depth) {
+        if (depth > kMaxDepth) {
+            error = "nested deeper than " + std::to_string(kMaxDepth) + " levels";
+            return false;
+        }
+        switch (plist_get_node_type(node)) {
+            case PLIST_BOOLEAN: {
+                uint8_t b = 0;
+                plist_get_bool_val(node, &b);
+                out = Value(b != 0);
+                return true;
+            }
+            case PLIST_UINT: {
+                // Negative integers are kept in two's complement in the unsigned slot.
+                uint64_t u = 0;
+                plist_get_uint_val(node, &u);
+                out = Value(static_cast<int64_t>(u));
+                return true;
+            }
+            case PLIST_UID: {
+                uint64_t u = 0;
+                plist_get_uid_val(node, &u);
+                out = Value(static_cast<int64_t>(u));
+                return true;
+            }
+            case PLIST_REAL: {
+                double d = 0;
+                plist_get_real_val(node, &d);
+                out = Value(d);
+                return true;
+            }
+            case PLIST_STRING:
+            case PLIST_KEY: {
+                uint64_t len = 0;
+                const char* s = plist_get_string_ptr(node, &len);
+                out = Value(s ? std::string(s, len) : std::string());
+                return true;
+            }
+            case PLIST_DATA: {
+                uint64_t len = 0;
+                const char* d = plist_get_data_ptr(node, &len);
+                out = Value(d ? base64(d, len) : std::string());
+                ++blobs;
+                return true;
+            }
+            case PLIST_DATE:
+                out = Value(dateText(node));
+                ++dates;
+                return true;
+            case PLIST_ARRAY: {
+                ValueList& list = out.list();
+                uint32_t n = plist_array_get_size(node);
+                list.resize(n);
+                for (uint32_t i = 0; i < n; ++i)
+                    if (!convert(plist_array_get_item(node, i), list[i], depth + 1)) return false;
+                return true;
+            }
+            case PLIST_DICT: return convertDict(node, out.map(), depth);
+            default: out = Value(); return true;
+        }
+    }
+
+    bool convertDict(plist_t node, ValueMap& map, int depth) {
+        plist_dict_iter iter = nullptr;
+        plist_dict_new_iter(node, &iter);
+        bool ok = true;
+        while (ok) {
+            char* key = nullptr;
+            plist_t item = nullptr;
+            plist_dict_next_item(node, iter, &key, &item);
+            if (!item) {
+                std::free(key);
+                break;
+            }
+            ok = convert(item, map[key ? key : ""], depth + 1);
+            std::free(key);
+        }
+        std::free(iter);
+        return ok;
+    }
+};
+
+bool looksLikeXml(const char* p, size_t size) {
+    size_t i = 0;
+    if (size >= 3 && std::memcmp(p, "\xEF\xBB\xBF", 3) == 0) i = 3;
+    while (i < size && (p[i] == ' ' || p[i] == '\t' || p[i] == '\r' || p[i] == '\n')) ++i;
+    return i < size && p[i] == '<';
+}
+
+std::optional<Value> parse(const char* p, size_t size, const std::string& sourceName,
+                           std::string& error) {
+    if (size == 0) {
+        error = "the file is empty";
+        return std::nullopt;
+    }
+    if (size > std::numeric_limits<uint32_t>::max()) {
+        error = "the file is too large";
+        return std::nullopt;
+    }
+    bool binary = size >= 8 && std::memcmp(p, "bplist00", 8) == 0;
+    if (!binary && !looksLikeXml(p, size)) {
+        error = "not a property list (neither XML nor binary)";
+        return std::nullopt;
+    }
+    plist_t raw = nullptr;
+    plist_from_memory(p, static_cast<uint32_t>(size), &raw);
+    PlistPtr root(raw);
+    if (!root) {
+        error = binary ? "malformed binary property list" : "malformed XML property list";
+        return std::nullopt;
+    }
+    Converter converter;
+    Value out;
+    if (!converter.convert(raw, out, 0)) {
+        error = converter.error;
+        return std::nullopt;
+    }
+    if (converter.dates + converter.blobs > 0)
+        log("property list %s: %d date(s) read as ISO 8601 text, %d data block(s) as base64 text",
+            sourceName.c_str(), converter.dates, converter.blobs);
+    return out;
+}
+
+}  // namespace
+
+std::optional<Value> parsePropertyList(const void* bytes, size_t size, const std::string& sourceName) {
+    std::string error;
+    auto value = parse(static_cast<const char*>(bytes), size, sourceName, error);
+    if (!value) logWarning("property list %s: %s", sourceName.c_str(), error.c_str());
+    return value;
+}
+
+std::optional<Value> readPropertyList(const std::string& nameOrPath) {
+    // A missing file is already reported (once, naming it) by the file utilities.
+    std::string path = FileUtils::instance().fullPathFor(nameOrPath);
+    if (path.empty()) return std::nullopt;
+    auto bytes = FileUtils::instance().readBytes(path);
+    if (!bytes) return std::nullopt;  // logged, with the reason, by readBytes
+    return parsePropertyList(bytes->data(), bytes->size(), nameOrPath);
+}
+
+}  // namespace engine

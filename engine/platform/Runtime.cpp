@@ -1,0 +1,104 @@
+#include "engine/platform/Runtime.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/Audio.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/SettingsStore.h"
+#include "engine/scene/Director.h"
+
+namespace engine {
+namespace {
+
+bool started = false;
+RuntimeOptions current;
+int lifecycleListener = -1;
+
+}  // namespace
+
+void Runtime::defaultWindowSize(int& width, int& height) {
+    width = 768;
+    height = 1280;
+    SDL_Rect usable{};
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0) {
+        // Leave room for the window's title bar; keep the portrait 3:5 shape.
+        const double fit = std::min(1.0, std::min((usable.h - 64) / 1280.0, (usable.w - 32) / 768.0));
+        if (fit > 0.1) {
+            width = static_cast<int>(std::lround(768 * fit));
+            height = static_cast<int>(std::lround(1280 * fit));
+        }
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool Runtime::start(const RuntimeOptions& options) {
+    if (started) stop();
+    current = options;
+    Log::setEcho(options.log);
+
+    auto& files = FileUtils::instance();
+    auto paths = FileUtils::defaultSearchPaths();
+    if (!options.assetDir.empty()) paths.insert(paths.begin(), options.assetDir);
+    files.setSearchPaths(paths);
+    files.setWritablePath(options.dataDir);
+    files.resetWarnings();
+
+    auto& store = SettingsStore::instance();
+    const std::string storePath = files.getWritablePath() + "settings.sqlite";
+    if (!store.isOpen() || store.path() != storePath) store.open(storePath);
+
+    if (options.seed) Random::seed(*options.seed);
+
+    DirectorConfig config;
+    config.headless = options.headless;
+    config.frameWidth = options.width;
+    config.frameHeight = options.height;
+    if (config.frameWidth <= 0 || config.frameHeight <= 0) {
+        if (options.headless) {
+            config.frameWidth = 768;
+            config.frameHeight = 1280;
+        } else {
+            defaultWindowSize(config.frameWidth, config.frameHeight);
+        }
+    }
+    auto& director = Director::instance();
+    if (!director.init(config)) {
+        logWarning("runtime: the %s display could not start", options.headless ? "headless" : "windowed");
+        store.close();
+        return false;
+    }
+    // Headless runs play into SDL's dummy device unless another driver is asked for (the disk
+    // driver lets a test listen to what was played).
+    if (options.headless && !SDL_getenv("SDL_AUDIODRIVER")) SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    Audio::instance().init(options.mute);
+    // In the background nothing plays; the Director itself stops the frames.
+    lifecycleListener = director.addLifecycleListener([](LifecycleEvent event) {
+        if (event == LifecycleEvent::Background) Audio::instance().pauseAll();
+        if (event == LifecycleEvent::Foreground) Audio::instance().resumeAll();
+    });
+    started = true;
+    return true;
+}
+
+void Runtime::stop() {
+    if (!started) return;
+    started = false;
+    auto& director = Director::instance();
+    director.removeLifecycleListener(lifecycleListener);
+    lifecycleListener = -1;
+    director.shutdown();
+    Audio::instance().shutdown();
+    SettingsStore::instance().close();
+}
+
+bool Runtime::isStarted() { return started; }
+
+const RuntimeOptions& Runtime::options() { return current; }
+
+}  // namespace engine

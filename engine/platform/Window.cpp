@@ -1,0 +1,92 @@
+#include "engine/platform/Window.h"
+
+#include "engine/base/Log.h"
+
+namespace engine {
+
+std::unique_ptr<Window> Window::create(const WindowConfig& config) {
+    std::unique_ptr<Window> w(new Window());
+    w->headless_ = config.headless;
+    const int width = config.width > 0 ? config.width : 768;
+    const int height = config.height > 0 ? config.height : 1280;
+    Uint32 flags = 0;
+    if (config.headless) {
+        flags = SDL_WINDOW_HIDDEN;
+    } else {
+        SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+        flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN;
+    }
+    w->window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                  height, flags);
+    if (!w->window_) {
+        log("window: cannot open a %dx%d window: %s", width, height, SDL_GetError());
+        return nullptr;
+    }
+    if (!config.headless) {
+        w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED);
+        if (!w->renderer_) log("window: no accelerated renderer (%s); drawing in software", SDL_GetError());
+    }
+    if (!w->renderer_) {
+        w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
+        w->software_ = true;
+    }
+    if (!w->renderer_) {
+        log("window: cannot create a renderer: %s", SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetRenderDrawBlendMode(w->renderer_, SDL_BLENDMODE_BLEND);
+    return w;
+}
+
+Window::~Window() {
+    destroyRenderer();
+    if (window_) SDL_DestroyWindow(window_);
+}
+
+void Window::destroyRenderer() {
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    renderer_ = nullptr;
+}
+
+int Window::pixelWidth() const {
+    int w = 0, h = 0;
+    if (renderer_) SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return w > 0 ? w : width();
+}
+
+int Window::pixelHeight() const {
+    int w = 0, h = 0;
+    if (renderer_) SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return h > 0 ? h : height();
+}
+
+int Window::width() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    return w;
+}
+
+int Window::height() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    return h;
+}
+
+void Window::resize(int width, int height) {
+    if (width <= 0 || height <= 0) {
+        logWarning("window: ignoring the size %dx%d", width, height);
+        return;
+    }
+    SDL_SetWindowSize(window_, width, height);
+}
+
+void Window::setTitle(const std::string& title) { SDL_SetWindowTitle(window_, title.c_str()); }
+
+}  // namespace engine

@@ -1,0 +1,52 @@
+#pragma once
+// The surface frames are drawn to: a real resizable window with the accelerated renderer,
+// or (headless) an offscreen window with SDL's software renderer. Both draw the same picture.
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+
+namespace engine {
+
+struct WindowConfig {
+    bool headless = false;
+    int width = 768, height = 1280;  // pixels
+    std::string title = "nurvelo";
+};
+
+class Window {
+public:
+    // Null, with a log line, when SDL refuses. SDL's video subsystem must be up.
+    static std::unique_ptr<Window> create(const WindowConfig& config);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    SDL_Window* sdl() const { return window_; }
+    SDL_Renderer* sdlRenderer() const { return renderer_; }
+    bool isHeadless() const { return headless_; }
+    bool isSoftware() const { return software_; }
+
+    // Size of what is drawn, in pixels.
+    int pixelWidth() const;
+    int pixelHeight() const;
+    // Size in window coordinates (what mouse events use); the same as pixels unless the
+    // platform scales the window.
+    int width() const;
+    int height() const;
+    void resize(int width, int height);
+    void setTitle(const std::string& title);
+
+    // Destroys the renderer now (after the textures made on it were released); the window
+    // stays until destruction.
+    void destroyRenderer();
+
+private:
+    Window() = default;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    bool headless_ = false;
+    bool software_ = false;
+};
+
+}  // namespace engine

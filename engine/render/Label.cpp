@@ -1,0 +1,353 @@
+#include "engine/render/Label.h"
+
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/base/Log.h"
+#include "engine/render/FontCache.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Sprite.h"
+
+namespace engine {
+namespace {
+
+int textWidth(TTF_Font* font, const std::string& s) {
+    if (s.empty()) return 0;
+    int w = 0, h = 0;
+    if (TTF_SizeUTF8(font, s.c_str(), &w, &h) != 0) return 0;
+    return w;
+}
+
+// Length in bytes of the UTF-8 sequence starting with `lead` (1 for stray bytes, so broken
+// text still advances).
+size_t utf8Length(unsigned char lead) {
+    if (lead >= 0xF0 && lead < 0xF8) return 4;
+    if (lead >= 0xE0) return lead < 0xF0 ? 3 : 1;
+    if (lead >= 0xC0) return 2;
+    return 1;
+}
+
+std::vector<std::string> split(const std::string& s, char sep) {
+    std::vector<std::string> parts;
+    size_t start = 0;
+    for (;;) {
+        size_t at = s.find(sep, start);
+        parts.push_back(s.substr(start, at == std::string::npos ? std::string::npos : at - start));
+        if (at == std::string::npos) break;
+        start = at + 1;
+    }
+    return parts;
+}
+
+void rtrimSpaces(std::string& s) {
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+}
+
+// Straight-alpha "over" of one ARGB8888 surface onto another at (dx, dy).
+void composite(SDL_Surface* src, SDL_Surface* dst, int dx, int dy) {
+    SDL_Surface* s = src->format->format == SDL_PIXELFORMAT_ARGB8888
+                         ? src
+                         : SDL_ConvertSurfaceFormat(src, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!s) return;
+    SDL_LockSurface(s);
+    SDL_LockSurface(dst);
+    for (int y = 0; y < s->h; ++y) {
+        const int ty = dy + y;
+        if (ty < 0 || ty >= dst->h) continue;
+        const auto* in = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) +
+                                                           static_cast<size_t>(y) * s->pitch);
+        auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(dst->pixels) +
+                                                static_cast<size_t>(ty) * dst->pitch);
+        for (int x = 0; x < s->w; ++x) {
+            const int tx = dx + x;
+            if (tx < 0 || tx >= dst->w) continue;
+            const uint32_t sp = in[x];
+            const float sa = static_cast<float>(sp >> 24) / 255.0f;
+            if (sa <= 0) continue;
+            const uint32_t dp = out[tx];
+            const float da = static_cast<float>(dp >> 24) / 255.0f;
+            const float oa = sa + da * (1 - sa);
+            uint32_t px = static_cast<uint32_t>(std::lround(oa * 255.0f)) << 24;
+            for (int shift = 0; shift < 24; shift += 8) {
+                const float sc = static_cast<float>((sp >> shift) & 0xFF);
+                const float dc = static_cast<float>((dp >> shift) & 0xFF);
+                const float c = (sc * sa + dc * da * (1 - sa)) / oa;
+                px |= static_cast<uint32_t>(std::clamp(std::lround(c), 0L, 255L)) << shift;
+            }
+            out[tx] = px;
+        }
+    }
+    SDL_UnlockSurface(dst);
+    SDL_UnlockSurface(s);
+    if (s != src) SDL_FreeSurface(s);
+}
+
+SDL_Surface* renderLine(TTF_Font* font, const std::string& text, Color4 c) {
+    return TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{c.r, c.g, c.b, c.a});
+}
+
+}  // namespace
+
+Label::Label() { setAnchorPoint({0.5f, 0.5f}); }
+
+Label::~Label() = default;
+
+LabelPtr Label::createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
+                              Size dimensions, TextHAlignment hAlignment,
+                              TextVAlignment vAlignment) {
+    auto label = std::make_shared<Label>();
+    label->text_ = text;
+    label->fontFile_ = fontFile;
+    label->fontSize_ = fontSize;
+    label->dimensions_ = dimensions;
+    label->hAlign_ = hAlignment;
+    label->vAlign_ = vAlignment;
+    label->relayout();
+    return label;
+}
+
+void Label::setString(const std::string& text) {
+    if (text == text_) return;
+    text_ = text;
+    relayout();
+}
+
+void Label::setFontFile(const std::string& file) {
+    if (file == fontFile_) return;
+    fontFile_ = file;
+    relayout();
+}
+
+void Label::setFontSize(float size) {
+    if (size == fontSize_) return;
+    fontSize_ = size;
+    relayout();
+}
+
+void Label::setTextColor(Color4 color) {
+    if (color == textColor_) return;
+    textColor_ = color;
+    rasterDirty_ = true;
+}
+
+void Label::enableOutline(Color4 color, int width) {
+    width = std::max(0, width);
+    if (color == outlineColor_ && width == outlineWidth_) return;
+    outlineColor_ = color;
+    outlineWidth_ = width;
+    relayout();
+}
+
+void Label::setMaxLineWidth(float width) {
+    width = std::max(0.0f, width);
+    if (width == maxLineWidth_) return;
+    maxLineWidth_ = width;
+    relayout();
+}
+
+void Label::setDimensions(float width, float height) {
+    const Size d{std::max(0.0f, width), std::max(0.0f, height)};
+    if (d == dimensions_) return;
+    dimensions_ = d;
+    relayout();
+}
+
+void Label::setAlignment(TextHAlignment h) { setAlignment(h, vAlign_); }
+
+void Label::setAlignment(TextHAlignment h, TextVAlignment v) {
+    if (h == hAlign_ && v == vAlign_) return;
+    hAlign_ = h;
+    vAlign_ = v;
+    relayout();
+}
+
+void Label::setLineSpacing(float extra) {
+    if (extra == lineSpacing_) return;
+    lineSpacing_ = extra;
+    relayout();
+}
+
+void Label::setLineHeight(float height) {
+    height = std::max(0.0f, height);
+    if (height == lineHeight_) return;
+    lineHeight_ = height;
+    relayout();
+}
+
+float Label::getLineHeight() const { return lineHeight_ > 0 ? lineHeight_ : faceLineHeight_; }
+
+// Greedy wrapping at spaces; the spaces where a line breaks are dropped.
+void Label::wrapParagraph(TTF_Font* font, const std::string& paragraph, int wrapPx) {
+    if (wrapPx <= 0 || textWidth(font, paragraph) <= wrapPx) {
+        lines_.push_back(paragraph);
+        return;
+    }
+    std::string line;
+    bool first = true;
+    for (const std::string& word : split(paragraph, ' ')) {
+        std::string trial = first ? word : line + " " + word;
+        first = false;
+        if (textWidth(font, trial) <= wrapPx) {
+            line = std::move(trial);
+            continue;
+        }
+        rtrimSpaces(line);
+        if (!line.empty()) lines_.push_back(line);
+        line.clear();
+        if (textWidth(font, word) > wrapPx)
+            breakWord(font, word, wrapPx, line);
+        else
+            line = word;
+    }
+    rtrimSpaces(line);
+    if (!line.empty() || lines_.empty()) lines_.push_back(line);
+}
+
+// A word wider than the wrap width is cut between letters (never inside one); what is left
+// over starts `line`.
+void Label::breakWord(TTF_Font* font, const std::string& word, int wrapPx, std::string& line) {
+    size_t start = 0;
+    while (start < word.size()) {
+        size_t end = start;
+        size_t fit = 0;
+        while (end < word.size()) {
+            const size_t next = std::min(word.size(), end + utf8Length(static_cast<unsigned char>(word[end])));
+            if (fit > 0 && textWidth(font, word.substr(start, next - start)) > wrapPx) break;
+            end = next;
+            fit = end - start;
+        }
+        if (end >= word.size()) {
+            line = word.substr(start);
+            return;
+        }
+        lines_.push_back(word.substr(start, fit));
+        start = end;
+    }
+}
+
+void Label::relayout() {
+    Renderer* active = Renderer::active();
+    relayoutAt(active ? active->pixelScale() : 1.0f);
+}
+
+void Label::relayoutAt(float scale) {
+    scale_ = scale > 0 ? scale : 1.0f;
+    rasterDirty_ = true;
+    lines_.clear();
+    layout_.clear();
+    pixelSize_ = std::max(1, static_cast<int>(std::lround(fontSize_ * scale_)));
+    outlinePx_ = static_cast<int>(std::lround(outlineWidth_ * scale_));
+
+    TTF_Font* font = FontCache::instance().font(fontFile_, pixelSize_);
+    if (!font) {
+        // Nothing can be measured: keep the text for lookups, show nothing.
+        if (!text_.empty()) lines_ = split(text_, '\n');
+        faceLineHeight_ = 0;
+        blockW_ = blockH_ = 0;
+        setContentSize({dimensions_.width, dimensions_.height});
+        return;
+    }
+    faceLineHeight_ = static_cast<float>(TTF_FontLineSkip(font)) / scale_;
+    lineHeightPx_ = lineHeight_ > 0 ? static_cast<int>(std::lround(lineHeight_ * scale_))
+                                    : TTF_FontLineSkip(font);
+    const int spacingPx = static_cast<int>(std::lround(lineSpacing_ * scale_));
+
+    const float wrap = dimensions_.width > 0 ? dimensions_.width : maxLineWidth_;
+    const int wrapPx = static_cast<int>(std::floor(wrap * scale_ + 0.001f));
+    if (!text_.empty())
+        for (const std::string& paragraph : split(text_, '\n')) wrapParagraph(font, paragraph, wrapPx);
+
+    int widest = 0;
+    for (size_t i = 0; i < lines_.size(); ++i) {
+        Line line;
+        line.text = lines_[i];
+        line.width = textWidth(font, line.text);
+        line.y = static_cast<int>(i) * (lineHeightPx_ + spacingPx);
+        widest = std::max(widest, line.width);
+        layout_.push_back(std::move(line));
+    }
+    for (Line& line : layout_) {
+        if (hAlign_ == TextHAlignment::Center) line.x = (widest - line.width) / 2;
+        if (hAlign_ == TextHAlignment::Right) line.x = widest - line.width;
+    }
+    const int n = std::max<int>(1, static_cast<int>(lines_.size()));
+    blockW_ = widest + 2 * outlinePx_;
+    blockH_ = std::max(0, n * lineHeightPx_ + (n - 1) * spacingPx) + 2 * outlinePx_;
+
+    const float textW = static_cast<float>(blockW_) / scale_;
+    const float textH = static_cast<float>(blockH_) / scale_;
+    setContentSize({dimensions_.width > 0 ? dimensions_.width : textW,
+                    dimensions_.height > 0 ? dimensions_.height : textH});
+}
+
+Vec2 Label::blockOrigin() const {
+    const Size box = getContentSize();
+    const float w = static_cast<float>(blockW_) / scale_, h = static_cast<float>(blockH_) / scale_;
+    float x = 0, y = box.height - h;
+    if (hAlign_ == TextHAlignment::Center) x = (box.width - w) / 2;
+    if (hAlign_ == TextHAlignment::Right) x = box.width - w;
+    if (vAlign_ == TextVAlignment::Center) y = (box.height - h) / 2;
+    if (vAlign_ == TextVAlignment::Bottom) y = 0;
+    return {x, y};
+}
+
+Rect Label::lineBounds(size_t index) const {
+    if (index >= layout_.size()) return {};
+    const Line& line = layout_[index];
+    const Vec2 o = blockOrigin();
+    const float top = o.y + static_cast<float>(blockH_) / scale_;
+    const float x = o.x + static_cast<float>(line.x + outlinePx_) / scale_;
+    const float y = top - static_cast<float>(line.y + outlinePx_ + lineHeightPx_) / scale_;
+    return {x, y, static_cast<float>(line.width) / scale_, static_cast<float>(lineHeightPx_) / scale_};
+}
+
+void Label::rasterise(Renderer& renderer) {
+    rasterDirty_ = false;
+    texture_.reset();
+    if (blockW_ <= 0 || blockH_ <= 0 || layout_.empty()) return;
+    TTF_Font* font = FontCache::instance().font(fontFile_, pixelSize_);
+    if (!font) return;
+    SDL_Surface* block = SDL_CreateRGBSurfaceWithFormat(0, blockW_, blockH_, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!block) {
+        logWarning("cannot make text surface: %s", SDL_GetError());
+        return;
+    }
+    SDL_FillRect(block, nullptr, 0);
+    ++rasterCount_;
+    // SDL_ttf's outline pass draws only the ring, so the fill goes over it, centred.
+    for (const Line& line : layout_) {
+        if (line.text.empty()) continue;
+        if (outlinePx_ > 0) {
+            TTF_SetFontOutline(font, outlinePx_);
+            if (SDL_Surface* ring = renderLine(font, line.text, outlineColor_)) {
+                composite(ring, block, line.x, line.y);
+                SDL_FreeSurface(ring);
+            }
+            TTF_SetFontOutline(font, 0);
+        }
+        if (SDL_Surface* fill = renderLine(font, line.text, textColor_)) {
+            composite(fill, block, line.x + outlinePx_, line.y + outlinePx_);
+            SDL_FreeSurface(fill);
+        }
+    }
+    texture_ = Texture::createFromSurface(renderer.sdl(), block, "label");
+    SDL_FreeSurface(block);
+}
+
+void Label::draw(Renderer& renderer, const Transform& world, const DrawState& state) {
+    // The window was resized: measure again at the new scale so text stays sharp.
+    if (renderer.pixelScale() != scale_) relayoutAt(renderer.pixelScale());
+    if (texture_ && (!texture_->sdl() || texture_->renderer() != renderer.sdl())) rasterDirty_ = true;
+    if (rasterDirty_) rasterise(renderer);
+    if (!texture_) return;
+    const Vec2 o = blockOrigin();
+    const Rect local(o.x, o.y, static_cast<float>(blockW_) / scale_, static_cast<float>(blockH_) / scale_);
+    const Rect uv(0, 0, static_cast<float>(texture_->pixelsWide()), static_cast<float>(texture_->pixelsHigh()));
+    renderer.drawTexture(*texture_, world, local, uv, displayedTint(state));
+}
+
+std::string Label::describe() const { return "Label(\"" + text_ + "\")"; }
+
+}  // namespace engine

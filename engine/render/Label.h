@@ -1,0 +1,125 @@
+#pragma once
+// Text on the scene graph, drawn with a TrueType face. Text is rasterised at the renderer's
+// pixel scale so it stays sharp at any window size, while every size this class reports is in
+// design units. The text is laid out again only when something that shapes it changes, and
+// rasterised again only when it is drawn after such a change.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/Texture.h"
+#include "engine/scene/Node.h"
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace engine {
+
+enum class TextHAlignment { Left, Center, Right };
+enum class TextVAlignment { Top, Center, Bottom };
+
+class Label;
+using LabelPtr = std::shared_ptr<Label>;
+
+class Label : public Node {
+public:
+    Label();
+    ~Label() override;
+
+    // `fontSize` in design units. A non-zero `dimensions` width wraps the text at that width
+    // and fixes the content width; a non-zero height fixes the content height. A missing font
+    // is logged (once) and gives a label that shows nothing, never null.
+    static LabelPtr createWithTTF(const std::string& text, const std::string& fontFile,
+                                  float fontSize, Size dimensions = {0, 0},
+                                  TextHAlignment hAlignment = TextHAlignment::Left,
+                                  TextVAlignment vAlignment = TextVAlignment::Top);
+
+    void setString(const std::string& text);
+    const std::string& getString() const { return text_; }
+    // The text as shown: one entry per line after explicit breaks and wrapping (empty for an
+    // empty string).
+    const std::vector<std::string>& lines() const { return lines_; }
+    size_t getStringNumLines() const { return lines_.size(); }
+    // Where line `index` sits in content space (design units, y up); empty when out of range.
+    Rect lineBounds(size_t index) const;
+
+    void setFontFile(const std::string& file);
+    const std::string& getFontFile() const { return fontFile_; }
+    void setFontSize(float size);
+    float getFontSize() const { return fontSize_; }
+
+    // Fill colour of the glyphs (the node colour tints fill and outline alike).
+    void setTextColor(Color4 color);
+    Color4 getTextColor() const { return textColor_; }
+    // An outline `width` design units thick around every glyph; the content grows by twice
+    // the width each way. A width of 0 or less removes it.
+    void enableOutline(Color4 color, int width);
+    void disableOutline() { enableOutline(outlineColor_, 0); }
+    int getOutlineWidth() const { return outlineWidth_; }
+
+    // Fixed width and wrapping at it (0: free width, no wrapping).
+    void setWidth(float width) { setDimensions(width, dimensions_.height); }
+    // Wrapping at `width` while the content width stays that of the longest line (0: off).
+    void setMaxLineWidth(float width);
+    float getMaxLineWidth() const { return maxLineWidth_; }
+    void setDimensions(float width, float height);
+    Size getDimensions() const { return dimensions_; }
+
+    void setAlignment(TextHAlignment h);
+    void setAlignment(TextHAlignment h, TextVAlignment v);
+    void setHorizontalAlignment(TextHAlignment h) { setAlignment(h, vAlign_); }
+    void setVerticalAlignment(TextVAlignment v) { setAlignment(hAlign_, v); }
+    TextHAlignment getHorizontalAlignment() const { return hAlign_; }
+    TextVAlignment getVerticalAlignment() const { return vAlign_; }
+
+    // Extra space between lines, design units (may be negative).
+    void setLineSpacing(float extra);
+    float getLineSpacing() const { return lineSpacing_; }
+    // Distance from one line's top to the next; 0 goes back to the face's own line height.
+    void setLineHeight(float height);
+    float getLineHeight() const;
+
+    void draw(Renderer& renderer, const Transform& world, const DrawState& state) override;
+    std::string describe() const override;
+
+    // Number of times the text was rasterised (tests check nothing happens per frame).
+    unsigned rasterCount() const { return rasterCount_; }
+
+private:
+    struct Line {
+        std::string text;
+        int x = 0, y = 0;  // in the rasterised block, pixels, y down, before the outline margin
+        int width = 0;
+    };
+
+    void relayout();
+    void relayoutAt(float scale);
+    void wrapParagraph(TTF_Font* font, const std::string& paragraph, int wrapPx);
+    void breakWord(TTF_Font* font, const std::string& word, int wrapPx, std::string& line);
+    void rasterise(Renderer& renderer);
+    Vec2 blockOrigin() const;  // bottom-left of the text block in content space
+
+    std::string text_, fontFile_;
+    float fontSize_ = 12;
+    Size dimensions_{};
+    float maxLineWidth_ = 0;
+    TextHAlignment hAlign_ = TextHAlignment::Left;
+    TextVAlignment vAlign_ = TextVAlignment::Top;
+    float lineSpacing_ = 0, lineHeight_ = 0;
+    Color4 textColor_{255, 255, 255, 255};
+    Color4 outlineColor_{0, 0, 0, 255};
+    int outlineWidth_ = 0;
+
+    // Layout, at `scale_` pixels per design unit.
+    float scale_ = 1;
+    int pixelSize_ = 0, outlinePx_ = 0, lineHeightPx_ = 0;
+    int blockW_ = 0, blockH_ = 0;  // pixels, outline margin included
+    float faceLineHeight_ = 0;     // design units
+    std::vector<Line> layout_;
+    std::vector<std::string> lines_;
+
+    TexturePtr texture_;
+    bool rasterDirty_ = true;
+    unsigned rasterCount_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,330 @@
+#include "engine/render/Renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/base/Log.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+namespace {
+
+SDL_BlendMode clearBlend() {
+    return SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
+                                      SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ZERO,
+                                      SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+}
+
+SDL_BlendMode sdlBlend(BlendMode mode) {
+    switch (mode) {
+        case BlendMode::Additive: return SDL_BLENDMODE_ADD;
+        case BlendMode::Clear: return clearBlend();
+        case BlendMode::Normal: break;
+    }
+    return SDL_BLENDMODE_BLEND;
+}
+
+SDL_Color toSdl(Color4 c) { return {c.r, c.g, c.b, c.a}; }
+
+bool isEmpty(const SDL_Rect& r) { return r.w <= 0 || r.h <= 0; }
+
+Renderer*& activeRenderer() {
+    static Renderer* current = nullptr;
+    return current;
+}
+
+}  // namespace
+
+Renderer* Renderer::active() { return activeRenderer(); }
+
+Renderer::Renderer(SDL_Renderer* sdl, bool software) : sdl_(sdl), software_(software) {
+    scratch_.reserve(64 * 4);
+    scratchIndices_.reserve(64 * 6);
+    if (sdl_) {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(sdl_, &w, &h);
+        setMapping(w, h, 1.0f, {});
+    }
+    // Stand-ins without an SDL renderer never become the active one.
+    if (sdl_) activeRenderer() = this;
+}
+
+Renderer::~Renderer() {
+    if (activeRenderer() == this) activeRenderer() = nullptr;
+}
+
+void Renderer::setMapping(int frameWidth, int frameHeight, float scale, Vec2 visibleOrigin) {
+    frameW_ = frameWidth;
+    frameH_ = frameHeight;
+    scale_ = scale > 0 ? scale : 1.0f;
+    origin_ = visibleOrigin;
+}
+
+Vec2 Renderer::toPixels(Vec2 design) const {
+    return {(design.x - origin_.x) * scale_,
+            static_cast<float>(frameH_) - (design.y - origin_.y) * scale_};
+}
+
+Vec2 Renderer::toDesign(Vec2 pixel) const {
+    return {pixel.x / scale_ + origin_.x,
+            (static_cast<float>(frameH_) - pixel.y) / scale_ + origin_.y};
+}
+
+Transform Renderer::designToPixels() const {
+    return {scale_, 0, 0, -scale_, -scale_ * origin_.x,
+            static_cast<float>(frameH_) + scale_ * origin_.y};
+}
+
+void Renderer::beginFrame(Color4 clearColor) {
+    drawCalls_ = 0;
+    clipStack_.clear();
+    SDL_RenderSetClipRect(sdl_, nullptr);
+    SDL_SetRenderDrawColor(sdl_, clearColor.r, clearColor.g, clearColor.b, clearColor.a);
+    SDL_RenderClear(sdl_);
+}
+
+void Renderer::endFrame() { SDL_RenderPresent(sdl_); }
+
+bool Renderer::hasNativeClearBlend() {
+    if (nativeClear_ < 0) {
+        // Ask the backend with a throwaway texture: SDL refuses unsupported modes here.
+        SDL_Texture* probe =
+            SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
+        nativeClear_ = probe && SDL_SetTextureBlendMode(probe, clearBlend()) == 0 ? 1 : 0;
+        if (probe) SDL_DestroyTexture(probe);
+    }
+    return nativeClear_ == 1;
+}
+
+void Renderer::addQuad(const Transform& toPixels, const Rect& local, const Rect& uv, float invW,
+                       float invH, SDL_Color color) {
+    const float x0 = local.origin.x, x1 = local.origin.x + local.size.width;
+    const float y0 = local.origin.y, y1 = local.origin.y + local.size.height;
+    const float u0 = uv.origin.x * invW, u1 = (uv.origin.x + uv.size.width) * invW;
+    const float v0 = uv.origin.y * invH, v1 = (uv.origin.y + uv.size.height) * invH;
+    const int base = static_cast<int>(scratch_.size());
+    // Content space is y-up, texture rows go down: the top edge (y1) takes the first row.
+    const Vec2 corners[4] = {toPixels.apply({x0, y1}), toPixels.apply({x1, y1}),
+                             toPixels.apply({x0, y0}), toPixels.apply({x1, y0})};
+    const SDL_FPoint uvs[4] = {{u0, v0}, {u1, v0}, {u0, v1}, {u1, v1}};
+    for (int i = 0; i < 4; ++i)
+        scratch_.push_back(SDL_Vertex{{corners[i].x, corners[i].y}, color, uvs[i]});
+    for (int i : {0, 1, 2, 1, 3, 2}) scratchIndices_.push_back(base + i);
+}
+
+void Renderer::submit(Texture* texture, BlendMode blend) {
+    SDL_Texture* sdlTex = texture ? texture->sdl() : nullptr;
+    if (sdlTex)
+        SDL_SetTextureBlendMode(sdlTex, sdlBlend(blend));
+    else
+        SDL_SetRenderDrawBlendMode(sdl_, sdlBlend(blend));
+    SDL_RenderGeometry(sdl_, sdlTex, scratch_.data(), static_cast<int>(scratch_.size()),
+                       scratchIndices_.empty() ? nullptr : scratchIndices_.data(),
+                       static_cast<int>(scratchIndices_.size()));
+    ++drawCalls_;
+}
+
+void Renderer::drawTexture(Texture& texture, const Transform& world, const Rect& local,
+                           const Rect& uv, Color4 tint, BlendMode blend) {
+    TexturedQuad quad{local, uv};
+    drawQuads(texture, world, &quad, 1, tint, blend);
+}
+
+void Renderer::drawQuads(Texture& texture, const Transform& world, const TexturedQuad* quads,
+                         size_t count, Color4 tint, BlendMode blend) {
+    if (!texture.sdl() || count == 0) return;
+    if (!clipStack_.empty() && isEmpty(clipStack_.back())) return;
+    if (blend == BlendMode::Clear && !hasNativeClearBlend()) {
+        clearOnCpu(texture, world, quads, count, tint);
+        return;
+    }
+    scratch_.clear();
+    scratchIndices_.clear();
+    const Transform toPixels = designToPixels() * world;
+    const float invW = 1.0f / static_cast<float>(texture.pixelsWide());
+    const float invH = 1.0f / static_cast<float>(texture.pixelsHigh());
+    const SDL_Color color = toSdl(tint);
+    for (size_t i = 0; i < count; ++i) {
+        if (quads[i].local.size.width == 0 || quads[i].local.size.height == 0) continue;
+        addQuad(toPixels, quads[i].local, quads[i].uv, invW, invH, color);
+    }
+    if (!scratch_.empty()) submit(&texture, blend);
+}
+
+void Renderer::drawTiled(Texture& texture, const Transform& world, const Rect& local,
+                         const Rect& uv, Color4 tint, BlendMode blend) {
+    if (!texture.sdl() || uv.size.width <= 0 || uv.size.height <= 0) return;
+    if (local.size.width == 0 || local.size.height == 0) return;
+    // Split the covered texture window at every multiple of the texture size; each cell maps
+    // to an in-range source rectangle, so no backend needs repeat addressing.
+    const double tw = texture.pixelsWide(), th = texture.pixelsHigh();
+    const double u0 = uv.origin.x, u1 = u0 + uv.size.width;
+    const double v0 = uv.origin.y, v1 = v0 + uv.size.height;
+    const double sx = local.size.width / (u1 - u0), sy = local.size.height / (v1 - v0);
+    const double top = static_cast<double>(local.origin.y) + local.size.height;
+
+    std::vector<TexturedQuad>& cells = tiles_;
+    cells.clear();
+    for (double cu = std::floor(u0 / tw) * tw; cu < u1; cu += tw) {
+        const double a = std::max(u0, cu), b = std::min(u1, cu + tw);
+        if (b <= a) continue;
+        for (double cv = std::floor(v0 / th) * th; cv < v1; cv += th) {
+            const double c = std::max(v0, cv), d = std::min(v1, cv + th);
+            if (d <= c) continue;
+            TexturedQuad q;
+            q.local = Rect(static_cast<float>(local.origin.x + (a - u0) * sx),
+                           static_cast<float>(top - (d - v0) * sy),
+                           static_cast<float>((b - a) * sx), static_cast<float>((d - c) * sy));
+            q.uv = Rect(static_cast<float>(a - cu), static_cast<float>(c - cv),
+                        static_cast<float>(b - a), static_cast<float>(d - c));
+            cells.push_back(q);
+        }
+    }
+    drawQuads(texture, world, cells.data(), cells.size(), tint, blend);
+}
+
+void Renderer::fillRect(const Transform& world, const Rect& local, Color4 color) {
+    if (local.size.width == 0 || local.size.height == 0) return;
+    if (!clipStack_.empty() && isEmpty(clipStack_.back())) return;
+    scratch_.clear();
+    scratchIndices_.clear();
+    addQuad(designToPixels() * world, local, Rect(), 0, 0, toSdl(color));
+    submit(nullptr, BlendMode::Normal);
+}
+
+void Renderer::drawTriangles(const std::vector<SDL_Vertex>& designVertices, Texture* texture,
+                             BlendMode blend) {
+    if (designVertices.empty() || (texture && !texture->sdl())) return;
+    if (!clipStack_.empty() && isEmpty(clipStack_.back())) return;
+    if (blend == BlendMode::Clear && !hasNativeClearBlend()) {
+        if (!warnedTriangleClear_)
+            logWarning("clearing triangles is not supported by this renderer; use a sprite stamp");
+        warnedTriangleClear_ = true;
+        return;
+    }
+    scratch_.clear();
+    scratchIndices_.clear();
+    const Transform toPixels = designToPixels();
+    for (const SDL_Vertex& v : designVertices) {
+        Vec2 p = toPixels.apply({v.position.x, v.position.y});
+        scratch_.push_back(SDL_Vertex{{p.x, p.y}, v.color, v.tex_coord});
+    }
+    submit(texture, blend);
+}
+
+void Renderer::pushClip(const Rect& designRect) {
+    const Vec2 a = toPixels({designRect.minX(), designRect.maxY()});
+    const Vec2 b = toPixels({designRect.maxX(), designRect.minY()});
+    SDL_Rect r;
+    r.x = static_cast<int>(std::lround(std::min(a.x, b.x)));
+    r.y = static_cast<int>(std::lround(std::min(a.y, b.y)));
+    r.w = static_cast<int>(std::lround(std::max(a.x, b.x))) - r.x;
+    r.h = static_cast<int>(std::lround(std::max(a.y, b.y))) - r.y;
+    if (!clipStack_.empty()) {
+        SDL_Rect both;
+        if (SDL_IntersectRect(&clipStack_.back(), &r, &both))
+            r = both;
+        else
+            r = SDL_Rect{0, 0, 0, 0};
+    }
+    clipStack_.push_back(r);
+    applyClip();
+}
+
+void Renderer::popClip() {
+    if (!clipStack_.empty()) clipStack_.pop_back();
+    applyClip();
+}
+
+void Renderer::applyClip() {
+    // An empty clip cannot be given to SDL (it would mean "no clipping"); drawing is skipped
+    // while it is on top instead.
+    if (clipStack_.empty() || isEmpty(clipStack_.back()))
+        SDL_RenderSetClipRect(sdl_, nullptr);
+    else
+        SDL_RenderSetClipRect(sdl_, &clipStack_.back());
+}
+
+bool Renderer::targetBounds(SDL_Rect& out) const {
+    int w = 0, h = 0;
+    if (SDL_Texture* target = SDL_GetRenderTarget(sdl_))
+        SDL_QueryTexture(target, nullptr, nullptr, &w, &h);
+    else
+        SDL_GetRendererOutputSize(sdl_, &w, &h);
+    out = SDL_Rect{0, 0, w, h};
+    if (!clipStack_.empty() && !SDL_IntersectRect(&out, &clipStack_.back(), &out)) return false;
+    return w > 0 && h > 0;
+}
+
+// The clearing stamp without backend support: read the covered pixels back, scale every
+// channel by (1 - stamp alpha) as the blend function (zero, one minus source alpha) would,
+// and write them back unblended. Slow, but only eraser strokes use it.
+void Renderer::clearOnCpu(Texture& texture, const Transform& world, const TexturedQuad* quads,
+                          size_t count, Color4 tint) {
+    SDL_Rect bounds;
+    if (!targetBounds(bounds)) return;
+    if (texture.alphaMask().empty()) {
+        logWarning("clearing stamp %s has no readable alpha", texture.name().c_str());
+        return;
+    }
+    const Transform toPixels = designToPixels() * world;
+    for (size_t i = 0; i < count; ++i)
+        clearQuadOnCpu(texture, toPixels, quads[i], tint.a / 255.0f, bounds);
+}
+
+void Renderer::clearQuadOnCpu(Texture& texture, const Transform& toPixels,
+                              const TexturedQuad& quad, float alphaScale,
+                              const SDL_Rect& bounds) {
+    const Rect& l = quad.local;
+    if (l.size.width == 0 || l.size.height == 0) return;
+    Rect box = toPixels.applyToRect(l);
+    SDL_Rect area{static_cast<int>(std::floor(box.minX())), static_cast<int>(std::floor(box.minY())),
+                  0, 0};
+    area.w = static_cast<int>(std::ceil(box.maxX())) - area.x;
+    area.h = static_cast<int>(std::ceil(box.maxY())) - area.y;
+    if (!SDL_IntersectRect(&area, &bounds, &area)) return;
+
+    clearPixels_.resize(static_cast<size_t>(area.w) * static_cast<size_t>(area.h));
+    const int pitch = area.w * 4;
+    if (SDL_RenderReadPixels(sdl_, &area, SDL_PIXELFORMAT_ARGB8888, clearPixels_.data(), pitch) != 0)
+        return;
+
+    const std::vector<uint8_t>& mask = texture.alphaMask();
+    const int tw = texture.pixelsWide(), th = texture.pixelsHigh();
+    const Transform toLocal = toPixels.inverse();
+    const float lx0 = std::min(l.minX(), l.maxX()), lx1 = std::max(l.minX(), l.maxX());
+    const float ly0 = std::min(l.minY(), l.maxY()), ly1 = std::max(l.minY(), l.maxY());
+    for (int y = 0; y < area.h; ++y) {
+        for (int x = 0; x < area.w; ++x) {
+            const Vec2 p = toLocal.apply({area.x + x + 0.5f, area.y + y + 0.5f});
+            if (p.x < lx0 || p.x >= lx1 || p.y < ly0 || p.y >= ly1) continue;
+            const float fu = (p.x - l.origin.x) / l.size.width;
+            const float fv = (l.origin.y + l.size.height - p.y) / l.size.height;
+            const int u = std::clamp(static_cast<int>(std::floor(quad.uv.origin.x + fu * quad.uv.size.width)), 0, tw - 1);
+            const int v = std::clamp(static_cast<int>(std::floor(quad.uv.origin.y + fv * quad.uv.size.height)), 0, th - 1);
+            const float keep = 1.0f - alphaScale * (mask[static_cast<size_t>(v) * tw + u] / 255.0f);
+            if (keep >= 1.0f) continue;
+            uint32_t& px = clearPixels_[static_cast<size_t>(y) * area.w + x];
+            uint32_t out = 0;
+            for (int shift = 0; shift < 32; shift += 8) {
+                const float c = static_cast<float>((px >> shift) & 0xFF) * keep;
+                out |= static_cast<uint32_t>(std::lround(c)) << shift;
+            }
+            px = out;
+        }
+    }
+
+    if (!clearUpload_ || clearUpload_->pixelsWide() < area.w || clearUpload_->pixelsHigh() < area.h) {
+        const int w = std::max(area.w, clearUpload_ ? clearUpload_->pixelsWide() : 0);
+        const int h = std::max(area.h, clearUpload_ ? clearUpload_->pixelsHigh() : 0);
+        clearUpload_ = Texture::create(sdl_, w, h, SDL_TEXTUREACCESS_STREAMING, "clear-stamp");
+        if (!clearUpload_) return;
+    }
+    const SDL_Rect src{0, 0, area.w, area.h};
+    SDL_UpdateTexture(clearUpload_->sdl(), &src, clearPixels_.data(), pitch);
+    SDL_SetTextureBlendMode(clearUpload_->sdl(), SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(sdl_, clearUpload_->sdl(), &src, &area);
+    ++drawCalls_;
+}
+
+}  // namespace engine

@@ -1,0 +1,36 @@
+#pragma once
+// A nine-slice picture: the corners keep their size, the edges stretch along one axis and
+// the centre along both, so a small framed picture fills any content size cleanly.
+#include <memory>
+#include <string>
+
+#include "engine/render/Sprite.h"
+
+namespace engine {
+
+class Scale9Sprite;
+using Scale9SpritePtr = std::shared_ptr<Scale9Sprite>;
+
+class Scale9Sprite : public Sprite {
+public:
+    // `capInsets` is the stretchable centre in texture pixels (origin top-left); an empty
+    // rectangle means the centre third of the picture. Null when the file is missing.
+    static Scale9SpritePtr create(const std::string& file, const Rect& capInsets = Rect());
+    static Scale9SpritePtr createWithTexture(TexturePtr texture, const Rect& capInsets = Rect());
+
+    void setCapInsets(const Rect& capInsets);
+    // The centre actually used (the default third when none was given).
+    Rect getCapInsets() const;
+    // The picture's own size (the content size before any stretching).
+    Size getOriginalSize() const { return getTextureRect().size; }
+    void setPreferredSize(Size s) { setContentSize(s); }
+
+    void draw(Renderer& renderer, const Transform& world, const DrawState& state) override;
+    std::string describe() const override;
+
+private:
+    Rect capInsets_{};
+    TexturedQuad quads_[9];
+};
+
+}  // namespace engine

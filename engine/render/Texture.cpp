@@ -1,0 +1,115 @@
+#include "engine/render/Texture.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+
+#include "engine/base/Log.h"
+
+namespace engine {
+namespace {
+
+// Every live texture, so a renderer going away can take its textures with it. Textures are
+// made and dropped on the frame thread only.
+std::vector<Texture*>& liveTextures() {
+    static std::vector<Texture*> all;
+    return all;
+}
+
+}  // namespace
+
+std::shared_ptr<Texture> Texture::createFromSurface(SDL_Renderer* renderer, SDL_Surface* surface,
+                                                    const std::string& name,
+                                                    const std::string& sourcePath,
+                                                    bool keepAlpha) {
+    if (!renderer || !surface) return nullptr;
+    SDL_Texture* sdl = SDL_CreateTextureFromSurface(renderer, surface);
+    if (!sdl) {
+        logWarning("cannot upload picture %s: %s", name.c_str(), SDL_GetError());
+        return nullptr;
+    }
+    auto t = adopt(sdl, renderer, surface->w, surface->h, name);
+    t->sourcePath_ = sourcePath;
+    if (keepAlpha) {
+        copyAlpha(surface, t->alpha_);
+        t->alphaTried_ = true;
+    }
+    return t;
+}
+
+std::shared_ptr<Texture> Texture::create(SDL_Renderer* renderer, int width, int height,
+                                         SDL_TextureAccess access, const std::string& name) {
+    if (!renderer || width <= 0 || height <= 0) return nullptr;
+    SDL_Texture* sdl = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, access, width, height);
+    if (!sdl) {
+        logWarning("cannot create texture %s: %s", name.c_str(), SDL_GetError());
+        return nullptr;
+    }
+    return adopt(sdl, renderer, width, height, name);
+}
+
+std::shared_ptr<Texture> Texture::adopt(SDL_Texture* sdl, SDL_Renderer* renderer, int width,
+                                        int height, const std::string& name) {
+    std::shared_ptr<Texture> t(new Texture());
+    t->sdl_ = sdl;
+    t->renderer_ = renderer;
+    t->width_ = width;
+    t->height_ = height;
+    t->name_ = name;
+    SDL_SetTextureBlendMode(sdl, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(sdl, SDL_ScaleModeLinear);
+    liveTextures().push_back(t.get());
+    return t;
+}
+
+Texture::~Texture() {
+    release();
+    auto& all = liveTextures();
+    all.erase(std::remove(all.begin(), all.end(), this), all.end());
+}
+
+void Texture::release() {
+    if (sdl_) SDL_DestroyTexture(sdl_);
+    sdl_ = nullptr;
+}
+
+void Texture::releaseAll(SDL_Renderer* renderer) {
+    for (Texture* t : liveTextures())
+        if (t->renderer_ == renderer) t->release();
+}
+
+void Texture::setLinearFilter(bool linear) {
+    if (linear == linear_) return;
+    linear_ = linear;
+    if (sdl_) SDL_SetTextureScaleMode(sdl_, linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+}
+
+void Texture::copyAlpha(SDL_Surface* surface, std::vector<uint8_t>& out) {
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!argb) return;
+    out.resize(static_cast<size_t>(argb->w) * static_cast<size_t>(argb->h));
+    SDL_LockSurface(argb);
+    for (int y = 0; y < argb->h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) +
+                                                            static_cast<size_t>(y) * argb->pitch);
+        for (int x = 0; x < argb->w; ++x)
+            out[static_cast<size_t>(y) * argb->w + x] = static_cast<uint8_t>(row[x] >> 24);
+    }
+    SDL_UnlockSurface(argb);
+    SDL_FreeSurface(argb);
+}
+
+const std::vector<uint8_t>& Texture::alphaMask() {
+    if (!alphaTried_) {
+        alphaTried_ = true;
+        if (!sourcePath_.empty()) {
+            if (SDL_Surface* s = IMG_Load(sourcePath_.c_str())) {
+                if (s->w == width_ && s->h == height_) copyAlpha(s, alpha_);
+                SDL_FreeSurface(s);
+            }
+        }
+    }
+    return alpha_;
+}
+
+}  // namespace engine

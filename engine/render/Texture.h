@@ -1,0 +1,71 @@
+#pragma once
+// A picture uploaded to one SDL_Renderer: the SDL texture, its size in pixels and the asset
+// name it came from. One texture pixel is one design unit for sprites.
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/base/Geometry.h"
+
+namespace engine {
+
+class Texture {
+public:
+    // Uploads `surface` (the caller keeps it) to `renderer`. `name` is the asset name shown in
+    // logs and looked up by the test harness; `sourcePath` (may be empty) is the file it was
+    // read from, used to reread its alpha for the software clearing stamp. With `keepAlpha`
+    // the alpha is copied right away (pictures made in memory). Null when SDL refuses.
+    static std::shared_ptr<Texture> createFromSurface(SDL_Renderer* renderer, SDL_Surface* surface,
+                                                      const std::string& name,
+                                                      const std::string& sourcePath = "",
+                                                      bool keepAlpha = false);
+    // An empty texture of the given access (a streaming upload buffer or a render target).
+    static std::shared_ptr<Texture> create(SDL_Renderer* renderer, int width, int height,
+                                           SDL_TextureAccess access, const std::string& name);
+    ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    // Null once the texture was released with its renderer.
+    SDL_Texture* sdl() const { return sdl_; }
+    SDL_Renderer* renderer() const { return renderer_; }
+    int pixelsWide() const { return width_; }
+    int pixelsHigh() const { return height_; }
+    Size size() const { return {static_cast<float>(width_), static_cast<float>(height_)}; }
+    const std::string& name() const { return name_; }
+    const std::string& sourcePath() const { return sourcePath_; }
+
+    // Linear (smooth) or nearest sampling when scaled. Textures start linear.
+    void setLinearFilter(bool linear);
+    bool isLinearFilter() const { return linear_; }
+
+    // Alpha of every pixel, row by row from the top (width × height bytes); read on first use.
+    // Empty when it cannot be had (no source file and not kept).
+    const std::vector<uint8_t>& alphaMask();
+
+    // Destroys the SDL textures of every live Texture made on `renderer`. Call it before that
+    // renderer is destroyed; such textures then draw nothing instead of touching freed memory.
+    static void releaseAll(SDL_Renderer* renderer);
+
+private:
+    Texture() = default;
+    static std::shared_ptr<Texture> adopt(SDL_Texture* sdl, SDL_Renderer* renderer, int width,
+                                          int height, const std::string& name);
+    void release();
+    static void copyAlpha(SDL_Surface* surface, std::vector<uint8_t>& out);
+
+    SDL_Texture* sdl_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    int width_ = 0, height_ = 0;
+    bool linear_ = true;
+    bool alphaTried_ = false;
+    std::string name_, sourcePath_;
+    std::vector<uint8_t> alpha_;
+};
+
+using TexturePtr = std::shared_ptr<Texture>;
+
+}  // namespace engine

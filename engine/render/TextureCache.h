@@ -1,0 +1,42 @@
+#pragma once
+// Pictures by asset name, loaded once per name through SDL2_image and uploaded to the
+// Director's renderer. A missing or unreadable file gives null and one warning naming it.
+#include <SDL.h>
+
+#include <string>
+#include <unordered_map>
+
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+class TextureCache {
+public:
+    static TextureCache& instance();
+
+    // The renderer pictures are uploaded to. Binding another one empties the cache.
+    void setRenderer(SDL_Renderer* renderer);
+    SDL_Renderer* renderer() const { return renderer_; }
+
+    // The picture of an asset name (or a path), loading it on first use; null when it is
+    // missing or unreadable or no renderer is bound. Failures are remembered, so each is
+    // reported once.
+    TexturePtr addImage(const std::string& name);
+    // A picture made in memory, cached under `name` (replacing an earlier one).
+    TexturePtr addSurface(const std::string& name, SDL_Surface* surface);
+    // Only what is already cached; never loads.
+    TexturePtr getTextureForKey(const std::string& name) const;
+    void removeTexture(const std::string& name);
+    size_t size() const { return textures_.size(); }
+
+    // Drops every cached picture (on shutdown, and between tests). Pictures still held by
+    // nodes stay alive until those let go.
+    void clear();
+
+private:
+    TextureCache() = default;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unordered_map<std::string, TexturePtr> textures_;  // null: failed to load
+};
+
+}  // namespace engine

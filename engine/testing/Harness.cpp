@@ -1,0 +1,350 @@
+#include "engine/testing/Harness.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <thread>
+
+#include "engine/base/Log.h"
+#include "engine/platform/SettingsStore.h"
+#include "engine/render/Label.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+
+namespace engine::testing {
+namespace {
+
+std::string makeTempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "nurvelo-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+        logWarning("harness: cannot make a temporary data folder");
+        return {};
+    }
+    return pattern;
+}
+
+// Front to back: the reverse of drawing order (children with z >= 0 drawn last come first).
+bool walkFrontToBack(Node& node, const std::function<bool(Node&)>& visit) {
+    if (!node.isVisible()) return false;
+    const auto children = node.getChildren();  // a copy: a visitor may change the tree
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        if ((*it)->getLocalZOrder() >= 0 && walkFrontToBack(**it, visit)) return true;
+    }
+    if (visit(node)) return true;
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        if ((*it)->getLocalZOrder() < 0 && walkFrontToBack(**it, visit)) return true;
+    }
+    return false;
+}
+
+bool labelShows(const Label& label, const std::string& text) {
+    if (label.getString() == text) return true;
+    for (const auto& line : label.lines()) {
+        if (line == text) return true;
+    }
+    return false;
+}
+
+struct KeyName {
+    const char* name;
+    SDL_Keycode code;
+};
+constexpr KeyName kKeys[] = {
+    {"back", SDLK_ESCAPE}, {"backspace", SDLK_BACKSPACE}, {"left", SDLK_LEFT},
+    {"right", SDLK_RIGHT}, {"up", SDLK_UP},               {"down", SDLK_DOWN},
+    {"space", SDLK_SPACE}, {"return", SDLK_RETURN},
+};
+
+}  // namespace
+
+Harness::Harness(RuntimeOptions options, BootFunction boot) : options_(std::move(options)), boot_(std::move(boot)) {
+    if (options_.dataDir.empty()) {
+        dataDir_ = makeTempDir();
+        ownsDataDir_ = !dataDir_.empty();
+        options_.dataDir = dataDir_;
+    } else {
+        dataDir_ = options_.dataDir;
+    }
+    if (options_.width <= 0 || options_.height <= 0) {
+        if (options_.headless) {
+            options_.width = 768;
+            options_.height = 1280;
+        }
+    }
+}
+
+Harness::~Harness() {
+    Runtime::stop();
+    if (ownsDataDir_) {
+        std::error_code ec;
+        std::filesystem::remove_all(dataDir_, ec);
+    }
+}
+
+bool Harness::boot() {
+    if (booted_) return true;
+    if (!Runtime::isStarted() && !Runtime::start(options_)) return false;
+    booted_ = true;
+    if (boot_) boot_();
+    // The first frame draws the first scene, as a player would first see it.
+    frame();
+    return true;
+}
+
+void Harness::frame() {
+    if (!boot()) return;
+    Director::instance().stepFrame();
+}
+
+void Harness::wait(double seconds) {
+    if (!boot()) return;
+    auto& director = Director::instance();
+    if (options_.headless) {
+        director.advance(seconds);
+        return;
+    }
+    // Windowed: frames follow the wall clock.
+    using clock = std::chrono::steady_clock;
+    const auto interval = std::chrono::duration<double>(director.getAnimationInterval());
+    const auto end = clock::now() + std::chrono::duration<double>(seconds);
+    auto next = clock::now();
+    while (clock::now() < end && !director.hasEnded()) {
+        director.stepFrame();
+        next += std::chrono::duration_cast<clock::duration>(interval);
+        std::this_thread::sleep_until(next);
+    }
+}
+
+Vec2 Harness::toWorld(Vec2 point) const {
+    auto& director = Director::instance();
+    Vec2 origin = director.getVisibleOrigin();
+    Size visible = director.getVisibleSize();
+    return {origin.x + point.x, origin.y + visible.height - point.y};
+}
+
+Vec2 Harness::toPixels(Vec2 point) const { return Director::instance().designToWindow(toWorld(point)); }
+
+Vec2 Harness::screenCentreOf(const Node& node) const {
+    const Size size = node.getContentSize();
+    Vec2 world = node.convertToWorldSpace({size.width / 2, size.height / 2});
+    auto& director = Director::instance();
+    Vec2 origin = director.getVisibleOrigin();
+    Size visible = director.getVisibleSize();
+    return {world.x - origin.x, origin.y + visible.height - world.y};
+}
+
+void Harness::pushMouse(uint32_t type, Vec2 point) {
+    Vec2 px = toPixels(point);
+    SDL_Event event{};
+    event.type = type;
+    if (type == SDL_MOUSEMOTION) {
+        event.motion.windowID = SDL_GetWindowID(Director::instance().sdlWindow());
+        event.motion.which = 0;
+        event.motion.state = pressed_ ? SDL_BUTTON_LMASK : 0;
+        event.motion.x = static_cast<int>(std::lround(px.x));
+        event.motion.y = static_cast<int>(std::lround(px.y));
+    } else {
+        event.button.windowID = SDL_GetWindowID(Director::instance().sdlWindow());
+        event.button.which = 0;
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        event.button.clicks = 1;
+        event.button.x = static_cast<int>(std::lround(px.x));
+        event.button.y = static_cast<int>(std::lround(px.y));
+    }
+    SDL_PushEvent(&event);
+}
+
+void Harness::touchDown(Vec2 point) {
+    if (!boot()) return;
+    pressed_ = true;
+    pushMouse(SDL_MOUSEBUTTONDOWN, point);
+    frame();
+}
+
+void Harness::touchMove(Vec2 point) {
+    if (!boot()) return;
+    pushMouse(SDL_MOUSEMOTION, point);
+    frame();
+}
+
+void Harness::touchUp(Vec2 point) {
+    if (!boot()) return;
+    pressed_ = false;
+    pushMouse(SDL_MOUSEBUTTONUP, point);
+    frame();
+}
+
+void Harness::tap(Vec2 point) {
+    touchDown(point);
+    touchUp(point);
+}
+
+void Harness::drag(Vec2 from, Vec2 to, double seconds) {
+    if (!boot()) return;
+    const double interval = Director::instance().getAnimationInterval();
+    const int steps = std::max(1, static_cast<int>(std::lround(seconds / interval)));
+    touchDown(from);
+    for (int i = 1; i <= steps; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(steps);
+        touchMove({from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t});
+    }
+    touchUp(to);
+}
+
+bool Harness::key(const std::string& name) {
+    for (const auto& k : kKeys) {
+        if (name != k.name) continue;
+        if (!boot()) return false;
+        SDL_Event event{};
+        event.key.windowID = SDL_GetWindowID(Director::instance().sdlWindow());
+        event.key.keysym.sym = k.code;
+        event.key.keysym.scancode = SDL_GetScancodeFromKey(k.code);
+        event.type = SDL_KEYDOWN;
+        event.key.state = SDL_PRESSED;
+        SDL_PushEvent(&event);
+        event.type = SDL_KEYUP;
+        event.key.state = SDL_RELEASED;
+        SDL_PushEvent(&event);
+        frame();
+        return true;
+    }
+    return false;
+}
+
+void Harness::type(const std::string& utf8) {
+    if (!boot()) return;
+    // SDL carries typed text in pieces of at most 31 bytes; cut only between letters, and
+    // turn line breaks into the return key.
+    size_t i = 0;
+    while (i < utf8.size()) {
+        if (utf8[i] == '\n') {
+            key("return");
+            ++i;
+            continue;
+        }
+        size_t end = i;
+        while (end < utf8.size() && utf8[end] != '\n') {
+            size_t len = 1;
+            const auto c = static_cast<unsigned char>(utf8[end]);
+            if (c >= 0xF0) len = 4;
+            else if (c >= 0xE0) len = 3;
+            else if (c >= 0xC0) len = 2;
+            if (end + len - i > SDL_TEXTINPUTEVENT_TEXT_SIZE - 1) break;
+            end += len;
+        }
+        SDL_Event event{};
+        event.type = SDL_TEXTINPUT;
+        event.text.windowID = SDL_GetWindowID(Director::instance().sdlWindow());
+        const size_t n = std::min(end, utf8.size()) - i;
+        utf8.copy(event.text.text, n, i);
+        event.text.text[n] = '\0';
+        SDL_PushEvent(&event);
+        frame();
+        i += n;
+    }
+}
+
+bool Harness::shot(const std::string& path) {
+    if (!boot()) return false;
+    bool finished = false, ok = false;
+    Director::instance().captureNextFrame(path, [&](bool success, const std::string&) {
+        finished = true;
+        ok = success;
+    });
+    for (int i = 0; i < 3 && !finished; ++i) frame();
+    if (!finished) logWarning("harness: the screenshot %s was not taken", path.c_str());
+    return ok;
+}
+
+bool Harness::resize(int width, int height) {
+    if (!boot()) return false;
+    if (width < 64 || height < 64) return false;
+    Director::instance().setFrameSize(width, height);
+    frame();
+    return true;
+}
+
+void Harness::background() {
+    if (!boot()) return;
+    Director::instance().enterBackground();
+}
+
+void Harness::foreground() {
+    if (!boot()) return;
+    Director::instance().enterForeground();
+    frame();
+}
+
+void Harness::walkVisible(const std::function<bool(Node&)>& visit) const {
+    if (!booted_) return;
+    auto& director = Director::instance();
+    if (walkFrontToBack(director.overlayRoot(), visit)) return;
+    if (Scene* scene = director.getRunningScene()) walkFrontToBack(*scene, visit);
+}
+
+Node* Harness::findNode(const std::string& nameOrPicture) const {
+    Node* found = nullptr;
+    walkVisible([&](Node& node) {
+        bool match = node.getName() == nameOrPicture;
+        if (!match) {
+            if (auto* sprite = dynamic_cast<Sprite*>(&node)) match = sprite->getFileName() == nameOrPicture;
+        }
+        if (match) found = &node;
+        return match;
+    });
+    return found;
+}
+
+Label* Harness::findLabel(const std::string& text) const {
+    Label* found = nullptr;
+    walkVisible([&](Node& node) {
+        auto* label = dynamic_cast<Label*>(&node);
+        if (label && label->getOpacity() > 0 && labelShows(*label, text)) found = label;
+        return found != nullptr;
+    });
+    return found;
+}
+
+Node* Harness::tapTargetFor(Label* label) const {
+    if (!label) return nullptr;
+    for (Node* n = label->getParent(); n; n = n->getParent()) {
+        if (!n->touchListeners().empty()) return n;
+        if (dynamic_cast<Scene*>(n)) break;
+    }
+    return label;
+}
+
+bool Harness::hasText(const std::string& text) const { return findLabel(text) != nullptr; }
+
+std::vector<std::string> Harness::visibleTexts() const {
+    std::vector<std::string> texts;
+    walkVisible([&](Node& node) {
+        if (auto* label = dynamic_cast<Label*>(&node)) texts.push_back(label->getString());
+        return false;
+    });
+    return texts;
+}
+
+std::string Harness::sceneClass() const {
+    if (!booted_) return {};
+    Scene* scene = Director::instance().getRunningScene();
+    if (!scene) return {};
+    for (const auto& child : scene->getChildren()) {
+        if (!child->getName().empty()) return child->getName();
+    }
+    return scene->getName();
+}
+
+SettingsStore& Harness::store() {
+    auto& store = SettingsStore::instance();
+    if (!booted_ && !store.isOpen()) store.open(dataDir_ + "/settings.sqlite");
+    return store;
+}
+
+bool Harness::hasEnded() const { return booted_ && Director::instance().hasEnded(); }
+
+}  // namespace engine::testing

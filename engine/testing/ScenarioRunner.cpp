@@ -1,0 +1,210 @@
+#include "engine/testing/ScenarioRunner.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "engine/audio/Audio.h"
+#include "engine/base/Log.h"
+#include "engine/platform/SettingsStore.h"
+#include "engine/render/Label.h"
+
+namespace engine::testing {
+namespace {
+
+bool toNumber(const std::string& text, double& out) {
+    if (text.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    out = std::strtod(text.c_str(), &end);
+    return errno == 0 && end && *end == '\0';
+}
+
+bool toInt(const std::string& text, long& out) {
+    if (text.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    out = std::strtol(text.c_str(), &end, 10);
+    return errno == 0 && end && *end == '\0';
+}
+
+std::string quoted(const std::string& text) { return "\"" + text + "\""; }
+
+std::string shownTexts(const Harness& harness) {
+    std::string list;
+    for (const auto& text : harness.visibleTexts()) {
+        if (!list.empty()) list += ", ";
+        list += quoted(text);
+        if (list.size() > 400) {
+            list += ", ...";
+            break;
+        }
+    }
+    return list.empty() ? "no text is shown" : "shown: " + list;
+}
+
+}  // namespace
+
+ScenarioOutcome ScenarioRunner::runFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return {false, "cannot read the scenario " + path, false};
+    std::stringstream text;
+    text << in.rdbuf();
+    return run(text.str());
+}
+
+ScenarioOutcome ScenarioRunner::run(const std::string& text) {
+    ScenarioParseResult parsed = parseScenario(text);
+    if (!parsed.ok()) return {false, parsed.error, false};
+    const auto& commands = parsed.commands;
+    for (size_t i = 0; i < commands.size(); ++i) {
+        const ScenarioCommand& command = commands[i];
+        bool quit = false;
+        std::string problem = execute(command, quit);
+        if (!problem.empty()) {
+            return {false, "line " + std::to_string(command.line) + ": " + problem + ": " + command.source, false};
+        }
+        if (quit) return {true, "", true};
+        // The player left the app: only an expectation of that may follow.
+        const bool more = i + 1 < commands.size();
+        if (more && harness_.hasEnded() && commands[i + 1].verb != "expect-end") {
+            const ScenarioCommand& next = commands[i + 1];
+            return {false,
+                    "line " + std::to_string(next.line) + ": the game has ended, so this line cannot run: " +
+                        next.source,
+                    false};
+        }
+        if (harness_.hasEnded() && command.verb == "expect-end") break;
+    }
+    return {true, "", false};
+}
+
+std::string ScenarioRunner::execute(const ScenarioCommand& c, bool& quit) {
+    const auto& a = c.args;
+    const std::string& verb = c.verb;
+    if (verb == "set-store") return setStore(a[0], a[1], a[2]);
+    if (verb == "quit") {
+        quit = true;
+        return "";
+    }
+    if (verb == "expect-store") return expectStore(a[0], a[1]);
+    if (!harness_.boot()) return "the game could not start";
+
+    if (verb == "wait") {
+        double seconds = 0;
+        if (!toNumber(a[0], seconds) || seconds < 0) return "wait needs a number of seconds";
+        harness_.wait(seconds);
+        return "";
+    }
+    if (verb == "tap") {
+        double x = 0, y = 0;
+        if (!toNumber(a[0], x) || !toNumber(a[1], y)) return "tap needs two numbers";
+        harness_.tap({static_cast<float>(x), static_cast<float>(y)});
+        return "";
+    }
+    if (verb == "drag") {
+        double v[5];
+        for (int i = 0; i < 5; ++i) {
+            if (!toNumber(a[i], v[i])) return "drag needs X1 Y1 X2 Y2 SECONDS";
+        }
+        harness_.drag({static_cast<float>(v[0]), static_cast<float>(v[1])},
+                      {static_cast<float>(v[2]), static_cast<float>(v[3])}, v[4]);
+        return "";
+    }
+    if (verb == "tap-node") {
+        Node* node = harness_.findNode(a[0]);
+        if (!node) return "no visible node is named or shows the picture " + quoted(a[0]);
+        harness_.tap(harness_.screenCentreOf(*node));
+        return "";
+    }
+    if (verb == "tap-text") {
+        Label* label = harness_.findLabel(a[0]);
+        if (!label) return "no visible label shows " + quoted(a[0]) + " (" + shownTexts(harness_) + ")";
+        harness_.tap(harness_.screenCentreOf(*harness_.tapTargetFor(label)));
+        return "";
+    }
+    if (verb == "key") {
+        if (!harness_.key(a[0])) return "unknown key " + quoted(a[0]) + " (back, backspace, left, right, up, down, space)";
+        return "";
+    }
+    if (verb == "type") {
+        harness_.type(a[0]);
+        return "";
+    }
+    if (verb == "shot") {
+        if (!harness_.shot(a[0])) return "the screenshot could not be written to " + a[0];
+        return "";
+    }
+    if (verb == "expect-scene") {
+        std::string running = harness_.sceneClass();
+        if (running != a[0]) return "the running screen is " + quoted(running) + ", not " + quoted(a[0]);
+        return "";
+    }
+    if (verb == "expect-text") {
+        if (!harness_.hasText(a[0])) return "no visible label shows " + quoted(a[0]) + " (" + shownTexts(harness_) + ")";
+        return "";
+    }
+    if (verb == "expect-no-text") {
+        if (harness_.hasText(a[0])) return "a visible label shows " + quoted(a[0]);
+        return "";
+    }
+    if (verb == "expect-log") {
+        if (!Log::contains(a[0])) return "no log line contains " + quoted(a[0]);
+        return "";
+    }
+    if (verb == "expect-sound") {
+        for (const auto& record : Audio::instance().records()) {
+            if (record.file == a[0]) return "";
+        }
+        return "the sound " + quoted(a[0]) + " was not played";
+    }
+    if (verb == "expect-end") {
+        if (!harness_.hasEnded()) return "the game has not ended";
+        return "";
+    }
+    if (verb == "resize") {
+        long w = 0, h = 0;
+        if (!toInt(a[0], w) || !toInt(a[1], h) || !harness_.resize(static_cast<int>(w), static_cast<int>(h))) {
+            return "resize needs a width and height of at least 64 pixels";
+        }
+        return "";
+    }
+    if (verb == "background") {
+        harness_.background();
+        return "";
+    }
+    if (verb == "foreground") {
+        harness_.foreground();
+        return "";
+    }
+    return "unknown command " + quoted(verb);
+}
+
+std::string ScenarioRunner::expectStore(const std::string& key, const std::string& value) {
+    auto stored = harness_.store().rawText(key);
+    if (!stored) return "the store holds nothing under " + quoted(key);
+    if (*stored != value) return "the store holds " + quoted(*stored) + " under " + quoted(key);
+    return "";
+}
+
+std::string ScenarioRunner::setStore(const std::string& key, const std::string& type, const std::string& value) {
+    auto& store = harness_.store();
+    bool written = false;
+    if (type == "bool") {
+        if (value != "true" && value != "false" && value != "1" && value != "0") return "a bool is true or false";
+        written = store.setBool(key, value == "true" || value == "1");
+    } else if (type == "int") {
+        long number = 0;
+        if (!toInt(value, number) || number < INT32_MIN || number > INT32_MAX) return "an int is a whole number";
+        written = store.setInt(key, static_cast<int>(number));
+    } else if (type == "text") {
+        written = store.setText(key, value);
+    } else {
+        return "the type is bool, int or text";
+    }
+    return written ? "" : "the store could not be written";
+}
+
+}  // namespace engine::testing

@@ -1,0 +1,86 @@
+#include "host/desktop/CommandLine.h"
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace {
+
+bool parseSize(const std::string& text, int& w, int& h) {
+    auto x = text.find('x');
+    if (x == std::string::npos || x == 0 || x + 1 >= text.size()) return false;
+    char* end = nullptr;
+    long pw = std::strtol(text.c_str(), &end, 10);
+    if (end != text.c_str() + x) return false;
+    long ph = std::strtol(text.c_str() + x + 1, &end, 10);
+    if (*end != '\0') return false;
+    if (pw < 64 || ph < 64 || pw > 16384 || ph > 16384) return false;
+    w = static_cast<int>(pw);
+    h = static_cast<int>(ph);
+    return true;
+}
+
+bool parseSeed(const std::string& text, uint32_t& seed) {
+    if (text.empty() || text[0] == '-') return false;
+    char* end = nullptr;
+    errno = 0;
+    unsigned long long v = std::strtoull(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || v > 0xFFFFFFFFull) return false;
+    seed = static_cast<uint32_t>(v);
+    return true;
+}
+
+}  // namespace
+
+CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
+    CommandLineResult r;
+    auto& o = r.options;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                r.error = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") o.headless = true;
+        else if (a == "--log") o.log = true;
+        else if (a == "--mute") o.mute = true;
+        else if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--size") {
+            if (!value(v)) break;
+            if (!parseSize(v, o.width, o.height)) { r.error = "--size takes WxH in pixels, got " + v; break; }
+        } else if (a == "--data-dir") {
+            if (!value(o.dataDir)) break;
+        } else if (a == "--assets") {
+            if (!value(o.assetDir)) break;
+        } else if (a == "--script") {
+            if (!value(o.script)) break;
+        } else if (a == "--seed") {
+            if (!value(v)) break;
+            uint32_t s = 0;
+            if (!parseSeed(v, s)) { r.error = "--seed takes a whole number, got " + v; break; }
+            o.seed = s;
+        } else {
+            r.error = "unknown option " + a;
+            break;
+        }
+    }
+    return r;
+}
+
+const char* commandLineHelp() {
+    return "usage: nurvelo [--headless] [--size WxH] [--data-dir DIR] [--assets DIR] [--seed N]\n"
+           "               [--script FILE] [--log] [--mute] [--help]\n"
+           "  --headless      no window: offscreen drawing, silent audio, virtual clock\n"
+           "  --size WxH      frame size in pixels (default 768x1280 headless)\n"
+           "  --data-dir DIR  where progress is kept (default: a fresh folder for a headless\n"
+           "                  or scripted run, the per-user data folder otherwise)\n"
+           "  --assets DIR    the asset tree to read pictures, sounds and questions from\n"
+           "  --seed N        seed of the random generator\n"
+           "  --script FILE   run a scenario; exit 0 when every expectation held, 1 otherwise\n"
+           "  --log           echo the debug log to stderr\n"
+           "  --mute          no sound (what is played is still recorded)\n";
+}

@@ -1,0 +1,28 @@
+#pragma once
+// The desktop program's command line:
+//   nurvelo [--headless] [--size WxH] [--data-dir DIR] [--assets DIR] [--seed N]
+//           [--script FILE] [--log] [--mute] [--help]
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct CommandLine {
+    bool headless = false;
+    int width = 0, height = 0;  // 0: the mode's default frame size
+    std::string dataDir;
+    std::string assetDir;
+    std::optional<uint32_t> seed;
+    std::string script;
+    bool log = false;
+    bool mute = false;
+    bool help = false;
+};
+
+struct CommandLineResult {
+    CommandLine options;
+    std::string error;  // empty when the arguments were understood
+};
+
+CommandLineResult parseCommandLine(const std::vector<std::string>& args);
+const char* commandLineHelp();

@@ -1,0 +1,206 @@
+// Runs the real program on scenario files and checks its exit status, messages and pictures.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Run {
+    int status = -1;
+    std::string output;  // stdout and stderr together
+};
+
+// Runs a shell command line and gathers what it prints.
+Run runCommand(const std::string& command) {
+    Run run;
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (!pipe) return run;
+    std::array<char, 4096> buffer{};
+    size_t n = 0;
+    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) run.output.append(buffer.data(), n);
+    const int raw = pclose(pipe);
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return run;
+}
+
+class ProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("nurvelo-e2e-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override {
+        if (!HasFailure()) fs::remove_all(dir_);
+    }
+
+    std::string writeScenario(const std::string& name, const std::string& text) {
+        const fs::path path = dir_ / name;
+        std::ofstream(path) << text;
+        return path.string();
+    }
+
+    Run program(const std::string& args) { return runCommand(std::string(NURVELO_PROGRAM) + " " + args); }
+
+    fs::path dir_;
+};
+
+struct Picture {
+    std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> surface{nullptr, SDL_FreeSurface};
+    int width() const { return surface ? surface->w : 0; }
+    int height() const { return surface ? surface->h : 0; }
+};
+
+Picture loadPicture(const fs::path& path) {
+    Picture p;
+    SDL_Surface* raw = IMG_Load(path.c_str());
+    if (raw) {
+        p.surface.reset(SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0));
+        SDL_FreeSurface(raw);
+    }
+    return p;
+}
+
+// Mean absolute difference per channel (0..255) and the share of pixels that differ by more
+// than `threshold` in any channel.
+void comparePictures(const Picture& a, const Picture& b, double& meanDiff, double& farShare, int threshold) {
+    const auto* pa = static_cast<const uint8_t*>(a.surface->pixels);
+    const auto* pb = static_cast<const uint8_t*>(b.surface->pixels);
+    double sum = 0;
+    long far = 0;
+    const long pixels = static_cast<long>(a.width()) * a.height();
+    for (int y = 0; y < a.height(); ++y) {
+        const uint8_t* ra = pa + y * a.surface->pitch;
+        const uint8_t* rb = pb + y * b.surface->pitch;
+        for (int x = 0; x < a.width(); ++x) {
+            int worst = 0;
+            for (int c = 0; c < 3; ++c) {
+                const int d = std::abs(ra[x * 4 + c] - rb[x * 4 + c]);
+                sum += d;
+                worst = std::max(worst, d);
+            }
+            if (worst > threshold) ++far;
+        }
+    }
+    meanDiff = sum / (pixels * 3.0);
+    farShare = static_cast<double>(far) / pixels;
+}
+
+}  // namespace
+
+TEST_F(ProgramTest, ScenarioThatHoldsExitsZeroAndWritesAFullSizeShot) {
+    const fs::path shot = dir_ / "first.png";
+    const std::string script = writeScenario("ok.txt",
+                                             "# the sample scene after its entrance\n"
+                                             "wait 1.5\n"
+                                             "expect-text \"Ketukan: 0\"\n"
+                                             "tap-node sample-button\n"
+                                             "wait 0.5\n"
+                                             "expect-text \"Ketukan: 1\"\n"
+                                             "expect-sound \"sound/touch.mp3\"\n"
+                                             "expect-log \"sample: tapped 1\"\n"
+                                             "set-store sample.note text \"halo \\\"dunia\\\"\"\n"
+                                             "expect-store sample.note \"halo \\\"dunia\\\"\"\n"
+                                             "shot " + shot.string() + "\n");
+    const Run run = program("--headless --script " + script);
+    EXPECT_EQ(run.status, 0) << run.output;
+    const Picture picture = loadPicture(shot);
+    ASSERT_TRUE(picture.surface) << "no screenshot at " << shot;
+    EXPECT_EQ(picture.width(), 768);
+    EXPECT_EQ(picture.height(), 1280);
+}
+
+TEST_F(ProgramTest, FailedExpectationExitsOneNamingTheLine) {
+    struct Case {
+        const char* script;
+        const char* message;  // a piece of what the program must print
+    };
+    const Case cases[] = {
+        {"wait 1\nexpect-text \"Tidak Ada\"\n", "line 2: no visible label shows \"Tidak Ada\""},
+        {"wait 0.1\n\n# comment\ntap-node no-such-node\n", "line 4: no visible node"},
+        {"expect-store never.written 1\n", "line 1: the store holds nothing under \"never.written\""},
+        {"wait 0.1\nexpect-scene Nowhere\n", "line 2: the running screen is"},
+        {"wait one\n", "line 1: wait needs a number"},
+        {"tap 10\n", "line 1:"},
+        {"expect-text \"unterminated\n", "line 1:"},
+        {"fly 1 2\n", "line 1:"},
+        {"expect-end\n", "line 1: the game has not ended"},
+    };
+    int i = 0;
+    for (const Case& c : cases) {
+        const std::string script = writeScenario("bad" + std::to_string(i++) + ".txt", c.script);
+        const Run run = program("--headless --script " + script);
+        EXPECT_EQ(run.status, 1) << c.script << run.output;
+        EXPECT_NE(run.output.find(c.message), std::string::npos) << "expected \"" << c.message << "\" in: " << run.output;
+    }
+}
+
+TEST_F(ProgramTest, StoredKeysSurviveIntoTheNextRunOnTheSameDataDir) {
+    const fs::path data = dir_ / "device";
+    fs::create_directories(data);
+    const std::string first = writeScenario("first.txt", "set-store sample.level int 7\nwait 0.1\n");
+    const std::string second = writeScenario("second.txt", "expect-store sample.level 7\n");
+    const std::string fresh = writeScenario("fresh.txt", "expect-store sample.level 7\n");
+    EXPECT_EQ(program("--headless --data-dir " + data.string() + " --script " + first).status, 0);
+    EXPECT_EQ(program("--headless --data-dir " + data.string() + " --script " + second).status, 0);
+    // Without the same folder it is another device.
+    EXPECT_EQ(program("--headless --script " + fresh).status, 1);
+}
+
+TEST_F(ProgramTest, CommandLineErrorsAndHelp) {
+    const Run help = program("--help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.output.find("--script FILE"), std::string::npos);
+    for (const char* bad : {"--size 10x10", "--size big", "--seed -3", "--frobnicate", "--script"}) {
+        const Run run = program(std::string("--headless ") + bad);
+        EXPECT_EQ(run.status, 2) << bad << ": " << run.output;
+        EXPECT_NE(run.output.find("usage: nurvelo"), std::string::npos) << bad;
+    }
+    const Run missing = program("--headless --script " + (dir_ / "absent.txt").string());
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.output.find("cannot read the scenario"), std::string::npos) << missing.output;
+}
+
+TEST_F(ProgramTest, OtherFrameSizesShotAtThatSize) {
+    const fs::path shot = dir_ / "wide.png";
+    const std::string script = writeScenario("size.txt", "wait 0.5\nshot " + shot.string() + "\n");
+    ASSERT_EQ(program("--headless --size 1080x1920 --script " + script).status, 0);
+    const Picture picture = loadPicture(shot);
+    ASSERT_TRUE(picture.surface);
+    EXPECT_EQ(picture.width(), 1080);
+    EXPECT_EQ(picture.height(), 1920);
+}
+
+TEST_F(ProgramTest, WindowedUnderXvfbDrawsWhatHeadlessDraws) {
+    const std::string xvfb = NURVELO_XVFB_RUN;
+    if (xvfb.empty()) GTEST_SKIP() << "xvfb-run is not installed";
+    const fs::path headless = dir_ / "headless.png";
+    const fs::path windowed = dir_ / "windowed.png";
+    const std::string a = writeScenario("a.txt", "wait 2\nshot " + headless.string() + "\n");
+    const std::string b = writeScenario("b.txt", "wait 2\nshot " + windowed.string() + "\n");
+    Run run = program("--headless --size 480x800 --mute --script " + a);
+    ASSERT_EQ(run.status, 0) << run.output;
+    run = runCommand(xvfb + " -a -s '-screen 0 1024x1024x24' " + NURVELO_PROGRAM + " --size 480x800 --mute --script " + b);
+    ASSERT_EQ(run.status, 0) << run.output;
+    const Picture ph = loadPicture(headless), pw = loadPicture(windowed);
+    ASSERT_TRUE(ph.surface && pw.surface);
+    ASSERT_EQ(ph.width(), pw.width());
+    ASSERT_EQ(ph.height(), pw.height());
+    double mean = 0, far = 0;
+    comparePictures(ph, pw, mean, far, 48);
+    // Filtering and rounding differ slightly between the two renderers, nothing more.
+    EXPECT_LT(mean, 3.0);
+    EXPECT_LT(far, 0.01);
+}
