@@ -182,7 +182,6 @@ RB_W, RB_H = 140, 116
 picture("result/b_menu")(lambda: svg(RB_W, RB_H, button(RB_W, RB_H, GREEN, GREEN_D, GREEN_L, home_icon(70, 54, 1.2, stroke=GREEN_D), r=26)))
 picture("result/b_menu2")(lambda: svg(RB_W, RB_H, button(RB_W, RB_H, GREEN, GREEN_D, GREEN_L, home_icon(70, 54, 1.2, stroke=GREEN_D), True, r=26)))
 picture("result/b_replay")(lambda: svg(RB_W, RB_H, button(RB_W, RB_H, ORANGE, ORANGE_D, ORANGE_L, replay_icon(70, 55, 1.15, stroke=ORANGE_D), r=26)))
-picture("result/b_replay2")(lambda: svg(RB_W, RB_H, button(RB_W, RB_H, ORANGE, ORANGE_D, ORANGE_L, replay_icon(70, 55, 1.15, stroke=ORANGE_D), True, r=26)))
 
 
 # ====================================================================== basketball
@@ -234,10 +233,15 @@ def basket_bg2():
     for x, y, s in ((160, 120, 1.3), (620, 80, 1.0), (1050, 150, 1.4), (1500, 90, 1.1)):
         body += cloud(x, y, s)
     body += path(wave_path(BG_W, FLOOR - 200, [(30, 3, 0.4), (18, 7, 1.3)], FLOOR), GREEN_L)
+    rnd = random.Random(12)
     for x in range(40, BG_W, 170):
-        body += rrect(x + 34, FLOOR - 210, 22, 120, 8, BROWN, BROWN_D, 4)
-        body += circle(x + 45, FLOOR - 250, 70, GREEN, GREEN_D, 5)
-        body += circle(x + 25, FLOOR - 270, 26, GREEN_L, extra='opacity="0.5"')
+        x += rnd.uniform(-30, 30)
+        r = rnd.uniform(52, 80)
+        top = FLOOR - 180 - r + rnd.uniform(-20, 20)
+        leaf, leaf_d = rnd.choice([(GREEN, GREEN_D), ("#3FAE4A", "#23712C"), ("#7CC243", "#4E8A22")])
+        body += rrect(x + 34, top + r * 0.6, 22, FLOOR - top, 8, BROWN, BROWN_D, 4)
+        body += circle(x + 45, top, r, leaf, leaf_d, 5)
+        body += circle(x + 45 - r * 0.35, top - r * 0.3, r * 0.35, GREEN_L, extra='opacity="0.5"')
     # chain fence
     body += rrect(0, FLOOR - 150, BG_W, 150, 0, "#2E7D32", extra='opacity="0.18"')
     for x in range(0, BG_W + 40, 40):
@@ -387,15 +391,16 @@ def flappy_a(e):
 def flappy_b(e):
     t = THEMES[e]
     h = FL_H["b"]
-    body = path(wave_path(FL_W, h - 300, [(40, 2, 0.0), (22, 3, 1.7)], h), t["hill"], t["hill_d"], 4)
+    hills = [(40, 2, 0.0), (22, 3, 1.7)]
+    body = path(wave_path(FL_W, h - 420, hills, h), t["hill"]) + path(wave_line(FL_W, h - 420, hills), "none", t["hill_d"], 4)
     rnd = random.Random(7 + e)
     for i in range(8):
         x = 64 + i * 128 + rnd.uniform(-30, 30)
-        y = h - 150 + rnd.uniform(-40, 30)
+        y = h - 380 + rnd.uniform(-40, 40)   # the ground layer hides the lowest 233
         s = rnd.uniform(0.8, 1.2)
         if e == 2:  # date palms
             def tree(xx, y=y, s=s):
-                trunk = path(f"M{f(xx)} {f(y + 150)} Q{f(xx + 10 * s)} {f(y + 60)} {f(xx - 4 * s)} {f(y)}", "none", t["soil_d"], 14 * s)
+                trunk = path(f"M{f(xx)} {f(h)} Q{f(xx + 10 * s)} {f(y + 60)} {f(xx - 4 * s)} {f(y)}", "none", t["soil_d"], 14 * s)
                 leaves = "".join(path(f"M{f(xx - 4 * s)} {f(y)} Q{f(xx + dx * s * 0.5)} {f(y - 40 * s)} {f(xx + dx * s)} {f(y + dy * s)}",
                                       "none", t["tree"], 12 * s) for dx, dy in ((-70, 20), (70, 20), (-50, -10), (50, -10), (0, -60)))
                 return trunk + leaves + circle(xx - 4 * s, y + 4, 8 * s, "#8D4F16")
@@ -409,7 +414,7 @@ def flappy_b(e):
             body += wrapped(FL_W, x, 60, house)
         else:  # round trees
             def tree(xx, y=y, s=s):
-                return (rrect(xx - 9 * s, y + 20, 18 * s, 130, 6, BROWN, BROWN_D, 4)
+                return (rrect(xx - 9 * s, y + 20, 18 * s, h - y, 6, BROWN, BROWN_D, 4)
                         + circle(xx, y, 52 * s, t["tree"], t["tree_d"], 5)
                         + circle(xx - 16 * s, y - 18 * s, 18 * s, t["hill"], extra='opacity="0.55"'))
             body += wrapped(FL_W, x, 70, tree)
@@ -539,7 +544,7 @@ for _n in (1, 2, 3):
 @picture("flappy/play")
 def flappy_play():
     w, h = 260, 100
-    icon = play_icon(62, 46, 0.95, stroke=GREEN_D) + text(158, 46, "Main Lagi", 38, WHITE, GREEN_D, 7)
+    icon = play_icon(46, 46, 0.8, stroke=GREEN_D) + text(152, 46, "Main Lagi", 38, WHITE, GREEN_D, 7)
     return svg(w, h, button(w, h, GREEN, GREEN_D, GREEN_L, icon, r=26))
 
 
@@ -642,7 +647,7 @@ def soccer_bg():
     body = rrect(0, 0, BG_W, SO_TOP, 0, "url(#ssky)")
     for x, y, s in ((200, 70, 1.0), (900, 50, 0.8), (1450, 90, 1.1)):
         body += cloud(x, y, s)
-    # stands: three tiers of spectators in the palette colours
+    # stands: rows of onlookers in the palette colours
     rnd = random.Random(5)
     cols = [RED, YELLOW, GREEN, SKY, ORANGE, BLUE, WHITE]
     top = 170

@@ -132,6 +132,12 @@ def wave_path(width, base, terms, bottom, step=8):
     return " ".join(d)
 
 
+def wave_line(width, base, terms, step=8):
+    """Only the top line of wave_path, for an outline that must not run down the strip's
+    edges (a stroke there would show at every seam)."""
+    return wave_path(width, base, terms, 0, step).rsplit(" L", 2)[0]
+
+
 def wrapped(width, x, half, frag_at):
     """Places a feature at x, and again one period left or right when it crosses an edge."""
     out = frag_at(x)
@@ -233,7 +239,7 @@ def squirrel(pose):
     """The squirrel in a 96 x 96 frame, facing left. pose 0 stands, 1 springs up,
     2 drops with arms raised."""
     o = SQ_D
-    tail_rot = {0: 0, 1: 22, 2: -14}[pose]
+    tail_rot = {0: 0, 1: 8, 2: -14}[pose]
     tail = ('M58 80 C88 82 98 52 86 30 C78 14 62 6 55 18 C51 27 63 30 68 40 '
             'C73 51 66 62 54 64 Z')
     tail_in = 'M62 74 C84 72 90 50 81 34 C76 25 68 20 63 22 C70 32 77 44 72 56 C69 64 63 68 58 70 Z'

@@ -140,7 +140,7 @@ finish "$work/touch.wav" "$out/sound/touch.mp3" 96
 
 # click: a dry plastic key "tik" for the calculator keys
 gen "$work/k1.wav" synth 0.025 whitenoise bandpass 3800 1.5q fade l 0 0.025 0.024
-gen "$work/k2.wav" synth 0.03 sine 2300 fade l 0 0.03 0.03
+gen "$work/k2.wav" synth 0.04 sine 2300 fade h 0.001 0.04 0.036
 mixat "$work/click.wav" "$work/k1.wav:0:0.8" "$work/k2.wav:0:0.5"
 finish "$work/click.wav" "$out/sound/click.mp3" 96
 

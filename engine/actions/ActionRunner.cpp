@@ -162,37 +162,4 @@ size_t ActionRunner::nodeCount() const {
     }));
 }
 
-void ActionRunner::stop(Node& node, Action* action) {
-    if (!action) return;
-    for (auto& a : node.actions_) {
-        if (a.get() == action && a->isRunning()) {
-            a->stop();
-            return;
-        }
-    }
-}
-
-void ActionRunner::stopByTag(Node& node, int tag) {
-    // Like a single stop: the first running action with the tag.
-    if (Action* a = findByTag(node, tag)) a->stop();
-}
-
-void ActionRunner::stopAll(Node& node) {
-    // Copy first: a stopped composite may release callbacks that run more actions here.
-    std::vector<ActionPtr> list = node.actions_;
-    for (auto& a : list)
-        if (a && a->isRunning()) a->stop();
-}
-
-Action* ActionRunner::findByTag(const Node& node, int tag) {
-    for (auto& a : node.actions_)
-        if (a && a->isRunning() && a->getTag() == tag) return a.get();
-    return nullptr;
-}
-
-size_t ActionRunner::runningCount(const Node& node) {
-    return static_cast<size_t>(std::count_if(node.actions_.begin(), node.actions_.end(),
-                                             [](const ActionPtr& a) { return a && a->isRunning(); }));
-}
-
 }  // namespace engine

@@ -35,16 +35,6 @@ public:
     bool isTicking() const { return ticking_; }
     size_t nodeCount() const;
 
-    // What Node's action calls do, for its use. Stopping detaches at once; the list entry
-    // goes at the next compaction, so stopping from inside a running action is safe.
-    static void stop(Node& node, Action* action);
-    static void stopByTag(Node& node, int tag);
-    static void stopAll(Node& node);
-    // The first running action with the tag, or null.
-    static Action* findByTag(const Node& node, int tag);
-    // Actions started on the node and not yet finished or stopped.
-    static size_t runningCount(const Node& node);
-
 private:
     struct Entry {
         Node* node = nullptr;  // null once the node left (a hole, while a tick walks the list)

@@ -100,6 +100,17 @@ std::string moveAside(const std::string& path) {
     return {};
 }
 
+// SQLite quietly takes a file shorter than its header as a new database and writes over it;
+// any such leftover is somebody's data, so it is looked at before SQLite sees it.
+bool hasForeignHeader(const std::string& path) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    char header[16] = {};
+    size_t n = std::fread(header, 1, sizeof header, f);
+    std::fclose(f);
+    return n > 0 && (n < sizeof header || std::memcmp(header, "SQLite format 3", 16) != 0);
+}
+
 }  // namespace
 
 SettingsStore& SettingsStore::instance() {
@@ -164,6 +175,10 @@ bool SettingsStore::openLocked(const std::string& path) {
 }
 
 SettingsStore::OpenResult SettingsStore::openFile(const std::string& path, std::string& problem) {
+    if (path != ":memory:" && hasForeignHeader(path)) {
+        problem = "not a database file";
+        return OpenResult::Corrupt;
+    }
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
     int rc = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
     if (rc != SQLITE_OK) {

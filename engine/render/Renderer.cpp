@@ -28,6 +28,10 @@ SDL_Color toSdl(Color4 c) { return {c.r, c.g, c.b, c.a}; }
 
 bool isEmpty(const SDL_Rect& r) { return r.w <= 0 || r.h <= 0; }
 
+bool isWhole(float v) { return std::abs(v - std::round(v)) < 1e-4f; }
+
+bool axisAligned(const Transform& t) { return t.b == 0 && t.c == 0; }
+
 Renderer*& activeRenderer() {
     static Renderer* current = nullptr;
     return current;
@@ -144,11 +148,52 @@ void Renderer::drawQuads(Texture& texture, const Transform& world, const Texture
     const float invW = 1.0f / static_cast<float>(texture.pixelsWide());
     const float invH = 1.0f / static_cast<float>(texture.pixelsHigh());
     const SDL_Color color = toSdl(tint);
+    const bool copy = axisAligned(toPixels);
+    if (copy) {
+        SDL_SetTextureColorMod(texture.sdl(), tint.r, tint.g, tint.b);
+        SDL_SetTextureAlphaMod(texture.sdl(), tint.a);
+        SDL_SetTextureBlendMode(texture.sdl(), sdlBlend(blend));
+    }
     for (size_t i = 0; i < count; ++i) {
         if (quads[i].local.size.width == 0 || quads[i].local.size.height == 0) continue;
+        if (copy && copyQuad(texture, toPixels, quads[i])) continue;
         addQuad(toPixels, quads[i].local, quads[i].uv, invW, invH, color);
     }
+    if (copy) {
+        // Geometry takes its tint from the vertices; leave the texture unmodulated for it.
+        SDL_SetTextureColorMod(texture.sdl(), 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture.sdl(), 255);
+    }
     if (!scratch_.empty()) submit(&texture, blend);
+}
+
+bool Renderer::copyQuad(Texture& texture, const Transform& toPixels, const TexturedQuad& quad) {
+    const Rect& uv = quad.uv;
+    if (!isWhole(uv.origin.x) || !isWhole(uv.origin.y) || !isWhole(uv.size.width) ||
+        !isWhole(uv.size.height) || uv.size.width <= 0 || uv.size.height <= 0)
+        return false;
+    const SDL_Rect src{static_cast<int>(std::lround(uv.origin.x)), static_cast<int>(std::lround(uv.origin.y)),
+                       static_cast<int>(std::lround(uv.size.width)), static_cast<int>(std::lround(uv.size.height))};
+    if (src.x < 0 || src.y < 0 || src.x + src.w > texture.pixelsWide() || src.y + src.h > texture.pixelsHigh())
+        return false;
+    const Rect& l = quad.local;
+    // The first texture row belongs at the top edge of the content rectangle.
+    const Vec2 topLeft = toPixels.apply({l.minX(), l.maxY()});
+    const Vec2 bottomRight = toPixels.apply({l.maxX(), l.minY()});
+    int flip = SDL_FLIP_NONE;
+    if (topLeft.x > bottomRight.x) flip |= SDL_FLIP_HORIZONTAL;
+    if (topLeft.y > bottomRight.y) flip |= SDL_FLIP_VERTICAL;
+    // Edges snap to whole pixels so neighbouring quads (nine-slices, tiles) share them exactly;
+    // the software backend would otherwise truncate each size on its own and leave gaps.
+    const float x0 = std::round(std::min(topLeft.x, bottomRight.x));
+    const float x1 = std::round(std::max(topLeft.x, bottomRight.x));
+    const float y0 = std::round(std::min(topLeft.y, bottomRight.y));
+    const float y1 = std::round(std::max(topLeft.y, bottomRight.y));
+    if (x1 <= x0 || y1 <= y0) return true;
+    const SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
+    SDL_RenderCopyExF(sdl_, texture.sdl(), &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    ++drawCalls_;
+    return true;
 }
 
 void Renderer::drawTiled(Texture& texture, const Transform& world, const Rect& local,
@@ -186,9 +231,19 @@ void Renderer::drawTiled(Texture& texture, const Transform& world, const Rect& l
 void Renderer::fillRect(const Transform& world, const Rect& local, Color4 color) {
     if (local.size.width == 0 || local.size.height == 0) return;
     if (!clipStack_.empty() && isEmpty(clipStack_.back())) return;
+    const Transform toPixels = designToPixels() * world;
+    if (axisAligned(toPixels)) {
+        const Rect box = toPixels.applyToRect(local);
+        const SDL_FRect r{box.minX(), box.minY(), box.size.width, box.size.height};
+        SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(sdl_, color.r, color.g, color.b, color.a);
+        SDL_RenderFillRectF(sdl_, &r);
+        ++drawCalls_;
+        return;
+    }
     scratch_.clear();
     scratchIndices_.clear();
-    addQuad(designToPixels() * world, local, Rect(), 0, 0, toSdl(color));
+    addQuad(toPixels, local, Rect(), 0, 0, toSdl(color));
     submit(nullptr, BlendMode::Normal);
 }
 

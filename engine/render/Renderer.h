@@ -92,6 +92,9 @@ public:
     bool hasNativeClearBlend();
 
 private:
+    // Axis-aligned quads with whole-pixel sources go through SDL's copy, which both backends
+    // sample exactly (the software renderer's textured triangles are off by up to a texel).
+    bool copyQuad(Texture& texture, const Transform& toPixels, const TexturedQuad& quad);
     void addQuad(const Transform& toPixels, const Rect& local, const Rect& uv, float invW,
                  float invH, SDL_Color color);
     void submit(Texture* texture, BlendMode blend);

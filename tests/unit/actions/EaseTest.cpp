@@ -27,7 +27,9 @@ double bounceOutRef(double t) {
     if (t < 2.5 / d) return n * (t - 2.25 / d) * (t - 2.25 / d) + 0.9375;
     return n * (t - 2.625 / d) * (t - 2.625 / d) + 0.984375;
 }
+// The raw formula misses the ends by 2^-10; the curve is defined to meet them exactly.
 double elasticOutRef(double t) {
+    if (t == 0 || t == 1) return t;
     return std::pow(2, -10 * t) * std::sin((t - kP / 4) * 2 * kPi / kP) + 1;
 }
 

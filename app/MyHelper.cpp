@@ -1,0 +1,155 @@
+#include "app/MyHelper.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "engine/base/Log.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Node.h"
+
+engine::Size MyHelper::DesignResolutionSize{};
+float MyHelper::AddX = 0;
+float MyHelper::AddY = 0;
+int MyHelper::stage = 0;
+int MyHelper::soal = 0;
+int MyHelper::prevScene = 0;
+float MyHelper::tx = 0;
+float MyHelper::ty = 0;
+std::vector<std::vector<int>> MyHelper::data_score;
+std::map<std::string, std::string> MyHelper::nama_pendek;
+std::string MyHelper::title_piagam_ujian;
+int MyHelper::main_flappy_count = 0;
+int MyHelper::main_squirrel_count = 0;
+
+namespace {
+
+constexpr size_t kShortNameBytes = 12;
+constexpr size_t kShortLine = 11;
+constexpr size_t kFirstWordCut = 8;
+
+// Bytes of the UTF-8 letter that starts with `lead` (1 for a stray continuation byte).
+size_t letterLength(unsigned char lead) {
+    if (lead >= 0xF0) return 4;
+    if (lead >= 0xE0) return 3;
+    if (lead >= 0xC0) return 2;
+    return 1;
+}
+
+}  // namespace
+
+std::string MyHelper::ToString(int value) { return std::to_string(value); }
+
+std::string MyHelper::ToString(float value) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%g", static_cast<double>(value));
+    return buffer;
+}
+
+std::string MyHelper::ToDigits(int value, int width) {
+    if (width <= 0) return {};
+    const std::string text = ToString(value);
+    std::string result(static_cast<size_t>(width), '0');
+    for (size_t i = 0; i < result.size() && i < text.size(); ++i) {
+        result[result.size() - 1 - i] = text[text.size() - 1 - i];
+    }
+    return result;
+}
+
+std::string MyHelper::ToTime(float seconds) {
+    const int whole = static_cast<int>(std::floor(seconds));
+    const int h = whole / 3600;
+    const int r = static_cast<int>(std::floor(seconds - static_cast<float>(h) * 3600));
+    const int m = r / 60;
+    const int s = r % 60;
+    return ToDigits(h, 2) + ":" + ToDigits(m, 2) + ":" + ToDigits(s, 2);
+}
+
+void MyHelper::split(const std::string& text, char delimiter, std::vector<std::string>& out) {
+    size_t start = 0;
+    while (start < text.size()) {
+        const size_t at = text.find(delimiter, start);
+        if (at == std::string::npos) {
+            out.push_back(text.substr(start));
+            return;
+        }
+        out.push_back(text.substr(start, at - start));
+        start = at + 1;
+    }
+}
+
+std::vector<std::string> MyHelper::split(const std::string& text, char delimiter) {
+    std::vector<std::string> pieces;
+    split(text, delimiter, pieces);
+    return pieces;
+}
+
+std::string MyHelper::ToNamaPendek(const std::string& name) {
+    if (auto it = nama_pendek.find(name); it != nama_pendek.end()) return it->second;
+    if (name.size() <= kShortNameBytes) {
+        nama_pendek[name] = name;
+        return name;
+    }
+    const std::vector<std::string> words = split(name, ' ');
+    std::string result;
+    for (size_t i = 0; i < words.size(); ++i) {
+        const std::string& word = words[i];
+        if (result.size() + word.size() <= kShortLine) {
+            result += word;
+            result += ' ';
+        } else if (i == 0) {
+            // Byte by byte until past 8 bytes, but a letter is never cut in half: a cut
+            // letter would show as a broken glyph.
+            size_t at = 0;
+            while (at < word.size() && result.size() <= kFirstWordCut) {
+                const size_t len = std::min(letterLength(static_cast<unsigned char>(word[at])), word.size() - at);
+                result.append(word, at, len);
+                at += len;
+            }
+            result += "...";
+            nama_pendek[name] = result;
+            return result;
+        } else if (result.size() + 1 <= kShortLine) {
+            const size_t len = std::min(letterLength(static_cast<unsigned char>(word[0])), word.size());
+            result.append(word, 0, len);
+            result += '.';
+            nama_pendek[name] = result;
+            return result;
+        } else {
+            result += ' ';
+        }
+    }
+    return result;
+}
+
+void MyHelper::SetDesignResolutionSize(engine::Size design) {
+    SetDesignResolutionSize(design, engine::Director::instance().getVisibleSize());
+}
+
+void MyHelper::SetDesignResolutionSize(engine::Size design, engine::Size frame) {
+    DesignResolutionSize = design;
+    AddX = (frame.width - design.width) * 0.5f;
+    AddY = (frame.height - design.height) * 0.5f;
+    engine::log("DESIGN RESOLUTION. X: %f, Y: %f", static_cast<double>(AddX), static_cast<double>(AddY));
+}
+
+engine::Vec2 MyHelper::ToNormal(float x, float y) {
+    const engine::Size visible = engine::Director::instance().getVisibleSize();
+    return {x + AddX, visible.height - y - AddY};
+}
+
+engine::Vec2 MyHelper::ToNormal(float x, float y, engine::Size parent) { return {x, parent.height - y}; }
+
+void MyHelper::StopAllChildAction(engine::Node* node) {
+    if (!node) return;
+    const std::vector<engine::NodePtr> children = node->getChildren();  // held during the walk
+    for (const auto& child : children) {
+        child->stopAllActions();
+        if (child->getChildrenCount() > 0) StopAllChildAction(child.get());
+    }
+}
+
+engine::Vec2 MyHelper::Rotate(engine::Vec2 p, float angle, engine::Vec2 pivot) {
+    const float c = std::cos(angle), s = std::sin(angle);
+    const float dx = p.x - pivot.x, dy = p.y - pivot.y;
+    return {pivot.x + dx * c - dy * s, pivot.y + dx * s + dy * c};
+}

@@ -1,0 +1,51 @@
+#include "app/Splash.h"
+
+#include "app/Screen.h"
+#include "content/QuestionBank.h"
+#include "engine/actions/CompositeActions.h"
+#include "engine/actions/Ease.h"
+#include "engine/actions/InstantActions.h"
+#include "engine/actions/IntervalActions.h"
+#include "engine/audio/Audio.h"
+#include "engine/render/ColorLayer.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/Director.h"
+#include "hub/MainMenu.h"
+
+using namespace engine;
+
+std::shared_ptr<Scene> Splash::createScene() { return screen::createScene<Splash>(); }
+
+bool Splash::init() {
+    setName("Splash");
+    auto& director = Director::instance();
+    const Size visible = director.getVisibleSize();
+    const Vec2 centre{visible.width / 2, visible.height / 2};
+
+    addChild(ColorLayer::create(Color4(255, 255, 255, 255), visible.width, visible.height), -1);
+    Audio::instance().playEffect("sound/tamberlo.mp3", false, 1, 0, 1);
+
+    if (auto maker = Sprite::create("splash.png")) {
+        maker->setPosition(centre);
+        maker->setScale(0);
+        maker->runAction(Sequence::create(EaseBackOut::create(ScaleTo::create(1.0f, 1.0f)), DelayTime::create(2.0f),
+                                          FadeOut::create(0.5f)));
+        addChild(maker);
+    }
+    if (auto product = Sprite::create("nurvelo.png")) {
+        product->setPosition(centre);
+        product->setOpacity(0);
+        product->runAction(Sequence::create(DelayTime::create(3.5f), FadeIn::create(0.5f),
+                                            CallFunc::create([this] { LoadSoal(); }), DelayTime::create(3.0f),
+                                            FadeOut::create(0.5f), CallFunc::create([this] { nextCallback(); })));
+        addChild(product);
+    }
+    runAction(Sequence::create(DelayTime::create(3.5f), CallFunc::create([this] { playNext(); })));
+    return true;
+}
+
+void Splash::nextCallback() { Director::instance().replaceScene(MainMenu::createScene()); }
+
+void Splash::playNext() { Audio::instance().playEffect("sound/nurvelo.mp3"); }
+
+void Splash::LoadSoal() { counter_ += LoadCompletionTable(levels_); }

@@ -1,0 +1,48 @@
+#include "engine/platform/OpenUrl.h"
+
+#include <SDL.h>
+
+#include <mutex>
+
+#include "engine/base/Log.h"
+#include "engine/scene/Director.h"
+
+namespace engine {
+namespace {
+std::mutex mutex;
+std::vector<std::string> record;
+}  // namespace
+
+bool OpenUrl::open(const std::string& url) {
+    {
+        std::lock_guard lock(mutex);
+        record.push_back(url);
+    }
+    // Only web and mail links; anything else could start a program.
+    const bool allowed = url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0 || url.rfind("mailto:", 0) == 0;
+    if (!allowed) {
+        logWarning("open url: refused %s (not a web or mail link)", url.c_str());
+        return false;
+    }
+    if (Director::instance().isHeadless()) {
+        log("open url: %s", url.c_str());
+        return true;
+    }
+    if (SDL_OpenURL(url.c_str()) != 0) {
+        logWarning("open url: %s could not be opened: %s", url.c_str(), SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+std::vector<std::string> OpenUrl::opened() {
+    std::lock_guard lock(mutex);
+    return record;
+}
+
+void OpenUrl::clearRecord() {
+    std::lock_guard lock(mutex);
+    record.clear();
+}
+
+}  // namespace engine

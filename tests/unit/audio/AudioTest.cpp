@@ -1,0 +1,262 @@
+#include "engine/audio/Audio.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+#include "tests/unit/audio/SoundFixture.h"
+#include "tests/unit/platform/TempDir.h"
+
+namespace {
+
+using engine::Audio;
+using engine::FileUtils;
+using engine::Log;
+using platform_test::ScopedEnv;
+using platform_test::TempDir;
+
+// A sound folder as the only search path, for the length of one test.
+class AudioTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saved_ = FileUtils::instance().searchPaths();
+        FileUtils::instance().setSearchPaths({sounds.path()});
+        FileUtils::instance().resetWarnings();
+        sounds.write("sfx/pop.wav", audio_test::sineWav(0.2));
+        sounds.write("sfx/long.wav", audio_test::sineWav(2.0));
+        sounds.write("music/short.wav", audio_test::sineWav(0.15));
+        sounds.write("music/theme.wav", audio_test::sineWav(1.0));
+        Log::clear();
+    }
+    void TearDown() override {
+        audio.shutdown();
+        FileUtils::instance().setSearchPaths(saved_);
+    }
+
+    // Waits (in real time, as the device plays) until `done` holds; false after `seconds`.
+    template <class F>
+    static bool waitFor(F done, double seconds) {
+        Uint32 end = SDL_GetTicks() + static_cast<Uint32>(seconds * 1000);
+        while (!done()) {
+            if (SDL_GetTicks() > end) return false;
+            SDL_Delay(5);
+        }
+        return true;
+    }
+
+    TempDir sounds;
+    Audio audio;
+    std::vector<std::string> saved_;
+};
+
+TEST_F(AudioTest, EveryPlayIsRecordedAndMissingFilesAreFlagged) {
+    ASSERT_FALSE(audio.init(/*mute=*/true));
+    audio.playBackgroundMusic("music/theme.wav", true);
+    int a = audio.playEffect("sfx/pop.wav");
+    int b = audio.playEffect("sfx/pop.wav", true, 1.5f, -0.5f, 0.25f);
+    int missing = audio.playEffect("sfx/absent.wav");
+    audio.playEffect("sfx/absent.wav", false, 2.0f);
+    audio.playBackgroundMusic("music/absent.mp3", false);
+
+    EXPECT_GT(a, 0);
+    EXPECT_GT(b, a);
+    EXPECT_EQ(missing, -1);
+    auto r = audio.records();
+    ASSERT_EQ(r.size(), 6u);
+    auto same = [](const Audio::PlayRecord& x, const Audio::PlayRecord& y) {
+        return x.file == y.file && x.music == y.music && x.loop == y.loop && x.pitch == y.pitch &&
+               x.pan == y.pan && x.gain == y.gain && x.found == y.found && x.id == y.id;
+    };
+    EXPECT_TRUE(same(r[0], {"music/theme.wav", true, true, 1, 0, 1, true, -1}));
+    EXPECT_TRUE(same(r[1], {"sfx/pop.wav", false, false, 1, 0, 1, true, a}));
+    EXPECT_TRUE(same(r[2], {"sfx/pop.wav", false, true, 1.5f, -0.5f, 0.25f, true, b}));
+    EXPECT_TRUE(same(r[3], {"sfx/absent.wav", false, false, 1, 0, 1, false, -1}));
+    EXPECT_TRUE(same(r[4], {"sfx/absent.wav", false, false, 2, 0, 1, false, -1}));
+    EXPECT_TRUE(same(r[5], {"music/absent.mp3", true, false, 1, 0, 1, false, -1}));
+    EXPECT_FALSE(audio.isBackgroundMusicPlaying());  // the missing track replaced the theme
+
+    // Each missing file is warned about once, however often it is played.
+    ASSERT_EQ(Log::warningCount(), 2u);
+    EXPECT_NE(Log::warnings()[0].find("sfx/absent.wav"), std::string::npos);
+    EXPECT_NE(Log::warnings()[1].find("music/absent.mp3"), std::string::npos);
+
+    audio.clearRecords();
+    EXPECT_TRUE(audio.records().empty());
+}
+
+TEST_F(AudioTest, OddArgumentsAreKeptInRangeWithoutFailing) {
+    ASSERT_FALSE(audio.init(true));
+    struct Case {
+        float asked, expected;
+    };
+    for (Case c : {Case{0.4f, 0.4f}, Case{1.5f, 1.0f}, Case{-2.0f, 0.0f}}) {
+        audio.setBackgroundMusicVolume(c.asked);
+        audio.setEffectsVolume(c.asked);
+        EXPECT_FLOAT_EQ(audio.getBackgroundMusicVolume(), c.expected);
+        EXPECT_FLOAT_EQ(audio.getEffectsVolume(), c.expected);
+    }
+    EXPECT_GT(audio.playEffect("sfx/pop.wav", false, 0.0f), 0);  // logged, played at pitch 1
+    EXPECT_GT(audio.playEffect("sfx/pop.wav", false, 100.0f, 7.0f, -1.0f), 0);
+    EXPECT_EQ(Log::warningCount(), 1u);
+    audio.stopEffect(-1);
+    audio.stopEffect(0);
+    audio.stopEffect(12345);
+    audio.unloadEffect("sfx/never-there.wav");
+    EXPECT_EQ(Log::warningCount(), 1u);
+}
+
+// The music state as the game sees it, the same with and without a device.
+class MusicStateTest : public AudioTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(MusicStateTest, FollowsPlayPauseResumeStopAndTheAppGoingAway) {
+    bool mute = GetParam();
+    EXPECT_EQ(audio.init(mute), !mute);
+    EXPECT_EQ(audio.hasDevice(), !mute);
+    enum Op { Play, Pause, Resume, Stop, PauseAll, ResumeAll, PlayMissing };
+    struct Step {
+        Op op;
+        bool playing;
+    };
+    const Step steps[] = {
+        {Resume, false},    // nothing to resume
+        {Pause, false},     // nothing to pause
+        {Play, true},       {Pause, false},     {Resume, true},
+        {PauseAll, false},  {ResumeAll, true},  // the app went away and came back
+        {Pause, false},     {PauseAll, false},  {ResumeAll, false},  // the game's pause holds
+        {Resume, true},     {Play, true},       // playing again restarts
+        {PauseAll, false},  {Resume, true},     {ResumeAll, true},
+        {Stop, false},      {Resume, false},    {Play, true},
+        {PlayMissing, false},
+    };
+    int i = 0;
+    for (const auto& s : steps) {
+        SCOPED_TRACE("step " + std::to_string(i++));
+        switch (s.op) {
+            case Play: audio.playBackgroundMusic("music/theme.wav", true); break;
+            case Pause: audio.pauseBackgroundMusic(); break;
+            case Resume: audio.resumeBackgroundMusic(); break;
+            case Stop: audio.stopBackgroundMusic(); break;
+            case PauseAll: audio.pauseAll(); break;
+            case ResumeAll: audio.resumeAll(); break;
+            case PlayMissing: audio.playBackgroundMusic("music/none.mp3"); break;
+        }
+        EXPECT_EQ(audio.isBackgroundMusicPlaying(), s.playing);
+        if (!mute && s.playing) {
+            EXPECT_TRUE(Mix_PlayingMusic());
+            EXPECT_FALSE(Mix_PausedMusic());
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, MusicStateTest, ::testing::Values(true, false),
+                         [](const auto& param) { return param.param ? "Muted" : "Device"; });
+
+TEST_F(AudioTest, OnADeviceMusicEndsByItselfUnlessItLoops) {
+    ASSERT_TRUE(audio.init(false)) << "SDL_AUDIODRIVER=dummy gives a device";
+    audio.playBackgroundMusic("music/short.wav", false);
+    EXPECT_TRUE(audio.isBackgroundMusicPlaying());
+    EXPECT_TRUE(waitFor([&] { return !audio.isBackgroundMusicPlaying(); }, 3.0));
+    audio.resumeBackgroundMusic();  // an ended track does not come back
+    EXPECT_FALSE(audio.isBackgroundMusicPlaying());
+
+    audio.playBackgroundMusic("music/short.wav", true);
+    SDL_Delay(400);
+    EXPECT_TRUE(audio.isBackgroundMusicPlaying());
+    EXPECT_EQ(Log::warningCount(), 0u);
+}
+
+TEST_F(AudioTest, OnADeviceEffectsCanBeStoppedOneOrAll) {
+    ASSERT_TRUE(audio.init(false));
+    audio.preloadEffect("sfx/long.wav");
+    int a = audio.playEffect("sfx/long.wav");
+    int b = audio.playEffect("sfx/long.wav", false, 2.0f);
+    int c = audio.playEffect("sfx/pop.wav", true);
+    EXPECT_TRUE(audio.isEffectPlaying(a));
+    EXPECT_TRUE(audio.isEffectPlaying(b));
+    audio.stopEffect(a);
+    EXPECT_FALSE(audio.isEffectPlaying(a));
+    EXPECT_TRUE(audio.isEffectPlaying(b));
+
+    audio.pauseAll();
+    SDL_Delay(400);  // longer than pop.wav: a paused loop must still be there
+    audio.resumeAll();
+    EXPECT_TRUE(audio.isEffectPlaying(c));
+
+    audio.unloadEffect("sfx/pop.wav");  // stops what plays it before freeing it
+    EXPECT_FALSE(audio.isEffectPlaying(c));
+    EXPECT_TRUE(audio.isEffectPlaying(b));
+    audio.stopAllEffects();
+    EXPECT_FALSE(audio.isEffectPlaying(b));
+    // Unloaded effects load again on demand.
+    EXPECT_TRUE(audio.isEffectPlaying(audio.playEffect("sfx/pop.wav")));
+    EXPECT_EQ(Log::warningCount(), 0u);
+}
+
+TEST_F(AudioTest, OnADeviceMp3MusicPlays) {
+    std::string wav = sounds / "music/theme.wav", mp3 = sounds / "music/theme.mp3";
+    std::string command = "lame --quiet '" + wav + "' '" + mp3 + "' 2>/dev/null";
+    if (std::system(command.c_str()) != 0 || !std::filesystem::exists(mp3))
+        GTEST_SKIP() << "lame is not installed, so there is no MP3 to play";
+    ASSERT_TRUE(audio.init(false));
+    audio.playBackgroundMusic("music/theme.mp3", true);
+    EXPECT_TRUE(audio.isBackgroundMusicPlaying());
+    int id = audio.playEffect("music/theme.mp3");  // effects may be MP3 too
+    EXPECT_TRUE(audio.isEffectPlaying(id));
+    EXPECT_EQ(Log::warningCount(), 0u);
+}
+
+// Frames from the first to the last non-silent one in what the disk driver wrote.
+size_t soundingFrames(const std::string& raw, Uint16 format, int channels) {
+    size_t sampleBytes = SDL_AUDIO_BITSIZE(format) / 8, frameBytes = sampleBytes * channels;
+    size_t first = 0, last = 0;
+    bool any = false;
+    for (size_t f = 0; f < raw.size() / frameBytes; ++f) {
+        bool sounding = false;
+        for (size_t b = 0; b < frameBytes; ++b)
+            sounding = sounding || raw[f * frameBytes + b] != 0;
+        if (!sounding) continue;
+        if (!any) first = f;
+        last = f;
+        any = true;
+    }
+    return any ? last - first + 1 : 0;
+}
+
+TEST_F(AudioTest, DiskDeviceReceivesTheSamplesAndPitchTwoHalvesTheirLength) {
+    size_t lengths[2] = {};
+    const float pitches[2] = {1.0f, 2.0f};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(pitches[i]);
+        std::string out = sounds / ("out-" + std::to_string(i) + ".raw");
+        ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+        ScopedEnv file("SDL_DISKAUDIOFILE", out.c_str());
+        ASSERT_TRUE(audio.init(false));
+        if (std::string(SDL_GetCurrentAudioDriver()) != "disk")
+            GTEST_SKIP() << "audio was opened elsewhere in this process with another driver";
+        int rate = 0, channels = 0;
+        Uint16 format = 0;
+        Mix_QuerySpec(&rate, &format, &channels);
+        ASSERT_TRUE(format == AUDIO_S16SYS || format == AUDIO_F32SYS) << format;
+
+        int id = audio.playEffect("sfx/pop.wav", false, pitches[i]);
+        ASSERT_GT(id, 0);
+        EXPECT_TRUE(waitFor([&] { return !audio.isEffectPlaying(id); }, 3.0));
+        SDL_Delay(100);  // let the device write the last buffer
+        audio.shutdown();  // closes the file
+
+        lengths[i] = soundingFrames(platform_test::readFile(out), format, channels);
+        double expected = 0.2 * rate / pitches[i];
+        EXPECT_NEAR(static_cast<double>(lengths[i]), expected, expected * 0.03);
+    }
+    EXPECT_NEAR(static_cast<double>(lengths[1]) / static_cast<double>(lengths[0]), 0.5, 0.02);
+    EXPECT_EQ(Log::warningCount(), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,201 @@
+#include "engine/platform/PropertyList.h"
+
+#include <gtest/gtest.h>
+#include <plist/plist.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+#include "tests/unit/platform/TempDir.h"
+
+namespace {
+
+using engine::Log;
+using engine::Value;
+using engine::ValueList;
+using engine::ValueMap;
+using platform_test::TempDir;
+
+size_t warningsNaming(const std::string& name) {
+    size_t n = 0;
+    for (const auto& line : Log::warnings())
+        if (line.find(name) != std::string::npos) ++n;
+    return n;
+}
+
+class PropertyListTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saved_ = engine::FileUtils::instance().searchPaths();
+        engine::FileUtils::instance().setSearchPaths({dir.path()});
+        engine::FileUtils::instance().resetWarnings();
+        Log::clear();
+    }
+    void TearDown() override { engine::FileUtils::instance().setSearchPaths(saved_); }
+
+    TempDir dir;
+    std::vector<std::string> saved_;
+};
+
+// A question file in the shape the game ships: a list of questions, each a dictionary.
+const char* const kQuestionsXml = R"(<?xml version="1.0" encoding="UTF-8"?>
+<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
+<plist version="1.0">
+<dict>
+  <key>title</key><string>Rukun Islam &amp; Iman</string>
+  <key>level</key><integer>3</integer>
+  <key>offset</key><integer>-42</integer>
+  <key>weight</key><real>0.75</real>
+  <key>timed</key><true/>
+  <key>hidden</key><false/>
+  <key>questions</key>
+  <array>
+    <dict>
+      <key>q</key><string>Berapa jumlah rukun Islam?</string>
+      <key>answers</key><array><string>5</string><string>6</string></array>
+      <key>right</key><integer>0</integer>
+    </dict>
+    <dict>
+      <key>q</key><string>بسم الله</string>
+      <key>answers</key><array/>
+      <key>right</key><integer>1</integer>
+    </dict>
+  </array>
+  <key>empty</key><dict/>
+</dict>
+</plist>
+)";
+
+Value expectedQuestions() {
+    ValueMap first{{"q", "Berapa jumlah rukun Islam?"}, {"answers", ValueList{"5", "6"}},
+                   {"right", 0}};
+    ValueMap second{{"q", "بسم الله"}, {"answers", ValueList{}}, {"right", 1}};
+    return ValueMap{{"title", "Rukun Islam & Iman"},
+                    {"level", 3},
+                    {"offset", -42},
+                    {"weight", 0.75},
+                    {"timed", true},
+                    {"hidden", false},
+                    {"questions", ValueList{first, second}},
+                    {"empty", ValueMap{}}};
+}
+
+TEST_F(PropertyListTest, XmlFileBecomesAValueTree) {
+    dir.write("questions/set1.plist", kQuestionsXml);
+    auto value = engine::readPropertyList("questions/set1.plist");  // an asset name
+    ASSERT_TRUE(value.has_value());
+    EXPECT_EQ(*value, expectedQuestions());
+    EXPECT_EQ((*value)["questions"].at(1)["right"].type(), Value::Type::Int);
+    EXPECT_EQ((*value)["weight"].type(), Value::Type::Real);
+    EXPECT_TRUE(Log::lines().empty());
+}
+
+// Builds the same tree through libplist and has it write both file formats.
+plist_t libplistQuestions() {
+    auto question = [](const char* q, std::initializer_list<const char*> answers, uint64_t right) {
+        plist_t d = plist_new_dict();
+        plist_dict_set_item(d, "q", plist_new_string(q));
+        plist_t list = plist_new_array();
+        for (const char* a : answers) plist_array_append_item(list, plist_new_string(a));
+        plist_dict_set_item(d, "answers", list);
+        plist_dict_set_item(d, "right", plist_new_uint(right));
+        return d;
+    };
+    plist_t root = plist_new_dict();
+    plist_dict_set_item(root, "title", plist_new_string("Rukun Islam & Iman"));
+    plist_dict_set_item(root, "level", plist_new_uint(3));
+    plist_dict_set_item(root, "offset", plist_new_uint(static_cast<uint64_t>(int64_t{-42})));
+    plist_dict_set_item(root, "weight", plist_new_real(0.75));
+    plist_dict_set_item(root, "timed", plist_new_bool(1));
+    plist_dict_set_item(root, "hidden", plist_new_bool(0));
+    plist_t questions = plist_new_array();
+    plist_array_append_item(questions, question("Berapa jumlah rukun Islam?", {"5", "6"}, 0));
+    plist_array_append_item(questions, question("بسم الله", {}, 1));
+    plist_dict_set_item(root, "questions", questions);
+    plist_dict_set_item(root, "empty", plist_new_dict());
+    return root;
+}
+
+TEST_F(PropertyListTest, BinaryAndXmlWrittenByLibplistReadTheSame) {
+    plist_t root = libplistQuestions();
+    char* bin = nullptr;
+    char* xml = nullptr;
+    uint32_t binSize = 0, xmlSize = 0;
+    plist_to_bin(root, &bin, &binSize);
+    plist_to_xml(root, &xml, &xmlSize);
+    plist_free(root);
+    ASSERT_NE(bin, nullptr);
+    ASSERT_NE(xml, nullptr);
+    std::string binPath = dir.write("set.bin.plist", std::string(bin, binSize));
+    dir.write("set.xml.plist", std::string(xml, xmlSize));
+    std::free(bin);
+    std::free(xml);
+
+    auto fromBinary = engine::readPropertyList(binPath);  // a path
+    auto fromXml = engine::readPropertyList("set.xml.plist");
+    ASSERT_TRUE(fromBinary.has_value());
+    ASSERT_TRUE(fromXml.has_value());
+    EXPECT_EQ(*fromBinary, expectedQuestions());
+    EXPECT_EQ(*fromXml, expectedQuestions());
+    EXPECT_EQ(Log::warningCount(), 0u);
+}
+
+TEST_F(PropertyListTest, DatesAndDataBecomeTextWithOneLogLine) {
+    dir.write("stamped.plist", R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict>
+  <key>made</key><date>2024-05-01T08:30:00Z</date>
+  <key>blob</key><data>aGVsbG8=</data>
+  <key>list</key><array><date>2001-01-01T00:00:00Z</date></array>
+</dict></plist>)");
+    auto value = engine::readPropertyList("stamped.plist");
+    ASSERT_TRUE(value.has_value());
+    EXPECT_EQ((*value)["made"], Value("2024-05-01T08:30:00Z"));
+    EXPECT_EQ((*value)["list"].at(0), Value("2001-01-01T00:00:00Z"));
+    EXPECT_EQ((*value)["blob"], Value("aGVsbG8="));
+    EXPECT_EQ(Log::warningCount(), 0u);
+    size_t notes = 0;
+    for (const auto& line : Log::lines())
+        if (line.find("stamped.plist") != std::string::npos) ++notes;
+    EXPECT_EQ(notes, 1u);
+}
+
+TEST_F(PropertyListTest, MalformedFileGivesNothingAndOneWarningNamingIt) {
+    std::string deep;
+    for (int i = 0; i < 300; ++i) deep += "<array>";
+    for (int i = 0; i < 300; ++i) deep += "</array>";
+    struct Case {
+        const char* file;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"empty.plist", ""},
+        {"spaces.plist", "  \n\t "},
+        {"text.plist", "question one? answer two!"},
+        {"json.plist", R"({"q": "not a plist"})"},
+        {"truncated.plist", std::string(kQuestionsXml).substr(0, 400)},
+        {"mismatched.plist", "<plist><dict><key>a</key><string>b</dict></plist>"},
+        {"binary-junk.plist", std::string("bplist00") + std::string(40, '\xff')},
+        {"too-deep.plist", "<plist>" + deep + "</plist>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        Log::clear();
+        dir.write(c.file, c.bytes);
+        auto value = engine::readPropertyList(c.file);
+        if (value) ADD_FAILURE() << "read as " << Value::typeName(value->type());
+        EXPECT_EQ(Log::warningCount(), 1u);
+        EXPECT_EQ(warningsNaming(c.file), 1u);
+    }
+}
+
+TEST_F(PropertyListTest, MissingFileGivesNothingAndOneWarningNamingIt) {
+    EXPECT_EQ(engine::readPropertyList("questions/absent.plist"), std::nullopt);
+    EXPECT_EQ(engine::readPropertyList(dir / "absent-path.plist"), std::nullopt);
+    EXPECT_EQ(Log::warningCount(), 2u);
+    EXPECT_EQ(warningsNaming("questions/absent.plist"), 1u);
+    EXPECT_EQ(warningsNaming("absent-path.plist"), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,269 @@
+#include "engine/platform/SettingsStore.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "tests/unit/platform/TempDir.h"
+
+namespace {
+
+using engine::Log;
+using engine::SettingsStore;
+using platform_test::readFile;
+using platform_test::TempDir;
+
+class SettingsStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Log::clear();
+        path = dir / "settings.sqlite";
+        ASSERT_TRUE(store.open(path));
+    }
+
+    TempDir dir;
+    std::string path;
+    SettingsStore store;
+};
+
+// Reads one value straight from the file through a connection of its own.
+std::optional<std::string> readWithOwnConnection(const std::string& path, const std::string& key) {
+    sqlite3* db = nullptr;
+    std::optional<std::string> out;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "SELECT value FROM settings WHERE key = ?1", -1, &st, nullptr);
+        sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+        if (sqlite3_step(st) == SQLITE_ROW)
+            out = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return out;
+}
+
+TEST_F(SettingsStoreTest, AbsentKeyGivesTheCallersDefault) {
+    EXPECT_TRUE(store.getBool("sound", true));
+    EXPECT_FALSE(store.getBool("sound", false));
+    EXPECT_EQ(store.getInt("best", 7), 7);
+    EXPECT_EQ(store.getInt("best"), 0);
+    EXPECT_EQ(store.getText("name", "Anak"), "Anak");
+    EXPECT_EQ(store.getText("name"), "");
+    EXPECT_EQ(store.rawText("name"), std::nullopt);
+    EXPECT_FALSE(store.has("name"));
+    EXPECT_EQ(Log::warningCount(), 0u);
+}
+
+TEST_F(SettingsStoreTest, ValuesReadBackAsStoredAndAcrossTypes) {
+    struct Case {
+        const char* key;
+        void (*write)(SettingsStore&, const char*);
+        bool asBool;  // read with the default false...
+        bool asBoolWithDefaultTrue;  // ...and with true, which shows when the default is used
+        int asInt;                   // read with the default -1
+        const char* raw;
+    };
+    const Case cases[] = {
+        {"bool true", [](SettingsStore& s, const char* k) { s.setBool(k, true); }, true, true, 1, "true"},
+        {"bool false", [](SettingsStore& s, const char* k) { s.setBool(k, false); }, false, false, 0, "false"},
+        {"int 5", [](SettingsStore& s, const char* k) { s.setInt(k, 5); }, true, true, 5, "5"},
+        {"int 0", [](SettingsStore& s, const char* k) { s.setInt(k, 0); }, false, false, 0, "0"},
+        {"int -3", [](SettingsStore& s, const char* k) { s.setInt(k, -3); }, true, true, -3, "-3"},
+        {"int max", [](SettingsStore& s, const char* k) { s.setInt(k, INT_MAX); }, true, true, INT_MAX, "2147483647"},
+        {"int min", [](SettingsStore& s, const char* k) { s.setInt(k, INT_MIN); }, true, true, INT_MIN, "-2147483648"},
+        {"text number", [](SettingsStore& s, const char* k) { s.setText(k, " 12 "); }, true, true, 12, " 12 "},
+        {"text zero", [](SettingsStore& s, const char* k) { s.setText(k, "0"); }, false, false, 0, "0"},
+        {"text TRUE", [](SettingsStore& s, const char* k) { s.setText(k, "TRUE"); }, true, true, -1, "TRUE"},
+        {"text no", [](SettingsStore& s, const char* k) { s.setText(k, "no"); }, false, false, -1, "no"},
+        {"text word", [](SettingsStore& s, const char* k) { s.setText(k, "Ahmad"); }, false, true, -1, "Ahmad"},
+        {"text empty", [](SettingsStore& s, const char* k) { s.setText(k, ""); }, false, true, -1, ""},
+        {"text too big for int", [](SettingsStore& s, const char* k) { s.setText(k, "99999999999"); }, true, true, -1, "99999999999"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        c.write(store, c.key);
+        EXPECT_TRUE(store.has(c.key));
+        EXPECT_EQ(store.getBool(c.key, false), c.asBool);
+        EXPECT_EQ(store.getBool(c.key, true), c.asBoolWithDefaultTrue);
+        EXPECT_EQ(store.getInt(c.key, -1), c.asInt);
+        EXPECT_EQ(store.getText(c.key, "default"), c.raw);
+        EXPECT_EQ(store.rawText(c.key), c.raw);
+    }
+    // A later write of another type replaces the value and its type.
+    store.setText("int 5", "five");
+    EXPECT_EQ(store.getInt("int 5", -1), -1);
+    store.setBool("text word", true);
+    EXPECT_EQ(store.rawText("text word"), "true");
+    EXPECT_TRUE(store.remove("text word"));
+    EXPECT_EQ(store.rawText("text word"), std::nullopt);
+    EXPECT_EQ(Log::warningCount(), 0u);
+}
+
+TEST_F(SettingsStoreTest, KeysAndValuesWithQuotesAreStoredLiterally) {
+    const std::string awkward[] = {
+        "it's",
+        "say \"hi\"",
+        "x'); DROP TABLE settings; --",
+        "%s%n%d",
+        "",
+        "nama_عربي_ü",
+        std::string("nul\0inside", 10),
+    };
+    store.setInt("canary", 42);
+    for (const auto& key : awkward) store.setText(key, key + "|value");
+    for (const auto& key : awkward) {
+        SCOPED_TRACE(key);
+        EXPECT_EQ(store.rawText(key), key + "|value");
+    }
+    EXPECT_FALSE(store.has("nul"));
+    EXPECT_EQ(store.getInt("canary"), 42);
+    EXPECT_EQ(Log::warningCount(), 0u);
+}
+
+TEST_F(SettingsStoreTest, WritesAreOnDiskWhenTheCallReturns) {
+    ASSERT_TRUE(store.setInt("best", 90));
+    ASSERT_TRUE(store.setText("name", "Siti"));
+    // Another connection sees them while the store is still open...
+    EXPECT_EQ(readWithOwnConnection(path, "best"), "90");
+    // ...and so does the sqlite3 program.
+    std::string command = "sqlite3 '" + path + "' \"SELECT value FROM settings WHERE key='name'\"";
+    std::FILE* tool = ::popen(command.c_str(), "r");
+    ASSERT_NE(tool, nullptr);
+    char line[64] = {};
+    EXPECT_NE(std::fgets(line, sizeof line, tool), nullptr);
+    EXPECT_EQ(::pclose(tool), 0);
+    EXPECT_STREQ(line, "Siti\n");
+
+    // A process that dies straight after its write, without closing, loses nothing.
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        SettingsStore other;
+        bool ok = other.open(path) && other.setBool("child", true) && other.getInt("best") == 90;
+        ::_exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(store.getBool("child"));
+
+    store.close();
+    SettingsStore reopened;
+    ASSERT_TRUE(reopened.open(path));
+    EXPECT_EQ(reopened.getInt("best"), 90);
+    EXPECT_EQ(reopened.getText("name"), "Siti");
+    EXPECT_TRUE(reopened.getBool("child"));
+    EXPECT_EQ(Log::warningCount(), 0u);
+}
+
+TEST_F(SettingsStoreTest, UnusableFileIsMovedAsideAndTheStoreStartsEmpty) {
+    store.close();
+    std::string foreign = dir / "foreign.sqlite";
+    {
+        sqlite3* db = nullptr;
+        sqlite3_open(foreign.c_str(), &db);
+        sqlite3_exec(db, "CREATE TABLE scores(name TEXT, score INT); INSERT INTO scores VALUES('a', 1)",
+                     nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+    std::string healthy;
+    {
+        SettingsStore s;
+        s.open(dir / "healthy.sqlite");
+        s.setInt("best", 5);
+        s.close();
+        healthy = readFile(dir / "healthy.sqlite");
+    }
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"text", "this is not a database at all, just words\n"},
+        {"one byte", "x"},
+        {"header then garbage", std::string("SQLite format 3\0", 16) + std::string(4000, '\x5a')},
+        {"truncated store", healthy.substr(0, 1500)},
+        {"foreign schema", readFile(foreign)},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Log::clear();
+        std::filesystem::remove(path);
+        dir.write("settings.sqlite", c.bytes);
+        SettingsStore s;
+        EXPECT_TRUE(s.open(path));
+        EXPECT_FALSE(s.has("best"));
+        EXPECT_TRUE(s.setInt("best", 1));
+        EXPECT_EQ(s.getInt("best"), 1);
+        s.close();
+
+        std::string aside = path + ".corrupt-" + std::to_string(++n);
+        EXPECT_EQ(readFile(aside), c.bytes);
+        ASSERT_EQ(Log::warningCount(), 1u);
+        EXPECT_NE(Log::warnings()[0].find(aside), std::string::npos) << Log::warnings()[0];
+    }
+}
+
+TEST_F(SettingsStoreTest, ConcurrentWritesFromTwoThreadsAllLand) {
+    constexpr int kWrites = 150;
+    auto writer = [this](const std::string& prefix) {
+        for (int i = 0; i < kWrites; ++i) {
+            store.setInt(prefix + std::to_string(i), i);
+            store.setInt("shared", i);
+            store.getText("shared");
+        }
+    };
+    std::thread a(writer, "a"), b(writer, "b");
+    a.join();
+    b.join();
+    for (int i = 0; i < kWrites; ++i) {
+        EXPECT_EQ(store.getInt("a" + std::to_string(i), -1), i);
+        EXPECT_EQ(store.getInt("b" + std::to_string(i), -1), i);
+    }
+    EXPECT_EQ(store.getInt("shared"), kWrites - 1);
+    EXPECT_EQ(Log::warningCount(), 0u);
+}
+
+TEST_F(SettingsStoreTest, FailedWriteReturnsFalseAndKeepsTheEarlierValue) {
+    ASSERT_TRUE(store.setText("note", "short"));
+    store.limitPagesForTesting(1);  // as full as a full disk
+    EXPECT_FALSE(store.setText("note", std::string(100000, 'x')));
+    EXPECT_EQ(store.getText("note"), "short");
+    EXPECT_GE(Log::warningCount(), 1u);
+    store.limitPagesForTesting(0);
+    EXPECT_TRUE(store.setText("note", std::string(100000, 'x')));
+}
+
+TEST_F(SettingsStoreTest, WithoutAUsableFileSettingsLastForTheSession) {
+    store.close();
+    std::string blocked = dir.write("plain-file", "x") + "/settings.sqlite";  // below a file
+    SettingsStore s;
+    EXPECT_FALSE(s.open(blocked));
+    EXPECT_FALSE(s.setInt("best", 3));  // not durable, so reported as failed...
+    EXPECT_EQ(s.getInt("best"), 3);     // ...but the session still sees it
+    EXPECT_EQ(s.path(), "");
+    EXPECT_GE(Log::warningCount(), 1u);
+}
+
+TEST_F(SettingsStoreTest, OpeningMakesTheDataFolder) {
+    std::string nested = dir / "fresh/player/settings.sqlite";
+    SettingsStore s;
+    ASSERT_TRUE(s.open(nested));
+    EXPECT_TRUE(s.setBool("sound", false));
+    EXPECT_EQ(s.path(), nested);
+    EXPECT_TRUE(std::filesystem::exists(nested));
+}
+
+}  // namespace

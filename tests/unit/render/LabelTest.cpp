@@ -1,0 +1,240 @@
+#include "engine/render/Label.h"
+
+#include <numeric>
+
+#include "RenderFixture.h"
+
+namespace engine::test {
+namespace {
+
+const std::string kFont = "font/po.ttf";
+
+class LabelTest : public RenderFixture {
+protected:
+    static LabelPtr make(const std::string& text, float size = 20, Size dims = {0, 0},
+                         TextHAlignment h = TextHAlignment::Left, TextVAlignment v = TextVAlignment::Top) {
+        return Label::createWithTTF(text, kFont, size, dims, h, v);
+    }
+    static float widthOf(const std::string& text, float size = 20) {
+        return make(text, size)->getContentSize().width;
+    }
+    static bool validUtf8(const std::string& s) {
+        for (size_t i = 0; i < s.size();) {
+            const unsigned char c = static_cast<unsigned char>(s[i]);
+            const size_t n = c < 0x80 ? 1 : c < 0xC0 ? 0 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+            if (n == 0 || i + n > s.size()) return false;
+            for (size_t k = 1; k < n; ++k)
+                if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+            i += n;
+        }
+        return true;
+    }
+};
+
+TEST_F(LabelTest, WidthGrowsWithTextAndSize) {
+    const char* texts[] = {"i", "il", "ilm", "ilmu", "ilmu agama", "ilmu agama islam"};
+    float previous = 0;
+    for (const char* t : texts) {
+        const float w = widthOf(t);
+        EXPECT_GT(w, previous) << t;
+        previous = w;
+    }
+    EXPECT_GT(widthOf("shalat", 40), widthOf("shalat", 20) * 1.8f);
+    EXPECT_GT(make("shalat", 40)->getContentSize().height, make("shalat", 20)->getContentSize().height);
+}
+
+TEST_F(LabelTest, EmptyTextIsZeroWideAndOneLineHigh) {
+    auto empty = make("");
+    auto one = make("Ab");
+    EXPECT_EQ(empty->getContentSize().width, 0);
+    EXPECT_GT(empty->getContentSize().height, 0);
+    EXPECT_FLOAT_EQ(empty->getContentSize().height, one->getContentSize().height);
+    EXPECT_TRUE(empty->lines().empty());
+}
+
+TEST_F(LabelTest, WrapsAtSpacesWithinTheWidth) {
+    const std::string text = "wudhu sebelum shalat itu wajib bagi setiap muslim";
+    const float first = widthOf("wudhu sebelum");
+    auto label = make(text);
+    label->setWidth(first + 2);
+    const auto& lines = label->lines();
+    ASSERT_GT(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "wudhu sebelum");
+    std::string joined;
+    for (const std::string& l : lines) {
+        EXPECT_LE(widthOf(l), first + 2) << l;
+        EXPECT_FALSE(l.empty());
+        EXPECT_NE(l.front(), ' ');
+        EXPECT_NE(l.back(), ' ');
+        joined += (joined.empty() ? "" : " ") + l;
+    }
+    EXPECT_EQ(joined, text);
+    // A fixed width is the content width; wrapping only keeps that of the longest line.
+    EXPECT_FLOAT_EQ(label->getContentSize().width, first + 2);
+    auto loose = make(text);
+    loose->setMaxLineWidth(first + 2);
+    EXPECT_EQ(loose->lines(), lines);
+    EXPECT_LE(loose->getContentSize().width, first + 2);
+    EXPECT_FLOAT_EQ(loose->getContentSize().height, label->getContentSize().height);
+}
+
+TEST_F(LabelTest, NewlinesBreakAndAddLines) {
+    struct Case {
+        std::string text;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"satu\ndua", {"satu", "dua"}},
+        {"satu\n\ntiga", {"satu", "", "tiga"}},
+        {"akhir\n", {"akhir", ""}},
+    };
+    const float lineHeight = make("x")->getContentSize().height;
+    for (const Case& c : cases) {
+        auto label = make(c.text);
+        EXPECT_EQ(label->lines(), c.lines) << c.text;
+        EXPECT_NEAR(label->getContentSize().height, lineHeight * static_cast<float>(c.lines.size()), 0.01f) << c.text;
+    }
+    // Line spacing goes between lines only.
+    auto spaced = make("a\nb\nc");
+    spaced->setLineSpacing(5);
+    EXPECT_NEAR(spaced->getContentSize().height, 3 * lineHeight + 2 * 5, 0.01f);
+}
+
+TEST_F(LabelTest, LongWordsBreakBetweenLettersNeverInsideOne) {
+    const std::string word = "ññññññññññééééééééééçççççççççç";  // two-byte letters only
+    auto label = make(word);
+    label->setWidth(widthOf("éééé"));
+    const auto& lines = label->lines();
+    ASSERT_GT(lines.size(), 2u);
+    std::string joined;
+    for (const std::string& l : lines) {
+        EXPECT_TRUE(validUtf8(l)) << l;
+        EXPECT_FALSE(l.empty());
+        joined += l;
+    }
+    EXPECT_EQ(joined, word);
+    // Narrower than any one letter: one letter a line, still whole letters.
+    label->setWidth(1);
+    EXPECT_EQ(label->lines().size(), 30u);
+    for (const std::string& l : label->lines()) EXPECT_EQ(l.size(), 2u);
+}
+
+TEST_F(LabelTest, HorizontalAlignmentOffsetsLinesInTheBox) {
+    const float box = 300;
+    struct Case {
+        TextHAlignment align;
+        float expectedX;  // fraction of the free space left of the line
+    };
+    const Case cases[] = {{TextHAlignment::Left, 0}, {TextHAlignment::Center, 0.5f}, {TextHAlignment::Right, 1}};
+    for (const Case& c : cases) {
+        auto label = make("zakat fitrah\nhaji", 20, {box, 0}, c.align);
+        ASSERT_EQ(label->lines().size(), 2u);
+        for (size_t i = 0; i < 2; ++i) {
+            const Rect r = label->lineBounds(i);
+            EXPECT_NEAR(r.minX(), (box - r.size.width) * c.expectedX, 1.0f) << int(c.align) << " line " << i;
+        }
+    }
+}
+
+TEST_F(LabelTest, VerticalAlignmentPlacesTheBlockInTheBox) {
+    const float box = 200;
+    struct Case {
+        TextVAlignment align;
+        float (Rect::*edge)() const;
+        float expected;
+    };
+    const Case cases[] = {{TextVAlignment::Top, &Rect::maxY, box},
+                          {TextVAlignment::Center, &Rect::midY, box / 2},
+                          {TextVAlignment::Bottom, &Rect::minY, 0}};
+    for (const Case& c : cases) {
+        auto label = make("puasa", 20, {box, box}, TextHAlignment::Left, c.align);
+        EXPECT_EQ(label->getContentSize(), Size(box, box));
+        EXPECT_NEAR((label->lineBounds(0).*c.edge)(), c.expected, 0.5f) << int(c.align);
+    }
+}
+
+TEST_F(LabelTest, OutlineAddsTwiceItsWidthEachWay) {
+    for (int width : {1, 2, 4}) {
+        auto plain = make("Tauhid");
+        auto outlined = make("Tauhid");
+        outlined->enableOutline(Color4(90, 55, 10), width);
+        EXPECT_FLOAT_EQ(outlined->getContentSize().width, plain->getContentSize().width + 2 * width);
+        EXPECT_FLOAT_EQ(outlined->getContentSize().height, plain->getContentSize().height + 2 * width);
+        outlined->disableOutline();
+        EXPECT_EQ(outlined->getContentSize(), plain->getContentSize());
+    }
+}
+
+TEST_F(LabelTest, OutlineRingSurroundsTheFillInThePixels) {
+    auto label = make("H", 40);
+    label->setTextColor(Color4(0, 255, 0));
+    label->enableOutline(Color4(255, 0, 0), 3);
+    label->setAnchorPoint({0, 0});
+    render(*label);
+    int fill = 0, ring = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const Color4 p = pixel(x, y);
+            if (p.a > 250 && p.g > 240 && p.r < 15) ++fill;
+            if (p.a > 250 && p.r > 240 && p.g < 15) ++ring;
+        }
+    EXPECT_GT(fill, 20);
+    EXPECT_GT(ring, 20);
+}
+
+TEST_F(LabelTest, MeasuresInDesignUnitsAtAnyPixelScale) {
+    auto atOne = make("Sejarah Islam", 24);
+    const Size one = atOne->getContentSize();
+    renderer_->setMapping(kWidth, kHeight, 2.0f, {});
+    auto atTwo = make("Sejarah Islam", 24);
+    EXPECT_NEAR(atTwo->getContentSize().width, one.width, one.width * 0.04f);
+    EXPECT_NEAR(atTwo->getContentSize().height, one.height, one.height * 0.04f);
+    // An existing label measures again when drawn at the new scale.
+    atOne->setAnchorPoint({0, 0});
+    render(*atOne);
+    EXPECT_NEAR(atOne->getContentSize().width, atTwo->getContentSize().width, 0.01f);
+}
+
+TEST_F(LabelTest, RasterisesOnlyWhenTheTextChanges) {
+    auto label = make("Fiqih");
+    for (int frame = 0; frame < 3; ++frame) render(*label);
+    EXPECT_EQ(label->rasterCount(), 1u);
+    label->setString("Fiqih");
+    render(*label);
+    EXPECT_EQ(label->rasterCount(), 1u);
+    label->setString("Haji");
+    render(*label);
+    render(*label);
+    EXPECT_EQ(label->rasterCount(), 2u);
+    EXPECT_EQ(label->getString(), "Haji");
+}
+
+TEST_F(LabelTest, MissingFontIsLoggedOnceAndShowsNothing) {
+    auto a = Label::createWithTTF("teks", "font/none.ttf", 20);
+    auto b = Label::createWithTTF("teks", "font/none.ttf", 30);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->getContentSize(), Size(0, 0));
+    EXPECT_EQ(a->lines(), std::vector<std::string>{"teks"});
+    render(*a);
+    EXPECT_EQ(renderer_->drawCallsThisFrame(), 0u);
+    EXPECT_EQ(warningsNaming("font/none.ttf"), 1u);
+}
+
+TEST_F(LabelTest, ColorTintsTheRasterisedText) {
+    auto label = make("M", 40);
+    label->setAnchorPoint({0, 0});
+    label->setColor({255, 0, 0});
+    render(*label);
+    int red = 0, other = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const Color4 p = pixel(x, y);
+            if (p.a < 250) continue;
+            (p.r > 240 && p.g < 15 && p.b < 15 ? red : other)++;
+        }
+    EXPECT_GT(red, 20);
+    EXPECT_EQ(other, 0);
+}
+
+}  // namespace
+}  // namespace engine::test
