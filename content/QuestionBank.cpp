@@ -14,7 +14,7 @@ engine::ValueList readList(const std::string& file) {
     std::optional<Value> root = engine::readPropertyList(file);
     if (!root) return {};  // the reader has named the file already
     if (!root->isList()) {
-        engine::logWarning("content: %s: the root is a %s, not a list; read as empty", file.c_str(),
+        engine::logWarning("content: %s: the root is not an array (found %s); read as empty", file.c_str(),
                            Value::typeName(root->type()));
         return {};
     }
@@ -31,7 +31,7 @@ bool readText(const Value& entry, const char* key, const std::string& file, size
     if (v.isNull()) {
         engine::logWarning("content: %s: entry %zu has no \"%s\"", file.c_str(), index, key);
     } else {
-        engine::logWarning("content: %s: entry %zu: \"%s\" is a %s, not a string", file.c_str(), index, key,
+        engine::logWarning("content: %s: entry %zu: \"%s\" is not a string (found %s)", file.c_str(), index, key,
                            Value::typeName(v.type()));
     }
     return false;
@@ -39,7 +39,7 @@ bool readText(const Value& entry, const char* key, const std::string& file, size
 
 bool isEntry(const Value& entry, const std::string& file, size_t index) {
     if (entry.isMap()) return true;
-    engine::logWarning("content: %s: entry %zu is a %s, not a dictionary", file.c_str(), index,
+    engine::logWarning("content: %s: entry %zu is not a dictionary (found %s)", file.c_str(), index,
                        Value::typeName(entry.type()));
     return false;
 }
@@ -55,7 +55,7 @@ Question readQuestion(const Value& entry, const std::string& file, size_t index)
     }
     const Value& wrong = entry["jawaban"];
     if (!wrong.isList()) {
-        engine::logWarning("content: %s: entry %zu: \"jawaban\" is %s, not a list", file.c_str(), index,
+        engine::logWarning("content: %s: entry %zu: \"jawaban\" is not an array (found: %s)", file.c_str(), index,
                            wrong.isNull() ? "missing" : Value::typeName(wrong.type()));
         ok = false;
     } else {

@@ -48,7 +48,7 @@ def main(argv):
     for rel, size in zip(paths, sizes(paths)):
         # "%" would start an ImageMagick escape in a label
         cmd += ["-label", f"{rel}\n{size}".replace("%", "%%"), os.path.join(ASSETS, rel)]
-    cmd += ["-geometry", f"{THUMB}x{THUMB}>+8+8", "-tile", f"{COLUMNS}x", args.output]
+    cmd += ["-geometry", f"{THUMB}x{THUMB}>+8+8", "-tile", f"{COLUMNS}x", "-depth", "8", args.output]
     subprocess.run(cmd, check=True)
     print(f"{len(paths)} pictures on {args.output}")
     return 0

@@ -74,9 +74,12 @@ def nurvelo_mark(cx, cy, s, uid):
 def nurvelo(_):
     w, h = 640, 420
     body = ellipse(320, 150, 140, 120, YELLOW_L, extra='opacity="0.35"')
-    body += nurvelo_mark(320, 140, 1.7, "nv")
-    body += title_text(320, 318, "Nurvelo", 120, GREEN, GREEN_D)
-    body += text(320, 392, "belajar agama Islam", 32, BROWN, "none", 0)
+    body += nurvelo_mark(320, 136, 1.7, "nv")
+    body += sparkle(150, 70, 14, YELLOW) + sparkle(500, 220, 10, YELLOW)
+    # the wordmark: dark rim, white inner rim, green letters
+    body += text(320, 306, "Nurvelo", 120, GREEN_D, GREEN_D, 30)
+    body += text(320, 298, "Nurvelo", 120, GREEN, WHITE, 12)
+    body += text(320, 398, "belajar agama Islam", 32, BROWN, "none", 0)
     return svg(w, h, body)
 
 

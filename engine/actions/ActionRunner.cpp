@@ -36,7 +36,9 @@ void ActionRunner::add(Node* node, ActionPtr action) {
         old = std::move(entry);
     }
     action->addedInTick_ = ticking_ ? tick_ : 0;
-    node->actions_.push_back(action);
+    // Run again in the tick it finished in, it is still on the list: keep one entry.
+    auto& list = node->actions_;
+    if (std::find(list.begin(), list.end(), action) == list.end()) list.push_back(action);
     action->startWithTarget(node);
 }
 

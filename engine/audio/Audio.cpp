@@ -11,7 +11,9 @@
 namespace engine {
 namespace {
 
-float unit(float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 1.0f; }
+float unit(float v) {
+    return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 1.0f;
+}
 
 }  // namespace
 
@@ -48,7 +50,9 @@ void Audio::shutdown() {
     appPaused_ = false;
 }
 
-bool Audio::hasDevice() const { return !backend_->silent(); }
+bool Audio::hasDevice() const {
+    return !backend_->silent();
+}
 
 void Audio::record(PlayRecord r) {
     std::lock_guard lock(recordsMutex_);
@@ -115,7 +119,9 @@ void Audio::setBackgroundMusicVolume(float volume) {
     backend_->setMusicVolume(musicVolume_);
 }
 
-float Audio::getBackgroundMusicVolume() const { return musicVolume_; }
+float Audio::getBackgroundMusicVolume() const {
+    return musicVolume_;
+}
 
 int Audio::playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) {
     std::string path = FileUtils::instance().fullPathFor(file);
@@ -142,13 +148,17 @@ int Audio::playEffect(const std::string& file, bool loop, float pitch, float pan
     return result;
 }
 
-bool Audio::isEffectPlaying(int id) const { return id > 0 && backend_->isEffectPlaying(id); }
+bool Audio::isEffectPlaying(int id) const {
+    return id > 0 && backend_->isEffectPlaying(id);
+}
 
 void Audio::stopEffect(int id) {
     if (id > 0) backend_->stopEffect(id);
 }
 
-void Audio::stopAllEffects() { backend_->stopAllEffects(); }
+void Audio::stopAllEffects() {
+    backend_->stopAllEffects();
+}
 
 void Audio::preloadEffect(const std::string& file) {
     std::string path = FileUtils::instance().fullPathFor(file);
@@ -166,7 +176,9 @@ void Audio::setEffectsVolume(float volume) {
     backend_->setEffectsVolume(effectsVolume_);
 }
 
-float Audio::getEffectsVolume() const { return effectsVolume_; }
+float Audio::getEffectsVolume() const {
+    return effectsVolume_;
+}
 
 void Audio::pauseAll() {
     if (appPaused_) return;

@@ -14,7 +14,9 @@ namespace {
 constexpr int kRate = 44100;
 constexpr int kChunkFrames = 1024;
 
-int pitchKey(float pitch) { return static_cast<int>(std::lround(pitch * 1000.0f)); }
+int pitchKey(float pitch) {
+    return static_cast<int>(std::lround(pitch * 1000.0f));
+}
 
 int mixerVolume(float v) {
     return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME));
@@ -87,12 +89,20 @@ void MixerBackend::stopMusic() {
     music_ = nullptr;
 }
 
-void MixerBackend::pauseMusic() { Mix_PauseMusic(); }
-void MixerBackend::resumeMusic() { Mix_ResumeMusic(); }
+void MixerBackend::pauseMusic() {
+    Mix_PauseMusic();
+}
+void MixerBackend::resumeMusic() {
+    Mix_ResumeMusic();
+}
 
-bool MixerBackend::musicEnded() const { return music_ && !Mix_PlayingMusic(); }
+bool MixerBackend::musicEnded() const {
+    return music_ && !Mix_PlayingMusic();
+}
 
-void MixerBackend::setMusicVolume(float volume) { Mix_VolumeMusic(mixerVolume(volume)); }
+void MixerBackend::setMusicVolume(float volume) {
+    Mix_VolumeMusic(mixerVolume(volume));
+}
 
 Mix_Chunk* MixerBackend::sound(const std::string& path, float pitch) {
     auto& byPitch = sounds_[path];
@@ -117,8 +127,8 @@ Mix_Chunk* MixerBackend::sound(const std::string& path, float pitch) {
     pitched.samples = pitchShift(base->second.chunk->abuf, base->second.chunk->alen, format_,
                                  deviceChannels_, rate_, pitch);
     if (pitched.samples.empty()) return base->second.chunk;
-    pitched.chunk = Mix_QuickLoad_RAW(pitched.samples.data(),
-                                      static_cast<Uint32>(pitched.samples.size()));
+    pitched.chunk =
+        Mix_QuickLoad_RAW(pitched.samples.data(), static_cast<Uint32>(pitched.samples.size()));
     if (!pitched.chunk) return base->second.chunk;
     // std::map nodes never move, so the sample buffer stays where the chunk points.
     return byPitch.emplace(key, std::move(pitched)).first->second.chunk;
@@ -159,11 +169,19 @@ void MixerBackend::stopEffect(int id) {
     if (int ch = channelOf(id); ch >= 0) Mix_HaltChannel(ch);
 }
 
-void MixerBackend::stopAllEffects() { Mix_HaltChannel(-1); }
-void MixerBackend::pauseEffects() { Mix_Pause(-1); }
-void MixerBackend::resumeEffects() { Mix_Resume(-1); }
+void MixerBackend::stopAllEffects() {
+    Mix_HaltChannel(-1);
+}
+void MixerBackend::pauseEffects() {
+    Mix_Pause(-1);
+}
+void MixerBackend::resumeEffects() {
+    Mix_Resume(-1);
+}
 
-bool MixerBackend::preloadEffect(const std::string& path) { return sound(path, 1.0f) != nullptr; }
+bool MixerBackend::preloadEffect(const std::string& path) {
+    return sound(path, 1.0f) != nullptr;
+}
 
 void MixerBackend::freeSounds(std::map<int, Sound>& byPitch) {
     for (auto& [key, s] : byPitch) Mix_FreeChunk(s.chunk);

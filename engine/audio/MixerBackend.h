@@ -1,12 +1,12 @@
 #pragma once
 // Sound through SDL2_mixer: one music stream and a fixed set of effect channels. Decoded
 // effects are cached per file and per pitch, so replaying a pitched effect costs nothing.
+#include <SDL2/SDL_mixer.h>
+
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <SDL2/SDL_mixer.h>
 
 #include "engine/audio/AudioBackend.h"
 

@@ -53,7 +53,9 @@ std::vector<uint8_t> pitchShift(const uint8_t* samples, size_t bytes, SDL_AudioF
         return {};
     SDL_AudioStreamFlush(stream.get());
     std::vector<uint8_t> out(wanted * frameBytes);
-    int got = out.empty() ? 0 : SDL_AudioStreamGet(stream.get(), out.data(), static_cast<int>(out.size()));
+    int got = out.empty()
+                  ? 0
+                  : SDL_AudioStreamGet(stream.get(), out.data(), static_cast<int>(out.size()));
     out.resize(got > 0 ? static_cast<size_t>(got) / frameBytes * frameBytes : 0);
     return out;
 }

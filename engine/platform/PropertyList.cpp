@@ -117,8 +117,11 @@ struct Converter {
                     if (!convert(plist_array_get_item(node, i), list[i], depth + 1)) return false;
                 return true;
             }
-            case PLIST_DICT: return convertDict(node, out.map(), depth);
-            default: out = Value(); return true;
+            case PLIST_DICT:
+                return convertDict(node, out.map(), depth);
+            default:
+                out = Value();
+                return true;
         }
     }
 
@@ -185,7 +188,8 @@ std::optional<Value> parse(const char* p, size_t size, const std::string& source
 
 }  // namespace
 
-std::optional<Value> parsePropertyList(const void* bytes, size_t size, const std::string& sourceName) {
+std::optional<Value> parsePropertyList(const void* bytes, size_t size,
+                                       const std::string& sourceName) {
     std::string error;
     auto value = parse(static_cast<const char*>(bytes), size, sourceName, error);
     if (!value) logWarning("property list %s: %s", sourceName.c_str(), error.c_str());

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -118,7 +119,9 @@ SettingsStore& SettingsStore::instance() {
     return store;
 }
 
-SettingsStore::~SettingsStore() { closeLocked(); }
+SettingsStore::~SettingsStore() {
+    closeLocked();
+}
 
 bool SettingsStore::open(const std::string& path) {
     std::lock_guard lock(mutex_);
@@ -157,9 +160,10 @@ bool SettingsStore::openLocked(const std::string& path) {
     if (result == OpenResult::Corrupt) {
         std::string aside = moveAside(path);
         if (!aside.empty()) {
-            logWarning("settings store %s is unusable (%s); moved it aside to %s, starting from "
-                       "defaults",
-                       path.c_str(), problem.c_str(), aside.c_str());
+            logWarning(
+                "settings store %s is unusable (%s); moved it aside to %s, starting from "
+                "defaults",
+                path.c_str(), problem.c_str(), aside.c_str());
             result = openFile(path, problem);
             if (result == OpenResult::Ok) return true;
             closeLocked();
@@ -175,9 +179,17 @@ bool SettingsStore::openLocked(const std::string& path) {
 }
 
 SettingsStore::OpenResult SettingsStore::openFile(const std::string& path, std::string& problem) {
-    if (path != ":memory:" && hasForeignHeader(path)) {
-        problem = "not a database file";
-        return OpenResult::Corrupt;
+    if (path != ":memory:" && fileExists(path)) {
+        struct stat st {};
+        if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
+            ::access(path.c_str(), R_OK | W_OK) != 0) {
+            problem = "not a readable and writable file";
+            return OpenResult::Corrupt;
+        }
+        if (hasForeignHeader(path)) {
+            problem = "not a database file";
+            return OpenResult::Corrupt;
+        }
     }
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
     int rc = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
@@ -215,7 +227,8 @@ SettingsStore::OpenResult SettingsStore::openFile(const std::string& path, std::
 
 SettingsStore::OpenResult SettingsStore::checkSchema(std::string& problem) {
     std::vector<std::string> tables, appId, version;
-    int rc = execRows(db_, "SELECT name FROM sqlite_schema WHERE type IN ('table','view')", &tables);
+    int rc =
+        execRows(db_, "SELECT name FROM sqlite_schema WHERE type IN ('table','view')", &tables);
     if (rc == SQLITE_OK) rc = execRows(db_, "PRAGMA application_id", &appId);
     if (rc == SQLITE_OK) rc = execRows(db_, "PRAGMA user_version", &version);
     if (rc != SQLITE_OK) {
@@ -224,13 +237,18 @@ SettingsStore::OpenResult SettingsStore::checkSchema(std::string& problem) {
     }
     if (tables.empty()) {
         // A new (or empty) file: lay out our schema in one transaction.
-        std::string sql = "BEGIN IMMEDIATE;"
-                          "PRAGMA application_id=" + std::to_string(kApplicationId) + ";"
-                          "PRAGMA user_version=" + std::to_string(kSchemaVersion) + ";"
-                          "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL,"
-                          " kind TEXT NOT NULL CHECK (kind IN ('bool','int','text')),"
-                          " value NOT NULL) WITHOUT ROWID;"
-                          "COMMIT;";
+        std::string sql =
+            "BEGIN IMMEDIATE;"
+            "PRAGMA application_id=" +
+            std::to_string(kApplicationId) +
+            ";"
+            "PRAGMA user_version=" +
+            std::to_string(kSchemaVersion) +
+            ";"
+            "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL,"
+            " kind TEXT NOT NULL CHECK (kind IN ('bool','int','text')),"
+            " value NOT NULL) WITHOUT ROWID;"
+            "COMMIT;";
         if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
             problem = sqlite3_errmsg(db_);
             sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -254,9 +272,9 @@ SettingsStore::OpenResult SettingsStore::checkSchema(std::string& problem) {
 bool SettingsStore::prepareStatements() {
     return sqlite3_prepare_v2(db_, "SELECT kind, value FROM settings WHERE key = ?1", -1, &select_,
                               nullptr) == SQLITE_OK &&
-           sqlite3_prepare_v2(db_,
-                              "INSERT OR REPLACE INTO settings(key, kind, value) VALUES(?1, ?2, ?3)",
-                              -1, &upsert_, nullptr) == SQLITE_OK &&
+           sqlite3_prepare_v2(
+               db_, "INSERT OR REPLACE INTO settings(key, kind, value) VALUES(?1, ?2, ?3)", -1,
+               &upsert_, nullptr) == SQLITE_OK &&
            sqlite3_prepare_v2(db_, "DELETE FROM settings WHERE key = ?1", -1, &delete_, nullptr) ==
                SQLITE_OK;
 }
@@ -349,17 +367,23 @@ int SettingsStore::getInt(const std::string& key, int defaultValue) {
     auto s = readLocked(key);
     if (!s) return defaultValue;
     std::optional<int64_t> n;
-    if (s->kind == Kind::Bool) n = s->number != 0 ? 1 : 0;
-    else if (s->kind == Kind::Int) n = s->number;
-    else n = parseWhole(s->text);
+    if (s->kind == Kind::Bool)
+        n = s->number != 0 ? 1 : 0;
+    else if (s->kind == Kind::Int)
+        n = s->number;
+    else
+        n = parseWhole(s->text);
     return n && fitsInt(*n) ? static_cast<int>(*n) : defaultValue;
 }
 
 std::string SettingsStore::textOf(const Stored& s) {
     switch (s.kind) {
-        case Kind::Bool: return s.number != 0 ? "true" : "false";
-        case Kind::Int: return std::to_string(s.number);
-        case Kind::Text: return s.text;
+        case Kind::Bool:
+            return s.number != 0 ? "true" : "false";
+        case Kind::Int:
+            return std::to_string(s.number);
+        case Kind::Text:
+            return s.text;
     }
     return s.text;
 }

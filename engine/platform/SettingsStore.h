@@ -5,10 +5,10 @@
 // Every write is its own transaction with a full sync, so it is on disk when the call
 // returns; a failed write (disk full, read-only file) is logged, returns false and leaves the
 // earlier value in place. One connection guarded by a mutex makes the store safe to use from
-// a worker thread. A file that is not a database, fails the integrity check or has a foreign
-// schema is moved aside to "<file>.corrupt-<n>" with a warning, and the store starts empty.
-// When no file can be used at all the store lives in memory for the session and every write
-// returns false.
+// a worker thread. A file that cannot be read and written, is not a database, fails the
+// integrity check or has a foreign schema is moved aside to "<file>.corrupt-<n>" with a warning,
+// and the store starts empty. When no file can be used at all the store lives in memory for the
+// session and every write returns false.
 //
 // Reading a key stored with another type converts it as a player would expect:
 //   getBool: an int is true when not 0; text "true"/"yes"/"on" or "false"/"no"/"off"
@@ -16,7 +16,8 @@
 //   getInt:  a bool gives 1 or 0; text holding a whole number in the 32-bit range (spaces
 //            around it allowed) gives it; any other text gives the default.
 //   getText: a bool gives "true" or "false"; an int its decimal form.
-// rawText gives the stored value in the same text form as getText, or nullopt when absent.
+// rawText gives the stored value in the same text form as getText ("true"/"false" for a bool,
+// "-12" for an int, text as it was stored), or nullopt when absent.
 #include <cstdint>
 #include <mutex>
 #include <optional>

@@ -234,7 +234,9 @@ void Renderer::fillRect(const Transform& world, const Rect& local, Color4 color)
     const Transform toPixels = designToPixels() * world;
     if (axisAligned(toPixels)) {
         const Rect box = toPixels.applyToRect(local);
-        const SDL_FRect r{box.minX(), box.minY(), box.size.width, box.size.height};
+        const float x0 = std::round(box.minX()), y0 = std::round(box.minY());
+        const SDL_FRect r{x0, y0, std::round(box.maxX()) - x0, std::round(box.maxY()) - y0};
+        if (r.w <= 0 || r.h <= 0) return;
         SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(sdl_, color.r, color.g, color.b, color.a);
         SDL_RenderFillRectF(sdl_, &r);

@@ -50,7 +50,6 @@ void Sprite::assign(TexturePtr texture, const std::string& fileName) {
 }
 
 bool Sprite::setTexture(const std::string& file) {
-    if (texture_ && file == fileName_) return true;
     TexturePtr texture = TextureCache::instance().addImage(file);
     if (!texture) return false;
     assign(texture, file);

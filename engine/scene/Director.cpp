@@ -25,6 +25,8 @@ constexpr double kFrameSlack = 1e-7;
 
 // A design dimension that fills the frame, rounded up as the fit requires; a hair over a
 // whole number from rounding is not a whole unit more.
+bool reachedMark(double now, double mark) { return now + kFrameSlack >= mark; }
+
 float fillDimension(float framePixels, float scale) { return std::ceil(framePixels / scale - 1e-4f); }
 
 }  // namespace
@@ -370,11 +372,11 @@ void Director::switchScenes() {
 void Director::advanceFade(double dt) {
     fade_.elapsed += dt;
     const double half = fade_.duration / 2;
-    if (!fade_.switched && ActionInterval::reached(fade_.elapsed, half)) {
+    if (!fade_.switched && reachedMark(fade_.elapsed, half)) {
         fade_.switched = true;
         enterScene(std::move(fade_.next));
     }
-    if (fade_.switched && ActionInterval::reached(fade_.elapsed, fade_.duration)) {
+    if (fade_.switched && reachedMark(fade_.elapsed, fade_.duration)) {
         fade_ = Fade{};
         input_.setTouchEnabled(true);
         if (running_) running_->onEnterTransitionDidFinish();

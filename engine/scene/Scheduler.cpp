@@ -5,6 +5,13 @@
 #include "engine/scene/Node.h"
 
 namespace engine {
+namespace {
+
+// Summed frame steps land a hair either side of a step's interval; within a tiny margin the
+// interval counts as reached, so an every-second step fires on the 60th frame of 1/60 s.
+bool due(double elapsed, double interval) { return elapsed + 1e-6 * std::max(1.0, interval) >= interval; }
+
+}  // namespace
 
 void Scheduler::tick(float dt) {
     actions_.tick(dt);
@@ -24,8 +31,8 @@ void Scheduler::tick(float dt) {
         if (timer->dead) continue;
         if (timer->target && !timer->target->running_) continue;
         timer->elapsed += dt;
-        if (timer->interval > 0 && !ActionInterval::reached(timer->elapsed, timer->interval)) continue;
-        float covered = timer->elapsed;
+        if (timer->interval > 0 && !due(timer->elapsed, timer->interval)) continue;
+        const auto covered = static_cast<float>(timer->elapsed);
         timer->elapsed = 0;
         if (timer->once) {
             timer->dead = true;

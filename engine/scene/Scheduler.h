@@ -53,7 +53,7 @@ private:
         Node* target;
         std::string key;
         float interval;
-        float elapsed = 0;
+        double elapsed = 0;  // double: long intervals sum many frame steps
         bool once;
         bool dead = false;
     };

@@ -16,14 +16,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Run {
+struct ProgramRun {
     int status = -1;
     std::string output;  // stdout and stderr together
 };
 
 // Runs a shell command line and gathers what it prints.
-Run runCommand(const std::string& command) {
-    Run run;
+ProgramRun runCommand(const std::string& command) {
+    ProgramRun run;
     FILE* pipe = popen((command + " 2>&1").c_str(), "r");
     if (!pipe) return run;
     std::array<char, 4096> buffer{};
@@ -52,7 +52,7 @@ protected:
         return path.string();
     }
 
-    Run program(const std::string& args) { return runCommand(std::string(NURVELO_PROGRAM) + " " + args); }
+    ProgramRun program(const std::string& args) { return runCommand(std::string(NURVELO_PROGRAM) + " " + args); }
 
     fs::path dir_;
 };
@@ -103,18 +103,17 @@ void comparePictures(const Picture& a, const Picture& b, double& meanDiff, doubl
 TEST_F(ProgramTest, ScenarioThatHoldsExitsZeroAndWritesAFullSizeShot) {
     const fs::path shot = dir_ / "first.png";
     const std::string script = writeScenario("ok.txt",
-                                             "# the sample scene after its entrance\n"
-                                             "wait 1.5\n"
-                                             "expect-text \"Ketukan: 0\"\n"
-                                             "tap-node sample-button\n"
+                                             "# the splash, then the main menu\n"
                                              "wait 0.5\n"
-                                             "expect-text \"Ketukan: 1\"\n"
-                                             "expect-sound \"sound/touch.mp3\"\n"
-                                             "expect-log \"sample: tapped 1\"\n"
+                                             "expect-scene Splash\n"
+                                             "expect-sound sound/tamberlo.mp3\n"
+                                             "wait 7.2\n"
+                                             "expect-scene MainMenu\n"
+                                             "expect-log \"Jumlah Level Opened = 0\"\n"
                                              "set-store sample.note text \"halo \\\"dunia\\\"\"\n"
                                              "expect-store sample.note \"halo \\\"dunia\\\"\"\n"
                                              "shot " + shot.string() + "\n");
-    const Run run = program("--headless --script " + script);
+    const ProgramRun run = program("--headless --script " + script);
     EXPECT_EQ(run.status, 0) << run.output;
     const Picture picture = loadPicture(shot);
     ASSERT_TRUE(picture.surface) << "no screenshot at " << shot;
@@ -131,7 +130,7 @@ TEST_F(ProgramTest, FailedExpectationExitsOneNamingTheLine) {
         {"wait 1\nexpect-text \"Tidak Ada\"\n", "line 2: no visible label shows \"Tidak Ada\""},
         {"wait 0.1\n\n# comment\ntap-node no-such-node\n", "line 4: no visible node"},
         {"expect-store never.written 1\n", "line 1: the store holds nothing under \"never.written\""},
-        {"wait 0.1\nexpect-scene Nowhere\n", "line 2: the running screen is"},
+        {"wait 0.1\nexpect-scene Nowhere\n", "line 2: the running screen is \"Splash\", not \"Nowhere\""},
         {"wait one\n", "line 1: wait needs a number"},
         {"tap 10\n", "line 1:"},
         {"expect-text \"unterminated\n", "line 1:"},
@@ -141,7 +140,7 @@ TEST_F(ProgramTest, FailedExpectationExitsOneNamingTheLine) {
     int i = 0;
     for (const Case& c : cases) {
         const std::string script = writeScenario("bad" + std::to_string(i++) + ".txt", c.script);
-        const Run run = program("--headless --script " + script);
+        const ProgramRun run = program("--headless --script " + script);
         EXPECT_EQ(run.status, 1) << c.script << run.output;
         EXPECT_NE(run.output.find(c.message), std::string::npos) << "expected \"" << c.message << "\" in: " << run.output;
     }
@@ -160,15 +159,15 @@ TEST_F(ProgramTest, StoredKeysSurviveIntoTheNextRunOnTheSameDataDir) {
 }
 
 TEST_F(ProgramTest, CommandLineErrorsAndHelp) {
-    const Run help = program("--help");
+    const ProgramRun help = program("--help");
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.output.find("--script FILE"), std::string::npos);
     for (const char* bad : {"--size 10x10", "--size big", "--seed -3", "--frobnicate", "--script"}) {
-        const Run run = program(std::string("--headless ") + bad);
+        const ProgramRun run = program(std::string("--headless ") + bad);
         EXPECT_EQ(run.status, 2) << bad << ": " << run.output;
         EXPECT_NE(run.output.find("usage: nurvelo"), std::string::npos) << bad;
     }
-    const Run missing = program("--headless --script " + (dir_ / "absent.txt").string());
+    const ProgramRun missing = program("--headless --script " + (dir_ / "absent.txt").string());
     EXPECT_EQ(missing.status, 1);
     EXPECT_NE(missing.output.find("cannot read the scenario"), std::string::npos) << missing.output;
 }
@@ -188,9 +187,10 @@ TEST_F(ProgramTest, WindowedUnderXvfbDrawsWhatHeadlessDraws) {
     if (xvfb.empty()) GTEST_SKIP() << "xvfb-run is not installed";
     const fs::path headless = dir_ / "headless.png";
     const fs::path windowed = dir_ / "windowed.png";
+    // The maker's logo holds still from 1 s to 3 s of the splash.
     const std::string a = writeScenario("a.txt", "wait 2\nshot " + headless.string() + "\n");
     const std::string b = writeScenario("b.txt", "wait 2\nshot " + windowed.string() + "\n");
-    Run run = program("--headless --size 480x800 --mute --script " + a);
+    ProgramRun run = program("--headless --size 480x800 --mute --script " + a);
     ASSERT_EQ(run.status, 0) << run.output;
     run = runCommand(xvfb + " -a -s '-screen 0 1024x1024x24' " + NURVELO_PROGRAM + " --size 480x800 --mute --script " + b);
     ASSERT_EQ(run.status, 0) << run.output;

@@ -178,6 +178,20 @@ TEST_F(ActionsLifetime, AnActionRunsOnOneNodeAtATime) {
     other->onExit();
 }
 
+TEST_F(ActionsLifetime, ActionRunAgainInTheFrameItEndedStepsOncePerFrame) {
+    auto move = MoveBy::create(0.1f, Vec2{10, 0});
+    run(move);
+    run(CallFunc::create([&] { run(move); }));
+    frames({0.1f});
+    EXPECT_FLOAT_EQ(node->getPositionX(), 10.0f);
+    EXPECT_EQ(running(), 1u);
+    frames({0.05f});
+    EXPECT_NEAR(node->getPositionX(), 15.0f, 1e-3);
+    frames({0.05f});
+    EXPECT_FLOAT_EQ(node->getPositionX(), 20.0f);
+    EXPECT_EQ(running(), 0u);
+}
+
 TEST_F(ActionsLifetime, ClearStopsEverythingAndForgetsTheNodes) {
     auto a = DelayTime::create(1);
     auto b = RepeatForever::create(DelayTime::create(1));

@@ -1,5 +1,3 @@
-#include "engine/audio/Audio.h"
-
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
 #include <gtest/gtest.h>
@@ -9,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/Audio.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "tests/unit/audio/SoundFixture.h"
@@ -125,27 +124,40 @@ TEST_P(MusicStateTest, FollowsPlayPauseResumeStopAndTheAppGoingAway) {
         bool playing;
     };
     const Step steps[] = {
-        {Resume, false},    // nothing to resume
-        {Pause, false},     // nothing to pause
-        {Play, true},       {Pause, false},     {Resume, true},
-        {PauseAll, false},  {ResumeAll, true},  // the app went away and came back
-        {Pause, false},     {PauseAll, false},  {ResumeAll, false},  // the game's pause holds
-        {Resume, true},     {Play, true},       // playing again restarts
-        {PauseAll, false},  {Resume, true},     {ResumeAll, true},
-        {Stop, false},      {Resume, false},    {Play, true},
-        {PlayMissing, false},
+        {Resume, false},  // nothing to resume
+        {Pause, false},   // nothing to pause
+        {Play, true},      {Pause, false},    {Resume, true},       {PauseAll, false},
+        {ResumeAll, true},  // the app went away and came back
+        {Pause, false},    {PauseAll, false}, {ResumeAll, false},  // the game's pause holds
+        {Resume, true},    {Play, true},                           // playing again restarts
+        {PauseAll, false}, {Resume, true},    {ResumeAll, true},    {Stop, false},
+        {Resume, false},   {Play, true},      {PlayMissing, false},
     };
     int i = 0;
     for (const auto& s : steps) {
         SCOPED_TRACE("step " + std::to_string(i++));
         switch (s.op) {
-            case Play: audio.playBackgroundMusic("music/theme.wav", true); break;
-            case Pause: audio.pauseBackgroundMusic(); break;
-            case Resume: audio.resumeBackgroundMusic(); break;
-            case Stop: audio.stopBackgroundMusic(); break;
-            case PauseAll: audio.pauseAll(); break;
-            case ResumeAll: audio.resumeAll(); break;
-            case PlayMissing: audio.playBackgroundMusic("music/none.mp3"); break;
+            case Play:
+                audio.playBackgroundMusic("music/theme.wav", true);
+                break;
+            case Pause:
+                audio.pauseBackgroundMusic();
+                break;
+            case Resume:
+                audio.resumeBackgroundMusic();
+                break;
+            case Stop:
+                audio.stopBackgroundMusic();
+                break;
+            case PauseAll:
+                audio.pauseAll();
+                break;
+            case ResumeAll:
+                audio.resumeAll();
+                break;
+            case PlayMissing:
+                audio.playBackgroundMusic("music/none.mp3");
+                break;
         }
         EXPECT_EQ(audio.isBackgroundMusicPlaying(), s.playing);
         if (!mute && s.playing) {
@@ -219,8 +231,7 @@ size_t soundingFrames(const std::string& raw, Uint16 format, int channels) {
     bool any = false;
     for (size_t f = 0; f < raw.size() / frameBytes; ++f) {
         bool sounding = false;
-        for (size_t b = 0; b < frameBytes; ++b)
-            sounding = sounding || raw[f * frameBytes + b] != 0;
+        for (size_t b = 0; b < frameBytes; ++b) sounding = sounding || raw[f * frameBytes + b] != 0;
         if (!sounding) continue;
         if (!any) first = f;
         last = f;
@@ -248,7 +259,7 @@ TEST_F(AudioTest, DiskDeviceReceivesTheSamplesAndPitchTwoHalvesTheirLength) {
         int id = audio.playEffect("sfx/pop.wav", false, pitches[i]);
         ASSERT_GT(id, 0);
         EXPECT_TRUE(waitFor([&] { return !audio.isEffectPlaying(id); }, 3.0));
-        SDL_Delay(100);  // let the device write the last buffer
+        SDL_Delay(100);    // let the device write the last buffer
         audio.shutdown();  // closes the file
 
         lengths[i] = soundingFrames(platform_test::readFile(out), format, channels);

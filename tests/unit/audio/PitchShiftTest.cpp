@@ -1,10 +1,10 @@
-#include "engine/audio/PitchShift.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
 #include <vector>
+
+#include "engine/audio/PitchShift.h"
 
 namespace {
 
@@ -53,7 +53,9 @@ int cycles(const std::vector<uint8_t>& data, SDL_AudioFormat format, int channel
     size_t frames = data.size() / (SDL_AUDIO_BITSIZE(format) / 8) / channels;
     int n = 0;
     for (size_t i = 1; i < frames; ++i)
-        if (sampleAt(data, format, (i - 1) * channels) < 0 && sampleAt(data, format, i * channels) >= 0) ++n;
+        if (sampleAt(data, format, (i - 1) * channels) < 0 &&
+            sampleAt(data, format, i * channels) >= 0)
+            ++n;
     return n;
 }
 
@@ -74,7 +76,8 @@ TEST(PitchShiftTest, HigherPitchIsShorterWithTheSameCyclesPacked) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto input = tone(c.format, c.channels);
-        auto output = engine::pitchShift(input.data(), input.size(), c.format, c.channels, kRate, c.pitch);
+        auto output =
+            engine::pitchShift(input.data(), input.size(), c.format, c.channels, kRate, c.pitch);
         size_t frameBytes = SDL_AUDIO_BITSIZE(c.format) / 8 * c.channels;
         ASSERT_EQ(output.size() % frameBytes, 0u);
         double frames = static_cast<double>(output.size() / frameBytes);

@@ -118,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {"front:began", "back:began", "front:moved", "back:moved", "front:ended", "back:ended"}},
         ClaimCase{"front_declines", false, true, true, {"front:began", "back:began", "back:moved", "back:ended"}},
         ClaimCase{"nobody_claims", false, false, false, {"front:began", "back:began"}}),
-    [](const ::testing::TestParamInfo<ClaimCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ClaimCase>& p) { return std::string(p.param.name); });
 
 TEST_F(DispatchTest, TouchCarriesStartAndPreviousLocations) {
     auto n = child(*root, "n");

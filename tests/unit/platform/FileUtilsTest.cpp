@@ -1,11 +1,10 @@
-#include "engine/platform/FileUtils.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
 #include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
 #include "tests/unit/platform/TempDir.h"
 
 namespace {

@@ -1,5 +1,3 @@
-#include "engine/platform/PropertyList.h"
-
 #include <gtest/gtest.h>
 #include <plist/plist.h>
 
@@ -8,6 +6,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/PropertyList.h"
 #include "tests/unit/platform/TempDir.h"
 
 namespace {
@@ -69,8 +68,8 @@ const char* const kQuestionsXml = R"(<?xml version="1.0" encoding="UTF-8"?>
 )";
 
 Value expectedQuestions() {
-    ValueMap first{{"q", "Berapa jumlah rukun Islam?"}, {"answers", ValueList{"5", "6"}},
-                   {"right", 0}};
+    ValueMap first{
+        {"q", "Berapa jumlah rukun Islam?"}, {"answers", ValueList{"5", "6"}}, {"right", 0}};
     ValueMap second{{"q", "بسم الله"}, {"answers", ValueList{}}, {"right", 1}};
     return ValueMap{{"title", "Rukun Islam & Iman"},
                     {"level", 3},

@@ -1,5 +1,3 @@
-#include "engine/platform/SettingsStore.h"
-
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
@@ -14,6 +12,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/platform/SettingsStore.h"
 #include "tests/unit/platform/TempDir.h"
 
 namespace {
@@ -65,59 +64,63 @@ TEST_F(SettingsStoreTest, AbsentKeyGivesTheCallersDefault) {
 }
 
 TEST_F(SettingsStoreTest, ValuesReadBackAsStoredAndAcrossTypes) {
+    enum class As { Bool, Int, Text };
     struct Case {
-        const char* key;
-        void (*write)(SettingsStore&, const char*);
-        bool asBool;  // read with the default false...
-        bool asBoolWithDefaultTrue;  // ...and with true, which shows when the default is used
-        int asInt;                   // read with the default -1
+        As type;
+        int number;         // written by setBool (as != 0) or setInt
+        const char* text;   // written by setText
+        bool asBool;        // read with the default false...
+        bool asBoolOrTrue;  // ...and with true, which shows when the default is used
+        int asInt;          // read with the default -1
         const char* raw;
     };
+    // clang-format off
     const Case cases[] = {
-        {"bool true", [](SettingsStore& s, const char* k) { s.setBool(k, true); }, true, true, 1, "true"},
-        {"bool false", [](SettingsStore& s, const char* k) { s.setBool(k, false); }, false, false, 0, "false"},
-        {"int 5", [](SettingsStore& s, const char* k) { s.setInt(k, 5); }, true, true, 5, "5"},
-        {"int 0", [](SettingsStore& s, const char* k) { s.setInt(k, 0); }, false, false, 0, "0"},
-        {"int -3", [](SettingsStore& s, const char* k) { s.setInt(k, -3); }, true, true, -3, "-3"},
-        {"int max", [](SettingsStore& s, const char* k) { s.setInt(k, INT_MAX); }, true, true, INT_MAX, "2147483647"},
-        {"int min", [](SettingsStore& s, const char* k) { s.setInt(k, INT_MIN); }, true, true, INT_MIN, "-2147483648"},
-        {"text number", [](SettingsStore& s, const char* k) { s.setText(k, " 12 "); }, true, true, 12, " 12 "},
-        {"text zero", [](SettingsStore& s, const char* k) { s.setText(k, "0"); }, false, false, 0, "0"},
-        {"text TRUE", [](SettingsStore& s, const char* k) { s.setText(k, "TRUE"); }, true, true, -1, "TRUE"},
-        {"text no", [](SettingsStore& s, const char* k) { s.setText(k, "no"); }, false, false, -1, "no"},
-        {"text word", [](SettingsStore& s, const char* k) { s.setText(k, "Ahmad"); }, false, true, -1, "Ahmad"},
-        {"text empty", [](SettingsStore& s, const char* k) { s.setText(k, ""); }, false, true, -1, ""},
-        {"text too big for int", [](SettingsStore& s, const char* k) { s.setText(k, "99999999999"); }, true, true, -1, "99999999999"},
+        {As::Bool, 1,       nullptr,       true,  true,  1,       "true"},
+        {As::Bool, 0,       nullptr,       false, false, 0,       "false"},
+        {As::Int,  5,       nullptr,       true,  true,  5,       "5"},
+        {As::Int,  0,       nullptr,       false, false, 0,       "0"},
+        {As::Int,  -3,      nullptr,       true,  true,  -3,      "-3"},
+        {As::Int,  INT_MAX, nullptr,       true,  true,  INT_MAX, "2147483647"},
+        {As::Int,  INT_MIN, nullptr,       true,  true,  INT_MIN, "-2147483648"},
+        {As::Text, 0,       " 12 ",        true,  true,  12,      " 12 "},
+        {As::Text, 0,       "0",           false, false, 0,       "0"},
+        {As::Text, 0,       "TRUE",        true,  true,  -1,      "TRUE"},
+        {As::Text, 0,       "no",          false, false, -1,      "no"},
+        {As::Text, 0,       "Ahmad",       false, true,  -1,      "Ahmad"},
+        {As::Text, 0,       "",            false, true,  -1,      ""},
+        {As::Text, 0,       "99999999999", true,  true,  -1,      "99999999999"},
     };
+    // clang-format on
+    int n = 0;
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.key);
-        c.write(store, c.key);
-        EXPECT_TRUE(store.has(c.key));
-        EXPECT_EQ(store.getBool(c.key, false), c.asBool);
-        EXPECT_EQ(store.getBool(c.key, true), c.asBoolWithDefaultTrue);
-        EXPECT_EQ(store.getInt(c.key, -1), c.asInt);
-        EXPECT_EQ(store.getText(c.key, "default"), c.raw);
-        EXPECT_EQ(store.rawText(c.key), c.raw);
+        std::string key = "key" + std::to_string(n++);
+        SCOPED_TRACE(key + " holding " + c.raw);
+        bool written = c.type == As::Bool  ? store.setBool(key, c.number != 0)
+                       : c.type == As::Int ? store.setInt(key, c.number)
+                                           : store.setText(key, c.text);
+        EXPECT_TRUE(written);
+        EXPECT_TRUE(store.has(key));
+        EXPECT_EQ(store.getBool(key, false), c.asBool);
+        EXPECT_EQ(store.getBool(key, true), c.asBoolOrTrue);
+        EXPECT_EQ(store.getInt(key, -1), c.asInt);
+        EXPECT_EQ(store.getText(key, "default"), c.raw);
+        EXPECT_EQ(store.rawText(key), c.raw);
     }
     // A later write of another type replaces the value and its type.
-    store.setText("int 5", "five");
-    EXPECT_EQ(store.getInt("int 5", -1), -1);
-    store.setBool("text word", true);
-    EXPECT_EQ(store.rawText("text word"), "true");
-    EXPECT_TRUE(store.remove("text word"));
-    EXPECT_EQ(store.rawText("text word"), std::nullopt);
+    store.setText("key2", "five");  // was the int 5
+    EXPECT_EQ(store.getInt("key2", -1), -1);
+    store.setBool("key11", true);  // was the text "Ahmad"
+    EXPECT_EQ(store.rawText("key11"), "true");
+    EXPECT_TRUE(store.remove("key11"));
+    EXPECT_EQ(store.rawText("key11"), std::nullopt);
     EXPECT_EQ(Log::warningCount(), 0u);
 }
 
 TEST_F(SettingsStoreTest, KeysAndValuesWithQuotesAreStoredLiterally) {
     const std::string awkward[] = {
-        "it's",
-        "say \"hi\"",
-        "x'); DROP TABLE settings; --",
-        "%s%n%d",
-        "",
-        "nama_عربي_ü",
-        std::string("nul\0inside", 10),
+        "it's", "say \"hi\"",  "x'); DROP TABLE settings; --", "%s%n%d",
+        "",     "nama_عربي_ü", std::string("nul\0inside", 10),
     };
     store.setInt("canary", 42);
     for (const auto& key : awkward) store.setText(key, key + "|value");
@@ -173,7 +176,8 @@ TEST_F(SettingsStoreTest, UnusableFileIsMovedAsideAndTheStoreStartsEmpty) {
     {
         sqlite3* db = nullptr;
         sqlite3_open(foreign.c_str(), &db);
-        sqlite3_exec(db, "CREATE TABLE scores(name TEXT, score INT); INSERT INTO scores VALUES('a', 1)",
+        sqlite3_exec(db,
+                     "CREATE TABLE scores(name TEXT, score INT); INSERT INTO scores VALUES('a', 1)",
                      nullptr, nullptr, nullptr);
         sqlite3_close(db);
     }
@@ -214,6 +218,15 @@ TEST_F(SettingsStoreTest, UnusableFileIsMovedAsideAndTheStoreStartsEmpty) {
         ASSERT_EQ(Log::warningCount(), 1u);
         EXPECT_NE(Log::warnings()[0].find(aside), std::string::npos) << Log::warnings()[0];
     }
+
+    // Not even a file: a folder left where the store belongs.
+    std::filesystem::remove(path);
+    std::filesystem::create_directories(path + "/inside");
+    SettingsStore s;
+    EXPECT_TRUE(s.open(path));
+    EXPECT_TRUE(s.setBool("sound", true));
+    EXPECT_TRUE(
+        std::filesystem::is_directory(path + ".corrupt-" + std::to_string(n + 1) + "/inside"));
 }
 
 TEST_F(SettingsStoreTest, ConcurrentWritesFromTwoThreadsAllLand) {

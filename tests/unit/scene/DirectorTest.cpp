@@ -11,6 +11,7 @@
 
 #include "SceneTestSupport.h"
 #include "engine/platform/ScreenCapture.h"
+#include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Layer.h"
 
@@ -70,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
         FitCase{"tall_720x1600", 720, 1600, 768, 1280, FitPolicy::FixedWidth, {768, 1707}, 0.9375f},
         FitCase{"landscape_fixed_height", 1920, 1080, 1280, 768, FitPolicy::FixedHeight, {1366, 768}, 1.40625f},
         FitCase{"landscape_exact", 1280, 768, 1280, 768, FitPolicy::FixedHeight, {1280, 768}, 1.0f}),
-    [](const ::testing::TestParamInfo<FitCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<FitCase>& p) { return std::string(p.param.name); });
 
 using DirectorTest = HeadlessDirector;
 
@@ -134,7 +135,6 @@ TEST_F(DirectorTest, ActionTimingFollowsTheFrameClock) {
 }
 
 TEST_F(DirectorTest, ReplaceSceneSwitchesAtTheNextFrameOldExitsFirst) {
-    std::vector<std::string> journal;
     auto first = RecordingScene::make("first", &journal);
     director().runWithScene(first);
     EXPECT_EQ(director().getRunningScene(), first.get());
@@ -151,13 +151,12 @@ TEST_F(DirectorTest, ReplaceSceneSwitchesAtTheNextFrameOldExitsFirst) {
 }
 
 TEST_F(DirectorTest, ReplacingFromInsideTheOldScenesStepIsSafe) {
-    std::vector<std::string> journal;
     auto first = RecordingScene::make("first", &journal);
     director().runWithScene(first);
     std::weak_ptr<engine::Scene> watch = first;
     auto* raw = first.get();
     first->schedule(
-        [raw, &journal](float) {
+        [this, raw](float) {
             Director::instance().replaceScene(RecordingScene::make("second", &journal));
             raw->removeAllChildren();
         },
@@ -177,7 +176,6 @@ int centreRed() {
 }
 
 TEST_F(DirectorTest, FadeGoesThroughBlackAndSwitchesHalfway) {
-    std::vector<std::string> journal;
     auto oldScene = RecordingScene::make("old", &journal, {255, 255, 255, 255});
     director().runWithScene(oldScene);
     oldScene.reset();
@@ -213,11 +211,10 @@ TEST_F(DirectorTest, FadeGoesThroughBlackAndSwitchesHalfway) {
 }
 
 TEST_F(DirectorTest, FadeAskedForInsideAFrameStartsCountingNextFrame) {
-    std::vector<std::string> journal;
     auto first = RecordingScene::make("first", &journal);
     director().runWithScene(first);
     first->scheduleOnce(
-        [&journal](float) { Director::instance().replaceScene(RecordingScene::make("second", &journal), 0.2f); }, 0,
+        [this](float) { Director::instance().replaceScene(RecordingScene::make("second", &journal), 0.2f); }, 0,
         "go");
     first.reset();
     journal.clear();
@@ -311,8 +308,11 @@ TEST_F(DirectorTest, TasksPostedFromOtherThreadsRunInOrderAtTheNextFrame) {
     EXPECT_EQ(offFrameThread.load(), 0);
     for (int w = 0; w < 4; ++w) {  // each worker's tasks keep their order
         int last = -1;
-        for (int v : order)
-            if (v / 1000 == w) EXPECT_GT(v, last), last = v;
+        for (int v : order) {
+            if (v / 1000 != w) continue;
+            EXPECT_GT(v, last);
+            last = v;
+        }
     }
     // A task posting a task: that one waits for the following frame.
     int second = 0;

@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
         MappingCase{"mirror_puts_left_edge_right", {{100, 50}, {0.5f, 0.5f}, {20, 10}, -1, 1}, {0, 5}, {110, 50}},
         MappingCase{"mirror_y", {{100, 50}, {0.5f, 0.5f}, {20, 10}, 1, -1}, {10, 10}, {100, 45}},
         MappingCase{"scale_about_top_right_anchor", {{50, 50}, {1, 1}, {10, 10}, 2, 2}, {0, 0}, {30, 30}}),
-    [](const ::testing::TestParamInfo<MappingCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<MappingCase>& p) { return std::string(p.param.name); });
 
 TEST(NodeTransform, NestedTransformsCompose) {
     auto parent = makeNode({{100, 100}, {0, 0}, {50, 50}, 2, 2, 90});
@@ -140,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
         HitCase{"scaled_parent_outside", {{0, 0}, {0, 0}, {10, 10}, 0.5f, 0.5f}, {{100, 100}, {0, 0}, {100, 100}}, {150, 150}, false},
         HitCase{"flattened_never_hits", kPlain, {{0, 0}, {0, 0}, {100, 100}, 0, 1}, {0, 0}, false},
         HitCase{"turned_parent", {{500, 500}, {0, 0}, {10, 10}, 1, 1, 90}, {{0, 0}, {0, 0}, {100, 10}}, {505, 450}, true}),
-    [](const ::testing::TestParamInfo<HitCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<HitCase>& p) { return std::string(p.param.name); });
 
 TEST(NodeHitTest, HiddenSelfOrAncestorNeverHits) {
     auto grand = Node::create();

@@ -128,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
         CascadeCase{"opacity", true, false, 128, 128, 0.25f, {128, 255, 255}},
         CascadeCase{"color", false, true, 128, 255, 1.0f, {128, 0, 128}},
         CascadeCase{"both", true, true, 0, 255, 0.0f, {128, 0, 128}}),
-    [](const ::testing::TestParamInfo<CascadeCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<CascadeCase>& p) { return std::string(p.param.name); });
 
 TEST(NodeCascadeChain, StopsAtAParentThatDoesNotCascade) {
     auto a = RecordingNode::make("a", nullptr);

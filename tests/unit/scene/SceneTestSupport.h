@@ -99,6 +99,8 @@ protected:
         engine::Director::instance().setDesignResolutionSize(768, 1280, engine::FitPolicy::FixedWidth);
     }
     engine::Director& director() { return engine::Director::instance(); }
+    // Outlives the scenes, which are released only at shutdown.
+    std::vector<std::string> journal;
 };
 
 }  // namespace scene_test

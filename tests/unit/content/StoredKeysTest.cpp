@@ -1,0 +1,166 @@
+#include "content/StoredKeys.h"
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <filesystem>
+#include <regex>
+
+#include "engine/platform/SettingsStore.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class StoredKeysTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        path_ = fs::temp_directory_path() / ("nurvelo-keys-" + std::to_string(::getpid()) + ".sqlite");
+        fs::remove(path_);
+        engine::SettingsStore::instance().open(path_.string());
+    }
+    void TearDown() override {
+        engine::SettingsStore::instance().close();
+        fs::remove(path_);
+    }
+    fs::path path_;
+};
+
+TEST_F(StoredKeysTest, AFirstRunReadsEveryDefault) {
+    EXPECT_EQ(StoredKeys::username(), "username");
+    EXPECT_FALSE(StoredKeys::musicOff());
+    EXPECT_EQ(StoredKeys::nyawa(), 5);
+    EXPECT_EQ(StoredKeys::hint(), 20);
+    EXPECT_FALSE(StoredKeys::udahKlikFb());
+    EXPECT_FALSE(StoredKeys::udahKlikTwitter());
+    EXPECT_FALSE(StoredKeys::done(0, 0));
+    EXPECT_FALSE(StoredKeys::opened(3, 12));
+    EXPECT_EQ(StoredKeys::latestPlay(2), "");
+    EXPECT_EQ(StoredKeys::totalMain(2), 0);
+    EXPECT_EQ(StoredKeys::tanggalUjian(), "00-00-0000");
+    EXPECT_EQ(StoredKeys::tanggalUjian(""), "");
+    EXPECT_FALSE(StoredKeys::sedangUjian());
+    EXPECT_EQ(StoredKeys::nilaiUjian(0), 0);
+    EXPECT_EQ(StoredKeys::xmlUjian(0), "");
+    EXPECT_EQ(StoredKeys::riwayatTryout(), "");
+    EXPECT_EQ(StoredKeys::flappy(), 0);
+}
+
+TEST_F(StoredKeysTest, BuiltKeysUsePlainDecimalIndices) {
+    struct Case {
+        std::string key, expected;
+    };
+    for (const Case& c : {Case{StoredKeys::doneKey(0, 0), "done0_0"}, {StoredKeys::doneKey(3, 12), "done3_12"},
+                          {StoredKeys::openedKey(7, 40), "opened7_40"}, {StoredKeys::latestPlayKey(5), "latestplay_5"},
+                          {StoredKeys::totalMainKey(1), "total_main_1"}, {StoredKeys::nilaiKey(6), "nilai_6_ujian"},
+                          {StoredKeys::xmlKey(2), "xml2_ujian"}}) {
+        EXPECT_EQ(c.key, c.expected);
+    }
+    StoredKeys::setDone(3, 12, true);
+    EXPECT_EQ(engine::SettingsStore::instance().getBool("done3_12", false), true);
+}
+
+TEST_F(StoredKeysTest, DataResetClearsOnlySolvedFlagsAndReportsProgress) {
+    std::vector<std::vector<int>> table{{1, 1, 0}, {}, {1}};
+    StoredKeys::setDone(0, 0, true);
+    StoredKeys::setDone(0, 1, true);
+    StoredKeys::setDone(2, 0, true);
+    StoredKeys::setOpened(0, 1, true);
+    StoredKeys::setOpened(0, 2, true);
+    StoredKeys::setUsername("Siti");
+    StoredKeys::setNyawa(2);
+    StoredKeys::setHint(7);
+    StoredKeys::setMusicOff(true);
+    StoredKeys::setLatestPlay(0, "01-02-2026");
+    StoredKeys::setRiwayatTryout("<riwayat/>");
+    StoredKeys::setFlappy(12);
+
+    std::vector<std::string> progress;
+    StoredKeys::resetSolved(table, [&](const std::string& text) { progress.push_back(text); });
+
+    EXPECT_EQ(progress, (std::vector<std::string>{"Menghapus Data\n25%", "Menghapus Data\n50%",
+                                                  "Menghapus Data\n75%", "Menghapus Data\n100%"}));
+    EXPECT_EQ(table, (std::vector<std::vector<int>>{{0, 0, 0}, {}, {0}}));
+    EXPECT_FALSE(StoredKeys::done(0, 0) || StoredKeys::done(0, 1) || StoredKeys::done(2, 0));
+    // Everything else stands, unlocked levels included.
+    EXPECT_TRUE(StoredKeys::opened(0, 1) && StoredKeys::opened(0, 2));
+    EXPECT_EQ(StoredKeys::username(), "Siti");
+    EXPECT_EQ(StoredKeys::nyawa(), 2);
+    EXPECT_EQ(StoredKeys::hint(), 7);
+    EXPECT_TRUE(StoredKeys::musicOff());
+    EXPECT_EQ(StoredKeys::latestPlay(0), "01-02-2026");
+    EXPECT_EQ(StoredKeys::riwayatTryout(), "<riwayat/>");
+    EXPECT_EQ(StoredKeys::flappy(), 12);
+}
+
+TEST_F(StoredKeysTest, ProgressRoundsDownAndAnEmptyTableReportsNothing) {
+    std::vector<std::vector<int>> three{{1, 1, 1}};
+    std::vector<std::string> progress;
+    StoredKeys::resetSolved(three, [&](const std::string& text) { progress.push_back(text); });
+    EXPECT_EQ(progress, (std::vector<std::string>{"Menghapus Data\n33%", "Menghapus Data\n66%", "Menghapus Data\n100%"}));
+    std::vector<std::vector<int>> none{{}, {}};
+    progress.clear();
+    StoredKeys::resetSolved(none, [&](const std::string& text) { progress.push_back(text); });
+    EXPECT_TRUE(progress.empty());
+}
+
+TEST_F(StoredKeysTest, GivingUpLocksAndUnsolvesOneSubject) {
+    std::vector<std::vector<int>> table{{1, 1}, {1, 0, 1}};
+    for (int j = 0; j < 3; ++j) {
+        StoredKeys::setOpened(1, j, true);
+        StoredKeys::setDone(1, j, j != 1);
+    }
+    StoredKeys::setDone(0, 0, true);
+    StoredKeys::resetSubject(1, table);
+    for (int j = 0; j < 3; ++j) {
+        EXPECT_FALSE(StoredKeys::opened(1, j)) << j;
+        EXPECT_FALSE(StoredKeys::done(1, j)) << j;
+    }
+    EXPECT_EQ(table, (std::vector<std::vector<int>>{{1, 1}, {0, 0, 0}}));
+    EXPECT_TRUE(StoredKeys::done(0, 0));
+    StoredKeys::resetSubject(9, table);  // no such subject: nothing happens
+    StoredKeys::resetSubject(-1, table);
+}
+
+TEST_F(StoredKeysTest, HistoryEntriesAndTryoutCompletion) {
+    EXPECT_EQ(StoredKeys::historyEntry("05 March 2026", {85, 100}),
+              "<riwayat><tanggal>05 March 2026</tanggal><mapel><0>85</0><1>100</1></mapel></riwayat>");
+    EXPECT_EQ(StoredKeys::historyEntry("a<b&c", {}), "<riwayat><tanggal>a&lt;b&amp;c</tanggal><mapel></mapel></riwayat>");
+
+    StoredKeys::setSedangUjian(true);
+    StoredKeys::setTanggalUjian("05 March 2026");
+    StoredKeys::setNilaiUjian(0, 85);
+    StoredKeys::setNilaiUjian(1, 0);  // finished with 0 counts as not taken
+    StoredKeys::setXmlUjian(0, "<soal/>");
+    EXPECT_FALSE(StoredKeys::completeTryout(2));
+    EXPECT_TRUE(StoredKeys::sedangUjian());
+    EXPECT_EQ(StoredKeys::riwayatTryout(), "");
+
+    StoredKeys::setNilaiUjian(1, 40);
+    EXPECT_TRUE(StoredKeys::completeTryout(2));
+    EXPECT_FALSE(StoredKeys::sedangUjian());
+    EXPECT_EQ(StoredKeys::tanggalUjian(), "00-00-0000");
+    EXPECT_EQ(StoredKeys::nilaiUjian(0), 0);
+    EXPECT_EQ(StoredKeys::nilaiUjian(1), 0);
+    EXPECT_EQ(StoredKeys::xmlUjian(0), "<soal/>");  // left for the next try-out to overwrite
+    const std::string first = "<riwayat><tanggal>05 March 2026</tanggal><mapel><0>85</0><1>40</1></mapel></riwayat>";
+    EXPECT_EQ(StoredKeys::riwayatTryout(), first);
+
+    // A second try-out appends, oldest first.
+    StoredKeys::setTanggalUjian("06 March 2026");
+    StoredKeys::setNilaiUjian(0, 10);
+    StoredKeys::setNilaiUjian(1, 20);
+    EXPECT_TRUE(StoredKeys::completeTryout(2));
+    EXPECT_EQ(StoredKeys::riwayatTryout().substr(0, first.size()), first);
+    EXPECT_NE(StoredKeys::riwayatTryout().find("<tanggal>06 March 2026</tanggal><mapel><0>10</0><1>20</1>"),
+              std::string::npos);
+    EXPECT_FALSE(StoredKeys::completeTryout(0));
+}
+
+TEST_F(StoredKeysTest, TheTwoDateFormats) {
+    EXPECT_TRUE(std::regex_match(StoredKeys::today(StoredKeys::kShortDate), std::regex(R"(\d\d-\d\d-\d{4})")));
+    EXPECT_TRUE(std::regex_match(StoredKeys::today(StoredKeys::kLongDate),
+                                 std::regex(R"(\d\d (January|February|March|April|May|June|July|August|September|October|November|December) \d{4})")));
+}
+
+}  // namespace
