@@ -74,14 +74,13 @@ std::shared_ptr<PhysicsShape> PhysicsShape::createPolygon(const Vec2* points, in
     shape->kind_ = Kind::Polygon;
     shape->material_ = material;
     shape->offset_ = offset;
-    bool bad = points == nullptr && count > 0;
-    for (int i = 0; !bad && i < count; ++i) {
-        if (!finite(points[i])) bad = true;
-        else shape->points_.push_back(points[i] + offset);
+    bool bad = !finite(offset);
+    for (int i = 0; points != nullptr && i < count; ++i) {
+        bad = bad || !finite(points[i]);
+        shape->points_.push_back(points[i] + offset);
     }
-    if (bad || !finite(offset)) {
+    if (bad) {
         log("physics: polygon with a corner that is not a number skipped");
-        shape->points_.clear();
         shape->usable_ = false;
         return shape;
     }

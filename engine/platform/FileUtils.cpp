@@ -81,8 +81,8 @@ bool writeAll(int fd, const uint8_t* data, size_t size) {
 
 // Makes the rename itself survive a power cut; a failure here is not worth failing the write.
 void syncDirectoryOf(const std::string& path) {
-    std::string dir = fs::path(path).parent_path().string();
-    if (dir.empty()) dir = ".";
+    fs::path dir = fs::path(path).parent_path();
+    if (dir.empty()) dir = fs::path(".");
     int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     ::fsync(fd);

@@ -12,6 +12,9 @@ std::unique_ptr<Window> Window::create(const WindowConfig& config) {
     Uint32 flags = 0;
     if (config.headless) {
         flags = SDL_WINDOW_HIDDEN;
+        // The software renderer draws straight into the window's memory; without this SDL
+        // would bring up a GL stack only to show a window nobody sees.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     } else {
         SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
         SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);

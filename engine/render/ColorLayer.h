@@ -15,7 +15,7 @@ public:
     ColorLayer();
 
     // As large as the Director's visible area.
-    static ColorLayerPtr create(Color4 color);
+    static ColorLayerPtr create(Color4 color = Color4(0, 0, 0, 0));
     static ColorLayerPtr create(Color4 color, float width, float height);
 
     // Sets colour and opacity together.

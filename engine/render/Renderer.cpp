@@ -32,6 +32,7 @@ bool isWhole(float v) { return std::abs(v - std::round(v)) < 1e-4f; }
 
 bool axisAligned(const Transform& t) { return t.b == 0 && t.c == 0; }
 
+
 Renderer*& activeRenderer() {
     static Renderer* current = nullptr;
     return current;
@@ -148,22 +149,17 @@ void Renderer::drawQuads(Texture& texture, const Transform& world, const Texture
     const float invW = 1.0f / static_cast<float>(texture.pixelsWide());
     const float invH = 1.0f / static_cast<float>(texture.pixelsHigh());
     const SDL_Color color = toSdl(tint);
-    const bool copy = axisAligned(toPixels);
-    if (copy) {
-        SDL_SetTextureColorMod(texture.sdl(), tint.r, tint.g, tint.b);
-        SDL_SetTextureAlphaMod(texture.sdl(), tint.a);
-        SDL_SetTextureBlendMode(texture.sdl(), sdlBlend(blend));
-    }
+    // Copies take their tint from the texture, triangles from their vertices.
+    SDL_SetTextureColorMod(texture.sdl(), tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(texture.sdl(), tint.a);
+    SDL_SetTextureBlendMode(texture.sdl(), sdlBlend(blend));
     for (size_t i = 0; i < count; ++i) {
         if (quads[i].local.size.width == 0 || quads[i].local.size.height == 0) continue;
-        if (copy && copyQuad(texture, toPixels, quads[i])) continue;
+        if (copyQuad(texture, toPixels, quads[i])) continue;
         addQuad(toPixels, quads[i].local, quads[i].uv, invW, invH, color);
     }
-    if (copy) {
-        // Geometry takes its tint from the vertices; leave the texture unmodulated for it.
-        SDL_SetTextureColorMod(texture.sdl(), 255, 255, 255);
-        SDL_SetTextureAlphaMod(texture.sdl(), 255);
-    }
+    SDL_SetTextureColorMod(texture.sdl(), 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture.sdl(), 255);
     if (!scratch_.empty()) submit(&texture, blend);
 }
 
@@ -176,22 +172,45 @@ bool Renderer::copyQuad(Texture& texture, const Transform& toPixels, const Textu
                        static_cast<int>(std::lround(uv.size.width)), static_cast<int>(std::lround(uv.size.height))};
     if (src.x < 0 || src.y < 0 || src.x + src.w > texture.pixelsWide() || src.y + src.h > texture.pixelsHigh())
         return false;
+    // Where the texture's top-left, top-right and bottom-left corners land. The first texture
+    // row belongs at the top edge (origin.y + height) of the content rectangle; a negative
+    // extent mirrors.
     const Rect& l = quad.local;
-    // The first texture row belongs at the top edge of the content rectangle.
-    const Vec2 topLeft = toPixels.apply({l.minX(), l.maxY()});
-    const Vec2 bottomRight = toPixels.apply({l.maxX(), l.minY()});
-    int flip = SDL_FLIP_NONE;
-    if (topLeft.x > bottomRight.x) flip |= SDL_FLIP_HORIZONTAL;
-    if (topLeft.y > bottomRight.y) flip |= SDL_FLIP_VERTICAL;
-    // Edges snap to whole pixels so neighbouring quads (nine-slices, tiles) share them exactly;
-    // the software backend would otherwise truncate each size on its own and leave gaps.
-    const float x0 = std::round(std::min(topLeft.x, bottomRight.x));
-    const float x1 = std::round(std::max(topLeft.x, bottomRight.x));
-    const float y0 = std::round(std::min(topLeft.y, bottomRight.y));
-    const float y1 = std::round(std::max(topLeft.y, bottomRight.y));
-    if (x1 <= x0 || y1 <= y0) return true;
-    const SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
-    SDL_RenderCopyExF(sdl_, texture.sdl(), &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    const Vec2 p00 = toPixels.apply({l.origin.x, l.origin.y + l.size.height});
+    const Vec2 p10 = toPixels.apply({l.origin.x + l.size.width, l.origin.y + l.size.height});
+    const Vec2 p01 = toPixels.apply({l.origin.x, l.origin.y});
+    const Vec2 eu = p10 - p00, ev = p01 - p00;
+    const float w = eu.length(), h = ev.length();
+    if (w < 1e-4f || h < 1e-4f) return true;  // nothing to cover
+    // SDL's copy mirrors vertically, then turns clockwise (pixel rows run down) about the
+    // centre. Express the quad that way: its u axis gives the angle; v must then be
+    // perpendicular (otherwise the transform shears and only triangles can draw it).
+    const double angle = std::atan2(static_cast<double>(eu.y), static_cast<double>(eu.x));
+    const double cs = std::cos(angle), sn = std::sin(angle);
+    const double vAcross = cs * ev.x + sn * ev.y, vAlong = -sn * ev.x + cs * ev.y;
+    if (std::abs(vAcross) > 1e-3 * h) return false;
+    const bool flipV = vAlong < 0;
+    const double degrees = angle * 180.0 / 3.14159265358979323846;
+
+    if (std::abs(std::remainder(degrees, 180.0)) < 1e-3) {
+        // Axis-aligned: edges snap to whole pixels so neighbouring quads (nine-slices, tiles)
+        // share them exactly; the software backend would otherwise truncate each size on its
+        // own and leave gaps.
+        const Vec2 p11 = p10 + ev;
+        int flip = SDL_FLIP_NONE;
+        if (p00.x > p11.x) flip |= SDL_FLIP_HORIZONTAL;
+        if (p00.y > p11.y) flip |= SDL_FLIP_VERTICAL;
+        const float x0 = std::round(std::min(p00.x, p11.x)), x1 = std::round(std::max(p00.x, p11.x));
+        const float y0 = std::round(std::min(p00.y, p11.y)), y1 = std::round(std::max(p00.y, p11.y));
+        if (x1 <= x0 || y1 <= y0) return true;
+        const SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
+        SDL_RenderCopyExF(sdl_, texture.sdl(), &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    } else {
+        const Vec2 centre = (p10 + p01) * 0.5f;
+        const SDL_FRect dst{centre.x - w / 2, centre.y - h / 2, w, h};
+        SDL_RenderCopyExF(sdl_, texture.sdl(), &src, &dst, degrees, nullptr,
+                          flipV ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+    }
     ++drawCalls_;
     return true;
 }

@@ -2,7 +2,9 @@
 // Draws design-space geometry through SDL_Renderer. Design space is y-up; the renderer maps
 // it to the frame's pixels with the scale and visible origin the Director derives from the
 // fit policy. The same calls work on the accelerated (windowed) and the software (headless)
-// renderer so both modes draw the same picture.
+// renderer so both modes draw the same picture: textured quads that are only moved, scaled,
+// mirrored or turned go through SDL's copy (exact on both backends), everything else through
+// SDL_RenderGeometry.
 //
 // The Renderer does not own the SDL_Renderer. Destroy the Renderer, then call
 // Texture::releaseAll(sdl), then destroy the SDL_Renderer.

@@ -1,6 +1,7 @@
 #include "engine/render/Scale9Sprite.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/render/TextureCache.h"
 
@@ -26,10 +27,14 @@ Scale9SpritePtr Scale9Sprite::createWithTexture(TexturePtr texture, const Rect& 
 void Scale9Sprite::setCapInsets(const Rect& capInsets) { capInsets_ = capInsets; }
 
 Rect Scale9Sprite::getCapInsets() const {
+    // Whole texture pixels, so every slice samples exactly on every backend.
     const Size s = getOriginalSize();
-    if (capInsets_.size.width <= 0 || capInsets_.size.height <= 0)
-        return {s.width / 3, s.height / 3, s.width / 3, s.height / 3};
-    return capInsets_;
+    if (capInsets_.size.width <= 0 || capInsets_.size.height <= 0) {
+        const float x = std::floor(s.width / 3), y = std::floor(s.height / 3);
+        return {x, y, s.width - 2 * x, s.height - 2 * y};
+    }
+    return {std::round(capInsets_.minX()), std::round(capInsets_.minY()), std::round(capInsets_.size.width),
+            std::round(capInsets_.size.height)};
 }
 
 namespace {
@@ -82,7 +87,17 @@ void Scale9Sprite::draw(Renderer& renderer, const Transform& world, const DrawSt
                 ++n;
         }
     }
-    renderer.drawQuads(*texture, world, quads_, n, displayedTint(state), getBlendMode());
+    // Flips mirror the whole stretched box about its centre.
+    Transform mirror;
+    if (isFlippedX()) {
+        mirror.a = -1;
+        mirror.tx = size.width;
+    }
+    if (isFlippedY()) {
+        mirror.d = -1;
+        mirror.ty = size.height;
+    }
+    renderer.drawQuads(*texture, world * mirror, quads_, n, displayedTint(state), getBlendMode());
 }
 
 std::string Scale9Sprite::describe() const { return "Scale9Sprite(" + getFileName() + ")"; }

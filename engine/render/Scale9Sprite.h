@@ -19,7 +19,7 @@ public:
     static Scale9SpritePtr createWithTexture(TexturePtr texture, const Rect& capInsets = Rect());
 
     void setCapInsets(const Rect& capInsets);
-    // The centre actually used (the default third when none was given).
+    // The centre actually used, in whole pixels (the middle third when none was given).
     Rect getCapInsets() const;
     // The picture's own size (the content size before any stretching).
     Size getOriginalSize() const { return getTextureRect().size; }

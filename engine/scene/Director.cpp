@@ -215,12 +215,16 @@ void Director::advance(double seconds) {
     carry_ += seconds;
     while (carry_ + kFrameSlack >= interval_ && !background_ && !ended_) {
         carry_ -= interval_;
-        stepFrame();
+        // Nobody sees the frames in between: only the last one (or one to be captured) is
+        // drawn, which keeps long headless runs fast.
+        frame(carry_ + kFrameSlack < interval_ || !captures_.empty());
     }
     if (carry_ < 0) carry_ = 0;
 }
 
-void Director::stepFrame() {
+void Director::stepFrame() { frame(true); }
+
+void Director::frame(bool drawIt) {
     if (inFrame_) {
         logWarning("director: stepFrame called from inside a frame");
         return;
@@ -241,9 +245,11 @@ void Director::stepFrame() {
     ++frames_;
     totalTime_ += interval_;
     switchScenes();
-    draw();
-    runCaptures();
-    if (renderer_) renderer_->endFrame();
+    if (drawIt || !captures_.empty()) {
+        draw();
+        runCaptures();
+        if (renderer_) renderer_->endFrame();
+    }
     inFrame_ = false;
 }
 

@@ -73,7 +73,8 @@ public:
     void setAnimationInterval(double seconds);
     double getAnimationInterval() const { return interval_; }
     // Runs as many whole frames as fit in `seconds` (plus what earlier calls left over).
-    // Does nothing in the background or after end().
+    // Only the last of them is drawn (and any that a capture waits for). Does nothing in the
+    // background or after end().
     void advance(double seconds);
     // Runs one frame now.
     void stepFrame();
@@ -159,6 +160,7 @@ private:
         std::function<void(bool, const std::string&)> done;
     };
 
+    void frame(bool drawIt);
     void refit();
     void runTasks();
     void pollEvents();

@@ -1,12 +1,20 @@
 #include "engine/ui/Button.h"
 
+#include "engine/base/Log.h"
 #include "engine/input/TouchListener.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Scale9Sprite.h"
+#include "engine/ui/TouchInterceptor.h"
 
 namespace engine {
 
-Button::Button() { setAnchorPoint({0.5f, 0.5f}); }
+using Phase = TouchInterceptor::Phase;
+
+Button::Button() {
+    setAnchorPoint({0.5f, 0.5f});
+    setCascadeOpacityEnabled(true);
+    setCascadeColorEnabled(true);
+}
 
 ButtonPtr Button::create(const std::string& normal, const std::string& pressed, const std::string& disabled) {
     auto button = std::make_shared<Button>();
@@ -20,25 +28,40 @@ void Button::build() {
     listener_->setSwallowTouches(true);
     listener_->onTouchBegan = [this](const Touch& touch) {
         if (!enabled_ || !isVisibleInTree() || !contains(touch.location)) return false;
-        highlighted_ = true;
-        showState();
+        taken_ = false;
+        press(true);
+        auto self = shared_from_this();
         if (onTouch_) onTouch_(this, TouchEvent::Began);
+        TouchInterceptor::forward(*this, Phase::Began, touch);
         return true;
     };
     listener_->onTouchMoved = [this](const Touch& touch) {
-        const bool inside = contains(touch.location);
-        if (inside != highlighted_) {
-            highlighted_ = inside;
-            showState();
+        auto self = shared_from_this();
+        if (!taken_ && TouchInterceptor::forward(*this, Phase::Moved, touch)) {
+            // A container scrolls with this touch now: the press is over, and no click follows.
+            taken_ = true;
+            press(false);
+            if (onTouch_) onTouch_(this, TouchEvent::Canceled);
+            return;
         }
+        if (taken_) {
+            TouchInterceptor::forward(*this, Phase::Moved, touch);
+            return;
+        }
+        const bool inside = enabled_ && contains(touch.location);
+        if (inside != highlighted_) press(inside);
         if (onTouch_) onTouch_(this, TouchEvent::Moved);
     };
     listener_->onTouchEnded = [this](const Touch& touch) {
-        const bool inside = highlighted_ && contains(touch.location);
-        highlighted_ = false;
-        showState();
         // Handlers may remove the button (or the whole scene): keep it alive until they return.
         auto self = shared_from_this();
+        TouchInterceptor::forward(*this, Phase::Ended, touch);
+        if (taken_) {
+            taken_ = false;
+            return;  // already cancelled when the container took the touch
+        }
+        const bool inside = highlighted_ && enabled_ && contains(touch.location);
+        press(false);
         if (inside) {
             if (onTouch_) onTouch_(this, TouchEvent::Ended);
             if (onClick_) onClick_(this);
@@ -46,20 +69,33 @@ void Button::build() {
             onTouch_(this, TouchEvent::Canceled);
         }
     };
-    listener_->onTouchCancelled = [this](const Touch&) {
-        highlighted_ = false;
-        showState();
+    listener_->onTouchCancelled = [this](const Touch& touch) {
         auto self = shared_from_this();
-        if (onTouch_) onTouch_(this, TouchEvent::Canceled);
+        TouchInterceptor::forward(*this, Phase::Cancelled, touch);
+        const bool wasTaken = taken_;
+        taken_ = false;
+        press(false);
+        if (!wasTaken && onTouch_) onTouch_(this, TouchEvent::Canceled);
     };
     addTouchListener(listener_);
 }
 
+void Button::press(bool on) {
+    if (highlighted_ == on) return;
+    highlighted_ = on;
+    showState();
+}
+
 bool Button::loadTextures(const std::string& normal, const std::string& pressed, const std::string& disabled) {
     auto& files = FileUtils::instance();
-    if (files.fullPathFor(normal).empty()) return false;
+    if (normal.empty() || files.fullPathFor(normal).empty()) {
+        if (normal.empty()) logWarning("Button: no normal picture given");
+        return false;
+    }
     normal_ = normal;
-    // A missing optional picture falls back to the normal one (and is warned about once).
+    pressedGiven_ = pressed;
+    disabledGiven_ = disabled;
+    // A missing optional picture falls back to the normal one (the lookup warns about it once).
     pressed_ = !pressed.empty() && !files.fullPathFor(pressed).empty() ? pressed : normal;
     disabled_ = !disabled.empty() && !files.fullPathFor(disabled).empty() ? disabled : normal;
     if (!picture_) {
@@ -79,7 +115,7 @@ void Button::setScale9Enabled(bool on) {
     const Size keep = getContentSize();
     if (picture_) picture_->removeFromParent();
     picture_ = nullptr;
-    loadTextures(normal_, pressed_, disabled_);
+    loadTextures(normal_, pressedGiven_, disabledGiven_);
     if (scale9_) setContentSize(keep);
 }
 
@@ -101,7 +137,7 @@ void Button::showState() {
     if (!picture_) return;
     const std::string& file = !enabled_ ? disabled_ : highlighted_ ? pressed_ : normal_;
     if (picture_->getFileName() != file) {
-        const Size keep = picture_->getContentSize();
+        const Size keep = getContentSize();
         picture_->setTexture(file);
         if (scale9_) picture_->setContentSize(keep);
         else Node::setContentSize(picture_->getContentSize());
@@ -110,7 +146,9 @@ void Button::showState() {
     picture_->setScale(highlighted_ ? pressedScale_ : 1.0f);
 }
 
-bool Button::contains(Vec2 world) const { return hitTest(world); }
+bool Button::contains(Vec2 world) const {
+    return hitTest(world) && TouchInterceptor::shownThroughAncestors(*this, world);
+}
 
 Label& Button::title() {
     if (!title_) {
@@ -137,7 +175,7 @@ void Button::enableTitleOutline(Color4 color, int width) { title().enableOutline
 void Button::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
-    if (!enabled_) highlighted_ = false;
+    if (!enabled_) highlighted_ = false;  // a press in progress ends without a click
     showState();
 }
 
@@ -145,6 +183,8 @@ void Button::setSwallowTouches(bool on) {
     if (listener_) listener_->setSwallowTouches(on);
 }
 
-std::string Button::describe() const { return "Button(" + normal_ + (getTitleText().empty() ? "" : ", \"" + getTitleText() + "\"") + ")"; }
+std::string Button::describe() const {
+    return "Button(" + normal_ + (getTitleText().empty() ? "" : ", \"" + getTitleText() + "\"") + ")";
+}
 
 }  // namespace engine

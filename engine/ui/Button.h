@@ -2,7 +2,10 @@
 // A push button: normal, pressed and disabled pictures (a missing pressed or disabled picture
 // falls back to the normal one), optionally nine-sliced to any size, with a title label. It
 // claims and swallows touches that begin on it; a touch that slides off and ends outside is
-// cancelled instead of clicking. A disabled or invisible button takes no touches.
+// cancelled instead of clicking. A disabled or invisible button takes no touches. Inside a
+// scroll, page or list view the press is given up as soon as the view starts scrolling, and
+// the part of the button scrolled out of the view cannot be touched. Opacity and colour pass
+// on to the picture and the title.
 #include <functional>
 #include <memory>
 #include <string>
@@ -29,6 +32,10 @@ public:
     // Changes the pictures at run time; false when the normal one is missing.
     bool loadTextures(const std::string& normal, const std::string& pressed = "",
                       const std::string& disabled = "");
+    // Change one picture; "" for pressed or disabled falls back to the normal one.
+    bool loadTextureNormal(const std::string& normal) { return loadTextures(normal, pressedGiven_, disabledGiven_); }
+    bool loadTexturePressed(const std::string& pressed) { return loadTextures(normal_, pressed, disabledGiven_); }
+    bool loadTextureDisabled(const std::string& disabled) { return loadTextures(normal_, pressedGiven_, disabled); }
     const std::string& normalFile() const { return normal_; }
     const std::string& pressedFile() const { return pressed_; }
     const std::string& disabledFile() const { return disabled_; }
@@ -68,13 +75,17 @@ private:
     bool contains(Vec2 world) const;
     Label& title();
 
+    void press(bool on);
+
     std::string normal_, pressed_, disabled_;
+    std::string pressedGiven_, disabledGiven_;  // as asked for, before falling back
     std::shared_ptr<Sprite> picture_;
     std::shared_ptr<Label> title_;
     std::shared_ptr<TouchListener> listener_;
     std::string titleFont_ = "font/po.ttf";
     float titleSize_ = 32;
     bool scale9_ = false, enabled_ = true, highlighted_ = false;
+    bool taken_ = false;  // a scrolling container took the current touch over
     float pressedScale_ = 1;
     std::function<void(Button*, TouchEvent)> onTouch_;
     std::function<void(Button*)> onClick_;

@@ -62,8 +62,9 @@ TEST_F(ActionsTiming, SequenceCarriesLeftoverTimeIntoTheNextPart) {
 TEST_F(ActionsTiming, OneLongFrameRunsAWholeSequence) {
     std::vector<std::string> calls;
     auto note = [&](const char* s) { return CallFunc::create([&calls, s] { calls.emplace_back(s); }); };
-    run(Sequence::create(DelayTime::create(0.2f), note("a"), MoveBy::create(0.3f, Vec2{10, 0}), note("b"),
-                         DelayTime::create(0.4f), note("c")));
+    const std::vector<ActionPtr> parts = {DelayTime::create(0.2f), note("a"), MoveBy::create(0.3f, Vec2{10, 0}),
+                                          note("b"), DelayTime::create(0.4f), note("c")};
+    run(Sequence::create(parts));
     frames({5.0f});
     EXPECT_EQ(calls, (std::vector<std::string>{"a", "b", "c"}));
     EXPECT_FLOAT_EQ(node->getPositionX(), 10.0f);

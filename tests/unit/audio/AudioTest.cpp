@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,9 @@ using platform_test::TempDir;
 class AudioTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // Never a real sound card: the dummy device plays in real time without one.
+        if (!std::getenv("SDL_AUDIODRIVER"))
+            driver_ = std::make_unique<ScopedEnv>("SDL_AUDIODRIVER", "dummy");
         saved_ = FileUtils::instance().searchPaths();
         FileUtils::instance().setSearchPaths({sounds.path()});
         FileUtils::instance().resetWarnings();
@@ -53,6 +57,7 @@ protected:
     TempDir sounds;
     Audio audio;
     std::vector<std::string> saved_;
+    std::unique_ptr<ScopedEnv> driver_;
 };
 
 TEST_F(AudioTest, EveryPlayIsRecordedAndMissingFilesAreFlagged) {
@@ -171,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(Backends, MusicStateTest, ::testing::Values(true, false
                          [](const auto& param) { return param.param ? "Muted" : "Device"; });
 
 TEST_F(AudioTest, OnADeviceMusicEndsByItselfUnlessItLoops) {
-    ASSERT_TRUE(audio.init(false)) << "SDL_AUDIODRIVER=dummy gives a device";
+    ASSERT_TRUE(audio.init(false)) ;
     audio.playBackgroundMusic("music/short.wav", false);
     EXPECT_TRUE(audio.isBackgroundMusicPlaying());
     EXPECT_TRUE(waitFor([&] { return !audio.isBackgroundMusicPlaying(); }, 3.0));

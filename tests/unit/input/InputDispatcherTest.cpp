@@ -2,6 +2,8 @@
 // listener modes, cancellation, and trees changing under the dispatch.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -97,6 +99,8 @@ struct ClaimCase {
     bool frontClaims, frontSwallows, backClaims;
     Journal expected;
 };
+
+void PrintTo(const ClaimCase& c, std::ostream* os) { *os << c.name; }
 
 class DispatchClaims : public DispatchTest, public ::testing::WithParamInterface<ClaimCase> {};
 

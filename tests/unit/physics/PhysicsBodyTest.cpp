@@ -65,8 +65,9 @@ TEST(PhysicsBodyNode, SpinningBodyTurnsItsNodeClockwiseForNegativeAngularVelocit
 
 TEST(PhysicsBodyNode, NodeLeavingTakesTheBodyOutAndBackIn) {
     World w;
-    auto ball = w.add(PhysicsBody::createCircle(10), {0, 300}, {20, 20});
-    auto* body = bodyOf(ball);
+    auto held = PhysicsBody::createCircle(10);
+    auto ball = w.add(held, {0, 300}, {20, 20});
+    auto* body = held.get();
     ball->removeFromParent();
     EXPECT_EQ(body->getWorld(), nullptr);
     EXPECT_TRUE(w.world().getAllBodies().empty());

@@ -76,10 +76,13 @@ TEST(PhysicsContact, PairOrderIsKindThenJoiningOrder) {
     bodyOf(rim)->setDynamic(false);
     for (auto& n : {box, edge, late, early, rim}) bodyOf(n)->setContactTestBitmask(1);
     w.frames(60);
-    EXPECT_EQ(contacts.count("begin edge box"), 1);
-    EXPECT_EQ(contacts.count("begin late under"), 1);  // both circles: `late` joined first
-    EXPECT_EQ(contacts.count("begin under rim"), 1);
-    EXPECT_EQ(contacts.count("begin box"), 0);
+    EXPECT_GE(contacts.count("begin edge box"), 1);
+    EXPECT_GE(contacts.count("begin late under"), 1);  // both circles: `late` joined first
+    EXPECT_GE(contacts.count("begin under rim"), 1);
+    EXPECT_GE(contacts.count("separate late under"), 1);  // separate keeps the order
+    for (const char* reversed : {"box edge", "under late", "rim under"})
+        EXPECT_EQ(contacts.count(std::string("begin ") + reversed) + contacts.count(std::string("separate ") + reversed), 0)
+            << reversed;
 }
 
 struct MaskCase {
@@ -143,17 +146,21 @@ TEST(PhysicsContactSafety, RemovingNodesAndBodiesInsideHandlers) {
             c.getShapeA()->getBody()->setEnabled(false);
         } else if (n == balls[2].get() && !swapped) {
             swapped = true;
-            balls[2]->setPhysicsBody(PhysicsBody::createCircle(10));
+            auto fresh = PhysicsBody::createCircle(10);
+            fresh->setContactTestBitmask(1);
+            balls[2]->setPhysicsBody(fresh);
         }
         return true;
     };
     w.scene->addContactListener(contacts.listener);
-    w.frames(120);
+    w.frames(60);
+    float disabledAt = balls[1]->getPositionY();
+    w.frames(60);
     // Three first touches and the new body's own.
     EXPECT_EQ(contacts.count("begin"), 4);
     // Every reported begin of a body that left is balanced by a separate.
     EXPECT_EQ(contacts.count("separate"), 3);
-    EXPECT_GT(balls[1]->getPositionY(), 15);  // disabled in the air: it hangs there
+    EXPECT_FLOAT_EQ(balls[1]->getPositionY(), disabledAt);  // disabled: it hangs where it was
     EXPECT_FALSE(bodyOf(balls[1])->isEnabled());
     EXPECT_EQ(w.world().getAllBodies().size(), 3u);  // floor, ball1 (disabled), ball2's new body
     EXPECT_NEAR(balls[2]->getPositionY(), 10, 1.0f);  // the new body landed

@@ -136,7 +136,7 @@ TEST(PhysicsStepping, AccumulatesPartialFramesIntoFixedSteps) {
     auto& world = w.world();
     w.frames(3);
     EXPECT_EQ(world.getStepCount(), 6u);  // 1/60 s frames, 1/120 s steps
-    world.step(1.0f / 480);
+    for (int i = 0; i < 3; ++i) world.step(1.0f / 480);
     EXPECT_EQ(world.getStepCount(), 6u);
     world.step(1.0f / 480);
     EXPECT_EQ(world.getStepCount(), 7u);

@@ -6,7 +6,7 @@
 namespace engine::test {
 namespace {
 
-class AnimateTest : public RenderFixture {
+class RenderAnimate : public RenderFixture {
 protected:
     void SetUp() override {
         RenderFixture::SetUp();
@@ -23,7 +23,7 @@ protected:
     SpritePtr sprite_;
 };
 
-TEST_F(AnimateTest, ShowsEachFrameForItsDelayAndEndsOnTheLast) {
+TEST_F(RenderAnimate, ShowsEachFrameForItsDelayAndEndsOnTheLast) {
     struct Case {
         unsigned loops;
         std::vector<std::pair<float, const char*>> steps;  // frame step, picture shown after it
@@ -46,7 +46,7 @@ TEST_F(AnimateTest, ShowsEachFrameForItsDelayAndEndsOnTheLast) {
     }
 }
 
-TEST_F(AnimateTest, RestoresTheOriginalPictureWhenAsked) {
+TEST_F(RenderAnimate, RestoresTheOriginalPictureWhenAsked) {
     auto animation = walk();
     animation->setRestoreOriginalFrame(true);
     auto animate = Animate::create(animation);
@@ -58,7 +58,7 @@ TEST_F(AnimateTest, RestoresTheOriginalPictureWhenAsked) {
     EXPECT_EQ(sprite_->getContentSize(), Size(6, 6));
 }
 
-TEST_F(AnimateTest, ReverseAndTextureFramesPlayTheirOrder) {
+TEST_F(RenderAnimate, ReverseAndTextureFramesPlayTheirOrder) {
     auto reversed = Animate::create(walk())->reverse();
     reversed->startWithTarget(sprite_.get());
     reversed->step(0.01f);
@@ -72,7 +72,7 @@ TEST_F(AnimateTest, ReverseAndTextureFramesPlayTheirOrder) {
     EXPECT_EQ(sprite_->getTexture(), b.get());
 }
 
-TEST_F(AnimateTest, BadFramesAndTargetsAreLoggedNotFatal) {
+TEST_F(RenderAnimate, BadFramesAndTargetsAreLoggedNotFatal) {
     auto gaps = Animation::create(std::vector<std::string>{"walk/1.png", "walk/missing.png"}, 0.1f);
     auto animate = Animate::create(gaps);
     animate->startWithTarget(sprite_.get());

@@ -9,7 +9,7 @@ namespace {
 
 const std::string kFont = "font/po.ttf";
 
-class LabelTest : public RenderFixture {
+class RenderLabel : public RenderFixture {
 protected:
     static LabelPtr make(const std::string& text, float size = 20, Size dims = {0, 0},
                          TextHAlignment h = TextHAlignment::Left, TextVAlignment v = TextVAlignment::Top) {
@@ -31,7 +31,7 @@ protected:
     }
 };
 
-TEST_F(LabelTest, WidthGrowsWithTextAndSize) {
+TEST_F(RenderLabel, WidthGrowsWithTextAndSize) {
     const char* texts[] = {"i", "il", "ilm", "ilmu", "ilmu agama", "ilmu agama islam"};
     float previous = 0;
     for (const char* t : texts) {
@@ -43,7 +43,7 @@ TEST_F(LabelTest, WidthGrowsWithTextAndSize) {
     EXPECT_GT(make("shalat", 40)->getContentSize().height, make("shalat", 20)->getContentSize().height);
 }
 
-TEST_F(LabelTest, EmptyTextIsZeroWideAndOneLineHigh) {
+TEST_F(RenderLabel, EmptyTextIsZeroWideAndOneLineHigh) {
     auto empty = make("");
     auto one = make("Ab");
     EXPECT_EQ(empty->getContentSize().width, 0);
@@ -52,7 +52,7 @@ TEST_F(LabelTest, EmptyTextIsZeroWideAndOneLineHigh) {
     EXPECT_TRUE(empty->lines().empty());
 }
 
-TEST_F(LabelTest, WrapsAtSpacesWithinTheWidth) {
+TEST_F(RenderLabel, WrapsAtSpacesWithinTheWidth) {
     const std::string text = "wudhu sebelum shalat itu wajib bagi setiap muslim";
     const float first = widthOf("wudhu sebelum");
     auto label = make(text);
@@ -78,7 +78,7 @@ TEST_F(LabelTest, WrapsAtSpacesWithinTheWidth) {
     EXPECT_FLOAT_EQ(loose->getContentSize().height, label->getContentSize().height);
 }
 
-TEST_F(LabelTest, NewlinesBreakAndAddLines) {
+TEST_F(RenderLabel, NewlinesBreakAndAddLines) {
     struct Case {
         std::string text;
         std::vector<std::string> lines;
@@ -100,7 +100,7 @@ TEST_F(LabelTest, NewlinesBreakAndAddLines) {
     EXPECT_NEAR(spaced->getContentSize().height, 3 * lineHeight + 2 * 5, 0.01f);
 }
 
-TEST_F(LabelTest, LongWordsBreakBetweenLettersNeverInsideOne) {
+TEST_F(RenderLabel, LongWordsBreakBetweenLettersNeverInsideOne) {
     const std::string word = "ññññññññññééééééééééçççççççççç";  // two-byte letters only
     auto label = make(word);
     label->setWidth(widthOf("éééé"));
@@ -119,7 +119,7 @@ TEST_F(LabelTest, LongWordsBreakBetweenLettersNeverInsideOne) {
     for (const std::string& l : label->lines()) EXPECT_EQ(l.size(), 2u);
 }
 
-TEST_F(LabelTest, HorizontalAlignmentOffsetsLinesInTheBox) {
+TEST_F(RenderLabel, HorizontalAlignmentOffsetsLinesInTheBox) {
     const float box = 300;
     struct Case {
         TextHAlignment align;
@@ -136,7 +136,7 @@ TEST_F(LabelTest, HorizontalAlignmentOffsetsLinesInTheBox) {
     }
 }
 
-TEST_F(LabelTest, VerticalAlignmentPlacesTheBlockInTheBox) {
+TEST_F(RenderLabel, VerticalAlignmentPlacesTheBlockInTheBox) {
     const float box = 200;
     struct Case {
         TextVAlignment align;
@@ -153,7 +153,7 @@ TEST_F(LabelTest, VerticalAlignmentPlacesTheBlockInTheBox) {
     }
 }
 
-TEST_F(LabelTest, OutlineAddsTwiceItsWidthEachWay) {
+TEST_F(RenderLabel, OutlineAddsTwiceItsWidthEachWay) {
     for (int width : {1, 2, 4}) {
         auto plain = make("Tauhid");
         auto outlined = make("Tauhid");
@@ -165,7 +165,7 @@ TEST_F(LabelTest, OutlineAddsTwiceItsWidthEachWay) {
     }
 }
 
-TEST_F(LabelTest, OutlineRingSurroundsTheFillInThePixels) {
+TEST_F(RenderLabel, OutlineRingSurroundsTheFillInThePixels) {
     auto label = make("H", 40);
     label->setTextColor(Color4(0, 255, 0));
     label->enableOutline(Color4(255, 0, 0), 3);
@@ -182,7 +182,7 @@ TEST_F(LabelTest, OutlineRingSurroundsTheFillInThePixels) {
     EXPECT_GT(ring, 20);
 }
 
-TEST_F(LabelTest, MeasuresInDesignUnitsAtAnyPixelScale) {
+TEST_F(RenderLabel, MeasuresInDesignUnitsAtAnyPixelScale) {
     auto atOne = make("Sejarah Islam", 24);
     const Size one = atOne->getContentSize();
     renderer_->setMapping(kWidth, kHeight, 2.0f, {});
@@ -195,7 +195,7 @@ TEST_F(LabelTest, MeasuresInDesignUnitsAtAnyPixelScale) {
     EXPECT_NEAR(atOne->getContentSize().width, atTwo->getContentSize().width, 0.01f);
 }
 
-TEST_F(LabelTest, RasterisesOnlyWhenTheTextChanges) {
+TEST_F(RenderLabel, RasterisesOnlyWhenTheTextChanges) {
     auto label = make("Fiqih");
     for (int frame = 0; frame < 3; ++frame) render(*label);
     EXPECT_EQ(label->rasterCount(), 1u);
@@ -209,7 +209,7 @@ TEST_F(LabelTest, RasterisesOnlyWhenTheTextChanges) {
     EXPECT_EQ(label->getString(), "Haji");
 }
 
-TEST_F(LabelTest, MissingFontIsLoggedOnceAndShowsNothing) {
+TEST_F(RenderLabel, MissingFontIsLoggedOnceAndShowsNothing) {
     auto a = Label::createWithTTF("teks", "font/none.ttf", 20);
     auto b = Label::createWithTTF("teks", "font/none.ttf", 30);
     ASSERT_NE(a, nullptr);
@@ -220,7 +220,7 @@ TEST_F(LabelTest, MissingFontIsLoggedOnceAndShowsNothing) {
     EXPECT_EQ(warningsNaming("font/none.ttf"), 1u);
 }
 
-TEST_F(LabelTest, ColorTintsTheRasterisedText) {
+TEST_F(RenderLabel, ColorTintsTheRasterisedText) {
     auto label = make("M", 40);
     label->setAnchorPoint({0, 0});
     label->setColor({255, 0, 0});

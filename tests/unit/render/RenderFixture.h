@@ -29,7 +29,14 @@ protected:
 
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        // Keep the window's own framebuffer in memory too: presenting it through a GL
+        // context would load the GL driver for nothing (and that driver leaks per window).
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        // Video stays up for the whole run: quitting it unloads the driver's libraries, which
+        // hides their own leftovers from the leak checker's suppressions.
+        if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+            ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        }
         window_ = SDL_CreateWindow("render-test", 0, 0, kWidth, kHeight, SDL_WINDOW_HIDDEN);
         ASSERT_NE(window_, nullptr) << SDL_GetError();
         sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
@@ -61,7 +68,6 @@ protected:
         if (target_) SDL_DestroyTexture(target_);
         if (sdl_) SDL_DestroyRenderer(sdl_);
         if (window_) SDL_DestroyWindow(window_);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         FileUtils::instance().setSearchPaths(savedPaths_);
         std::error_code ignored;
         std::filesystem::remove_all(dir_, ignored);

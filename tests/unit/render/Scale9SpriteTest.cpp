@@ -5,7 +5,7 @@
 namespace engine::test {
 namespace {
 
-class Scale9SpriteTest : public RenderFixture {
+class RenderScale9 : public RenderFixture {
 protected:
     // 12 x 12 frame: each 4 x 4 corner has its own colour and a marked inner pixel, the edges
     // have their own colours, the centre is flat.
@@ -22,7 +22,7 @@ protected:
     }
 };
 
-TEST_F(Scale9SpriteTest, CornersStayPixelExactWhenStretched) {
+TEST_F(RenderScale9, CornersStayPixelExactWhenStretched) {
     struct Case {
         Size size;
         Rect caps;  // empty: the default centre third
@@ -56,7 +56,7 @@ TEST_F(Scale9SpriteTest, CornersStayPixelExactWhenStretched) {
     }
 }
 
-TEST_F(Scale9SpriteTest, SmallerThanTheCapsShrinksThemInsideTheBox) {
+TEST_F(RenderScale9, SmallerThanTheCapsShrinksThemInsideTheBox) {
     auto s = Scale9Sprite::create("frame.png");
     ASSERT_NE(s, nullptr);
     s->setAnchorPoint({0, 0});
@@ -69,7 +69,21 @@ TEST_F(Scale9SpriteTest, SmallerThanTheCapsShrinksThemInsideTheBox) {
     EXPECT_TRUE(near(pixel(0, 4), frameAt(0, 0), 0));  // top-left corner stays in its corner
 }
 
-TEST_F(Scale9SpriteTest, MissingPictureGivesNull) {
+TEST_F(RenderScale9, FlipsMirrorTheStretchedBox) {
+    auto s = Scale9Sprite::create("frame.png");
+    ASSERT_NE(s, nullptr);
+    s->setAnchorPoint({0, 0});
+    s->setContentSize({40, 30});
+    s->setFlippedX(true);
+    render(*s);
+    // The left edge of the box now shows the picture's right edge, column order reversed.
+    for (int py = 0; py < 4; ++py)
+        for (int px = 0; px < 4; ++px)
+            ASSERT_TRUE(near(pixel(px, 29 - py), frameAt(11 - px, py), 0)) << px << "," << py;
+    EXPECT_TRUE(near(pixel(39, 29), frameAt(0, 0), 0));
+}
+
+TEST_F(RenderScale9, MissingPictureGivesNull) {
     EXPECT_EQ(Scale9Sprite::create("gone/frame.png"), nullptr);
     EXPECT_EQ(warningsNaming("gone/frame.png"), 1u);
 }

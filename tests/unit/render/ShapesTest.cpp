@@ -7,9 +7,9 @@
 namespace engine::test {
 namespace {
 
-using ShapesTest = RenderFixture;
+using RenderShapes = RenderFixture;
 
-TEST_F(ShapesTest, DrawNodeSolidRectFillsExactlyItsPixels) {
+TEST_F(RenderShapes, DrawNodeSolidRectFillsExactlyItsPixels) {
     struct Case {
         Vec2 from, to;  // corners in either order
     };
@@ -27,7 +27,7 @@ TEST_F(ShapesTest, DrawNodeSolidRectFillsExactlyItsPixels) {
     }
 }
 
-TEST_F(ShapesTest, DrawNodeShapesFollowTheNodeAndClear) {
+TEST_F(RenderShapes, DrawNodeShapesFollowTheNodeAndClear) {
     auto parent = Node::create();
     parent->setPosition(30, 30);
     parent->setOpacity(128);
@@ -48,7 +48,7 @@ TEST_F(ShapesTest, DrawNodeShapesFollowTheNodeAndClear) {
     EXPECT_TRUE(near(pixel(30, 30), Color4(0, 0, 0), 0));
 }
 
-TEST_F(ShapesTest, ColorLayerFillsItsSizeWithItsColourAndOpacity) {
+TEST_F(RenderShapes, ColorLayerFillsItsSizeWithItsColourAndOpacity) {
     auto layer = ColorLayer::create(Color4(255, 128, 0, 255), 20, 10);
     EXPECT_EQ(layer->getContentSize(), Size(20, 10));
     EXPECT_EQ(layer->getAnchorPoint(), Vec2(0, 0));

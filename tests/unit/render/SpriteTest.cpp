@@ -8,7 +8,7 @@ namespace {
 constexpr Color4 kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255}, kWhite{255, 255, 255};
 constexpr Color4 kClear{0, 0, 0, 0};
 
-class SpriteTest : public RenderFixture {
+class RenderSprite : public RenderFixture {
 protected:
     // 16 x 16: top-left red, top-right green, bottom-left blue, bottom-right white.
     void writeQuadrants(const std::string& name) {
@@ -24,7 +24,7 @@ protected:
     }
 };
 
-TEST_F(SpriteTest, ContentSizeFollowsPictureAndTextureRect) {
+TEST_F(RenderSprite, ContentSizeFollowsPictureAndTextureRect) {
     writeQuadrants("q.png");
     auto s = Sprite::create("q.png");
     ASSERT_NE(s, nullptr);
@@ -41,7 +41,7 @@ TEST_F(SpriteTest, ContentSizeFollowsPictureAndTextureRect) {
     EXPECT_EQ(part->getTextureRect(), Rect(8, 0, 8, 4));
 }
 
-TEST_F(SpriteTest, MissingPictureGivesNullAndOneWarning) {
+TEST_F(RenderSprite, MissingPictureGivesNullAndOneWarning) {
     EXPECT_EQ(Sprite::create("nowhere/ghost.png"), nullptr);
     EXPECT_EQ(Sprite::create("nowhere/ghost.png"), nullptr);
     EXPECT_EQ(Sprite::create("nowhere/ghost.png", Rect(0, 0, 4, 4)), nullptr);
@@ -49,7 +49,7 @@ TEST_F(SpriteTest, MissingPictureGivesNullAndOneWarning) {
     EXPECT_EQ(Sprite::createWithTexture(nullptr), nullptr);
 }
 
-TEST_F(SpriteTest, SetTextureSwapsPictureAndKeepsOldOneWhenMissing) {
+TEST_F(RenderSprite, SetTextureSwapsPictureAndKeepsOldOneWhenMissing) {
     writeSolid("small.png", 4, 6, kRed);
     writeSolid("big.png", 10, 12, kGreen);
     auto s = Sprite::create("small.png");
@@ -64,7 +64,7 @@ TEST_F(SpriteTest, SetTextureSwapsPictureAndKeepsOldOneWhenMissing) {
     EXPECT_EQ(warningsNaming("gone.png"), 1u);
 }
 
-TEST_F(SpriteTest, TextureRectSelectsPixelsTopLeftOrigin) {
+TEST_F(RenderSprite, TextureRectSelectsPixelsTopLeftOrigin) {
     writeQuadrants("q.png");
     auto s = Sprite::create("q.png", Rect(0, 0, 8, 8));  // the red quadrant
     ASSERT_NE(s, nullptr);
@@ -76,7 +76,7 @@ TEST_F(SpriteTest, TextureRectSelectsPixelsTopLeftOrigin) {
     EXPECT_TRUE(near(pixel(0, 8), kClear));
 }
 
-TEST_F(SpriteTest, FlipsMirrorThePicture) {
+TEST_F(RenderSprite, FlipsMirrorThePicture) {
     writeQuadrants("q.png");
     struct Case {
         bool flipX, flipY;
@@ -100,7 +100,7 @@ TEST_F(SpriteTest, FlipsMirrorThePicture) {
     }
 }
 
-TEST_F(SpriteTest, RepeatTilesTheRectModuloThePicture) {
+TEST_F(RenderSprite, RepeatTilesTheRectModuloThePicture) {
     // Every pixel of a 4 x 3 picture is different.
     auto colourAt = [](int x, int y) {
         return Color4(static_cast<uint8_t>(40 + 60 * x), static_cast<uint8_t>(50 + 80 * y), 200);
@@ -137,7 +137,7 @@ TEST_F(SpriteTest, RepeatTilesTheRectModuloThePicture) {
     }
 }
 
-TEST_F(SpriteTest, TintAndCascadedOpacityReachThePixels) {
+TEST_F(RenderSprite, TintAndCascadedOpacityReachThePixels) {
     writeSolid("white.png", 8, 8, kWhite);
     struct Case {
         const char* what;
@@ -168,7 +168,7 @@ TEST_F(SpriteTest, TintAndCascadedOpacityReachThePixels) {
     }
 }
 
-TEST_F(SpriteTest, AdditiveAddsAndClearErasesOnTheSoftwareRenderer) {
+TEST_F(RenderSprite, AdditiveAddsAndClearErasesOnTheSoftwareRenderer) {
     writeSolid("dim.png", 8, 8, Color4(100, 50, 0, 255));
     writePicture("stamp.png", 8, 8, [](int x, int) { return x < 4 ? Color4(0, 0, 0, 255) : Color4(0, 0, 0, 0); });
 
@@ -201,7 +201,7 @@ TEST_F(SpriteTest, AdditiveAddsAndClearErasesOnTheSoftwareRenderer) {
     EXPECT_EQ(Log::warningCount(), 0u) << (Log::warnings().empty() ? "" : Log::warnings().front());
 }
 
-TEST_F(SpriteTest, NoPictureDrawsNothing) {
+TEST_F(RenderSprite, NoPictureDrawsNothing) {
     auto s = Sprite::create();
     s->setContentSize({10, 10});
     atOrigin(*s);

@@ -2,6 +2,8 @@
 // replacement with and without a fade, background, tasks, overlays and captures.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <SDL_image.h>
 
 #include <atomic>
@@ -31,6 +33,8 @@ struct FitCase {
     engine::Size visible;
     float scale;
 };
+
+void PrintTo(const FitCase& c, std::ostream* os) { *os << c.name; }
 
 class DirectorFit : public ::testing::TestWithParam<FitCase> {
 protected:

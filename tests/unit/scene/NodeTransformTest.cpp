@@ -1,6 +1,8 @@
 // Node geometry: the local -> parent mapping, nesting, bounding boxes and hit tests.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "engine/scene/Node.h"
 
 using engine::Node;
@@ -39,6 +41,8 @@ struct MappingCase {
     Vec2 local;
     Vec2 parent;
 };
+
+void PrintTo(const MappingCase& c, std::ostream* os) { *os << c.name; }
 
 class NodeMapping : public ::testing::TestWithParam<MappingCase> {};
 
@@ -113,6 +117,8 @@ struct HitCase {
     Vec2 world;
     bool hit;
 };
+
+void PrintTo(const HitCase& c, std::ostream* os) { *os << c.name; }
 
 class NodeHitTest : public ::testing::TestWithParam<HitCase> {};
 

@@ -2,6 +2,8 @@
 // and the body link.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -99,6 +101,8 @@ struct CascadeCase {
     float expectedOpacity;
     engine::Color3 expectedColor;
 };
+
+void PrintTo(const CascadeCase& c, std::ostream* os) { *os << c.name; }
 
 class NodeCascade : public ::testing::TestWithParam<CascadeCase> {};
 

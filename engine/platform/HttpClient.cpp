@@ -1,0 +1,231 @@
+#include "engine/platform/HttpClient.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "engine/base/Log.h"
+#include "engine/scene/Director.h"
+
+namespace engine {
+
+struct HttpClient::Request {
+    std::string url, body;
+    HttpResponse response;
+    Handler handler;
+    long timeoutMs = 15000;
+    CURL* easy = nullptr;
+    curl_slist* headers = nullptr;
+    char error[CURL_ERROR_SIZE] = {};
+
+    ~Request() {
+        if (easy) curl_easy_cleanup(easy);
+        if (headers) curl_slist_free_all(headers);
+    }
+};
+
+namespace {
+
+size_t collectBody(char* data, size_t size, size_t count, void* user) {
+    static_cast<std::string*>(user)->append(data, size * count);
+    return size * count;
+}
+
+bool hasHttpScheme(const std::string& url) {
+    auto starts = [&](const char* prefix) {
+        const size_t n = std::char_traits<char>::length(prefix);
+        if (url.size() <= n) return false;
+        for (size_t i = 0; i < n; ++i)
+            if (std::tolower(static_cast<unsigned char>(url[i])) != prefix[i]) return false;
+        return true;
+    };
+    return starts("http://") || starts("https://");
+}
+
+}  // namespace
+
+HttpClient& HttpClient::instance() {
+    static HttpClient client;
+    return client;
+}
+
+HttpClient::HttpClient() {
+    // The Director is made first so it outlives the client at exit (handlers are posted to it).
+    (void)Director::instance();
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    multi_ = curl_multi_init();
+    if (!multi_) logWarning("http: curl could not start");
+}
+
+HttpClient::~HttpClient() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    if (multi_) curl_multi_wakeup(static_cast<CURLM*>(multi_));
+    if (thread_.joinable()) thread_.join();
+    // Requests still open are dropped without an answer: the process is ending.
+    for (auto& r : running_) curl_multi_remove_handle(static_cast<CURLM*>(multi_), r->easy);
+    running_.clear();
+    queued_.clear();
+    if (multi_) curl_multi_cleanup(static_cast<CURLM*>(multi_));
+    curl_global_cleanup();
+}
+
+void HttpClient::setTimeout(double seconds) {
+    std::lock_guard lock(mutex_);
+    if (!(seconds > 0)) {
+        logWarning("http: timeout %f is not positive; keeping %f s", seconds, timeout_);
+        return;
+    }
+    timeout_ = seconds;
+}
+
+double HttpClient::timeout() const {
+    std::lock_guard lock(mutex_);
+    return timeout_;
+}
+
+size_t HttpClient::pendingRequests() const {
+    std::lock_guard lock(mutex_);
+    return pending_;
+}
+
+void HttpClient::deliver(Handler handler, HttpResponse response) {
+    if (!handler) return;
+    Director::instance().post([handler = std::move(handler), response = std::move(response)] {
+        handler(response);
+    });
+}
+
+void HttpClient::post(const std::string& url, const std::string& body, const std::string& tag,
+                      Handler handler) {
+    if (!hasHttpScheme(url) || !multi_) {
+        logWarning("http: cannot send %s to \"%s\"", tag.c_str(), url.c_str());
+        HttpResponse failed;
+        failed.tag = tag;
+        failed.error = multi_ ? "not an http or https URL" : "curl is not available";
+        deliver(std::move(handler), std::move(failed));
+        return;
+    }
+    auto request = std::make_unique<Request>();
+    request->url = url;
+    request->body = body;
+    request->response.tag = tag;
+    request->handler = std::move(handler);
+    {
+        std::lock_guard lock(mutex_);
+        request->timeoutMs = static_cast<long>(std::lround(timeout_ * 1000.0));
+        queued_.push_back(std::move(request));
+        ++pending_;
+        if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
+    }
+    curl_multi_wakeup(static_cast<CURLM*>(multi_));
+}
+
+void HttpClient::start(std::unique_ptr<Request> r) {
+    CURL* easy = curl_easy_init();
+    if (!easy) {
+        r->response.error = "curl could not make a request";
+        deliver(std::move(r->handler), std::move(r->response));
+        std::lock_guard lock(mutex_);
+        --pending_;
+        return;
+    }
+    r->easy = easy;
+    // Only the content type is ours; the empty "Expect:" and "Accept:" lines stop curl from
+    // adding those headers itself.
+    r->headers = curl_slist_append(r->headers, "Content-Type: application/x-www-form-urlencoded");
+    r->headers = curl_slist_append(r->headers, "Expect:");
+    r->headers = curl_slist_append(r->headers, "Accept:");
+    curl_easy_setopt(easy, CURLOPT_URL, r->url.c_str());
+    curl_easy_setopt(easy, CURLOPT_POST, 1L);
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDS, r->body.data());
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r->body.size()));
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, r->headers);
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, r->timeoutMs);
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, collectBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &r->response.body);
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, r->error);
+    curl_easy_setopt(easy, CURLOPT_PRIVATE, r.get());
+    // Certificate and host-name checks stay at curl's defaults: on.
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_multi_add_handle(static_cast<CURLM*>(multi_), easy);
+    running_.push_back(std::move(r));
+}
+
+void HttpClient::finish(void* easyHandle, int curlCode) {
+    CURL* easy = static_cast<CURL*>(easyHandle);
+    auto it = std::find_if(running_.begin(), running_.end(),
+                           [&](const auto& r) { return r->easy == easy; });
+    if (it == running_.end()) return;
+    std::unique_ptr<Request> r = std::move(*it);
+    running_.erase(it);
+    curl_multi_remove_handle(static_cast<CURLM*>(multi_), easy);
+
+    HttpResponse& response = r->response;
+    const auto code = static_cast<CURLcode>(curlCode);
+    long status = 0;
+    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+    if (code == CURLE_OK && status > 0) {
+        response.succeeded = true;
+        response.status = status;
+    } else {
+        response.succeeded = false;
+        response.status = 0;
+        response.body.clear();
+        response.error = r->error[0] ? r->error : curl_easy_strerror(code);
+        log("http: %s to %s got no response: %s", response.tag.c_str(), r->url.c_str(),
+            response.error.c_str());
+    }
+    deliver(std::move(r->handler), std::move(response));
+    std::lock_guard lock(mutex_);
+    --pending_;
+}
+
+void HttpClient::run() {
+    CURLM* multi = static_cast<CURLM*>(multi_);
+    for (;;) {
+        std::vector<std::unique_ptr<Request>> fresh;
+        {
+            std::lock_guard lock(mutex_);
+            if (stopping_) return;
+            fresh.swap(queued_);
+        }
+        for (auto& r : fresh) start(std::move(r));
+
+        int stillRunning = 0;
+        curl_multi_perform(multi, &stillRunning);
+        int left = 0;
+        while (CURLMsg* msg = curl_multi_info_read(multi, &left))
+            if (msg->msg == CURLMSG_DONE) finish(msg->easy_handle, msg->data.result);
+
+        // Sleeps until a socket is ready, a timer is due or post() wakes it.
+        curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+    }
+}
+
+std::string HttpClient::formEncode(std::string_view value) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(value.size() * 3);
+    for (unsigned char c : value) {
+        const bool alnum = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        if (alnum || c == '-' || c == '.' || c == '_' || c == '*') {
+            out.push_back(static_cast<char>(c));
+        } else if (c == ' ') {
+            out.push_back('+');
+        } else {
+            out.push_back('%');
+            out.push_back(hex[c >> 4]);
+            out.push_back(hex[c & 0xF]);
+        }
+    }
+    return out;
+}
+
+}  // namespace engine

@@ -1,0 +1,70 @@
+#pragma once
+// Asynchronous HTTP POST over libcurl. Requests run on one network thread of their own (several
+// at once through curl's multi interface); every response is handed to the frame thread
+// through Director::post, so the handler may touch the scene.
+//
+// The request carries the body as given with the content type
+// application/x-www-form-urlencoded and no other header of ours (curl adds the Host and
+// Content-Length lines HTTP needs). TLS certificates and host names are verified.
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+namespace engine {
+
+struct HttpResponse {
+    std::string tag;         // as given to post()
+    bool succeeded = false;  // a response arrived (whatever its status)
+    long status = 0;         // the HTTP status code; 0 without a response
+    std::string body;
+    std::string error;  // why no response arrived; empty when one did
+};
+
+class HttpClient {
+public:
+    using Handler = std::function<void(const HttpResponse&)>;
+
+    static HttpClient& instance();
+    ~HttpClient();
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
+
+    // Sends `body` to `url` and later calls `handler` on the frame thread. An empty or
+    // non-http(s) URL fails at once (the handler still runs, on the next frame).
+    void post(const std::string& url, const std::string& body, const std::string& tag, Handler handler);
+
+    // Whole-request time limit (connecting included) for requests started afterwards.
+    void setTimeout(double seconds);
+    double timeout() const;
+
+    // Requests sent and not yet answered (their handlers may still be queued afterwards).
+    size_t pendingRequests() const;
+
+    // One form value percent-encoded as an HTML form sends it: letters, digits and "-._*"
+    // stay, a space becomes '+', every other byte becomes %XX (upper-case hex).
+    static std::string formEncode(std::string_view value);
+
+private:
+    HttpClient();
+    struct Request;
+    void run();
+    void start(std::unique_ptr<Request> request);
+    void finish(void* easy, int curlCode);
+    static void deliver(Handler handler, HttpResponse response);
+
+    mutable std::mutex mutex_;
+    std::vector<std::unique_ptr<Request>> queued_;  // waiting for the network thread
+    size_t pending_ = 0;
+    double timeout_ = 15.0;
+    bool stopping_ = false;
+    void* multi_ = nullptr;  // CURLM*, used by the network thread (and wakeup from any)
+    std::vector<std::unique_ptr<Request>> running_;  // network thread only
+    std::thread thread_;
+};
+
+}  // namespace engine

@@ -1,0 +1,81 @@
+#pragma once
+// Background work for the game: a task runs on a worker thread, and its completion runs on
+// the frame thread (through Director::post) after the task has returned, so the completion
+// may touch nodes and anything else that belongs to the frame thread.
+//
+// Each kind of task has one worker thread of its own, created on first use; tasks of one
+// kind run one after another in the order they were queued, and their completions arrive in
+// that order too. Anything else a worker wants the frame thread to do (a progress text for a
+// label, say) it hands over with Director::instance().post(...), which any thread may call.
+//
+// A completion waits in the Director's queue until the next frame starts; a Director shut
+// down before then drops it.
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <type_traits>
+#include <utility>
+
+namespace engine {
+
+enum class TaskKind { Io, Network, Other };
+
+class TaskPool {
+public:
+    static TaskPool& instance();
+    ~TaskPool();
+    TaskPool(const TaskPool&) = delete;
+    TaskPool& operator=(const TaskPool&) = delete;
+
+    // Runs `task` on the worker of `kind`; then `done(argument)` runs on the frame thread.
+    // Either function may be empty. A task that throws is logged, and its completion still
+    // runs, so a screen waiting for it is not left stuck.
+    void enqueue(TaskKind kind, std::function<void()> task, std::function<void(void*)> done,
+                 void* argument = nullptr);
+
+    // The task's return value is handed to `done` on the frame thread.
+    template <class Task, class Done>
+    void submit(TaskKind kind, Task task, Done done) {
+        using R = std::invoke_result_t<Task&>;
+        auto result = std::make_shared<std::optional<R>>();
+        enqueue(
+            kind, [task = std::move(task), result]() mutable { result->emplace(task()); },
+            [done = std::move(done), result](void*) mutable {
+                if (result->has_value()) done(std::move(**result));
+            });
+    }
+
+    // Tasks queued or running (completions not yet delivered are not counted).
+    size_t pendingTasks() const;
+    // Blocks until every queued task has returned (its completion is then posted).
+    void waitUntilIdle();
+
+private:
+    TaskPool();
+    struct Job {
+        std::function<void()> task;
+        std::function<void(void*)> done;
+        void* argument = nullptr;
+    };
+    struct Worker {
+        std::thread thread;
+        std::deque<Job> queue;
+        bool busy = false;
+    };
+    void run(TaskKind kind);
+    static size_t slot(TaskKind kind) { return static_cast<size_t>(kind); }
+
+    static constexpr size_t kKinds = 3;
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable idle_;
+    Worker workers_[kKinds];
+    bool stopping_ = false;
+};
+
+}  // namespace engine
