@@ -3,19 +3,213 @@
 #include "app/AdmobHelper.h"
 #include "app/MyHelper.h"
 #include "content/QuestionBank.h"
+#include "content/StoredKeys.h"
+#include "engine/actions/CompositeActions.h"
+#include "engine/actions/Ease.h"
+#include "engine/actions/InstantActions.h"
+#include "engine/actions/IntervalActions.h"
+#include "engine/audio/Audio.h"
+#include "engine/base/Log.h"
+#include "engine/render/ColorLayer.h"
+#include "engine/render/Label.h"
+#include "engine/render/Scale9Sprite.h"
+#include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EditBox.h"
+#include "engine/ui/Menu.h"
+#include "engine/ui/MenuItemImage.h"
+#include "hub/Setting.h"
 
 using namespace engine;
+
+namespace {
+
+const char* const kFont = "font/po.ttf";
+
+ButtonPtr exitButton(const std::string& title, std::function<void()> click) {
+    auto button = Button::create("mainmenu/button.png", "mainmenu/button2.png");
+    if (!button) return nullptr;
+    button->setTitleFontName(kFont);
+    button->setTitleFontSize(40);
+    button->setTitleText(title);
+    button->enableTitleOutline(Color4(172, 113, 78, 255), 5);
+    button->addClickEventListener([click = std::move(click)](Button*) { click(); });
+    return button;
+}
+
+}  // namespace
 
 std::shared_ptr<Scene> MainMenu::createScene() { return screen::createScene<MainMenu>(); }
 
 bool MainMenu::init() {
     setName("MainMenu");
     AdmobHelper::setScreenName("[SCENE] Main Menu");
-    LoadDataLevel();
-    background_.add(*this, Color3{11, 191, 31});
+    Audio::instance().stopAllEffects();
+    screen::onBackKey(*this, [this] { backKey(); });
     scheduleUpdate();
+
+    const Size visible = Director::instance().getVisibleSize();
+    background_.add(*this, Color3{11, 191, 31});
+    buildNameBox();
+
+    if (auto title = Sprite::create("mainmenu/title.png")) {
+        const Vec2 home = MyHelper::ToNormal(384, 300);
+        if (MyHelper::prevScene == -1) {
+            title->setPosition(home);
+        } else {
+            title->setPosition(visible.width / 2, visible.height + title->getContentSize().height / 2);
+            title->setScale(0);
+            title->runAction(EaseBackOut::create(Spawn::create(MoveTo::create(0.5f, home), ScaleTo::create(0.5f, 1))));
+        }
+        title_ = title.get();
+        addChild(title, 1);
+    }
+    buildButtons();
+
+    auto dim = ColorLayer::create(Color4(0, 0, 0, 255), visible.width, visible.height);
+    dim->setOpacity(0);
+    dim_ = dim.get();
+    addChild(dim, 20);
+    buildExitPanel();
+    buildNamePanel();
+
+    screen::playBackgroundMusic();
+    Audio::instance().playEffect("sound/title.mp3");
+    runAction(Sequence::create(DelayTime::create(2.0f),
+                               CallFunc::create([] { Audio::instance().playEffect("sound/subtitle.mp3"); })));
+    LoadDataLevel();
     return true;
+}
+
+void MainMenu::buildNameBox() {
+    const Size visible = Director::instance().getVisibleSize();
+    auto box = Scale9Sprite::create("mainmenu/box_nama.png");
+    if (!box) return;
+    const Size size{346, 107};
+    box->setContentSize(size);
+    box->setAnchorPoint({1, 1});
+    box->setPosition(visible.width - 20, visible.height + 107 + 20);
+    box->runAction(EaseBackOut::create(MoveTo::create(0.5f, {visible.width - 20, visible.height - 20})));
+
+    if (auto avatar = Sprite::create("mainmenu/avatar.png")) {
+        avatar->setPosition(MyHelper::ToNormal(1, 54, size));
+        box->addChild(avatar);
+    }
+    if (auto frame = Sprite::create("mainmenu/panel_avatar.png")) {
+        frame->setPosition(MyHelper::ToNormal(1, 54, size));
+        box->addChild(frame, 1);
+    }
+    auto name = Label::createWithTTF(MyHelper::ToNamaPendek(StoredKeys::username()), kFont, 36);
+    name->setTextColor(Color4(0, 0, 0, 255));
+    name->setAnchorPoint({1, 0.5f});
+    name->setPosition(MyHelper::ToNormal(267, 53, size));
+    name->setName("nama");
+    nameLabel_ = name.get();
+    box->addChild(name);
+    if (auto edit = Button::create("mainmenu/edit_nama.png")) {
+        edit->setPosition(MyHelper::ToNormal(303, 53, size));
+        edit->addClickEventListener([this](Button*) { editName(); });
+        box->addChild(edit);
+    }
+    nameBox_ = box.get();
+    addChild(box, 2);
+}
+
+void MainMenu::buildButtons() {
+    const Size visible = Director::instance().getVisibleSize();
+    auto menu = Menu::create();
+    menu->setPosition(0, 0);
+    auto add = [&](const char* normal, const char* pressed, std::function<void()> click) -> MenuItemImage* {
+        auto item = MenuItemImage::create(normal, pressed, [click = std::move(click)](Node*) { click(); });
+        if (!item) return nullptr;
+        item->setScale(0);
+        item->runAction(EaseBackOut::create(ScaleTo::create(0.5f, 1)));
+        MenuItemImage* raw = item.get();
+        menu->addItem(item);
+        return raw;
+    };
+    play_ = add("mainmenu/btn_mulai.png", "mainmenu/btn_mulai2.png", [this] { mainclick(); });
+    tryOut_ = add("mainmenu/b_ujian.png", "mainmenu/b_ujian2.png", [this] { tryOutClick(); });
+    games_ = add("mainmenu/b_mainGame.png", "mainmenu/b_mainGame2.png", [this] { istirahatClick(); });
+    settings_ = add("mainmenu/b_setting.png", "mainmenu/b_setting2.png", [this] { settingClick(); });
+    if (play_) play_->setPosition(MyHelper::ToNormal(384, 646));
+    if (tryOut_) tryOut_->setPosition(MyHelper::ToNormal(384, 815));
+    float rowY = 140;
+    if (games_) {
+        const Size s = games_->getContentSize();
+        rowY = s.height / 2 + 140;
+        games_->setPosition(visible.width - s.width / 2 - 25, rowY);
+    }
+    if (settings_) settings_->setPosition(settings_->getContentSize().width / 2 + 25, rowY);
+    menu_ = menu.get();
+    addChild(menu, 3);
+}
+
+void MainMenu::buildExitPanel() {
+    const Size visible = Director::instance().getVisibleSize();
+    auto panel = Sprite::create("mainmenu/panel_exit.png");
+    if (!panel) return;
+    const Size size = panel->getContentSize();
+    panel->setPosition(visible.width / 2, (visible.height + 110) / 2);
+    panel->setScale(0);
+    auto question = Label::createWithTTF("Kirim Review Untuk Pengembangan Aplikasi ini ?", kFont, 48, Size{600, 0},
+                                         TextHAlignment::Center);
+    question->setPosition(MyHelper::ToNormal(313, 137, size));
+    panel->addChild(question);
+    if (auto later = exitButton("Nanti Saja", [this] { nantiClick(); })) {
+        later->setPosition(MyHelper::ToNormal(162, 303, size));
+        panel->addChild(later);
+    }
+    if (auto review = exitButton("Review", [this] { reviewClick(); })) {
+        review->setPosition(MyHelper::ToNormal(463, 303, size));
+        panel->addChild(review);
+    }
+    exitPanel_ = panel.get();
+    addChild(panel, 21);
+}
+
+void MainMenu::buildNamePanel() {
+    const Size visible = Director::instance().getVisibleSize();
+    auto panel = Scale9Sprite::create("bermain/bx.png");
+    if (!panel) return;
+    const Size size{600, 296};
+    panel->setContentSize(size);
+    panel->setColor(Color3{11, 191, 31});
+    panel->setPosition(visible.width / 2, visible.height / 2 + 55);
+    panel->setScale(0);
+
+    auto prompt = Label::createWithTTF("Nama Pengguna :", kFont, 36);
+    prompt->setPosition(MyHelper::ToNormal(300, 35, size));
+    panel->addChild(prompt);
+    if (auto frame = Scale9Sprite::create("bermain/bx.png")) {
+        frame->setContentSize({535, 100});
+        frame->setPosition(MyHelper::ToNormal(300, 120, size));
+        panel->addChild(frame);
+    }
+    auto input = EditBox::create({515, 80}, "bermain/bx.png");
+    input->setFontName(kFont);
+    input->setFontSize(36);
+    input->setFontColor(Color3{0, 0, 0});
+    input->setReturnType(EditBox::KeyboardReturnType::Done);
+    input->setInputFlag(EditBox::InputFlag::Sensitive);
+    input->setInputMode(EditBox::InputMode::SingleLine);
+    input->setPosition(MyHelper::ToNormal(300, 120, size));
+    input->setName("nama-input");
+    nameInput_ = input.get();
+    panel->addChild(input, 1);
+    if (auto ok = Button::create("mainmenu/btn.png")) {
+        ok->setTitleFontName(kFont);
+        ok->setTitleFontSize(45);
+        ok->setTitleText("OK");
+        ok->enableTitleOutline(Color4(107, 59, 38, 255), 6);
+        ok->setScale(0.8f);
+        ok->setPosition(MyHelper::ToNormal(300, 230, size));
+        ok->addClickEventListener([this](Button*) { okClick(); });
+        panel->addChild(ok, 1);
+    }
+    namePanel_ = panel.get();
+    addChild(panel, 22);
 }
 
 void MainMenu::update(float dt) { background_.step(dt); }
@@ -23,4 +217,92 @@ void MainMenu::update(float dt) { background_.step(dt); }
 void MainMenu::LoadDataLevel() {
     MyHelper::data_score.clear();
     counter_ = LoadCompletionTable(levels_);
+}
+
+void MainMenu::leaveFor(const char* area, std::function<std::shared_ptr<Scene>()> next, bool moveNameBox) {
+    if (!next) {
+        log("MainMenu: %s is not in this build yet", area);
+        return;
+    }
+    screen::beginLeaving(*this);
+    const Size visible = Director::instance().getVisibleSize();
+    if (title_) {
+        title_->runAction(Sequence::create(
+            EaseBackIn::create(MoveTo::create(0.5f, {visible.width / 2, visible.height + title_->getContentSize().height / 2})),
+            DelayTime::create(0.1f),
+            CallFunc::create([this, next] { screen::switchTo(*this, 1, next); })));
+    }
+    for (MenuItemImage* item : {play_, tryOut_, games_, settings_}) {
+        if (item) item->runAction(EaseBackIn::create(ScaleTo::create(0.5f, 0)));
+    }
+    if (moveNameBox && nameBox_) {
+        nameBox_->runAction(EaseBackIn::create(
+            MoveTo::create(0.5f, {nameBox_->getPositionX(), visible.height + nameBox_->getContentSize().height + 20})));
+    }
+}
+
+void MainMenu::mainclick() { leaveFor("the practice area", nullptr, false); }
+void MainMenu::tryOutClick() { leaveFor("the try-out", nullptr, true); }
+void MainMenu::istirahatClick() { leaveFor("the rest break", nullptr, false); }
+
+void MainMenu::settingClick() {
+    screen::beginLeaving(*this);
+    if (play_) {
+        play_->runAction(Sequence::create(EaseBackIn::create(ScaleTo::create(0.5f, 0)), DelayTime::create(0.1f),
+                                          CallFunc::create([this] {
+                                              screen::switchTo(*this, 1, [] { return Setting::createScene(); });
+                                          })));
+    }
+    for (MenuItemImage* item : {tryOut_, games_, settings_}) {
+        if (item) item->runAction(EaseBackIn::create(ScaleTo::create(0.5f, 0)));
+    }
+}
+
+void MainMenu::editName() {
+    if (!namePanel_) return;
+    if (menu_) menu_->setEnabled(false);
+    namePanel_->runAction(EaseBackOut::create(ScaleTo::create(0.5f, 1)));
+    if (dim_) dim_->runAction(FadeTo::create(0.5f, 200));
+    if (nameInput_ && nameLabel_) nameInput_->setText(nameLabel_->getString());
+}
+
+void MainMenu::okClick() {
+    if (!namePanel_ || namePanel_->getNumberOfRunningActions() > 0) return;
+    screen::playTouchSound();
+    if (nameInput_) nameInput_->closeKeyboard();
+    if (dim_) dim_->runAction(FadeOut::create(0.5f));
+    namePanel_->runAction(Sequence::create(EaseBackIn::create(ScaleTo::create(0.5f, 0)), CallFunc::create([this] {
+                                               if (menu_) menu_->setEnabled(true);
+                                               const std::string typed = nameInput_ ? nameInput_->getText() : "";
+                                               StoredKeys::setUsername(typed);
+                                               if (nameLabel_) nameLabel_->setString(MyHelper::ToNamaPendek(typed));
+                                           })));
+}
+
+void MainMenu::backKey() {
+    if (namePanel_ && namePanel_->getScale() > 0) {
+        okClick();
+    } else if (exitPanel_ && exitPanel_->getScale() > 0) {
+        tidakClick();
+    } else if (exitPanel_) {
+        screen::playTouchSound();
+        exitPanel_->runAction(EaseBackOut::create(ScaleTo::create(0.5f, 1)));
+        if (dim_) dim_->setOpacity(200);
+        if (menu_) menu_->setEnabled(false);
+    }
+}
+
+void MainMenu::tidakClick() {
+    if (!exitPanel_ || exitPanel_->getNumberOfRunningActions() > 0) return;
+    if (dim_) dim_->runAction(FadeOut::create(1.0f));
+    exitPanel_->runAction(Sequence::create(EaseBackIn::create(ScaleTo::create(0.5f, 0)), CallFunc::create([this] {
+                                               if (menu_) menu_->setEnabled(true);
+                                           })));
+}
+
+void MainMenu::nantiClick() { Director::instance().end(); }
+
+void MainMenu::reviewClick() {
+    AdmobHelper::showRateReview();
+    Director::instance().end();
 }

@@ -1,5 +1,7 @@
 #pragma once
-// The hub: the player's name and the ways into every area of the game.
+// The hub: the player's name with an avatar and renaming, the four ways on (practice,
+// try-out, rest-break games, settings), and on the back key the question whether to leave.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -7,8 +9,15 @@
 #include "engine/scene/Layer.h"
 
 namespace engine {
+class ColorLayer;
+class EditBox;
+class Label;
+class Menu;
+class MenuItemImage;
+class Scale9Sprite;
 class Scene;
-}
+class Sprite;
+}  // namespace engine
 
 class MainMenu : public engine::Layer {
 public:
@@ -16,11 +25,42 @@ public:
     bool init();
     void update(float dt) override;
 
+    void editName();
+    void okClick();
+    void mainclick();
+    void tryOutClick();
+    void istirahatClick();
+    void settingClick();
+    void nantiClick();
+    void reviewClick();
+    void tidakClick();
+    void backKey();
+
     // Rebuilds the solved-level table from the store.
     void LoadDataLevel();
+    const std::string& levelDigest() const { return levels_; }
 
 private:
+    void buildNameBox();
+    void buildButtons();
+    void buildExitPanel();
+    void buildNamePanel();
+    // Leaves for another area; `next` null means that area is not in this build yet.
+    void leaveFor(const char* area, std::function<std::shared_ptr<engine::Scene>()> next, bool moveNameBox);
+
     screen::ScrollingBackground background_;
+    engine::Scale9Sprite* nameBox_ = nullptr;
+    engine::Label* nameLabel_ = nullptr;
+    engine::Sprite* title_ = nullptr;
+    engine::Menu* menu_ = nullptr;
+    engine::MenuItemImage* play_ = nullptr;
+    engine::MenuItemImage* tryOut_ = nullptr;
+    engine::MenuItemImage* games_ = nullptr;
+    engine::MenuItemImage* settings_ = nullptr;
+    engine::ColorLayer* dim_ = nullptr;
+    engine::Sprite* exitPanel_ = nullptr;
+    engine::Scale9Sprite* namePanel_ = nullptr;
+    engine::EditBox* nameInput_ = nullptr;
     int counter_ = 0;
     std::string levels_;
 };

@@ -10,6 +10,7 @@
 #include "engine/base/Random.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/SettingsStore.h"
+#include "engine/platform/TaskPool.h"
 #include "engine/scene/Director.h"
 
 namespace engine {
@@ -89,6 +90,9 @@ bool Runtime::start(const RuntimeOptions& options) {
 void Runtime::stop() {
     if (!started) return;
     started = false;
+    // Work still running on a worker (the progress reset, say) finishes first, so the store
+    // is never closed under it and nothing half-written is left.
+    TaskPool::instance().waitUntilIdle();
     auto& director = Director::instance();
     director.removeLifecycleListener(lifecycleListener);
     lifecycleListener = -1;

@@ -59,8 +59,12 @@ void append(std::string& out, char32_t cp) {
     }
 }
 
-bool isHigh(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
-bool isLow(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
+bool isHigh(char16_t u) {
+    return u >= 0xD800 && u <= 0xDBFF;
+}
+bool isLow(char16_t u) {
+    return u >= 0xDC00 && u <= 0xDFFF;
+}
 
 }  // namespace
 
@@ -89,7 +93,8 @@ std::string toUtf8(std::u16string_view utf16, bool* malformed) {
     for (size_t i = 0; i < utf16.size(); ++i) {
         const char16_t u = utf16[i];
         if (isHigh(u) && i + 1 < utf16.size() && isLow(utf16[i + 1])) {
-            append(out, 0x10000 + ((static_cast<char32_t>(u) - 0xD800) << 10) + (utf16[i + 1] - 0xDC00));
+            append(out,
+                   0x10000 + ((static_cast<char32_t>(u) - 0xD800) << 10) + (utf16[i + 1] - 0xDC00));
             ++i;
         } else if (isHigh(u) || isLow(u)) {
             // Java strings may hold a lone surrogate; UTF-8 cannot.

@@ -23,7 +23,8 @@ thread_local Attachment attachment;
 // Every local reference made during one call goes when the call does.
 class LocalFrame {
 public:
-    LocalFrame(JNIEnv* env, jint capacity) : env_(env), pushed_(env->PushLocalFrame(capacity) == JNI_OK) {
+    LocalFrame(JNIEnv* env, jint capacity)
+        : env_(env), pushed_(env->PushLocalFrame(capacity) == JNI_OK) {
         if (!pushed_) env_->ExceptionClear();
     }
     ~LocalFrame() {
@@ -84,11 +85,16 @@ Signature parse(std::string_view s) {
 
 HostResult defaultFor(char result) {
     switch (result) {
-        case 'Z': return false;
-        case 'I': return 0;
-        case 'J': return int64_t{0};
-        case 'L': return std::string();
-        default: return std::monostate{};
+        case 'Z':
+            return false;
+        case 'I':
+            return 0;
+        case 'J':
+            return int64_t{0};
+        case 'L':
+            return std::string();
+        default:
+            return std::monostate{};
     }
 }
 
@@ -118,7 +124,8 @@ bool clearException(JNIEnv* env, const std::string& method) {
 }
 
 // The game's argument as the Java value the parameter type asks for.
-bool convertArg(JNIEnv* env, char type, const HostArg& arg, jvalue& out, const HostCall& call, size_t index) {
+bool convertArg(JNIEnv* env, char type, const HostArg& arg, jvalue& out, const HostCall& call,
+                size_t index) {
     const auto* text = std::get_if<std::string>(&arg);
     const auto* number = std::get_if<int>(&arg);
     switch (type) {
@@ -127,10 +134,12 @@ bool convertArg(JNIEnv* env, char type, const HostArg& arg, jvalue& out, const H
             bool malformed = false;
             const std::u16string units = jnitext::toUtf16(*text, &malformed);
             if (malformed) {
-                engine::logWarning("host: argument %zu of %s is not valid UTF-8; bad bytes replaced", index + 1,
-                                   call.method.c_str());
+                engine::logWarning(
+                    "host: argument %zu of %s is not valid UTF-8; bad bytes replaced", index + 1,
+                    call.method.c_str());
             }
-            out.l = env->NewString(reinterpret_cast<const jchar*>(units.data()), static_cast<jsize>(units.size()));
+            out.l = env->NewString(reinterpret_cast<const jchar*>(units.data()),
+                                   static_cast<jsize>(units.size()));
             return out.l != nullptr;
         }
         case 'I':
@@ -148,8 +157,8 @@ bool convertArg(JNIEnv* env, char type, const HostArg& arg, jvalue& out, const H
         default:
             break;
     }
-    engine::logWarning("host: argument %zu of %s %s does not fit its parameter", index + 1, call.method.c_str(),
-                       call.signature.c_str());
+    engine::logWarning("host: argument %zu of %s %s does not fit its parameter", index + 1,
+                       call.method.c_str(), call.signature.c_str());
     return false;
 }
 
@@ -158,7 +167,8 @@ bool convertArg(JNIEnv* env, char type, const HostArg& arg, jvalue& out, const H
 JniHost::JniHost(JavaVM* vm, std::string className) : vm_(vm), className_(std::move(className)) {
     JNIEnv* env = environment(vm_);
     if (env && !findClass(env)) {
-        engine::logWarning("host: class %s not found; host calls get their defaults", className_.c_str());
+        engine::logWarning("host: class %s not found; host calls get their defaults",
+                           className_.c_str());
     }
 }
 
@@ -183,7 +193,8 @@ JNIEnv* JniHost::environment(JavaVM* vm) {
     const jint attached = vm->AttachCurrentThread(reinterpret_cast<void**>(&env), &args);
 #endif
     if (attached != JNI_OK) {
-        engine::logWarning("host: cannot attach this thread to the VM (%d)", static_cast<int>(attached));
+        engine::logWarning("host: cannot attach this thread to the VM (%d)",
+                           static_cast<int>(attached));
         return nullptr;
     }
     attachment.vm = vm;
@@ -239,13 +250,14 @@ std::optional<HostResult> JniHost::invoke(JNIEnv* env, jclass cls, const HostCal
     }
     const Signature sig = parse(c.signature);
     if (!sig.valid || sig.result == '?') {
-        engine::logWarning("host: %s %s has a result the bridge cannot take", c.method.c_str(), c.signature.c_str());
+        engine::logWarning("host: %s %s has a result the bridge cannot take", c.method.c_str(),
+                           c.signature.c_str());
         return std::nullopt;
     }
     const HostResult fallback = defaultFor(sig.result);
     if (sig.params.size() != c.args.size()) {
-        engine::logWarning("host: %s %s takes %zu arguments, given %zu", c.method.c_str(), c.signature.c_str(),
-                           sig.params.size(), c.args.size());
+        engine::logWarning("host: %s %s takes %zu arguments, given %zu", c.method.c_str(),
+                           c.signature.c_str(), sig.params.size(), c.args.size());
         return fallback;
     }
     std::vector<jvalue> args(c.args.size());
@@ -258,16 +270,25 @@ std::optional<HostResult> JniHost::invoke(JNIEnv* env, jclass cls, const HostCal
     const jvalue* argv = args.empty() ? nullptr : args.data();
     HostResult result = fallback;
     switch (sig.result) {
-        case 'V': env->CallStaticVoidMethodA(cls, method, argv); break;
-        case 'Z': result = env->CallStaticBooleanMethodA(cls, method, argv) == JNI_TRUE; break;
-        case 'I': result = static_cast<int>(env->CallStaticIntMethodA(cls, method, argv)); break;
-        case 'J': result = static_cast<int64_t>(env->CallStaticLongMethodA(cls, method, argv)); break;
+        case 'V':
+            env->CallStaticVoidMethodA(cls, method, argv);
+            break;
+        case 'Z':
+            result = env->CallStaticBooleanMethodA(cls, method, argv) == JNI_TRUE;
+            break;
+        case 'I':
+            result = static_cast<int>(env->CallStaticIntMethodA(cls, method, argv));
+            break;
+        case 'J':
+            result = static_cast<int64_t>(env->CallStaticLongMethodA(cls, method, argv));
+            break;
         case 'L': {
             auto text = static_cast<jstring>(env->CallStaticObjectMethodA(cls, method, argv));
             if (!env->ExceptionCheck()) result = javaToUtf8(env, text);
             break;
         }
-        default: break;
+        default:
+            break;
     }
     if (clearException(env, c.method)) return fallback;
     return result;
@@ -288,9 +309,15 @@ void deliver(const char* name, void (*callback)()) {
     }
 }
 
-void JNICALL nativeHintBox(JNIEnv*, jclass) { deliver("callHintBox", &HostCallbacks::callHintBox); }
-void JNICALL nativeAddHintAmount(JNIEnv*, jclass) { deliver("callAddHintAmount", &HostCallbacks::callAddHintAmount); }
-void JNICALL nativeResumeGame(JNIEnv*, jclass) { deliver("callResumeGame", &HostCallbacks::callResumeGame); }
+void JNICALL nativeHintBox(JNIEnv*, jclass) {
+    deliver("callHintBox", &HostCallbacks::callHintBox);
+}
+void JNICALL nativeAddHintAmount(JNIEnv*, jclass) {
+    deliver("callAddHintAmount", &HostCallbacks::callAddHintAmount);
+}
+void JNICALL nativeResumeGame(JNIEnv*, jclass) {
+    deliver("callResumeGame", &HostCallbacks::callResumeGame);
+}
 void JNICALL nativeFailedDialogHint(JNIEnv*, jclass) {
     deliver("callFailedDialogHint", &HostCallbacks::callFailedDialogHint);
 }
@@ -306,10 +333,12 @@ bool registerNatives(JNIEnv* env, const char* className) {
         return false;
     }
     static const JNINativeMethod methods[] = {
-        {const_cast<char*>("callHintBox"), const_cast<char*>("()V"), reinterpret_cast<void*>(&nativeHintBox)},
+        {const_cast<char*>("callHintBox"), const_cast<char*>("()V"),
+         reinterpret_cast<void*>(&nativeHintBox)},
         {const_cast<char*>("callAddHintAmount"), const_cast<char*>("()V"),
          reinterpret_cast<void*>(&nativeAddHintAmount)},
-        {const_cast<char*>("callResumeGame"), const_cast<char*>("()V"), reinterpret_cast<void*>(&nativeResumeGame)},
+        {const_cast<char*>("callResumeGame"), const_cast<char*>("()V"),
+         reinterpret_cast<void*>(&nativeResumeGame)},
         {const_cast<char*>("callFailedDialogHint"), const_cast<char*>("()V"),
          reinterpret_cast<void*>(&nativeFailedDialogHint)},
     };

@@ -192,7 +192,10 @@ TEST_F(ProgramTest, WindowedUnderXvfbDrawsWhatHeadlessDraws) {
     const std::string b = writeScenario("b.txt", "wait 2\nshot " + windowed.string() + "\n");
     ProgramRun run = program("--headless --size 480x800 --mute --script " + a);
     ASSERT_EQ(run.status, 0) << run.output;
-    run = runCommand(xvfb + " -a -s '-screen 0 1024x1024x24' " + NURVELO_PROGRAM + " --size 480x800 --mute --script " + b);
+    // The system's GL driver is unloaded before a sanitizer build's leak check runs, so its
+    // allocations cannot be told apart from ours by name: leaks are checked headless only.
+    run = runCommand("ASAN_OPTIONS=detect_leaks=0 " + xvfb + " -a -s '-screen 0 1024x1024x24' " + NURVELO_PROGRAM +
+                     " --size 480x800 --mute --script " + b);
     ASSERT_EQ(run.status, 0) << run.output;
     const Picture ph = loadPicture(headless), pw = loadPicture(windowed);
     ASSERT_TRUE(ph.surface && pw.surface);

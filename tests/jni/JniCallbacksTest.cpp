@@ -60,7 +60,8 @@ protected:
     engine::testing::Harness harness{headless(), nullptr};
 };
 
-const char* const kCallbacks[] = {"callHintBox", "callAddHintAmount", "callResumeGame", "callFailedDialogHint"};
+const char* const kCallbacks[] = {"callHintBox", "callAddHintAmount", "callResumeGame",
+                                  "callFailedDialogHint"};
 
 TEST_F(JniCallbacksTest, ACallbackFromAJavaThreadRunsOnTheFrameThreadAtTheNextFrame) {
     struct Case {
@@ -99,8 +100,9 @@ TEST_F(JniCallbacksTest, TheHintBoxIsLoggedAroundTheScreensStep) {
     engine::Director::instance().stepFrame();
     const auto lines = engine::Log::lines();
     auto at = [&](const std::string& text) {
-        return std::find_if(lines.begin(), lines.end(),
-                            [&](const std::string& line) { return line.find(text) != std::string::npos; });
+        return std::find_if(lines.begin(), lines.end(), [&](const std::string& line) {
+            return line.find(text) != std::string::npos;
+        });
     };
     const auto before = at("Before Call Hint Box");
     const auto step = at("practice: showDialogHint");
@@ -147,7 +149,8 @@ TEST_F(JniCallbacksTest, RegisteringOnAClassWithoutTheCallbacksFailsCleanly) {
         const char* warning;
     };
     const Case cases[] = {
-        {"org/nurvelo/testhost/NoSuchActivity", "class org/nurvelo/testhost/NoSuchActivity not found"},
+        {"org/nurvelo/testhost/NoSuchActivity",
+         "class org/nurvelo/testhost/NoSuchActivity not found"},
         {"org/nurvelo/testhost/HostWithoutCallbacks",
          "class org/nurvelo/testhost/HostWithoutCallbacks does not declare the native callbacks"},
     };

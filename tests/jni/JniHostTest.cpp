@@ -195,7 +195,7 @@ TEST_F(JniHostTest, AdmobHelperGetsTheHostsAnswersOrTheDefaults) {
     EXPECT_TRUE(AdmobHelper::isOnline());
     EXPECT_EQ(AdmobHelper::getFreeSpace(), 5'000'000'123);
     EXPECT_EQ(AdmobHelper::getVersionCode(), -7);
-    EXPECT_EQ(AdmobHelper::getVersionName(), "2.1 \xC3\xA9" "disi");
+    EXPECT_EQ(AdmobHelper::getVersionName(), "2.1 \u00E9disi");
     EXPECT_EQ(jnitest::takeHostCalls(),
               "trackLayar[[SCENE] Stage]\n"
               "ShareImage[/tmp/sertifikat.png][" + kIndonesian + "]\n"

@@ -108,7 +108,8 @@ std::string takeHostCalls() {
     auto bytes = static_cast<jbyteArray>(e->CallStaticObjectMethod(hostClass(), take));
     if (threw(e, "takeCalls")) return {};
     std::string out(static_cast<size_t>(e->GetArrayLength(bytes)), '\0');
-    e->GetByteArrayRegion(bytes, 0, static_cast<jsize>(out.size()), reinterpret_cast<jbyte*>(out.data()));
+    e->GetByteArrayRegion(bytes, 0, static_cast<jsize>(out.size()),
+                          reinterpret_cast<jbyte*>(out.data()));
     e->DeleteLocalRef(bytes);
     return out;
 }
@@ -126,7 +127,8 @@ void setVersionName(const char* utf8OrNull) {
     jstring value = nullptr;
     if (utf8OrNull) {
         const std::u16string units = jnitext::toUtf16(utf8OrNull);
-        value = e->NewString(reinterpret_cast<const jchar*>(units.data()), static_cast<jsize>(units.size()));
+        value = e->NewString(reinterpret_cast<const jchar*>(units.data()),
+                             static_cast<jsize>(units.size()));
         if (threw(e, "versionName")) return;
     }
     e->SetStaticObjectField(hostClass(), field, value);
@@ -160,7 +162,7 @@ void JavaHostTest::SetUp() {
     ASSERT_NE(env_, nullptr) << "no Java VM";
     ASSERT_NE(hostClass(), nullptr) << "the Java test host is not on " << NURVELO_JNI_CLASS_PATH;
     setFailing(false);
-    setVersionName("2.1 \xC3\xA9" "disi");
+    setVersionName("2.1 \u00E9disi");
     takeHostCalls();
     takeVmWarnings();
     engine::Log::clear();

@@ -386,6 +386,36 @@ TEST_F(DirectorTest, CaptureSavesTheNextFrameAsAPngOfFrameSize) {
     engine::Log::clear();
 }
 
+// Red on the first frame, blue after.
+class FirstFrameRed : public engine::Scene {
+public:
+    void draw(engine::Renderer& r, const engine::Transform& world, const engine::DrawState&) override {
+        const bool first = ++drawn == 1 && Director::instance().frameCount() == 1;
+        r.fillRect(world, engine::Rect{engine::Vec2{}, getContentSize()},
+                   first ? engine::Color4{255, 0, 0, 255} : engine::Color4{0, 0, 255, 255});
+    }
+    int drawn = 0;
+};
+
+TEST_F(DirectorTest, AdvanceShowsItsLastFrameAndCapturesTheFrameAskedFor) {
+    auto scene = std::make_shared<FirstFrameRed>();
+    director().runWithScene(scene);
+    const auto path = (std::filesystem::temp_directory_path() / "nurvelo-capture-first.png").string();
+    director().captureNextFrame(path, nullptr);
+    director().advance(0.5);
+    EXPECT_EQ(scene->drawn, 2);  // the captured frame and the last one
+    SDL_Surface* png = IMG_Load(path.c_str());
+    ASSERT_NE(png, nullptr);
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(png, SDL_PIXELFORMAT_ARGB8888, 0);
+    EXPECT_EQ(static_cast<const uint32_t*>(argb->pixels)[0], 0xFFFF0000u);
+    SDL_FreeSurface(argb);
+    SDL_FreeSurface(png);
+    std::remove(path.c_str());
+    EXPECT_EQ(centreRed(), 0);  // blue now
+    director().stepFrame();  // a single step always draws
+    EXPECT_EQ(scene->drawn, 3);
+}
+
 TEST(DirectorBoot, InitAndShutdownRepeat) {
     auto& d = Director::instance();
     for (int i = 0; i < 3; ++i) {

@@ -1,0 +1,375 @@
+#include "engine/ui/EditBox.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "engine/base/Log.h"
+#include "engine/input/KeyCode.h"
+#include "engine/input/TouchListener.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Director.h"
+#include "engine/ui/TouchInterceptor.h"
+
+namespace engine {
+namespace {
+
+// Decodes the code point at `i`; false (and len 1) for a byte that starts no valid sequence.
+bool decode(const std::string& s, size_t i, char32_t& cp, size_t& len) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    len = 1;
+    if (b < 0x80) {
+        cp = b;
+        return true;
+    }
+    size_t n;
+    char32_t min;
+    if ((b & 0xE0) == 0xC0) n = 2, cp = b & 0x1F, min = 0x80;
+    else if ((b & 0xF0) == 0xE0) n = 3, cp = b & 0x0F, min = 0x800;
+    else if ((b & 0xF8) == 0xF0) n = 4, cp = b & 0x07, min = 0x10000;
+    else return false;
+    if (i + n > s.size()) return false;
+    for (size_t k = 1; k < n; ++k) {
+        const auto c = static_cast<unsigned char>(s[i + k]);
+        if ((c & 0xC0) != 0x80) return false;
+        cp = (cp << 6) | (c & 0x3F);
+    }
+    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+    len = n;
+    return true;
+}
+
+// Code points that belong to the letter before them: combining marks, variation selectors,
+// skin-tone modifiers and the zero-width joiner.
+bool joinsPrevious(char32_t cp) {
+    return (cp >= 0x0300 && cp <= 0x036F) || (cp >= 0x1AB0 && cp <= 0x1AFF) || (cp >= 0x1DC0 && cp <= 0x1DFF) ||
+           (cp >= 0x20D0 && cp <= 0x20FF) || (cp >= 0xFE00 && cp <= 0xFE0F) || (cp >= 0xFE20 && cp <= 0xFE2F) ||
+           (cp >= 0x1F3FB && cp <= 0x1F3FF) || (cp >= 0xE0100 && cp <= 0xE01EF) || cp == 0x200D;
+}
+
+// Removes the last code point of valid UTF-8 and returns it (0 when empty).
+char32_t popCodePoint(std::string& s) {
+    if (s.empty()) return 0;
+    size_t start = s.size() - 1;
+    while (start > 0 && (static_cast<unsigned char>(s[start]) & 0xC0) == 0x80) --start;
+    char32_t cp = 0;
+    size_t len = 0;
+    decode(s, start, cp, len);
+    s.erase(start);
+    return cp;
+}
+
+char32_t lastCodePoint(const std::string& s) {
+    std::string copy = s;
+    return popCodePoint(copy);
+}
+
+// The blinking text cursor.
+class Caret : public Node {
+public:
+    void draw(Renderer& renderer, const Transform& world, const DrawState& state) override {
+        if (std::fmod(Director::instance().totalTime(), 1.0) >= 0.5) return;
+        const Color3 c = state.color;
+        const Size s = getContentSize();
+        renderer.fillRect(world, {0, 0, s.width, s.height},
+                          Color4(c, static_cast<uint8_t>(std::lround(255.0f * state.opacity))));
+    }
+};
+
+}  // namespace
+
+EditBox* EditBox::focused_ = nullptr;
+
+EditBox::EditBox() {
+    setAnchorPoint({0.5f, 0.5f});
+    setCascadeOpacityEnabled(true);
+    setCascadeColorEnabled(true);
+}
+
+EditBox::~EditBox() {
+    if (focused_ == this) {
+        focused_ = nullptr;
+        Director::instance().clearTextInputSink();
+        Director::instance().stopTextInput();
+    }
+}
+
+EditBoxPtr EditBox::create(Size size, const std::string& background) {
+    auto box = std::make_shared<EditBox>();
+    box->background_ = Scale9Sprite::create(background);
+    if (box->background_) {
+        box->background_->setAnchorPoint({0, 0});
+        box->Node::addChild(box->background_, -1);
+    } else {
+        logWarning("EditBox: background %s is missing, the box has none", background.c_str());
+    }
+    box->build();
+    box->setContentSize(size);
+    return box;
+}
+
+void EditBox::build() {
+    label_ = Label::createWithTTF("", font_, fontSize_);
+    label_->setTextColor(Color4(255, 255, 255));
+    addChild(label_);
+    placeholderLabel_ = Label::createWithTTF("", font_, fontSize_);
+    placeholderLabel_->setTextColor(Color4(160, 160, 160));
+    addChild(placeholderLabel_);
+    caret_ = std::make_shared<Caret>();
+    caret_->setVisible(false);
+    addChild(caret_, 1);
+
+    touch_ = TouchListener::createOneByOne();
+    touch_->setSwallowTouches(true);
+    touch_->onTouchBegan = [this](const Touch& t) {
+        const bool inside = enabled_ && isVisibleInTree() && hitTest(t.location) &&
+                            TouchInterceptor::shownThroughAncestors(*this, t.location);
+        if (!inside) {
+            if (isEditing()) closeKeyboard();  // a tap elsewhere ends editing
+            return false;
+        }
+        return true;
+    };
+    touch_->onTouchEnded = [this](const Touch& t) {
+        if (enabled_ && hitTest(t.location)) openKeyboard();
+    };
+    addTouchListener(touch_);
+}
+
+// --- text ---
+
+size_t EditBox::letterCount(const std::string& utf8) {
+    size_t count = 0;
+    bool joined = false;
+    for (size_t i = 0, len = 0; i < utf8.size(); i += len) {
+        char32_t cp = 0;
+        decode(utf8, i, cp, len);
+        if (!joinsPrevious(cp) && !joined) ++count;
+        joined = cp == 0x200D;
+    }
+    return count;
+}
+
+std::string EditBox::withoutLastLetter(const std::string& utf8) {
+    std::string s = utf8;
+    while (!s.empty()) {
+        if (joinsPrevious(popCodePoint(s))) continue;  // marks go with the letter before them
+        if (!s.empty() && lastCodePoint(s) == 0x200D) {  // a joined sequence is one letter
+            popCodePoint(s);
+            continue;
+        }
+        break;
+    }
+    return s;
+}
+
+std::string EditBox::sanitized(const std::string& utf8, bool& hadInvalid) {
+    std::string out;
+    out.reserve(utf8.size());
+    hadInvalid = false;
+    for (size_t i = 0, len = 0; i < utf8.size(); i += len) {
+        char32_t cp = 0;
+        if (decode(utf8, i, cp, len)) out.append(utf8, i, len);
+        else hadInvalid = true;
+    }
+    return out;
+}
+
+void EditBox::setText(const std::string& utf8) {
+    bool invalid = false;
+    text_ = sanitized(utf8, invalid);
+    if (invalid) logWarning("EditBox: dropped bytes that are not UTF-8 from the text set");
+    layout();
+}
+
+void EditBox::insert(const std::string& typed) {
+    bool invalid = false;
+    const std::string clean = sanitized(typed, invalid);
+    if (invalid) logWarning("EditBox: dropped typed bytes that are not UTF-8");
+    std::string next = text_;
+    size_t letters = letterCount(next);
+    bool accepting = true, joinNext = false;
+    for (size_t i = 0, len = 0; i < clean.size(); i += len) {
+        char32_t cp = 0;
+        decode(clean, i, cp, len);
+        if (cp == '\r' || (cp == '\n' && !multiLine())) continue;
+        const bool newLetter = !joinsPrevious(cp) && !joinNext;
+        joinNext = cp == 0x200D;
+        if (newLetter) {
+            accepting = maxLength_ <= 0 || letters < static_cast<size_t>(maxLength_);
+            if (accepting) ++letters;
+        }
+        if (accepting) next.append(clean, i, len);
+    }
+    if (next == text_) return;
+    text_ = std::move(next);
+    changed();
+}
+
+void EditBox::key(int code) {
+    auto self = shared_from_this();  // handlers may remove the box
+    if (code == KeyCode::Backspace) {
+        if (text_.empty()) return;
+        text_ = withoutLastLetter(text_);
+        changed();
+    } else if (code == KeyCode::Enter) {
+        if (multiLine() && returnType_ == KeyboardReturnType::Default) {
+            insert("\n");
+            return;
+        }
+        closeKeyboard();
+        if (delegate_) delegate_->editBoxReturn(this);
+    }
+}
+
+void EditBox::changed() {
+    auto self = shared_from_this();
+    layout();
+    if (delegate_) delegate_->editBoxTextChanged(this, text_);
+}
+
+std::string EditBox::shownText() const {
+    if (flag_ != InputFlag::Password) return text_;
+    return std::string(letterCount(text_), '*');
+}
+
+// --- appearance ---
+
+void EditBox::setPlaceHolder(const std::string& text) {
+    placeholder_ = text;
+    layout();
+}
+
+void EditBox::setFontName(const std::string& file) {
+    font_ = file;
+    label_->setFontFile(file);
+    layout();
+}
+
+void EditBox::setFontSize(float size) {
+    fontSize_ = size;
+    label_->setFontSize(size);
+    layout();
+}
+
+void EditBox::setFontColor(Color4 color) { label_->setTextColor(color); }
+
+void EditBox::setPlaceholderFontName(const std::string& file) {
+    placeholderLabel_->setFontFile(file);
+    layout();
+}
+
+void EditBox::setPlaceholderFontSize(float size) {
+    placeholderLabel_->setFontSize(size);
+    layout();
+}
+
+void EditBox::setPlaceholderFontColor(Color4 color) { placeholderLabel_->setTextColor(color); }
+
+void EditBox::setInputMode(InputMode mode) {
+    mode_ = mode;
+    layout();
+}
+
+void EditBox::setInputFlag(InputFlag flag) {
+    flag_ = flag;
+    layout();
+}
+
+void EditBox::setMaxLength(int letters) { maxLength_ = letters; }
+
+void EditBox::setEnabled(bool enabled) {
+    enabled_ = enabled;
+    if (!enabled_) closeKeyboard();
+}
+
+void EditBox::setContentSize(Size size) {
+    Node::setContentSize(size);
+    layout();
+}
+
+void EditBox::layout() {
+    if (!label_) return;
+    const Size s = getContentSize();
+    if (background_) background_->setContentSize(s);
+    const float inner = std::max(1.0f, s.width - 2 * kPadding);
+    for (Label* l : {label_.get(), placeholderLabel_.get()}) {
+        l->setString(l == label_.get() ? shownText() : placeholder_);
+        if (multiLine()) {
+            l->setDimensions(inner, 0);
+            l->setAlignment(TextHAlignment::Left, TextVAlignment::Top);
+            l->setAnchorPoint({0, 1});
+            const float h = l->getContentSize().height;
+            // Keep the last lines in view once the text outgrows the box.
+            l->setPosition(kPadding, std::max(s.height - kPadding, kPadding + h));
+        } else {
+            l->setDimensions(0, 0);
+            l->setAlignment(TextHAlignment::Left, TextVAlignment::Center);
+            l->setAnchorPoint({0, 0.5f});
+            const float w = l->getContentSize().width;
+            // Keep the end of a long line (where typing happens) in view.
+            l->setPosition(std::min(kPadding, s.width - kPadding - w), s.height / 2);
+        }
+    }
+    placeholderLabel_->setVisible(text_.empty());
+    label_->setVisible(!text_.empty());
+
+    caret_->setVisible(isEditing());
+    const float caretH = fontSize_ * 1.1f;
+    caret_->setContentSize({2, caretH});
+    caret_->setColor(label_->getTextColor().rgb());
+    Vec2 at{kPadding, multiLine() ? s.height - kPadding - caretH : (s.height - caretH) / 2};
+    const size_t lines = label_->getStringNumLines();
+    if (!text_.empty() && lines > 0) {
+        const Rect last = label_->lineBounds(lines - 1);
+        const Size ls = label_->getContentSize();
+        const Vec2 origin = label_->getPosition() - Vec2{label_->getAnchorPoint().x * ls.width, label_->getAnchorPoint().y * ls.height};
+        const bool brokenLine = multiLine() && text_.back() == '\n';
+        if (brokenLine) at = {kPadding, origin.y + last.minY() - caretH};
+        else at = {origin.x + last.maxX() + 1, origin.y + last.midY() - caretH / 2};
+    }
+    caret_->setPosition(at);
+}
+
+// --- focus ---
+
+void EditBox::openKeyboard() {
+    if (focused_ == this || !enabled_) return;
+    if (focused_) focused_->closeKeyboard();
+    focused_ = this;
+    auto& director = Director::instance();
+    director.setTextInputSink([this](const std::string& text) { auto self = shared_from_this(); insert(text); },
+                              [this](int code) { key(code); });
+    director.startTextInput();
+    layout();
+    auto self = shared_from_this();
+    if (delegate_) delegate_->editBoxEditingDidBegin(this);
+}
+
+void EditBox::closeKeyboard() {
+    if (focused_ != this) return;
+    focused_ = nullptr;
+    auto& director = Director::instance();
+    director.clearTextInputSink();
+    director.stopTextInput();
+    layout();
+    auto self = shared_from_this();
+    if (delegate_) delegate_->editBoxEditingDidEnd(this);
+}
+
+void EditBox::onExit() {
+    closeKeyboard();
+    Node::onExit();
+}
+
+void EditBox::visit(Renderer& renderer, const Transform& parentWorld, const DrawState& parent) {
+    if (!isVisible()) return;
+    const Transform world = parentWorld * getNodeToParentTransform();
+    const Size s = getContentSize();
+    renderer.pushClip(world.applyToRect({0, 0, s.width, s.height}));
+    Node::visit(renderer, parentWorld, parent);
+    renderer.popClip();
+}
+
+std::string EditBox::describe() const { return "EditBox(\"" + text_ + "\")"; }
+
+}  // namespace engine

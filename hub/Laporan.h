@@ -1,0 +1,28 @@
+#pragma once
+// The usage report: one box per subject with how often it was played, the last day it was
+// practised and how many of its questions are solved.
+#include <memory>
+#include <vector>
+
+#include "app/Screen.h"
+#include "engine/scene/Layer.h"
+
+namespace engine {
+class Label;
+class Scene;
+}
+
+class Laporan : public engine::Layer {
+public:
+    static std::shared_ptr<engine::Scene> createScene();
+    bool init();
+    void update(float dt) override;
+    void homeClick();
+
+private:
+    void addSubjectBox(engine::Node& container, int index, float innerHeight);
+
+    screen::ScrollingBackground background_;
+    screen::Header header_;
+    std::vector<std::shared_ptr<engine::Node>> boxes_;  // held until the scene goes
+};

@@ -1,0 +1,149 @@
+// The HTTP client against a real server on loopback.
+#include "engine/platform/HttpClient.h"
+
+#include <optional>
+#include <set>
+
+#include "EffectsFixture.h"
+#include "LoopbackServer.h"
+
+namespace effects_test {
+namespace {
+
+using engine::HttpClient;
+using engine::HttpResponse;
+
+class HttpClientTest : public EffectsFixture {
+protected:
+    void TearDown() override {
+        HttpClient::instance().setTimeout(15);
+        EffectsFixture::TearDown();
+    }
+
+    // Posts and pumps frames until the handler has run; records where it ran.
+    std::optional<HttpResponse> send(const std::string& url, const std::string& body, const std::string& tag) {
+        std::optional<HttpResponse> got;
+        HttpClient::instance().post(url, body, tag, [&](const HttpResponse& r) {
+            got = r;
+            handlerOnFrameThread_ = std::this_thread::get_id() == frameThread_;
+            handlerInFrame_ = engine::Director::instance().isInFrame();
+        });
+        pumpUntil([&] { return got.has_value(); }, 20);
+        return got;
+    }
+
+    bool handlerOnFrameThread_ = false, handlerInFrame_ = false;
+};
+
+TEST_F(HttpClientTest, PostsTheFormBodyWithOnlyTheContentTypeAndAnswersOnTheFrameThread) {
+    LoopbackServer server(LoopbackServer::Mode::Answer, 200, "terima kasih");
+    const std::string body = "username=" + HttpClient::formEncode("a&b c") + "&mapel=&kelas=" +
+                             HttpClient::formEncode("5=lima") + "&pertanyaan=" + HttpClient::formEncode("2+2?");
+    auto response = send(server.url("/bimbelnurvelo/submit.php"), body, "Get test");
+    ASSERT_TRUE(response.has_value());
+    EXPECT_TRUE(response->succeeded);
+    EXPECT_EQ(response->status, 200);
+    EXPECT_EQ(response->body, "terima kasih");
+    EXPECT_EQ(response->tag, "Get test");
+    EXPECT_TRUE(response->error.empty());
+    EXPECT_TRUE(handlerOnFrameThread_);
+    EXPECT_TRUE(handlerInFrame_);
+
+    const auto requests = server.requests();
+    ASSERT_EQ(requests.size(), 1u);
+    const ReceivedRequest& r = requests[0];
+    EXPECT_EQ(r.method, "POST");
+    EXPECT_EQ(r.path, "/bimbelnurvelo/submit.php");
+    EXPECT_EQ(r.body, "username=a%26b+c&mapel=&kelas=5%3Dlima&pertanyaan=2%2B2%3F");
+    EXPECT_EQ(r.header("content-type"), "application/x-www-form-urlencoded");
+    EXPECT_EQ(r.header("content-length"), std::to_string(body.size()));
+    std::set<std::string> names;
+    for (const auto& h : r.headers) names.insert(h.first);
+    EXPECT_EQ(names, (std::set<std::string>{"host", "content-type", "content-length"}));
+}
+
+TEST_F(HttpClientTest, EveryStatusIsAResponseWithItsBody) {
+    LoopbackServer server;
+    struct Case {
+        int status;
+        std::string body;
+    };
+    for (const Case& c : {Case{200, ""}, Case{404, "tidak ada"}, Case{500, "rusak"}}) {
+        server.answerWith(c.status, c.body);
+        auto response = send(server.url("/x"), "a=1", "status");
+        ASSERT_TRUE(response.has_value()) << c.status;
+        EXPECT_TRUE(response->succeeded) << c.status;
+        EXPECT_EQ(response->status, c.status);
+        EXPECT_EQ(response->body, c.body);
+    }
+}
+
+TEST_F(HttpClientTest, TwoQuickPostsSendTwoIdenticalRequests) {
+    LoopbackServer server;
+    int answered = 0;
+    std::set<std::string> tags;
+    for (int i = 0; i < 2; ++i)
+        HttpClient::instance().post(server.url("/kirim"), "jwb1=&jwb2=", "Get test", [&](const HttpResponse& r) {
+            answered += r.succeeded && r.status == 200;
+            tags.insert(r.tag);
+        });
+    ASSERT_TRUE(pumpUntil([&] { return answered == 2; }, 20));
+    const auto requests = server.requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].body, requests[1].body);
+    EXPECT_EQ(requests[0].path, requests[1].path);
+    EXPECT_EQ(tags, std::set<std::string>{"Get test"});
+    EXPECT_EQ(HttpClient::instance().pendingRequests(), 0u);
+}
+
+TEST_F(HttpClientTest, AServerThatNeverAnswersHitsTheTimeout) {
+    LoopbackServer server(LoopbackServer::Mode::Silent);
+    HttpClient::instance().setTimeout(0.5);
+    auto response = send(server.url("/diam"), "a=1", "slow");
+    ASSERT_TRUE(response.has_value());
+    EXPECT_FALSE(response->succeeded);
+    EXPECT_EQ(response->status, 0);
+    EXPECT_NE(response->error.find("timed out"), std::string::npos) << response->error;
+    EXPECT_EQ(server.requests().size(), 1u);  // it was sent, just never answered
+    EXPECT_TRUE(handlerOnFrameThread_);
+}
+
+TEST_F(HttpClientTest, NoResponseFromARefusedPortOrABadUrl) {
+    struct Case {
+        std::string url;
+    };
+    const Case cases[] = {
+        {"http://127.0.0.1:" + std::to_string(LoopbackServer::refusedPort()) + "/submit.php"},
+        {""},
+        {"ftp://127.0.0.1/submit.php"},
+    };
+    for (const Case& c : cases) {
+        auto response = send(c.url, "a=1", "refused");
+        ASSERT_TRUE(response.has_value()) << c.url;
+        EXPECT_FALSE(response->succeeded) << c.url;
+        EXPECT_EQ(response->status, 0) << c.url;
+        EXPECT_FALSE(response->error.empty()) << c.url;
+        EXPECT_EQ(response->tag, "refused");
+        EXPECT_TRUE(handlerOnFrameThread_) << c.url;
+    }
+}
+
+TEST(HttpFormEncode, EncodesValuesAsAnHtmlForm) {
+    struct Case {
+        std::string in, out;
+    };
+    const Case cases[] = {
+        {"", ""},
+        {"Abc019", "Abc019"},
+        {"-._*", "-._*"},
+        {"a b", "a+b"},
+        {"a&b=c", "a%26b%3Dc"},
+        {"1+1", "1%2B1"},
+        {"~%/?\n", "%7E%25%2F%3F%0A"},
+        {"\xC3\xA9", "%C3%A9"},  // é in UTF-8: each byte on its own
+    };
+    for (const Case& c : cases) EXPECT_EQ(HttpClient::formEncode(c.in), c.out) << c.in;
+}
+
+}  // namespace
+}  // namespace effects_test
