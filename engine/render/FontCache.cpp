@@ -23,9 +23,10 @@ bool FontCache::ensureInit() {
     return initOk_;
 }
 
-TTF_Font* FontCache::font(const std::string& file, int pixelSize) {
+TTF_Font* FontCache::font(const std::string& file, int pixelSize, int outline) {
     pixelSize = std::max(1, pixelSize);
-    const auto key = std::make_pair(file, pixelSize);
+    outline = std::max(0, outline);
+    const auto key = std::make_tuple(file, pixelSize, outline);
     if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
     TTF_Font* face = nullptr;
     if (ensureInit() && !file.empty()) {
@@ -34,6 +35,7 @@ TTF_Font* FontCache::font(const std::string& file, int pixelSize) {
         if (!path.empty()) {
             face = TTF_OpenFont(path.c_str(), pixelSize);
             if (!face) logWarning("cannot read font %s: %s", file.c_str(), TTF_GetError());
+            if (face && outline > 0) TTF_SetFontOutline(face, outline);
         }
     } else if (file.empty()) {
         logWarning("label without a font file");
@@ -41,7 +43,7 @@ TTF_Font* FontCache::font(const std::string& file, int pixelSize) {
     // Remember failures too, so a bad font is reported once and not retried every layout.
     if (!face) {
         for (const auto& [k, f] : fonts_)
-            if (k.first == file && !f) {
+            if (std::get<0>(k) == file && !f) {
                 fonts_[key] = nullptr;
                 return nullptr;
             }

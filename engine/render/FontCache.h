@@ -1,11 +1,13 @@
 #pragma once
-// TrueType faces by (asset name, pixel size), opened once through SDL2_ttf. A missing or
-// unreadable font gives null and one warning naming it.
+// TrueType faces by (asset name, pixel size, outline), opened once through SDL2_ttf. A missing
+// or unreadable font gives null and one warning naming it. Outlined text gets a face of its
+// own: changing a face's outline throws its glyph cache away, so one face shared by the ring
+// and the fill pass would rasterise every glyph twice per label.
 #include <SDL_ttf.h>
 
 #include <map>
 #include <string>
-#include <utility>
+#include <tuple>
 
 namespace engine {
 
@@ -16,8 +18,9 @@ public:
     FontCache(const FontCache&) = delete;
     FontCache& operator=(const FontCache&) = delete;
 
-    // The face of `file` at `pixelSize` (at least 1); null when the file is missing or bad.
-    TTF_Font* font(const std::string& file, int pixelSize);
+    // The face of `file` at `pixelSize` (at least 1) drawing an `outline` pixels thick ring
+    // (0: the glyphs themselves); null when the file is missing or bad.
+    TTF_Font* font(const std::string& file, int pixelSize, int outline = 0);
     size_t size() const { return fonts_.size(); }
     // Closes every face (labels reopen what they need on their next layout).
     void clear();
@@ -27,7 +30,7 @@ private:
     bool ensureInit();
 
     bool initTried_ = false, initOk_ = false;
-    std::map<std::pair<std::string, int>, TTF_Font*> fonts_;  // null: failed to open
+    std::map<std::tuple<std::string, int, int>, TTF_Font*> fonts_;  // null: failed to open
 };
 
 }  // namespace engine

@@ -1,0 +1,400 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "../GameHarness.h"
+#include "content/StoredKeys.h"
+#include "engine/audio/Audio.h"
+#include "engine/base/Log.h"
+#include "engine/platform/OpenUrl.h"
+#include "engine/render/Label.h"
+#include "engine/render/Scale9Sprite.h"
+#include "engine/scene/Director.h"
+#include "engine/ui/MenuItemImage.h"
+#include "hub/Setting.h"
+
+namespace fs = std::filesystem;
+using engine::Director;
+
+namespace {
+
+// A device that lives across restarts: every GameHarness made on it reads what the last stored.
+struct Device {
+    Device() {
+        dir = fs::temp_directory_path() / ("nurvelo-device-" + std::to_string(::getpid()) + "-" +
+                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir / "data");
+    }
+    ~Device() { fs::remove_all(dir); }
+    engine::RuntimeOptions options() const {
+        auto o = headlessOptions();
+        o.dataDir = (dir / "data").string();
+        if (!assets.empty()) o.assetDir = assets;
+        return o;
+    }
+    // A question bank of its own: `levels` questions per subject.
+    void useBank(const std::vector<int>& levels) {
+        const fs::path root = dir / "assets";
+        fs::create_directories(root / "soal");
+        auto plist = [](const std::string& body) {
+            return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">" + body + "</plist>\n";
+        };
+        std::string index = "<array>";
+        for (size_t i = 0; i < levels.size(); ++i) {
+            const std::string file = "soal/uji" + std::to_string(i) + ".plist";
+            index += "<dict><key>soal</key><string>" + file + "</string><key>nama_mapel</key><string>Mapel " +
+                     std::to_string(i) +
+                     "</string><key>icon</key><string>mapel/icon_shalat.png</string><key>suara</key>"
+                     "<string>sound/mapel/shalat.mp3</string></dict>";
+            std::string questions = "<array>";
+            for (int j = 0; j < levels[i]; ++j) {
+                questions += "<dict><key>pertanyaan</key><string>Soal " + std::to_string(j) +
+                             "</string><key>jawaban_benar</key><string>Ya</string><key>jawaban</key><array><dict>"
+                             "<key>teks</key><string>Tidak</string></dict></array></dict>";
+            }
+            std::ofstream(root / file) << plist(questions + "</array>");
+        }
+        std::ofstream(root / "datasoal.plist") << plist(index + "</array>");
+        assets = root.string() + "/";
+    }
+    fs::path dir;
+    std::string assets;
+};
+
+void toMainMenu(engine::testing::Harness& h) {
+    h.wait(8.2);
+    ASSERT_EQ(h.sceneClass(), "MainMenu");
+}
+
+void toSetting(engine::testing::Harness& h) {
+    toMainMenu(h);
+    h.tap(h.screenCentreOf(*h.findNode("mainmenu/b_setting.png")));
+    h.wait(2.0);
+    ASSERT_EQ(h.sceneClass(), "Setting");
+}
+
+void clearAndType(engine::testing::Harness& h, const std::string& text) {
+    h.tap(h.screenCentreOf(*h.findNode("nama-input")));
+    for (int i = 0; i < 40; ++i) h.key("backspace");
+    if (!text.empty()) h.type(text);
+}
+
+void rename(engine::testing::Harness& h, const std::string& text) {
+    h.tap(h.screenCentreOf(*h.findNode("mainmenu/edit_nama.png")));
+    h.wait(0.6);
+    clearAndType(h, text);
+    h.tap(h.screenCentreOf(*h.tapTargetFor(h.findLabel("OK"))));
+    h.wait(0.7);
+}
+
+TEST(MainMenu, RenamingShowsTheShortNameAndSurvivesARestart) {
+    Device device;
+    {
+        GameHarness game(device.options());
+        auto& h = game.harness;
+        toMainMenu(h);
+        EXPECT_TRUE(h.hasText("username"));
+        rename(h, "Muhammad Rizky Pratama");
+        EXPECT_TRUE(h.hasText("Muhammad R."));
+        EXPECT_EQ(h.store().rawText("username").value_or("?"), "Muhammad Rizky Pratama");
+        // Opening the panel again offers the short form, and OK stores that.
+        h.tap(h.screenCentreOf(*h.findNode("mainmenu/edit_nama.png")));
+        h.wait(0.6);
+        EXPECT_TRUE(h.hasText("Muhammad R."));
+        h.key("back");  // the back key confirms the box as it stands
+        h.wait(0.7);
+        EXPECT_EQ(h.store().rawText("username").value_or("?"), "Muhammad R.");
+    }
+    GameHarness again(device.options());
+    toMainMenu(again.harness);
+    EXPECT_TRUE(again.harness.hasText("Muhammad R."));
+}
+
+TEST(MainMenu, AnEmptyNameStaysEmptyAcrossARestartAndAnyScriptIsKeptWhole) {
+    Device device;
+    {
+        GameHarness game(device.options());
+        toMainMenu(game.harness);
+        rename(game.harness, "");
+        EXPECT_FALSE(game.harness.hasText("username"));
+        EXPECT_EQ(game.harness.store().rawText("username").value_or("?"), "");
+    }
+    {
+        GameHarness game(device.options());
+        toMainMenu(game.harness);
+        EXPECT_FALSE(game.harness.hasText("username"));
+        const std::string arabic = "\xD8\xB9\xD8\xA8\xD8\xAF \xD8\xA7\xD9\x84\xD9\x84\xD9\x87 \xF0\x9F\x98\x80\xF0\x9F\x98\x80";
+        rename(game.harness, arabic);
+        EXPECT_EQ(game.harness.store().rawText("username").value_or("?"), arabic);
+        const engine::Label* name = dynamic_cast<engine::Label*>(game.harness.findNode("nama"));
+        ASSERT_TRUE(name);
+        EXPECT_EQ(name->getString(), MyHelper::ToNamaPendek(arabic));
+        // The shortened name stays inside its box.
+        EXPECT_LE(name->getContentSize().width, 300.0f);
+    }
+}
+
+TEST(MainMenu, TheBackKeyClosesTheNamePanelThenTheExitPanelThenOpensIt) {
+    GameHarness game;
+    auto& h = game.harness;
+    toMainMenu(h);
+    h.tap(h.screenCentreOf(*h.findNode("mainmenu/edit_nama.png")));
+    h.wait(0.6);
+    h.key("back");  // closes the name panel (keeping the name)
+    h.key("back");  // during its animation: no second effect
+    h.wait(0.7);
+    EXPECT_EQ(h.store().rawText("username").value_or("?"), "username");
+    auto* panel = dynamic_cast<engine::Node*>(h.findLabel("Nanti Saja"));
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->getParent()->getParent()->getScale(), 0.0f);
+    h.key("back");  // opens the exit question
+    h.wait(0.6);
+    EXPECT_EQ(panel->getParent()->getParent()->getScale(), 1.0f);
+    // The main buttons are off while it is open.
+    h.tap(h.screenCentreOf(*h.findNode("mainmenu/b_setting.png")));
+    h.wait(1.0);
+    EXPECT_EQ(h.sceneClass(), "MainMenu");
+    h.key("back");  // closes it
+    h.wait(1.1);
+    EXPECT_EQ(panel->getParent()->getParent()->getScale(), 0.0f);
+    EXPECT_FALSE(h.hasEnded());
+}
+
+TEST(MainMenu, LaterEndsTheAppAndReviewAsksTheHostFirst) {
+    for (const char* choice : {"Nanti Saja", "Review"}) {
+        GameHarness game;
+        auto& h = game.harness;
+        toMainMenu(h);
+        h.key("back");
+        h.wait(0.6);
+        h.tap(h.screenCentreOf(*h.tapTargetFor(h.findLabel(choice))));
+        EXPECT_TRUE(h.hasEnded()) << choice;
+        const auto& calls = game.host->calls();
+        const bool rated = std::any_of(calls.begin(), calls.end(), [](const HostCall& c) { return c.method == "ShowRateReview"; });
+        EXPECT_EQ(rated, std::string(choice) == "Review");
+    }
+}
+
+TEST(MainMenu, TheTitleFliesInExceptWhenComingBackFromSettings) {
+    GameHarness game;
+    auto& h = game.harness;
+    toMainMenu(h);
+    const engine::Vec2 home = MyHelper::ToNormal(384, 300);
+    EXPECT_EQ(h.findNode("mainmenu/title.png")->getPosition(), home);
+    h.tap(h.screenCentreOf(*h.findNode("mainmenu/b_setting.png")));
+    h.wait(2.0);
+    h.key("back");
+    h.wait(1.8);
+    ASSERT_EQ(h.sceneClass(), "MainMenu");
+    EXPECT_EQ(MyHelper::prevScene, -1);
+    h.frame();
+    engine::Node* title = h.findNode("mainmenu/title.png");
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->getPosition(), home);
+    EXPECT_FLOAT_EQ(title->getScale(), 1.0f);
+    EXPECT_EQ(title->getNumberOfRunningActions(), 0u);
+}
+
+TEST(MainMenu, AreasNotBuiltYetKeepThePlayerOnTheMenu) {
+    GameHarness game;
+    auto& h = game.harness;
+    toMainMenu(h);
+    engine::Log::clear();
+    h.tap(h.screenCentreOf(*h.findNode("mainmenu/btn_mulai.png")));
+    h.wait(1.0);
+    EXPECT_EQ(h.sceneClass(), "MainMenu");
+    EXPECT_TRUE(engine::Log::contains("is not in this build yet"));
+}
+
+TEST(Setting, TheMusicSwitchIsStoredAndShowsAcrossARestart) {
+    Device device;
+    {
+        GameHarness game(device.options());
+        auto& h = game.harness;
+        toSetting(h);
+        h.tap(h.screenCentreOf(*h.findNode("setting/b_music-on.png")));
+        EXPECT_EQ(h.store().rawText("music_off").value_or("?"), "true");
+        EXPECT_FLOAT_EQ(engine::Audio::instance().getBackgroundMusicVolume(), 0.0f);
+        EXPECT_TRUE(engine::Audio::instance().isBackgroundMusicPlaying());
+    }
+    GameHarness game(device.options());
+    auto& h = game.harness;
+    toSetting(h);
+    engine::Node* off = h.findNode("setting/b_music-off.png");
+    ASSERT_TRUE(off);
+    h.tap(h.screenCentreOf(*off));
+    EXPECT_EQ(h.store().rawText("music_off").value_or("?"), "false");
+    EXPECT_FLOAT_EQ(engine::Audio::instance().getBackgroundMusicVolume(), 0.4f);
+    EXPECT_TRUE(h.findNode("setting/b_music-on.png"));
+}
+
+TEST(Setting, TidakRestoresTheScreenAndEveryButtonWorksAgain) {
+    GameHarness game;
+    auto& h = game.harness;
+    toSetting(h);
+    h.tap(h.screenCentreOf(*h.findNode("setting/b_reset.png")));
+    h.wait(0.6);
+    // Everything behind the panel is off.
+    engine::OpenUrl::clearRecord();
+    h.tap(h.screenCentreOf(*h.findNode("setting/b_mail.png")));
+    EXPECT_TRUE(engine::OpenUrl::opened().empty());
+    h.tap(h.screenCentreOf(*h.tapTargetFor(h.findLabel("Tidak"))));
+    h.wait(0.6);
+    h.tap(h.screenCentreOf(*h.findNode("setting/b_mail.png")));
+    EXPECT_EQ(engine::OpenUrl::opened().size(), 1u);
+}
+
+TEST(Setting, TheResetShowsItsProgressAndClearsOnlySolvedLevels) {
+    Device device;
+    device.useBank({10, 10, 10});
+    GameHarness game(device.options());
+    auto& h = game.harness;
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 10; ++j) {
+            h.store().setBool(StoredKeys::doneKey(i, j), j % 2 == 0);
+            h.store().setBool(StoredKeys::openedKey(i, j), true);
+        }
+    }
+    h.store().setText(StoredKeys::latestPlayKey(1), "03-04-2026");
+    toSetting(h);
+    EXPECT_EQ(MyHelper::data_score[0][0], 1);
+
+    // Every progress text the label shows, in order.
+    auto* setting = dynamic_cast<Setting*>(Director::instance().getRunningScene()->getChildByName("Setting"));
+    ASSERT_TRUE(setting);
+    h.tap(h.screenCentreOf(*h.findNode("setting/b_reset.png")));
+    h.wait(0.6);
+    h.tap(h.screenCentreOf(*h.tapTargetFor(h.findLabel("Ya"))));
+    std::vector<std::string> shown;
+    for (int frame = 0; frame < 120 && (shown.empty() || shown.back() != "Menghapus Data\n100%"); ++frame) {
+        for (const auto& text : h.visibleTexts()) {
+            if (text.rfind("Menghapus Data\n", 0) == 0 && (shown.empty() || shown.back() != text)) shown.push_back(text);
+        }
+        h.frame();
+    }
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back(), "Menghapus Data\n100%");
+    // Percentages rise in the steps of 30 levels, each rounded down: 3, 6, 10, 13, ...
+    std::vector<int> seen;
+    for (const auto& text : shown) {
+        if (text.back() == '%') seen.push_back(std::stoi(text.substr(15)));
+    }
+    for (size_t k = 1; k < seen.size(); ++k) EXPECT_LT(seen[k - 1], seen[k]);
+    for (int p : seen) {
+        bool matches = false;
+        for (int n = 1; n <= 30; ++n) matches = matches || p == n * 100 / 30;
+        EXPECT_TRUE(matches) << p;
+    }
+    h.wait(0.5);
+    EXPECT_TRUE(h.hasText("Data Berhasil Dihapus!"));
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 10; ++j) {
+            EXPECT_EQ(h.store().rawText(StoredKeys::doneKey(i, j)).value_or("?"), "false");
+            EXPECT_EQ(h.store().rawText(StoredKeys::openedKey(i, j)).value_or("?"), "true");
+        }
+    }
+    EXPECT_FALSE(setting->isResetting());
+
+    // A second reset starts from the last percentage and ends at 100 again.
+    h.wait(1.0);
+    h.tap(h.screenCentreOf(*h.findNode("setting/b_reset.png")));
+    h.wait(0.6);
+    EXPECT_TRUE(h.hasText("Menghapus Data\n100%")) << ::testing::PrintToString(h.visibleTexts());
+    h.tap(h.screenCentreOf(*h.tapTargetFor(h.findLabel("Ya"))));
+    h.wait(1.5);
+    EXPECT_FALSE(setting->isResetting());
+
+    // The report: 0 solved everywhere, the last days stay.
+    h.tap(h.screenCentreOf(*h.findNode("setting/b_laporan.png")));
+    h.wait(2.5);
+    ASSERT_EQ(h.sceneClass(), "Laporan");
+    EXPECT_TRUE(h.hasText("Soal Dikerjakan: 0/10"));
+    EXPECT_TRUE(h.hasText("Terakhir Main: 03-04-2026"));
+    EXPECT_FALSE(h.findNode("laporan-fill"));
+}
+
+TEST(Setting, EndingTheAppDuringAResetFinishesItAndLeavesAWholeStore) {
+    Device device;
+    device.useBank({200, 200, 200});
+    {
+        GameHarness game(device.options());
+        auto& h = game.harness;
+        for (int j = 0; j < 200; ++j) h.store().setBool(StoredKeys::doneKey(2, j), true);
+        toSetting(h);
+        h.tap(h.screenCentreOf(*h.findNode("setting/b_reset.png")));
+        h.wait(0.6);
+        h.tap(h.screenCentreOf(*h.tapTargetFor(h.findLabel("Ya"))));
+        Director::instance().end();  // the player closes the window at once
+    }
+    GameHarness again(device.options());
+    for (int j = 0; j < 200; ++j) EXPECT_EQ(again.harness.store().rawText(StoredKeys::doneKey(2, j)).value_or("?"), "false") << j;
+    EXPECT_EQ(engine::Log::warningCount(), 0u);
+}
+
+TEST(Setting, TheBackKeyIsIgnoredWhileTheHeaderSlidesIn) {
+    GameHarness game;
+    auto& h = game.harness;
+    toMainMenu(h);
+    h.tap(h.screenCentreOf(*h.findNode("mainmenu/b_setting.png")));
+    h.wait(0.65);  // the switch happened; the header is still on its way (0.25 s)
+    ASSERT_EQ(h.sceneClass(), "Setting");
+    h.key("back");
+    h.wait(2.0);
+    EXPECT_EQ(h.sceneClass(), "Setting");
+    h.key("back");
+    h.wait(2.0);
+    EXPECT_EQ(h.sceneClass(), "MainMenu");
+}
+
+TEST(Laporan, FiguresPercentageAndBarOfEachSubject) {
+    Device device;
+    device.useBank({9, 4, 5});
+    GameHarness game(device.options());
+    auto& h = game.harness;
+    for (int j = 0; j < 7; ++j) h.store().setBool(StoredKeys::doneKey(0, j), true);
+    for (int j = 0; j < 4; ++j) h.store().setBool(StoredKeys::doneKey(1, j), true);
+    toSetting(h);
+    h.tap(h.screenCentreOf(*h.findNode("setting/b_laporan.png")));
+    h.wait(2.5);
+    ASSERT_EQ(h.sceneClass(), "Laporan");
+    EXPECT_TRUE(h.hasText("Soal Dikerjakan: 7/9"));
+    EXPECT_TRUE(h.hasText("77%"));
+    EXPECT_TRUE(h.hasText("100%"));
+    EXPECT_TRUE(h.hasText("0%"));
+    EXPECT_TRUE(h.hasText("Terakhir Main: -"));
+    EXPECT_TRUE(h.hasText("Total Main: 0"));
+    // Fills: 7/9 of the track, then a full one; the untouched subject has only its track.
+    std::vector<float> fills;
+    std::function<void(engine::Node&)> walk = [&](engine::Node& n) {
+        if (n.getName() == "laporan-fill") fills.push_back(n.getContentSize().width);
+        for (const auto& c : n.getChildren()) walk(*c);
+    };
+    walk(*Director::instance().getRunningScene());
+    ASSERT_EQ(fills.size(), 2u);
+    EXPECT_NEAR(fills[0], 427.78f, 0.01f);
+    EXPECT_FLOAT_EQ(fills[1], 550.0f);
+    // Back to the settings, which places its header at once.
+    h.key("back");
+    h.wait(0.8);
+    EXPECT_EQ(h.sceneClass(), "Setting");
+    EXPECT_EQ(MyHelper::prevScene, 2);
+}
+
+TEST(Hub, ScreensOnATallPhone) {
+    GameHarness game(headlessOptions(1080, 2340));
+    auto& h = game.harness;
+    toSetting(h);
+    const engine::Size visible = Director::instance().getVisibleSize();
+    EXPECT_FLOAT_EQ(visible.height, 1664);
+    // The reset button sits under the row of five at the Part's distance, centred.
+    engine::Node* reset = h.findNode("setting/b_reset.png");
+    ASSERT_TRUE(reset);
+    const float c = (visible.height - 109) - (visible.height - 220) * 0.5f;
+    EXPECT_NEAR(reset->getParent()->getPositionY(), c - 380, 0.01);
+    EXPECT_TRUE(engine::Log::contains("center_y : "));
+}
+
+}  // namespace

@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "WidgetFixture.h"
+#include "engine/ui/EditBox.h"
+
+using engine::EditBox;
+
+namespace {
+
+struct Recorder : engine::EditBoxDelegate {
+    void editBoxEditingDidBegin(EditBox*) override { events.push_back("begin"); }
+    void editBoxEditingDidEnd(EditBox*) override { events.push_back("end"); }
+    void editBoxTextChanged(EditBox*, const std::string& text) override { changes.push_back(text); }
+    void editBoxReturn(EditBox*) override { events.push_back("return"); }
+    std::vector<std::string> events, changes;
+};
+
+// A 515 x 80 box centred at (384, 640): x 126..641, y 600..680.
+struct BoxStage {
+    explicit BoxStage(EditBox::InputMode mode = EditBox::InputMode::SingleLine) {
+        stage = std::make_unique<WidgetStage>([this, mode](engine::Scene& scene) {
+            auto b = EditBox::create({515, 80}, "bermain/bx.png");
+            b->setPosition(384, 640);
+            b->setFontSize(36);
+            b->setFontColor(engine::colors::black);
+            b->setPlaceHolder("Nama");
+            b->setInputMode(mode);
+            b->setReturnType(EditBox::KeyboardReturnType::Done);
+            b->setInputFlag(EditBox::InputFlag::Sensitive);
+            b->setDelegate(&recorder);
+            box = b.get();
+            scene.addChild(b);
+        });
+    }
+    void focus() { stage->tap({384, 640}); }
+
+    Recorder recorder;
+    std::unique_ptr<WidgetStage> stage;
+    EditBox* box = nullptr;
+};
+
+TEST(EditBox, TapFocusesAndTypingGoesIntoTheBox) {
+    BoxStage s;
+    s.stage->harness.type("abc");
+    EXPECT_EQ(s.box->getText(), "");  // not focused yet: nothing arrives
+    EXPECT_TRUE(s.stage->harness.hasText("Nama"));
+
+    s.focus();
+    EXPECT_TRUE(s.box->isEditing());
+    EXPECT_TRUE(engine::Director::instance().isTextInputActive());
+    s.stage->harness.type("Siti");
+    EXPECT_EQ(s.box->getText(), "Siti");
+    EXPECT_TRUE(s.stage->harness.hasText("Siti"));
+    EXPECT_FALSE(s.stage->harness.hasText("Nama"));  // the placeholder gives way
+    EXPECT_EQ(s.recorder.changes.back(), "Siti");
+
+    // A tap elsewhere ends editing; typing then goes nowhere.
+    s.stage->tap({384, 200});
+    EXPECT_FALSE(s.box->isEditing());
+    EXPECT_FALSE(engine::Director::instance().isTextInputActive());
+    s.stage->harness.type("x");
+    EXPECT_EQ(s.box->getText(), "Siti");
+    EXPECT_EQ(s.recorder.events, (std::vector<std::string>{"begin", "end"}));
+}
+
+TEST(EditBox, BackspaceRemovesAWholeLetter) {
+    struct Case {
+        const char* name;
+        std::string typed, left;
+    };
+    const Case cases[] = {
+        {"ascii", "ab", "a"},
+        {"two bytes", "a\xC3\xA9", "a"},                     // é
+        {"three bytes", "a\xE2\x82\xAC", "a"},                // €
+        {"four bytes", "a\xF0\x9F\x98\x80", "a"},             // 😀
+        {"letter with a combining mark", "ae\xCC\x81", "a"},  // e + combining acute
+        {"joined emoji", "a\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x92\xBB", "a"},  // woman + ZWJ + laptop
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BoxStage s;
+        s.focus();
+        s.stage->harness.type(c.typed);
+        s.stage->harness.key("backspace");
+        EXPECT_EQ(s.box->getText(), c.left);
+        s.stage->harness.key("backspace");
+        s.stage->harness.key("backspace");  // on an empty box: nothing, no notification
+        EXPECT_EQ(s.box->getText(), "");
+        EXPECT_EQ(s.recorder.changes.back(), "");
+        EXPECT_EQ(s.recorder.changes.size(), 3u);
+    }
+}
+
+TEST(EditBox, MaxLengthCountsLettersAndBadBytesAreDropped) {
+    BoxStage s;
+    s.box->setMaxLength(3);
+    s.focus();
+    s.stage->harness.type("\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9");  // four é, two bytes each
+    EXPECT_EQ(s.box->getText(), "\xC3\xA9\xC3\xA9\xC3\xA9");
+    s.box->setMaxLength(0);
+    s.box->setText("ok\xFF");
+    EXPECT_EQ(s.box->getText(), "ok");
+    EXPECT_TRUE(engine::Log::contains("not UTF-8"));
+    EXPECT_EQ(s.recorder.changes.size(), 1u);  // setText does not notify
+}
+
+TEST(EditBox, ReturnKeyByModeAndKind) {
+    // Single line, done: return notifies and ends editing.
+    {
+        BoxStage s;
+        s.focus();
+        s.stage->harness.type("Budi\n");
+        EXPECT_EQ(s.box->getText(), "Budi");
+        EXPECT_FALSE(s.box->isEditing());
+        EXPECT_EQ(s.recorder.events, (std::vector<std::string>{"begin", "end", "return"}));
+    }
+    // Several lines with the default kind: return starts a new line, the text wraps.
+    {
+        BoxStage s(EditBox::InputMode::Any);
+        s.box->setReturnType(EditBox::KeyboardReturnType::Default);
+        s.focus();
+        s.stage->harness.type("satu\ndua");
+        EXPECT_EQ(s.box->getText(), "satu\ndua");
+        EXPECT_TRUE(s.box->isEditing());
+        EXPECT_EQ(s.box->textLabel()->getStringNumLines(), 2u);
+        s.box->setText("kata kata kata kata kata kata kata kata kata kata");
+        EXPECT_GT(s.box->textLabel()->getStringNumLines(), 1u);
+        EXPECT_LE(s.box->textLabel()->getContentSize().width, 515 - 2 * EditBox::kPadding);
+    }
+}
+
+TEST(EditBox, LongSingleLineKeepsItsEndInView) {
+    BoxStage s;
+    s.focus();
+    s.stage->harness.type("Muhammad Abdurrahman Al Fatih Ramadhan");
+    engine::Label* label = s.box->textLabel();
+    const engine::Rect shown = label->getBoundingBox();
+    EXPECT_GT(shown.size.width, 515);
+    EXPECT_NEAR(shown.maxX(), 515 - EditBox::kPadding, 0.5f);
+    EXPECT_TRUE(s.box->isSensitive());
+}
+
+}  // namespace
