@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/base/Log.h"
 #include "engine/render/FontCache.h"
@@ -45,41 +46,42 @@ void rtrimSpaces(std::string& s) {
     while (!s.empty() && s.back() == ' ') s.pop_back();
 }
 
-// Straight-alpha "over" of one ARGB8888 surface onto another at (dx, dy).
-void composite(SDL_Surface* src, SDL_Surface* dst, int dx, int dy) {
+// Straight-alpha "over" of an ARGB8888 surface onto an ARGB8888 pixel block at (dx, dy), in
+// whole numbers: (sc·sa + dc·da·(1 − sa)) / oa with oa = sa + da·(1 − sa). Most pixels are
+// either untouched, fully covered or land on nothing, which need no arithmetic at all.
+void composite(SDL_Surface* src, uint32_t* dst, int dstPitch, int dstW, int dstH, int dx, int dy) {
     SDL_Surface* s = src->format->format == SDL_PIXELFORMAT_ARGB8888
                          ? src
                          : SDL_ConvertSurfaceFormat(src, SDL_PIXELFORMAT_ARGB8888, 0);
     if (!s) return;
     SDL_LockSurface(s);
-    SDL_LockSurface(dst);
-    for (int y = 0; y < s->h; ++y) {
-        const int ty = dy + y;
-        if (ty < 0 || ty >= dst->h) continue;
+    const int x0 = std::max(0, -dx), x1 = std::min(s->w, dstW - dx);
+    for (int y = std::max(0, -dy); y < s->h && dy + y < dstH; ++y) {
         const auto* in = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) +
                                                            static_cast<size_t>(y) * s->pitch);
-        auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(dst->pixels) +
-                                                static_cast<size_t>(ty) * dst->pitch);
-        for (int x = 0; x < s->w; ++x) {
-            const int tx = dx + x;
-            if (tx < 0 || tx >= dst->w) continue;
+        auto* out = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(dst) +
+                                                static_cast<size_t>(dy + y) * dstPitch) + dx;
+        for (int x = x0; x < x1; ++x) {
             const uint32_t sp = in[x];
-            const float sa = static_cast<float>(sp >> 24) / 255.0f;
-            if (sa <= 0) continue;
-            const uint32_t dp = out[tx];
-            const float da = static_cast<float>(dp >> 24) / 255.0f;
-            const float oa = sa + da * (1 - sa);
-            uint32_t px = static_cast<uint32_t>(std::lround(oa * 255.0f)) << 24;
-            for (int shift = 0; shift < 24; shift += 8) {
-                const float sc = static_cast<float>((sp >> shift) & 0xFF);
-                const float dc = static_cast<float>((dp >> shift) & 0xFF);
-                const float c = (sc * sa + dc * da * (1 - sa)) / oa;
-                px |= static_cast<uint32_t>(std::clamp(std::lround(c), 0L, 255L)) << shift;
+            const uint32_t sa = sp >> 24;
+            if (sa == 0) continue;
+            const uint32_t dp = out[x];
+            const uint32_t da = dp >> 24;
+            if (sa == 255 || da == 0) {
+                out[x] = sp;
+                continue;
             }
-            out[tx] = px;
+            const uint32_t under = da * (255 - sa);         // dc's weight, scaled by 255²
+            const uint32_t total = sa * 255 + under;        // oa, scaled by 255²
+            uint32_t px = ((total + 127) / 255) << 24;
+            for (int shift = 0; shift < 24; shift += 8) {
+                const uint32_t sc = (sp >> shift) & 0xFF, dc = (dp >> shift) & 0xFF;
+                const uint32_t c = (sc * sa * 255 + dc * under + total / 2) / total;
+                px |= std::min<uint32_t>(c, 255) << shift;
+            }
+            out[x] = px;
         }
     }
-    SDL_UnlockSurface(dst);
     SDL_UnlockSurface(s);
     if (s != src) SDL_FreeSurface(s);
 }
@@ -87,6 +89,9 @@ void composite(SDL_Surface* src, SDL_Surface* dst, int dx, int dy) {
 SDL_Surface* renderLine(TTF_Font* font, const std::string& text, Color4 c) {
     return TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{c.r, c.g, c.b, c.a});
 }
+
+// Texture sizes grow in steps, so text that changes every frame soon stops reallocating.
+int roundUp(int v) { return (v + 31) / 32 * 32; }
 
 }  // namespace
 
@@ -256,8 +261,13 @@ void Label::relayoutAt(float scale) {
 
     const float wrap = dimensions_.width > 0 ? dimensions_.width : maxLineWidth_;
     const int wrapPx = static_cast<int>(std::floor(wrap * scale_ + 0.001f));
-    if (!text_.empty())
-        for (const std::string& paragraph : split(text_, '\n')) wrapParagraph(font, paragraph, wrapPx);
+    for (size_t start = 0; start < text_.size();) {
+        const size_t at = text_.find('\n', start);
+        wrapParagraph(font, text_.substr(start, at == std::string::npos ? std::string::npos : at - start), wrapPx);
+        if (at == std::string::npos) break;
+        start = at + 1;
+        if (start == text_.size()) wrapParagraph(font, std::string(), wrapPx);  // a trailing break
+    }
 
     int widest = 0;
     for (size_t i = 0; i < lines_.size(); ++i) {
@@ -303,37 +313,58 @@ Rect Label::lineBounds(size_t index) const {
     return {x, y, static_cast<float>(line.width) / scale_, static_cast<float>(lineHeightPx_) / scale_};
 }
 
+// The label keeps one streaming texture at least as large as its block and writes the text
+// into it in place; a new one is made only when the block outgrows it or the renderer changes.
+bool Label::ensureTexture(Renderer& renderer) {
+    const bool usable = texture_ && texture_->sdl() && texture_->renderer() == renderer.sdl();
+    if (usable && texture_->pixelsWide() >= blockW_ && texture_->pixelsHigh() >= blockH_) return true;
+    const int w = roundUp(std::max(blockW_, usable ? texture_->pixelsWide() : 0));
+    const int h = roundUp(std::max(blockH_, usable ? texture_->pixelsHigh() : 0));
+    texture_ = Texture::create(renderer.sdl(), w, h, SDL_TEXTUREACCESS_STREAMING, "label");
+    if (!texture_) return false;
+    // Fresh texture memory holds anything; everything outside the block must stay clear.
+    usedW_ = w;
+    usedH_ = h;
+    return true;
+}
+
 void Label::rasterise(Renderer& renderer) {
     rasterDirty_ = false;
-    texture_.reset();
+    shown_ = false;
     if (blockW_ <= 0 || blockH_ <= 0 || layout_.empty()) return;
     TTF_Font* font = FontCache::instance().font(fontFile_, pixelSize_);
-    if (!font) return;
-    SDL_Surface* block = SDL_CreateRGBSurfaceWithFormat(0, blockW_, blockH_, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!block) {
-        logWarning("cannot make text surface: %s", SDL_GetError());
+    TTF_Font* ringFont = outlinePx_ > 0 ? FontCache::instance().font(fontFile_, pixelSize_, outlinePx_) : nullptr;
+    if (!font || !ensureTexture(renderer)) return;
+    // Clear what the previous text covered as well as the new block.
+    const SDL_Rect area{0, 0, std::max(blockW_, usedW_), std::max(blockH_, usedH_)};
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture_->sdl(), &area, &pixels, &pitch) != 0) {
+        logWarning("cannot write text texture: %s", SDL_GetError());
         return;
     }
-    SDL_FillRect(block, nullptr, 0);
+    auto* block = static_cast<uint32_t*>(pixels);
+    for (int y = 0; y < area.h; ++y)
+        std::memset(static_cast<uint8_t*>(pixels) + static_cast<size_t>(y) * pitch, 0, static_cast<size_t>(area.w) * 4);
     ++rasterCount_;
     // SDL_ttf's outline pass draws only the ring, so the fill goes over it, centred.
     for (const Line& line : layout_) {
         if (line.text.empty()) continue;
-        if (outlinePx_ > 0) {
-            TTF_SetFontOutline(font, outlinePx_);
-            if (SDL_Surface* ring = renderLine(font, line.text, outlineColor_)) {
-                composite(ring, block, line.x, line.y);
+        if (ringFont) {
+            if (SDL_Surface* ring = renderLine(ringFont, line.text, outlineColor_)) {
+                composite(ring, block, pitch, blockW_, blockH_, line.x, line.y);
                 SDL_FreeSurface(ring);
             }
-            TTF_SetFontOutline(font, 0);
         }
         if (SDL_Surface* fill = renderLine(font, line.text, textColor_)) {
-            composite(fill, block, line.x + outlinePx_, line.y + outlinePx_);
+            composite(fill, block, pitch, blockW_, blockH_, line.x + outlinePx_, line.y + outlinePx_);
             SDL_FreeSurface(fill);
         }
     }
-    texture_ = Texture::createFromSurface(renderer.sdl(), block, "label");
-    SDL_FreeSurface(block);
+    SDL_UnlockTexture(texture_->sdl());
+    usedW_ = blockW_;
+    usedH_ = blockH_;
+    shown_ = true;
 }
 
 void Label::draw(Renderer& renderer, const Transform& world, const DrawState& state) {
@@ -341,10 +372,10 @@ void Label::draw(Renderer& renderer, const Transform& world, const DrawState& st
     if (renderer.pixelScale() != scale_) relayoutAt(renderer.pixelScale());
     if (texture_ && (!texture_->sdl() || texture_->renderer() != renderer.sdl())) rasterDirty_ = true;
     if (rasterDirty_) rasterise(renderer);
-    if (!texture_) return;
+    if (!texture_ || !shown_) return;
     const Vec2 o = blockOrigin();
     const Rect local(o.x, o.y, static_cast<float>(blockW_) / scale_, static_cast<float>(blockH_) / scale_);
-    const Rect uv(0, 0, static_cast<float>(texture_->pixelsWide()), static_cast<float>(texture_->pixelsHigh()));
+    const Rect uv(0, 0, static_cast<float>(blockW_), static_cast<float>(blockH_));
     renderer.drawTexture(*texture_, world, local, uv, displayedTint(state));
 }
 

@@ -96,6 +96,7 @@ private:
     void wrapParagraph(TTF_Font* font, const std::string& paragraph, int wrapPx);
     void breakWord(TTF_Font* font, const std::string& word, int wrapPx, std::string& line);
     void rasterise(Renderer& renderer);
+    bool ensureTexture(Renderer& renderer);
     Vec2 blockOrigin() const;  // bottom-left of the text block in content space
 
     std::string text_, fontFile_;
@@ -118,6 +119,8 @@ private:
     std::vector<std::string> lines_;
 
     TexturePtr texture_;
+    int usedW_ = 0, usedH_ = 0;  // texture pixels the last text may have covered
+    bool shown_ = false;         // the texture holds the current text
     bool rasterDirty_ = true;
     unsigned rasterCount_ = 0;
 };

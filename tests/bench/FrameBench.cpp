@@ -2,7 +2,7 @@
 // headless, against the same picture drawn with plain SDL calls in the same run. Prints the
 // ratio at the end.
 //
-//   build/tests/bench/frame_bench [--benchmark_min_time=2]
+//   build/tests/bench/frame_bench [--benchmark_min_time=2] [--benchmark_repetitions=5]
 //   build/tests/bench/frame_bench --compare=DIR
 //
 // --compare draws the same frame both ways, saves DIR/engine.png and DIR/plain.png and prints
@@ -14,8 +14,10 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <cstdio>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -203,9 +205,15 @@ BENCHMARK(BM_PlainSdlFrame)->Unit(benchmark::kMillisecond);
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
+        // With --benchmark_repetitions the median stands for the run (a busy machine's
+        // outliers then do not decide the ratio).
         for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
-                perFrame_[run.run_name.function_name] = run.GetAdjustedRealTime();
+            const std::string& name = run.run_name.function_name;
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+                perFrame_[name] = run.GetAdjustedRealTime();
+                medians_.insert(name);
+            } else if (run.run_type == Run::RT_Iteration && run.iterations > 0 && !medians_.count(name)) {
+                perFrame_[name] = run.GetAdjustedRealTime();
             }
         }
         ConsoleReporter::ReportRuns(runs);
@@ -220,10 +228,13 @@ public:
 
 private:
     std::map<std::string, double> perFrame_;
+    std::set<std::string> medians_;
 };
 
 // Frame `frames` of both sides (the engine's clock has then ticked that many times).
 int compare(const std::string& dir, int frames) {
+    std::error_code ignored;
+    std::filesystem::create_directories(dir, ignored);
     startHeadless();
     auto& director = engine::Director::instance();
     director.runWithScene(examples::makeSampleScene({kSprites, kLabels}));

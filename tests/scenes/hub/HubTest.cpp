@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -269,12 +270,15 @@ TEST(Setting, TheResetShowsItsProgressAndClearsOnlySolvedLevels) {
     h.wait(0.6);
     h.tap(h.screenCentreOf(*h.tapTargetFor(h.findLabel("Ya"))));
     std::vector<std::string> shown;
-    for (int frame = 0; frame < 120 && (shown.empty() || shown.back() != "Menghapus Data\n100%"); ++frame) {
+    // The worker's pace is the machine's: follow it frame by frame until its completion ran.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (setting->isResetting() && std::chrono::steady_clock::now() < giveUp) {
         for (const auto& text : h.visibleTexts()) {
             if (text.rfind("Menghapus Data\n", 0) == 0 && (shown.empty() || shown.back() != text)) shown.push_back(text);
         }
         h.frame();
     }
+    ASSERT_FALSE(setting->isResetting());
     ASSERT_FALSE(shown.empty());
     EXPECT_EQ(shown.back(), "Menghapus Data\n100%");
     // Percentages rise in the steps of 30 levels, each rounded down: 3, 6, 10, 13, ...
@@ -288,7 +292,6 @@ TEST(Setting, TheResetShowsItsProgressAndClearsOnlySolvedLevels) {
         for (int n = 1; n <= 30; ++n) matches = matches || p == n * 100 / 30;
         EXPECT_TRUE(matches) << p;
     }
-    h.wait(0.5);
     EXPECT_TRUE(h.hasText("Data Berhasil Dihapus!"));
     for (int i = 0; i < 3; ++i) {
         for (int j = 0; j < 10; ++j) {
@@ -304,8 +307,10 @@ TEST(Setting, TheResetShowsItsProgressAndClearsOnlySolvedLevels) {
     h.wait(0.6);
     EXPECT_TRUE(h.hasText("Menghapus Data\n100%")) << ::testing::PrintToString(h.visibleTexts());
     h.tap(h.screenCentreOf(*h.tapTargetFor(h.findLabel("Ya"))));
-    h.wait(1.5);
+    const auto giveUpAgain = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (setting->isResetting() && std::chrono::steady_clock::now() < giveUpAgain) h.frame();
     EXPECT_FALSE(setting->isResetting());
+    h.wait(1.0);
 
     // The report: 0 solved everywhere, the last days stay.
     h.tap(h.screenCentreOf(*h.findNode("setting/b_laporan.png")));

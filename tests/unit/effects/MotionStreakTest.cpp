@@ -26,11 +26,12 @@ TEST_F(MotionStreakTest, TakesAPlaceEveryMinimumSegmentAndForgetsItAfterTheFade)
     EXPECT_EQ(places.front(), Vec2(104, 100));
     for (size_t i = 1; i < places.size(); ++i) EXPECT_GE(places[i].distance(places[i - 1]), 10.0f - 1e-3f);
     EXPECT_LE(places.back().x, 148.0f);
-    // Standing still, every place fades out within the fade time.
-    harness_->wait(0.35);
-    EXPECT_FALSE(streak->points().empty());
-    harness_->wait(0.1);
-    EXPECT_TRUE(streak->points().empty());
+    // Standing still, every place behind it fades out within the fade time; only where it
+    // stands may remain.
+    harness_->wait(0.3);
+    EXPECT_GE(streak->points().size(), 2u);
+    harness_->wait(0.15);
+    EXPECT_EQ(streak->points(), std::vector<Vec2>{Vec2(148, 100)});
 }
 
 TEST_F(MotionStreakTest, AfterResetNoBandIsDrawnFromTheOldPlace) {
