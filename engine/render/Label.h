@@ -83,6 +83,9 @@ public:
 
     // Number of times the text was rasterised (tests check nothing happens per frame).
     unsigned rasterCount() const { return rasterCount_; }
+    // The texture the text is written into; it may be larger than the text and is kept while
+    // new text fits, so changing text does not allocate one every time.
+    const Texture* texture() const { return texture_.get(); }
 
 private:
     struct Line {

@@ -256,7 +256,8 @@ void Renderer::fillRect(const Transform& world, const Rect& local, Color4 color)
         const float x0 = std::round(box.minX()), y0 = std::round(box.minY());
         const SDL_FRect r{x0, y0, std::round(box.maxX()) - x0, std::round(box.maxY()) - y0};
         if (r.w <= 0 || r.h <= 0) return;
-        SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+        // Opaque colour blends to itself; an unblended fill gives the same pixels for less.
+        SDL_SetRenderDrawBlendMode(sdl_, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(sdl_, color.r, color.g, color.b, color.a);
         SDL_RenderFillRectF(sdl_, &r);
         ++drawCalls_;

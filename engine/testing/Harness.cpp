@@ -13,6 +13,9 @@
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/platform/OpenUrl.h"
+#include "engine/ui/MessageBox.h"
+#include "engine/ui/Toast.h"
 
 namespace engine::testing {
 namespace {
@@ -88,6 +91,10 @@ bool Harness::boot() {
     if (booted_) return true;
     if (!Runtime::isStarted() && !Runtime::start(options_)) return false;
     booted_ = true;
+    // What earlier runs in this process showed or opened is not this run's.
+    MessageBox::clearRecord();
+    Toast::clearRecord();
+    OpenUrl::clearRecord();
     if (boot_) boot_();
     // The first frame draws the first scene, as a player would first see it.
     frame();
@@ -318,7 +325,15 @@ Node* Harness::tapTargetFor(Label* label) const {
     return label;
 }
 
-bool Harness::hasText(const std::string& text) const { return findLabel(text) != nullptr; }
+bool Harness::hasText(const std::string& text) const {
+    if (findLabel(text)) return true;
+    // A message box is a dialog of the system: what it showed counts as shown text.
+    if (!booted_) return false;
+    for (const auto& box : MessageBox::shown()) {
+        if (box.title == text || box.text == text) return true;
+    }
+    return false;
+}
 
 std::vector<std::string> Harness::visibleTexts() const {
     std::vector<std::string> texts;
@@ -326,6 +341,10 @@ std::vector<std::string> Harness::visibleTexts() const {
         if (auto* label = dynamic_cast<Label*>(&node)) texts.push_back(label->getString());
         return false;
     });
+    for (const auto& box : MessageBox::shown()) {
+        texts.push_back(box.title);
+        texts.push_back(box.text);
+    }
     return texts;
 }
 

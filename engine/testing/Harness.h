@@ -59,7 +59,8 @@ public:
 
     // The first visible node (front to back) whose name or picture file is `nameOrPicture`.
     Node* findNode(const std::string& nameOrPicture) const;
-    // The first visible label whose text, or one of its lines, equals `text`.
+    // The first visible label whose text, or one of its lines, equals `text`. hasText also
+    // counts the title and text of the message boxes shown.
     Label* findLabel(const std::string& text) const;
     // What to tap for a label: its button when it sits on one, else the label.
     Node* tapTargetFor(Label* label) const;

@@ -17,6 +17,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/MessageBox.h"
 #include "engine/ui/Toast.h"
 
 namespace {
@@ -245,6 +246,24 @@ TEST(Lifecycle, TheBackgroundStopsFramesAndPausesAllAudioUntilTheForeground) {
     EXPECT_TRUE(engine::Audio::instance().isBackgroundMusicPlaying());
     h.wait(0.5);
     EXPECT_GT(engine::Director::instance().totalTime(), before);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(HarnessTexts, MessageBoxesCountAsShownTextAndEachRunStartsWithoutThem) {
+    {
+        GameHarness game;
+        ASSERT_TRUE(game.harness.boot());
+        EXPECT_FALSE(game.harness.hasText("Soal terkirim"));
+        engine::MessageBox::show("Terima kasih!", "Soal terkirim");
+        EXPECT_TRUE(game.harness.hasText("Soal terkirim"));
+        EXPECT_TRUE(game.harness.hasText("Terima kasih!"));
+    }
+    GameHarness next;
+    ASSERT_TRUE(next.harness.boot());
+    EXPECT_FALSE(next.harness.hasText("Soal terkirim"));
 }
 
 }  // namespace

@@ -209,6 +209,64 @@ TEST_F(RenderLabel, RasterisesOnlyWhenTheTextChanges) {
     EXPECT_EQ(label->getString(), "Haji");
 }
 
+// Text that changes every frame is written into the label's texture in place: no new texture
+// while the text fits, and nothing of a longer earlier text stays visible.
+TEST_F(RenderLabel, ChangingTextReusesTheTextureAndLeavesNothingBehind) {
+    auto label = make("WWWW", 20);
+    label->enableOutline(Color4(90, 55, 10), 2);
+    label->setAnchorPoint({0, 0});
+    render(*label);
+    const Texture* first = label->texture();
+    ASSERT_NE(first, nullptr);
+
+    for (const char* text : {"i", "17", "WW", "", "308", "i"}) {
+        label->setString(text);
+        render(*label);
+        EXPECT_EQ(label->texture(), first) << text;
+        const Size box = label->getContentSize();
+        int inside = 0, outside = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                if (pixel(x, y).a == 0) continue;
+                (x < box.width && y < box.height ? inside : outside)++;
+            }
+        EXPECT_EQ(outside, 0) << text;
+        EXPECT_EQ(inside > 0, *text != '\0') << text;
+    }
+
+    // Text wider than the texture gets a bigger one, drawn in full.
+    label->setString("WWWWWWWWWWWW");
+    render(*label);
+    ASSERT_NE(label->texture(), nullptr);
+    EXPECT_GE(label->texture()->pixelsWide(), static_cast<int>(label->getContentSize().width));
+    int lastColumn = -1;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            if (pixel(x, y).a > 0) lastColumn = std::max(lastColumn, x);
+    EXPECT_EQ(lastColumn, kWidth - 1);  // runs off the 64-pixel frame
+}
+
+// The fill is composited over the ring with straight alpha: where a half-covered fill pixel
+// lies on the opaque ring, the colour is the mix of both and stays opaque.
+TEST_F(RenderLabel, FillOverRingMixesColoursWithoutDarkening) {
+    auto label = make("O", 40);
+    label->setTextColor(Color4(255, 255, 255));
+    label->enableOutline(Color4(0, 0, 255), 4);
+    label->setAnchorPoint({0, 0});
+    render(*label);
+    int mixed = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const Color4 p = pixel(x, y);
+            if (p.a < 255) continue;
+            // On the ring, red and green come from the fill alone and blue stays full.
+            EXPECT_EQ(p.r, p.g) << x << "," << y;
+            EXPECT_GE(p.b, 254) << x << "," << y;
+            if (p.r > 40 && p.r < 215) ++mixed;
+        }
+    EXPECT_GT(mixed, 10);
+}
+
 TEST_F(RenderLabel, MissingFontIsLoggedOnceAndShowsNothing) {
     auto a = Label::createWithTTF("teks", "font/none.ttf", 20);
     auto b = Label::createWithTTF("teks", "font/none.ttf", 30);

@@ -1,0 +1,34 @@
+#include "engine/render/FontCache.h"
+
+#include "RenderFixture.h"
+
+namespace engine::test {
+namespace {
+
+using RenderFontCache = RenderFixture;
+
+TEST_F(RenderFontCache, EachOutlineHasItsOwnFaceThatKeepsIt) {
+    auto& cache = FontCache::instance();
+    TTF_Font* plain = cache.font("font/po.ttf", 20);
+    ASSERT_NE(plain, nullptr);
+    TTF_Font* ringed = cache.font("font/po.ttf", 20, 3);
+    ASSERT_NE(ringed, nullptr);
+    EXPECT_NE(plain, ringed);
+    // Asking for the outlined face must not change the plain one (its glyphs would be thrown
+    // away and drawn with a ring).
+    EXPECT_EQ(TTF_GetFontOutline(plain), 0);
+    EXPECT_EQ(TTF_GetFontOutline(ringed), 3);
+    EXPECT_EQ(cache.font("font/po.ttf", 20, 3), ringed);
+    EXPECT_EQ(cache.font("font/po.ttf", 20, 0), plain);
+    EXPECT_EQ(cache.font("font/po.ttf", 20, -2), plain);
+    EXPECT_EQ(cache.size(), 2u);
+}
+
+TEST_F(RenderFontCache, MissingFontWarnsOnceWhateverTheOutline) {
+    auto& cache = FontCache::instance();
+    for (int outline : {0, 2, 0, 4}) EXPECT_EQ(cache.font("font/absent.ttf", 24, outline), nullptr);
+    EXPECT_EQ(warningsNaming("font/absent.ttf"), 1u);
+}
+
+}  // namespace
+}  // namespace engine::test
