@@ -72,6 +72,21 @@ Header addHeader(engine::Node& layer, const std::string& title, std::function<vo
     return header;
 }
 
+std::shared_ptr<engine::Button> titledButton(const std::string& normal, const std::string& pressed,
+                                             const std::string& title, float size, engine::Color4 outline,
+                                             int outlineWidth, std::function<void()> click) {
+    auto button = engine::Button::create(normal, pressed);
+    if (!button) return nullptr;
+    button->setTitleFontName("font/po.ttf");
+    button->setTitleFontSize(size);
+    button->setTitleText(title);
+    button->enableTitleOutline(outline, outlineWidth);
+    button->addClickEventListener([click = std::move(click)](engine::Button*) {
+        if (click) click();
+    });
+    return button;
+}
+
 void playTouchSound() { engine::Audio::instance().playEffect("sound/touch.mp3"); }
 
 void beginLeaving(engine::Node& layer) {

@@ -65,6 +65,11 @@ struct Header {
 Header addHeader(engine::Node& layer, const std::string& title, std::function<void()> homeClick);
 constexpr float kHeaderHeight = 128;
 
+// A picture button with a centred, outlined title in the game's font (dialog buttons).
+std::shared_ptr<engine::Button> titledButton(const std::string& normal, const std::string& pressed,
+                                             const std::string& title, float size, engine::Color4 outline,
+                                             int outlineWidth, std::function<void()> click);
+
 // First steps of leaving: the touch sound, then every action below the layer stops (a
 // pending switch included, so pressing again restarts the exit).
 void beginLeaving(engine::Node& layer);

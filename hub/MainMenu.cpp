@@ -28,14 +28,8 @@ namespace {
 const char* const kFont = "font/po.ttf";
 
 ButtonPtr exitButton(const std::string& title, std::function<void()> click) {
-    auto button = Button::create("mainmenu/button.png", "mainmenu/button2.png");
-    if (!button) return nullptr;
-    button->setTitleFontName(kFont);
-    button->setTitleFontSize(40);
-    button->setTitleText(title);
-    button->enableTitleOutline(Color4(172, 113, 78, 255), 5);
-    button->addClickEventListener([click = std::move(click)](Button*) { click(); });
-    return button;
+    return screen::titledButton("mainmenu/button.png", "mainmenu/button2.png", title, 40, Color4(172, 113, 78, 255), 5,
+                                std::move(click));
 }
 
 }  // namespace
@@ -198,14 +192,10 @@ void MainMenu::buildNamePanel() {
     input->setName("nama-input");
     nameInput_ = input.get();
     panel->addChild(input, 1);
-    if (auto ok = Button::create("mainmenu/btn.png")) {
-        ok->setTitleFontName(kFont);
-        ok->setTitleFontSize(45);
-        ok->setTitleText("OK");
-        ok->enableTitleOutline(Color4(107, 59, 38, 255), 6);
+    if (auto ok = screen::titledButton("mainmenu/btn.png", "", "OK", 45, Color4(107, 59, 38, 255), 6,
+                                       [this] { okClick(); })) {
         ok->setScale(0.8f);
         ok->setPosition(MyHelper::ToNormal(300, 230, size));
-        ok->addClickEventListener([this](Button*) { okClick(); });
         panel->addChild(ok, 1);
     }
     namePanel_ = panel.get();

@@ -30,14 +30,7 @@ const char* const kFont = "font/po.ttf";
 const Color4 kButtonOutline{172, 113, 78, 255};
 
 ButtonPtr panelButton(const std::string& title, std::function<void()> click) {
-    auto button = Button::create("mainmenu/btn.png", "mainmenu/btn2.png");
-    if (!button) return nullptr;
-    button->setTitleFontName(kFont);
-    button->setTitleFontSize(48);
-    button->setTitleText(title);
-    button->enableTitleOutline(kButtonOutline, 5);
-    button->addClickEventListener([click = std::move(click)](Button*) { click(); });
-    return button;
+    return screen::titledButton("mainmenu/btn.png", "mainmenu/btn2.png", title, 48, kButtonOutline, 5, std::move(click));
 }
 
 }  // namespace

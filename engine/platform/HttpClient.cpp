@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
 
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
@@ -42,6 +43,17 @@ bool hasHttpScheme(const std::string& url) {
         return true;
     };
     return starts("http://") || starts("https://");
+}
+
+// The user's no_proxy list with the loopback names added.
+const std::string& noProxy() {
+    static const std::string list = [] {
+        std::string out = "localhost,127.0.0.1,::1";
+        for (const char* name : {"no_proxy", "NO_PROXY"})
+            if (const char* v = std::getenv(name); v && *v) return std::string(v) + "," + out;
+        return out;
+    }();
+    return list;
 }
 
 }  // namespace
@@ -129,9 +141,11 @@ void HttpClient::start(std::unique_ptr<Request> r) {
     CURL* easy = curl_easy_init();
     if (!easy) {
         r->response.error = "curl could not make a request";
+        {
+            std::lock_guard lock(mutex_);
+            --pending_;
+        }
         deliver(std::move(r->handler), std::move(r->response));
-        std::lock_guard lock(mutex_);
-        --pending_;
         return;
     }
     r->easy = easy;
@@ -151,6 +165,8 @@ void HttpClient::start(std::unique_ptr<Request> r) {
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &r->response.body);
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, r->error);
     curl_easy_setopt(easy, CURLOPT_PRIVATE, r.get());
+    // Loopback never goes through a proxy; other exceptions the user set still hold.
+    curl_easy_setopt(easy, CURLOPT_NOPROXY, noProxy().c_str());
     // Certificate and host-name checks stay at curl's defaults: on.
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
@@ -182,9 +198,11 @@ void HttpClient::finish(void* easyHandle, int curlCode) {
         log("http: %s to %s got no response: %s", response.tag.c_str(), r->url.c_str(),
             response.error.c_str());
     }
+    {
+        std::lock_guard lock(mutex_);
+        --pending_;
+    }
     deliver(std::move(r->handler), std::move(response));
-    std::lock_guard lock(mutex_);
-    --pending_;
 }
 
 void HttpClient::run() {

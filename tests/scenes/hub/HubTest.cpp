@@ -272,12 +272,16 @@ TEST(Setting, TheResetShowsItsProgressAndClearsOnlySolvedLevels) {
     std::vector<std::string> shown;
     // The worker's pace is the machine's: follow it frame by frame until its completion ran.
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (setting->isResetting() && std::chrono::steady_clock::now() < giveUp) {
+    auto look = [&] {
         for (const auto& text : h.visibleTexts()) {
             if (text.rfind("Menghapus Data\n", 0) == 0 && (shown.empty() || shown.back() != text)) shown.push_back(text);
         }
+    };
+    while (setting->isResetting() && std::chrono::steady_clock::now() < giveUp) {
+        look();
         h.frame();
     }
+    look();  // the frame that ran the completion also showed the last text
     ASSERT_FALSE(setting->isResetting());
     ASSERT_FALSE(shown.empty());
     EXPECT_EQ(shown.back(), "Menghapus Data\n100%");

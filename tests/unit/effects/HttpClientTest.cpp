@@ -1,6 +1,13 @@
 // The HTTP client against a real server on loopback.
 #include "engine/platform/HttpClient.h"
 
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <set>
 
@@ -126,6 +133,61 @@ TEST_F(HttpClientTest, NoResponseFromARefusedPortOrABadUrl) {
         EXPECT_EQ(response->tag, "refused");
         EXPECT_TRUE(handlerOnFrameThread_) << c.url;
     }
+}
+
+// The HTTPS server script beside this file, run by python3 with a self-signed certificate.
+class TlsServer {
+public:
+    explicit TlsServer(const std::string& requestLog) {
+        const std::string script = (std::filesystem::path(__FILE__).parent_path() / "https_server.py").string();
+        int in[2], out[2];
+        if (pipe(in) != 0 || pipe(out) != 0) return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+        posix_spawn_file_actions_addclose(&actions, in[1]);
+        posix_spawn_file_actions_addclose(&actions, out[0]);
+        std::string python = "python3";
+        char* argv[] = {python.data(), const_cast<char*>(script.c_str()), const_cast<char*>(requestLog.c_str()), nullptr};
+        if (posix_spawnp(&pid_, "python3", &actions, nullptr, argv, ::environ) != 0) pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        close(in[0]);
+        close(out[1]);
+        stdin_ = in[1];
+        // The first line is the port.
+        std::string line;
+        char c;
+        while (pid_ > 0 && read(out[0], &c, 1) == 1 && c != '\n') line.push_back(c);
+        close(out[0]);
+        port_ = line.empty() ? 0 : std::atoi(line.c_str());
+    }
+    ~TlsServer() {
+        if (stdin_ >= 0) close(stdin_);
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    int port() const { return port_; }
+
+private:
+    pid_t pid_ = -1;
+    int stdin_ = -1;
+    int port_ = 0;
+};
+
+TEST_F(HttpClientTest, AnUntrustedCertificateGivesNoResponse) {
+    const std::string requestLog = harness_->dataDir() + "tls-requests.txt";
+    TlsServer server(requestLog);
+    if (server.port() == 0) GTEST_SKIP() << "python3 or openssl is not available to run the HTTPS server";
+    auto response = send("https://127.0.0.1:" + std::to_string(server.port()) + "/submit.php", "a=1", "tls");
+    ASSERT_TRUE(response.has_value());
+    EXPECT_FALSE(response->succeeded);
+    EXPECT_EQ(response->status, 0);
+    EXPECT_NE(response->error.find("certificate"), std::string::npos) << response->error;
+    // The handshake failed, so the server never saw the request.
+    EXPECT_FALSE(std::filesystem::exists(requestLog));
 }
 
 TEST(HttpFormEncode, EncodesValuesAsAnHtmlForm) {
