@@ -107,9 +107,8 @@ size_t HttpClient::pendingRequests() const {
 
 void HttpClient::deliver(Handler handler, HttpResponse response) {
     if (!handler) return;
-    Director::instance().post([handler = std::move(handler), response = std::move(response)] {
-        handler(response);
-    });
+    Director::instance().post(
+        [handler = std::move(handler), response = std::move(response)] { handler(response); });
 }
 
 void HttpClient::post(const std::string& url, const std::string& body, const std::string& tag,
@@ -232,7 +231,8 @@ std::string HttpClient::formEncode(std::string_view value) {
     std::string out;
     out.reserve(value.size() * 3);
     for (unsigned char c : value) {
-        const bool alnum = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        const bool alnum =
+            (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
         if (alnum || c == '-' || c == '.' || c == '_' || c == '*') {
             out.push_back(static_cast<char>(c));
         } else if (c == ' ') {

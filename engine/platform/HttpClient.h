@@ -36,7 +36,8 @@ public:
 
     // Sends `body` to `url` and later calls `handler` on the frame thread. An empty or
     // non-http(s) URL fails at once (the handler still runs, on the next frame).
-    void post(const std::string& url, const std::string& body, const std::string& tag, Handler handler);
+    void post(const std::string& url, const std::string& body, const std::string& tag,
+              Handler handler);
 
     // Whole-request time limit (connecting included) for requests started afterwards.
     void setTimeout(double seconds);

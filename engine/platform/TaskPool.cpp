@@ -10,9 +10,12 @@ namespace {
 
 const char* kindName(TaskKind kind) {
     switch (kind) {
-        case TaskKind::Io: return "io";
-        case TaskKind::Network: return "network";
-        case TaskKind::Other: break;
+        case TaskKind::Io:
+            return "io";
+        case TaskKind::Network:
+            return "network";
+        case TaskKind::Other:
+            break;
     }
     return "other";
 }
@@ -26,7 +29,9 @@ TaskPool& TaskPool::instance() {
 
 // The Director is made first, so it outlives the pool at exit: a worker finishing its last
 // task during static destruction still has a queue to post to.
-TaskPool::TaskPool() { (void)Director::instance(); }
+TaskPool::TaskPool() {
+    (void)Director::instance();
+}
 
 TaskPool::~TaskPool() {
     {
@@ -77,7 +82,8 @@ void TaskPool::run(TaskKind kind) {
         }
         // Posted only after the task returned: the completion sees everything it wrote.
         if (job.done)
-            Director::instance().post([done = std::move(job.done), arg = job.argument] { done(arg); });
+            Director::instance().post(
+                [done = std::move(job.done), arg = job.argument] { done(arg); });
         lock.lock();
         w.busy = false;
         idle_.notify_all();

@@ -336,7 +336,7 @@ void Label::rasterise(Renderer& renderer) {
     TTF_Font* ringFont = outlinePx_ > 0 ? FontCache::instance().font(fontFile_, pixelSize_, outlinePx_) : nullptr;
     if (!font || !ensureTexture(renderer)) return;
     // Clear what the previous text covered as well as the new block.
-    const SDL_Rect area{0, 0, blockW_, blockH_};
+    const SDL_Rect area{0, 0, std::max(blockW_, usedW_), std::max(blockH_, usedH_)};
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(texture_->sdl(), &area, &pixels, &pitch) != 0) {

@@ -21,12 +21,18 @@ MotionStreakPtr MotionStreak::create(float fade, float minSeg, float stroke, Col
         stroke = 1;
     }
     TexturePtr picture = texture.empty() ? nullptr : TextureCache::instance().addImage(texture);
-    MotionStreakPtr streak(new MotionStreak(fade, std::max(0.0f, minSeg), stroke, color, std::move(picture), texture));
+    MotionStreakPtr streak(
+        new MotionStreak(fade, std::max(0.0f, minSeg), stroke, color, std::move(picture), texture));
     return streak;
 }
 
-MotionStreak::MotionStreak(float fade, float minSeg, float stroke, Color3 color, TexturePtr texture, std::string file)
-    : fade_(fade), minSeg_(minSeg), stroke_(stroke), texture_(std::move(texture)), file_(std::move(file)) {
+MotionStreak::MotionStreak(float fade, float minSeg, float stroke, Color3 color, TexturePtr texture,
+                           std::string file)
+    : fade_(fade),
+      minSeg_(minSeg),
+      stroke_(stroke),
+      texture_(std::move(texture)),
+      file_(std::move(file)) {
     setColor(color);
     // A place per frame at most; a couple more for the head and rounding.
     maxPoints_ = static_cast<size_t>(fade_ * 60.0f) + 2;
@@ -39,7 +45,9 @@ void MotionStreak::setStroke(float stroke) {
     if (stroke > 0) stroke_ = stroke;
 }
 
-void MotionStreak::reset() { points_.clear(); }
+void MotionStreak::reset() {
+    points_.clear();
+}
 
 std::vector<Vec2> MotionStreak::points() const {
     std::vector<Vec2> out;
@@ -61,7 +69,8 @@ void MotionStreak::sample() {
 
 void MotionStreak::update(float dt) {
     for (Point& p : points_) p.age += dt;
-    const auto gone = std::find_if(points_.begin(), points_.end(), [&](const Point& p) { return p.age < fade_; });
+    const auto gone =
+        std::find_if(points_.begin(), points_.end(), [&](const Point& p) { return p.age < fade_; });
     points_.erase(points_.begin(), gone);
     sample();
 }
@@ -94,7 +103,8 @@ void MotionStreak::draw(Renderer& renderer, const Transform& world, const DrawSt
         Vec2 dir = (ahead - behind).normalized();
         if (dir == Vec2{}) dir = Vec2{1, 0};
         const Vec2 normal{-dir.y * half, dir.x * half};
-        const Vec2 l = parentWorld.apply(path_[i] + normal), r = parentWorld.apply(path_[i] - normal);
+        const Vec2 l = parentWorld.apply(path_[i] + normal),
+                   r = parentWorld.apply(path_[i] - normal);
         const Uint8 a = alphaAt(i);
         if (i > 0) {
             const float v0 = static_cast<float>(i - 1) / static_cast<float>(n - 1);

@@ -8,11 +8,11 @@
 // on. The picture is stretched across the band's width (`stroke`) and along its length.
 // reset() forgets every place: after a jump (a ball put back on the spot) no band is drawn
 // from the old position to the new one.
+#include <SDL.h>
+
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <SDL.h>
 
 #include "engine/base/Geometry.h"
 #include "engine/render/Texture.h"
@@ -27,7 +27,8 @@ class MotionStreak : public Node {
 public:
     // A missing picture is warned about and the band is drawn in plain colour. A fade or
     // stroke that is not positive is warned about and replaced (0.1 s, 1 unit).
-    static MotionStreakPtr create(float fade, float minSeg, float stroke, Color3 color, const std::string& texture);
+    static MotionStreakPtr create(float fade, float minSeg, float stroke, Color3 color,
+                                  const std::string& texture);
 
     // Forgets every place taken so far.
     void reset();
@@ -44,7 +45,8 @@ public:
     std::string describe() const override;
 
 private:
-    MotionStreak(float fade, float minSeg, float stroke, Color3 color, TexturePtr texture, std::string file);
+    MotionStreak(float fade, float minSeg, float stroke, Color3 color, TexturePtr texture,
+                 std::string file);
     void sample();
 
     struct Point {

@@ -17,11 +17,17 @@ namespace {
 constexpr float kPi = 3.14159265358979323846f;
 
 // Uniform in [-1, 1].
-float spread() { return static_cast<float>(Random::real01() * 2.0 - 1.0); }
-float vary(float value, float variance) { return variance == 0 ? value : value + variance * spread(); }
+float spread() {
+    return static_cast<float>(Random::real01() * 2.0 - 1.0);
+}
+float vary(float value, float variance) {
+    return variance == 0 ? value : value + variance * spread();
+}
 
 ParticleColor varyColor(const ParticleColor& c, const ParticleColor& v) {
-    auto one = [](float value, float variance) { return std::clamp(vary(value, variance), 0.0f, 1.0f); };
+    auto one = [](float value, float variance) {
+        return std::clamp(vary(value, variance), 0.0f, 1.0f);
+    };
     return {one(c.r, v.r), one(c.g, v.g), one(c.b, v.b), one(c.a, v.a)};
 }
 
@@ -46,7 +52,8 @@ struct Reader {
     }
     void color(const std::string& key, const Value& v, ParticleColor& out) const {
         const bool ok = v.isList() && v.size() == 4 &&
-                        std::all_of(v.asList().begin(), v.asList().end(), [](const Value& e) { return e.isNumber(); });
+                        std::all_of(v.asList().begin(), v.asList().end(),
+                                    [](const Value& e) { return e.isNumber(); });
         if (!ok) {
             wrongType(key, v, "an array of 4 numbers");
             return;
@@ -72,13 +79,16 @@ ParticleConfig ParticleConfig::fromValue(const Value& dict, const std::string& s
     }
     const Reader r{source};
     using Field = std::function<void(const std::string&, const Value&)>;
-    auto num = [&r](float& f) -> Field { return [&r, &f](const std::string& k, const Value& v) { r.number(k, v, f); }; };
+    auto num = [&r](float& f) -> Field {
+        return [&r, &f](const std::string& k, const Value& v) { r.number(k, v, f); };
+    };
     auto col = [&r](ParticleColor& f) -> Field {
         return [&r, &f](const std::string& k, const Value& v) { r.color(k, v, f); };
     };
     float rate = 0;
     const std::pair<const char*, Field> fields[] = {
-        {"maxParticles", [&](const std::string& k, const Value& v) { r.integer(k, v, c.maxParticles); }},
+        {"maxParticles",
+         [&](const std::string& k, const Value& v) { r.integer(k, v, c.maxParticles); }},
         {"duration", num(c.duration)},
         {"emissionRate",
          [&](const std::string& k, const Value& v) {
@@ -127,7 +137,8 @@ ParticleConfig ParticleConfig::fromValue(const Value& dict, const std::string& s
          }},
     };
     for (const auto& [key, value] : dict.asMap()) {
-        auto it = std::find_if(std::begin(fields), std::end(fields), [&](const auto& f) { return key == f.first; });
+        auto it = std::find_if(std::begin(fields), std::end(fields),
+                               [&](const auto& f) { return key == f.first; });
         if (it == std::end(fields))
             logWarning("particles %s: unknown key %s ignored", source.c_str(), key.c_str());
         else
@@ -140,7 +151,8 @@ ParticleSystemPtr ParticleSystem::create(const std::string& file) {
     std::optional<Value> dict = readPropertyList(file);
     if (!dict) return nullptr;
     if (!dict->isMap()) {
-        logWarning("particles %s: the file holds %s, not a dictionary", file.c_str(), Value::typeName(dict->type()));
+        logWarning("particles %s: the file holds %s, not a dictionary", file.c_str(),
+                   Value::typeName(dict->type()));
         return nullptr;
     }
     ParticleSystemPtr system = createWithConfig(ParticleConfig::fromValue(*dict, file));
@@ -189,13 +201,14 @@ void ParticleSystem::emit() {
     p.color = varyColor(c.startColor, c.startColorVariance);
     const ParticleColor end = varyColor(c.endColor, c.endColorVariance);
     p.size = std::max(0.0f, vary(c.startSize, c.startSizeVariance));
-    const float endSize = c.endSize == -1 ? p.size : std::max(0.0f, vary(c.endSize, c.endSizeVariance));
+    const float endSize =
+        c.endSize == -1 ? p.size : std::max(0.0f, vary(c.endSize, c.endSizeVariance));
     p.rotation = vary(c.startSpin, c.startSpinVariance);
     const float endSpin = vary(c.endSpin, c.endSpinVariance);
     if (p.timeToLive > 0) {
         const float inv = 1.0f / p.timeToLive;
-        p.deltaColor = {(end.r - p.color.r) * inv, (end.g - p.color.g) * inv, (end.b - p.color.b) * inv,
-                        (end.a - p.color.a) * inv};
+        p.deltaColor = {(end.r - p.color.r) * inv, (end.g - p.color.g) * inv,
+                        (end.b - p.color.b) * inv, (end.a - p.color.a) * inv};
         p.deltaSize = (endSize - p.size) * inv;
         p.deltaRotation = (endSpin - p.rotation) * inv;
     }
@@ -262,21 +275,23 @@ void ParticleSystem::draw(Renderer& renderer, const Transform& world, const Draw
     };
     vertices_.clear();
     for (const Particle& p : particles_) {
-        const SDL_Color color{channel(p.color.r, tint.r), channel(p.color.g, tint.g), channel(p.color.b, tint.b),
-                              channel(p.color.a, tint.a)};
+        const SDL_Color color{channel(p.color.r, tint.r), channel(p.color.g, tint.g),
+                              channel(p.color.b, tint.b), channel(p.color.a, tint.a)};
         if (color.a == 0 || p.size <= 0) continue;
         // Clockwise on screen is negative in y-up space.
         const float rad = -p.rotation * kPi / 180.0f;
         const float h = p.size / 2;
         const Vec2 ax = Vec2{std::cos(rad), std::sin(rad)} * h;
         const Vec2 ay = Vec2{-std::sin(rad), std::cos(rad)} * h;
-        const Vec2 corners[4] = {parentWorld.apply(p.pos - ax + ay), parentWorld.apply(p.pos + ax + ay),
-                                 parentWorld.apply(p.pos - ax - ay), parentWorld.apply(p.pos + ax - ay)};
+        const Vec2 corners[4] = {
+            parentWorld.apply(p.pos - ax + ay), parentWorld.apply(p.pos + ax + ay),
+            parentWorld.apply(p.pos - ax - ay), parentWorld.apply(p.pos + ax - ay)};
         const SDL_FPoint uvs[4] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
         for (int i : {0, 1, 2, 1, 3, 2})
             vertices_.push_back(SDL_Vertex{{corners[i].x, corners[i].y}, color, uvs[i]});
     }
-    renderer.drawTriangles(vertices_, texture_.get(), config_.blendAdditive ? BlendMode::Additive : BlendMode::Normal);
+    renderer.drawTriangles(vertices_, texture_.get(),
+                           config_.blendAdditive ? BlendMode::Additive : BlendMode::Normal);
 }
 
 std::string ParticleSystem::describe() const {

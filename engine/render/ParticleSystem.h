@@ -28,12 +28,12 @@
 // Particles live in the space of the emitter's parent: they are born at the emitter's
 // position and then keep to the parent, not to the emitter (moving the emitter leaves the
 // older particles where they were). The emitter's tint and opacity apply to them.
+#include <SDL.h>
+
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <SDL.h>
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Value.h"

@@ -13,7 +13,9 @@
 namespace engine {
 namespace {
 
-uint8_t unit8(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+uint8_t unit8(float v) {
+    return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
 
 }  // namespace
 
@@ -30,7 +32,8 @@ RenderTargetPtr RenderTarget::create(int width, int height, Renderer& renderer) 
         logWarning("render target: no renderer to draw a %d x %d picture with", width, height);
         return nullptr;
     }
-    TexturePtr texture = Texture::create(renderer.sdl(), width, height, SDL_TEXTUREACCESS_TARGET, "render-target");
+    TexturePtr texture =
+        Texture::create(renderer.sdl(), width, height, SDL_TEXTUREACCESS_TARGET, "render-target");
     if (!texture) return nullptr;
     RenderTargetPtr target(new RenderTarget(width, height, renderer, std::move(texture)));
     target->clear(Color4(0, 0, 0, 0));
@@ -46,7 +49,9 @@ RenderTarget::RenderTarget(int width, int height, Renderer& renderer, TexturePtr
     addChild(sprite_);
 }
 
-bool RenderTarget::usable() const { return texture_ && texture_->sdl(); }
+bool RenderTarget::usable() const {
+    return texture_ && texture_->sdl();
+}
 
 void RenderTarget::begin() {
     if (!usable()) return;
@@ -74,7 +79,9 @@ void RenderTarget::end() {
     renderer_.setMapping(savedW_, savedH_, savedScale_, savedOrigin_);
 }
 
-void RenderTarget::clear(float r, float g, float b, float a) { clear(Color4(unit8(r), unit8(g), unit8(b), unit8(a))); }
+void RenderTarget::clear(float r, float g, float b, float a) {
+    clear(Color4(unit8(r), unit8(g), unit8(b), unit8(a)));
+}
 
 void RenderTarget::clear(Color4 c) {
     if (!usable()) return;
@@ -106,7 +113,8 @@ Pixels RenderTarget::readPixels() {
     out.width = width_;
     out.height = height_;
     out.argb.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_), 0);
-    if (SDL_RenderReadPixels(renderer_.sdl(), nullptr, SDL_PIXELFORMAT_ARGB8888, out.argb.data(), width_ * 4) != 0) {
+    if (SDL_RenderReadPixels(renderer_.sdl(), nullptr, SDL_PIXELFORMAT_ARGB8888, out.argb.data(),
+                             width_ * 4) != 0) {
         logWarning("render target: cannot read the picture: %s", SDL_GetError());
         out = Pixels{};
     }
@@ -115,15 +123,17 @@ Pixels RenderTarget::readPixels() {
 }
 
 bool RenderTarget::saveToFile(const std::string& path) {
-    const std::string full =
-        !path.empty() && path.front() == '/' ? path : FileUtils::instance().getWritablePath() + path;
+    const std::string full = !path.empty() && path.front() == '/'
+                                 ? path
+                                 : FileUtils::instance().getWritablePath() + path;
     Pixels pixels = readPixels();
     if (pixels.empty()) {
         logWarning("render target: nothing to save to %s", full.c_str());
         return false;
     }
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.argb.data(), pixels.width, pixels.height, 32,
-                                                              pixels.width * 4, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(pixels.argb.data(), pixels.width, pixels.height, 32,
+                                           pixels.width * 4, SDL_PIXELFORMAT_ARGB8888);
     if (!surface) {
         logWarning("render target: cannot make a picture for %s: %s", full.c_str(), SDL_GetError());
         return false;

@@ -87,8 +87,10 @@ private:
 
     void buildTools() {
         const float y = kPadBottom - 60;
-        penButton_ = addTool("bermain/b_pensil2.png", kEffectsPen, {kPadLeft + 60, y}, [this] { choose(false); });
-        eraserButton_ = addTool("bermain/b_penghapus.png", kEffectsEraser, {kPadLeft + 150, y}, [this] { choose(true); });
+        penButton_ = addTool("bermain/b_pensil2.png", kEffectsPen, {kPadLeft + 60, y},
+                             [this] { choose(false); });
+        eraserButton_ = addTool("bermain/b_penghapus.png", kEffectsEraser, {kPadLeft + 150, y},
+                                [this] { choose(true); });
         addTool("bermain/b_clear.png", kEffectsClear, {kPadLeft + kPadWidth - 60, y}, [this] {
             if (pad_) pad_->clear(0, 0, 0, 0);
         });
@@ -113,8 +115,11 @@ private:
 
     void choose(bool erasing) {
         erasing_ = erasing;
-        if (penButton_) penButton_->setTexture(erasing ? "bermain/b_pensil.png" : "bermain/b_pensil2.png");
-        if (eraserButton_) eraserButton_->setTexture(erasing ? "bermain/b_penghapus2.png" : "bermain/b_penghapus.png");
+        if (penButton_)
+            penButton_->setTexture(erasing ? "bermain/b_pensil.png" : "bermain/b_pensil2.png");
+        if (eraserButton_)
+            eraserButton_->setTexture(erasing ? "bermain/b_penghapus2.png"
+                                              : "bermain/b_penghapus.png");
         log("effects sample: %s", erasing ? "eraser" : "pen");
     }
 
@@ -133,7 +138,8 @@ private:
         const float d = from.distance(to);
         pad_->begin();
         if (d == 0) dot(from);
-        for (int e = 0; e < d / 2; ++e) dot(from + (to - from) * (2.0f * static_cast<float>(e) / d));
+        for (int e = 0; e < d / 2; ++e)
+            dot(from + (to - from) * (2.0f * static_cast<float>(e) / d));
         pad_->end();
     }
 

@@ -12,6 +12,8 @@
 #include <memory>
 #include <string>
 
+#include "tests/support/TempDir.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -36,15 +38,7 @@ ProgramRun runCommand(const std::string& command) {
 
 class ProgramTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("nurvelo-e2e-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override {
-        if (!HasFailure()) fs::remove_all(dir_);
-    }
+    void SetUp() override { dir_ = temp_.path(); }
 
     std::string writeScenario(const std::string& name, const std::string& text) {
         const fs::path path = dir_ / name;
@@ -54,6 +48,7 @@ protected:
 
     ProgramRun program(const std::string& args) { return runCommand(std::string(NURVELO_PROGRAM) + " " + args); }
 
+    test_support::TempDir temp_;
     fs::path dir_;
 };
 

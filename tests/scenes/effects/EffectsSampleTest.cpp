@@ -1,7 +1,5 @@
 // The effects sample driven through the real input path: drawing on the pad with the pen,
 // erasing the stroke again, clearing; and the particles and the trail on screen.
-#include "examples/effects/EffectsSample.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -14,6 +12,7 @@
 #include "engine/render/RenderTarget.h"
 #include "engine/scene/Director.h"
 #include "engine/testing/Harness.h"
+#include "examples/effects/EffectsSample.h"
 
 namespace {
 
@@ -71,17 +70,20 @@ TEST_F(EffectsSampleTest, PenDrawsEraserClearsTheSameStrokeAndClearEmptiesThePad
         return bad;
     };
     Pixels px = pad_->readPixels();
-    EXPECT_EQ(alongStroke(px, [](Color4 c) { return c.a == 0; }), 0) << "the stroke's place starts empty";
+    EXPECT_EQ(alongStroke(px, [](Color4 c) { return c.a == 0; }), 0)
+        << "the stroke's place starts empty";
 
     harness_->drag(onPad(100, y), onPad(350, y), 0.5);
     px = pad_->readPixels();
-    EXPECT_EQ(alongStroke(px, [](Color4 c) { return c == Color4(0, 0, 0, 255); }), 0) << "pen stroke";
+    EXPECT_EQ(alongStroke(px, [](Color4 c) { return c == Color4(0, 0, 0, 255); }), 0)
+        << "pen stroke";
 
     tapNode(examples::kEffectsEraser);
     EXPECT_TRUE(Log::contains("effects sample: eraser"));
     harness_->drag(onPad(100, y), onPad(350, y), 0.5);
     px = pad_->readPixels();
-    EXPECT_EQ(alongStroke(px, [](Color4 c) { return c.a <= 2 && c.r <= 2 && c.g <= 2 && c.b <= 2; }), 0)
+    EXPECT_EQ(
+        alongStroke(px, [](Color4 c) { return c.a <= 2 && c.r <= 2 && c.g <= 2 && c.b <= 2; }), 0)
         << "colour left behind by the eraser";
     // On screen the white sheet behind the pad shows through again.
     const std::string shot = shotPath("effects-erased.png");

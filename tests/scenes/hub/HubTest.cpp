@@ -15,6 +15,7 @@
 #include "engine/scene/Director.h"
 #include "engine/ui/MenuItemImage.h"
 #include "hub/Setting.h"
+#include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
 using engine::Director;
@@ -23,13 +24,7 @@ namespace {
 
 // A device that lives across restarts: every GameHarness made on it reads what the last stored.
 struct Device {
-    Device() {
-        dir = fs::temp_directory_path() / ("nurvelo-device-" + std::to_string(::getpid()) + "-" +
-                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir / "data");
-    }
-    ~Device() { fs::remove_all(dir); }
+    Device() : dir(temp.path()) { fs::create_directories(dir / "data"); }
     engine::RuntimeOptions options() const {
         auto o = headlessOptions();
         o.dataDir = (dir / "data").string();
@@ -61,6 +56,7 @@ struct Device {
         std::ofstream(root / "datasoal.plist") << plist(index + "</array>");
         assets = root.string() + "/";
     }
+    test_support::TempDir temp;
     fs::path dir;
     std::string assets;
 };

@@ -12,15 +12,15 @@
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "tests/unit/audio/SoundFixture.h"
-#include "tests/unit/platform/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
 using engine::Audio;
 using engine::FileUtils;
 using engine::Log;
-using platform_test::ScopedEnv;
-using platform_test::TempDir;
+using test_support::ScopedEnv;
+using test_support::TempDir;
 
 // A sound folder as the only search path, for the length of one test.
 class AudioTest : public ::testing::Test {
@@ -267,7 +267,7 @@ TEST_F(AudioTest, DiskDeviceReceivesTheSamplesAndPitchTwoHalvesTheirLength) {
         SDL_Delay(100);    // let the device write the last buffer
         audio.shutdown();  // closes the file
 
-        lengths[i] = soundingFrames(platform_test::readFile(out), format, channels);
+        lengths[i] = soundingFrames(test_support::readFile(out), format, channels);
         double expected = 0.2 * rate / pitches[i];
         EXPECT_NEAR(static_cast<double>(lengths[i]), expected, expected * 0.03);
     }

@@ -10,6 +10,7 @@
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/SettingsStore.h"
+#include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
 
@@ -19,9 +20,7 @@ namespace {
 class ContentFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("nurvelo-content-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
+        dir_ = temp_.path();
         fs::create_directories(dir_ / "soal");
         savedPaths_ = engine::FileUtils::instance().searchPaths();
         engine::FileUtils::instance().setSearchPaths({dir_.string() + "/"});
@@ -34,7 +33,6 @@ protected:
         engine::SettingsStore::instance().close();
         engine::FileUtils::instance().setSearchPaths(savedPaths_);
         MyHelper::data_score.clear();
-        fs::remove_all(dir_);
     }
 
     void write(const std::string& name, const std::string& body) {
@@ -58,6 +56,7 @@ protected:
         return all + "</array>";
     }
 
+    test_support::TempDir temp_;
     fs::path dir_;
     std::vector<std::string> savedPaths_;
 };

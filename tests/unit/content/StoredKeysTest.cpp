@@ -3,27 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
-#include <filesystem>
 #include <regex>
 
 #include "engine/platform/SettingsStore.h"
-
-namespace fs = std::filesystem;
+#include "tests/support/TempDir.h"
 
 namespace {
 
 class StoredKeysTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        path_ = fs::temp_directory_path() / ("nurvelo-keys-" + std::to_string(::getpid()) + ".sqlite");
-        fs::remove(path_);
-        engine::SettingsStore::instance().open(path_.string());
-    }
-    void TearDown() override {
-        engine::SettingsStore::instance().close();
-        fs::remove(path_);
-    }
-    fs::path path_;
+    void SetUp() override { engine::SettingsStore::instance().open(temp_ / "settings.sqlite"); }
+    void TearDown() override { engine::SettingsStore::instance().close(); }
+    test_support::TempDir temp_;
 };
 
 TEST_F(StoredKeysTest, AFirstRunReadsEveryDefault) {

@@ -43,7 +43,8 @@ protected:
 
     // Runs frames until `done` holds or `seconds` of real time have passed.
     bool pumpUntil(const std::function<bool()>& done, double seconds = 10) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        const auto until =
+            std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         while (!done()) {
             if (std::chrono::steady_clock::now() > until) return false;
             harness_->frame();

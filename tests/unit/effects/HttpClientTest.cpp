@@ -1,6 +1,4 @@
 // The HTTP client against a real server on loopback.
-#include "engine/platform/HttpClient.h"
-
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -13,6 +11,7 @@
 
 #include "EffectsFixture.h"
 #include "LoopbackServer.h"
+#include "engine/platform/HttpClient.h"
 
 namespace effects_test {
 namespace {
@@ -28,7 +27,8 @@ protected:
     }
 
     // Posts and pumps frames until the handler has run; records where it ran.
-    std::optional<HttpResponse> send(const std::string& url, const std::string& body, const std::string& tag) {
+    std::optional<HttpResponse> send(const std::string& url, const std::string& body,
+                                     const std::string& tag) {
         std::optional<HttpResponse> got;
         HttpClient::instance().post(url, body, tag, [&](const HttpResponse& r) {
             got = r;
@@ -44,8 +44,9 @@ protected:
 
 TEST_F(HttpClientTest, PostsTheFormBodyWithOnlyTheContentTypeAndAnswersOnTheFrameThread) {
     LoopbackServer server(LoopbackServer::Mode::Answer, 200, "terima kasih");
-    const std::string body = "username=" + HttpClient::formEncode("a&b c") + "&mapel=&kelas=" +
-                             HttpClient::formEncode("5=lima") + "&pertanyaan=" + HttpClient::formEncode("2+2?");
+    const std::string body = "username=" + HttpClient::formEncode("a&b c") +
+                             "&mapel=&kelas=" + HttpClient::formEncode("5=lima") +
+                             "&pertanyaan=" + HttpClient::formEncode("2+2?");
     auto response = send(server.url("/bimbelnurvelo/submit.php"), body, "Get test");
     ASSERT_TRUE(response.has_value());
     EXPECT_TRUE(response->succeeded);
@@ -90,10 +91,11 @@ TEST_F(HttpClientTest, TwoQuickPostsSendTwoIdenticalRequests) {
     int answered = 0;
     std::set<std::string> tags;
     for (int i = 0; i < 2; ++i)
-        HttpClient::instance().post(server.url("/kirim"), "jwb1=&jwb2=", "Get test", [&](const HttpResponse& r) {
-            answered += r.succeeded && r.status == 200;
-            tags.insert(r.tag);
-        });
+        HttpClient::instance().post(server.url("/kirim"), "jwb1=&jwb2=", "Get test",
+                                    [&](const HttpResponse& r) {
+                                        answered += r.succeeded && r.status == 200;
+                                        tags.insert(r.tag);
+                                    });
     ASSERT_TRUE(pumpUntil([&] { return answered == 2; }, 20));
     const auto requests = server.requests();
     ASSERT_EQ(requests.size(), 2u);
@@ -139,7 +141,8 @@ TEST_F(HttpClientTest, NoResponseFromARefusedPortOrABadUrl) {
 class TlsServer {
 public:
     explicit TlsServer(const std::string& requestLog) {
-        const std::string script = (std::filesystem::path(__FILE__).parent_path() / "https_server.py").string();
+        const std::string script =
+            (std::filesystem::path(__FILE__).parent_path() / "https_server.py").string();
         int in[2], out[2];
         if (pipe(in) != 0 || pipe(out) != 0) return;
         posix_spawn_file_actions_t actions;
@@ -149,7 +152,8 @@ public:
         posix_spawn_file_actions_addclose(&actions, in[1]);
         posix_spawn_file_actions_addclose(&actions, out[0]);
         std::string python = "python3";
-        char* argv[] = {python.data(), const_cast<char*>(script.c_str()), const_cast<char*>(requestLog.c_str()), nullptr};
+        char* argv[] = {python.data(), const_cast<char*>(script.c_str()),
+                        const_cast<char*>(requestLog.c_str()), nullptr};
         if (posix_spawnp(&pid_, "python3", &actions, nullptr, argv, ::environ) != 0) pid_ = -1;
         posix_spawn_file_actions_destroy(&actions);
         close(in[0]);
@@ -180,8 +184,10 @@ private:
 TEST_F(HttpClientTest, AnUntrustedCertificateGivesNoResponse) {
     const std::string requestLog = harness_->dataDir() + "tls-requests.txt";
     TlsServer server(requestLog);
-    if (server.port() == 0) GTEST_SKIP() << "python3 or openssl is not available to run the HTTPS server";
-    auto response = send("https://127.0.0.1:" + std::to_string(server.port()) + "/submit.php", "a=1", "tls");
+    if (server.port() == 0)
+        GTEST_SKIP() << "python3 or openssl is not available to run the HTTPS server";
+    auto response =
+        send("https://127.0.0.1:" + std::to_string(server.port()) + "/submit.php", "a=1", "tls");
     ASSERT_TRUE(response.has_value());
     EXPECT_FALSE(response->succeeded);
     EXPECT_EQ(response->status, 0);

@@ -43,7 +43,8 @@ public:
         addr.sin_family = AF_INET;
         addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         addr.sin_port = 0;
-        if (::bind(listen_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 && ::listen(listen_, 16) == 0) {
+        if (::bind(listen_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
+            ::listen(listen_, 16) == 0) {
             socklen_t len = sizeof addr;
             ::getsockname(listen_, reinterpret_cast<sockaddr*>(&addr), &len);
             port_ = ntohs(addr.sin_port);
@@ -60,7 +61,9 @@ public:
     LoopbackServer& operator=(const LoopbackServer&) = delete;
 
     int port() const { return port_; }
-    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    std::string url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(port_) + path;
+    }
     void answerWith(int status, std::string body) {
         std::lock_guard lock(mutex_);
         status_ = status;
@@ -108,7 +111,8 @@ private:
             const ssize_t n = ::recv(fd, buf, sizeof buf, 0);
             if (n <= 0) return false;
             data.append(buf, static_cast<size_t>(n));
-            if (headEnd == std::string::npos && (headEnd = data.find("\r\n\r\n")) != std::string::npos) {
+            if (headEnd == std::string::npos &&
+                (headEnd = data.find("\r\n\r\n")) != std::string::npos) {
                 parseHead(data.substr(0, headEnd), out);
                 want = static_cast<size_t>(std::stoul("0" + out.header("content-length")));
             }
@@ -126,11 +130,13 @@ private:
         while (lineEnd != std::string::npos) {
             const size_t start = lineEnd + 2;
             lineEnd = head.find("\r\n", start);
-            const std::string line = head.substr(start, lineEnd == std::string::npos ? std::string::npos : lineEnd - start);
+            const std::string line = head.substr(
+                start, lineEnd == std::string::npos ? std::string::npos : lineEnd - start);
             const size_t colon = line.find(':');
             if (colon == std::string::npos) continue;
             std::string name = line.substr(0, colon), value = line.substr(colon + 1);
-            std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+            std::transform(name.begin(), name.end(), name.begin(),
+                           [](unsigned char c) { return std::tolower(c); });
             value.erase(0, value.find_first_not_of(' '));
             out.headers.emplace_back(name, value);
         }
@@ -154,8 +160,9 @@ private:
             held_.push_back(fd);  // never answered; closed when the server goes
             return;
         }
-        const std::string reply = "HTTP/1.1 " + std::to_string(status) + " Whatever\r\nContent-Length: " +
-                                  std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+        const std::string reply = "HTTP/1.1 " + std::to_string(status) +
+                                  " Whatever\r\nContent-Length: " + std::to_string(body.size()) +
+                                  "\r\nConnection: close\r\n\r\n" + body;
         ::send(fd, reply.data(), reply.size(), MSG_NOSIGNAL);
         ::close(fd);
     }

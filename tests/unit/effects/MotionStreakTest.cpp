@@ -1,9 +1,8 @@
 // The motion streak: places taken as it moves, their fading, and reset after a jump.
-#include "engine/render/MotionStreak.h"
-
 #include "EffectsFixture.h"
 #include "Pictures.h"
 #include "engine/render/ColorLayer.h"
+#include "engine/render/MotionStreak.h"
 
 namespace effects_test {
 namespace {
@@ -24,7 +23,8 @@ TEST_F(MotionStreakTest, TakesAPlaceEveryMinimumSegmentAndForgetsItAfterTheFade)
     const auto places = streak->points();
     ASSERT_GE(places.size(), 4u);
     EXPECT_EQ(places.front(), Vec2(104, 100));
-    for (size_t i = 1; i < places.size(); ++i) EXPECT_GE(places[i].distance(places[i - 1]), 10.0f - 1e-3f);
+    for (size_t i = 1; i < places.size(); ++i)
+        EXPECT_GE(places[i].distance(places[i - 1]), 10.0f - 1e-3f);
     EXPECT_LE(places.back().x, 148.0f);
     // Standing still, every place behind it fades out within the fade time; only where it
     // stands may remain.

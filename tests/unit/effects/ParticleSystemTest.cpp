@@ -1,9 +1,8 @@
 // Particle files and the emitter's life: births, motion, the end of a finite emitter.
-#include "engine/render/ParticleSystem.h"
-
 #include "EffectsFixture.h"
 #include "Pictures.h"
 #include "engine/platform/PropertyList.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/scene/Node.h"
 
 namespace effects_test {
@@ -12,7 +11,8 @@ namespace {
 using namespace engine;
 
 std::string plist(const std::string& body) {
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>" + body + "</dict></plist>\n";
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>" + body +
+           "</dict></plist>\n";
 }
 
 ParticleConfig parse(const std::string& body) {
@@ -28,20 +28,26 @@ TEST_F(ParticleConfigTest, ReadsEveryKeyOfTheFormat) {
     Log::clear();
     const ParticleConfig c = parse(
         "<key>maxParticles</key><integer>12</integer><key>duration</key><real>0.5</real>"
-        "<key>emissionRate</key><real>30</real><key>life</key><real>2</real><key>lifeVariance</key><real>0.5</real>"
+        "<key>emissionRate</key><real>30</real><key>life</key><real>2</real><key>lifeVariance</"
+        "key><real>0.5</real>"
         "<key>speed</key><integer>70</integer><key>speedVariance</key><real>7</real>"
         "<key>angle</key><real>45</real><key>angleVariance</key><real>5</real>"
         "<key>gravityX</key><real>1</real><key>gravityY</key><real>-2</real>"
         "<key>positionVarianceX</key><real>3</real><key>positionVarianceY</key><real>4</real>"
-        "<key>startColor</key><array><real>0.1</real><real>0.2</real><real>0.3</real><real>0.4</real></array>"
-        "<key>startColorVariance</key><array><real>0</real><real>0.5</real><real>0</real><real>0</real></array>"
-        "<key>endColor</key><array><integer>1</integer><real>0</real><real>0</real><real>1</real></array>"
-        "<key>endColorVariance</key><array><real>0.1</real><real>0</real><real>0</real><real>0</real></array>"
+        "<key>startColor</key><array><real>0.1</real><real>0.2</real><real>0.3</real><real>0.4</"
+        "real></array>"
+        "<key>startColorVariance</key><array><real>0</real><real>0.5</real><real>0</real><real>0</"
+        "real></array>"
+        "<key>endColor</key><array><integer>1</integer><real>0</real><real>0</real><real>1</real></"
+        "array>"
+        "<key>endColorVariance</key><array><real>0.1</real><real>0</real><real>0</real><real>0</"
+        "real></array>"
         "<key>startSize</key><real>10</real><key>startSizeVariance</key><real>1</real>"
         "<key>endSize</key><real>20</real><key>endSizeVariance</key><real>2</real>"
         "<key>startSpin</key><real>15</real><key>startSpinVariance</key><real>1.5</real>"
         "<key>endSpin</key><real>90</real><key>endSpinVariance</key><real>9</real>"
-        "<key>texture</key><string>result/star_particle.png</string><key>blendAdditive</key><true/>");
+        "<key>texture</key><string>result/star_particle.png</string><key>blendAdditive</key><true/"
+        ">");
     EXPECT_EQ(Log::warningCount(), 0u);
     EXPECT_EQ(c.maxParticles, 12);
     EXPECT_FLOAT_EQ(c.duration, 0.5f);
@@ -71,7 +77,8 @@ TEST_F(ParticleConfigTest, ReadsEveryKeyOfTheFormat) {
 }
 
 TEST_F(ParticleConfigTest, AbsentKeysTakeTheDefaultsAndTheRateFollowsMaxOverLife) {
-    const ParticleConfig c = parse("<key>maxParticles</key><integer>40</integer><key>life</key><real>2</real>");
+    const ParticleConfig c =
+        parse("<key>maxParticles</key><integer>40</integer><key>life</key><real>2</real>");
     EXPECT_FLOAT_EQ(c.rate(), 20);
     EXPECT_FLOAT_EQ(c.duration, -1);
     EXPECT_FLOAT_EQ(c.speed, 100);
@@ -91,18 +98,30 @@ TEST_F(ParticleConfigTest, WrongTypesAreLoggedAndTakeTheDefault) {
         std::string logged;
     };
     const Case cases[] = {
-        {"<key>maxParticles</key><string>40</string>", [](auto& c) { return c.maxParticles == 50; }, "maxParticles is string"},
-        {"<key>maxParticles</key><real>4.5</real>", [](auto& c) { return c.maxParticles == 50; }, "maxParticles is real"},
+        {"<key>maxParticles</key><string>40</string>", [](auto& c) { return c.maxParticles == 50; },
+         "maxParticles is string"},
+        {"<key>maxParticles</key><real>4.5</real>", [](auto& c) { return c.maxParticles == 50; },
+         "maxParticles is real"},
         {"<key>angle</key><true/>", [](auto& c) { return c.angle == 90; }, "angle is bool"},
         {"<key>startColor</key><array><real>1</real><real>0</real><real>0</real></array>",
-         [](auto& c) { return c.startColor == ParticleColor{1, 1, 1, 1}; }, "startColor is array"},
-        {"<key>endColor</key><array><real>1</real><string>x</string><real>0</real><real>0</real></array>",
-         [](auto& c) { return c.endColor == ParticleColor{1, 1, 1, 0}; }, "endColor is array"},
-        {"<key>texture</key><integer>3</integer>", [](auto& c) { return c.texture.empty(); }, "texture is integer"},
-        {"<key>blendAdditive</key><string>yes</string>", [](auto& c) { return !c.blendAdditive; }, "blendAdditive is string"},
-        {"<key>emissionRate</key><string>fast</string>", [](auto& c) { return !c.emissionRate.has_value(); },
-         "emissionRate is string"},
-        {"<key>gravity</key><real>-10</real>", [](auto& c) { return c.gravity == Vec2{}; }, "unknown key gravity"},
+         [](auto& c) {
+             return c.startColor == ParticleColor{1, 1, 1, 1};
+         },
+         "startColor is array"},
+        {"<key>endColor</key><array><real>1</real><string>x</string><real>0</real><real>0</real></"
+         "array>",
+         [](auto& c) {
+             return c.endColor == ParticleColor{1, 1, 1, 0};
+         },
+         "endColor is array"},
+        {"<key>texture</key><integer>3</integer>", [](auto& c) { return c.texture.empty(); },
+         "texture is integer"},
+        {"<key>blendAdditive</key><string>yes</string>", [](auto& c) { return !c.blendAdditive; },
+         "blendAdditive is string"},
+        {"<key>emissionRate</key><string>fast</string>",
+         [](auto& c) { return !c.emissionRate.has_value(); }, "emissionRate is string"},
+        {"<key>gravity</key><real>-10</real>", [](auto& c) { return c.gravity == Vec2{}; },
+         "unknown key gravity"},
     };
     for (const Case& c : cases) {
         Log::clear();

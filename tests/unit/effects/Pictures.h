@@ -41,11 +41,13 @@ public:
     std::string path(const std::string& name) const { return (dir_ / name).string(); }
 
     // Writes picture `name` whose pixel (x, y), y counted from the top, is `at(x, y)`.
-    void write(const std::string& name, int w, int h, const std::function<engine::Color4(int, int)>& at) const {
+    void write(const std::string& name, int w, int h,
+               const std::function<engine::Color4(int, int)>& at) const {
         SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
         ASSERT_NE(s, nullptr);
         for (int y = 0; y < h; ++y) {
-            auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
+            auto* row =
+                reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
             for (int x = 0; x < w; ++x) {
                 const engine::Color4 c = at(x, y);
                 row[x] = (uint32_t{c.a} << 24) | (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b;
@@ -99,20 +101,22 @@ inline engine::Pixels loadPng(const std::string& path) {
     out.argb.resize(static_cast<size_t>(argb->w) * static_cast<size_t>(argb->h));
     for (int y = 0; y < argb->h; ++y)
         std::memcpy(&out.argb[static_cast<size_t>(y) * static_cast<size_t>(argb->w)],
-                    static_cast<uint8_t*>(argb->pixels) + static_cast<size_t>(y) * static_cast<size_t>(argb->pitch),
+                    static_cast<uint8_t*>(argb->pixels) +
+                        static_cast<size_t>(y) * static_cast<size_t>(argb->pitch),
                     static_cast<size_t>(argb->w) * 4);
     SDL_FreeSurface(argb);
     return out;
 }
 
-inline ::testing::AssertionResult near(engine::Color4 actual, engine::Color4 expected, int tolerance = 2) {
+inline ::testing::AssertionResult near(engine::Color4 actual, engine::Color4 expected,
+                                       int tolerance = 2) {
     auto off = [&](uint8_t a, uint8_t b) { return std::abs(int{a} - int{b}) > tolerance; };
     if (off(actual.r, expected.r) || off(actual.g, expected.g) || off(actual.b, expected.b) ||
         off(actual.a, expected.a))
         return ::testing::AssertionFailure()
-               << "got (" << int{actual.r} << "," << int{actual.g} << "," << int{actual.b} << "," << int{actual.a}
-               << ") expected (" << int{expected.r} << "," << int{expected.g} << "," << int{expected.b} << ","
-               << int{expected.a} << ")";
+               << "got (" << int{actual.r} << "," << int{actual.g} << "," << int{actual.b} << ","
+               << int{actual.a} << ") expected (" << int{expected.r} << "," << int{expected.g}
+               << "," << int{expected.b} << "," << int{expected.a} << ")";
     return ::testing::AssertionSuccess();
 }
 

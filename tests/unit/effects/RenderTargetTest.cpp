@@ -1,13 +1,12 @@
 // The render target on the headless (software) renderer: clearing, stamps with tint and
 // scale, the clearing stamp of the eraser, saving and showing the picture.
-#include "engine/render/RenderTarget.h"
-
 #include <filesystem>
 
 #include "EffectsFixture.h"
 #include "Pictures.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/ColorLayer.h"
+#include "engine/render/RenderTarget.h"
 #include "engine/render/Sprite.h"
 
 namespace effects_test {
@@ -71,8 +70,8 @@ TEST_F(RenderTargetTest, StampsLandAtTheirPointWithTintAndScale) {
         int wrong = 0;
         for (int y = 0; y < 64; ++y)
             for (int x = 0; x < 64; ++x) {
-                const bool in = x >= c.covered.x && x < c.covered.x + c.covered.w && y >= c.covered.y &&
-                                y < c.covered.y + c.covered.h;
+                const bool in = x >= c.covered.x && x < c.covered.x + c.covered.w &&
+                                y >= c.covered.y && y < c.covered.y + c.covered.h;
                 const Color4 want = in ? Color4(c.tint, 255) : Color4(0, 0, 0, 0);
                 wrong += !near(pixelUp(px, x, y), want, 1);
             }
@@ -86,7 +85,8 @@ TEST_F(RenderTargetTest, TheClearingStampLeavesNoColourUnderIt) {
         float scale;
         uint8_t opacity;
     };
-    const Case cases[] = {{{20, 20}, 1, 255}, {{40, 30}, 2, 255}, {{10.25f, 50.25f}, 0.5f, 255}, {{32, 32}, 3, 128}};
+    const Case cases[] = {
+        {{20, 20}, 1, 255}, {{40, 30}, 2, 255}, {{10.25f, 50.25f}, 0.5f, 255}, {{32, 32}, 3, 128}};
     auto pen = Sprite::create("pen.png");
     auto eraser = Sprite::create("ring.png");
     ASSERT_TRUE(pen && eraser);
@@ -105,7 +105,8 @@ TEST_F(RenderTargetTest, TheClearingStampLeavesNoColourUnderIt) {
         for (int y = 0; y < 64; ++y)
             for (int x = 0; x < 64; ++x) {
                 // Which texel of the eraser covers this pixel's centre, if any.
-                const float u = (x + 0.5f - c.at.x) / c.scale + 4, v = 4 - (y + 0.5f - c.at.y) / c.scale;
+                const float u = (x + 0.5f - c.at.x) / c.scale + 4,
+                            v = 4 - (y + 0.5f - c.at.y) / c.scale;
                 float keep = 1;
                 if (u >= 0 && u < 8 && v >= 0 && v < 8) {
                     const bool core = u >= 2 && u < 6 && v >= 2 && v < 6;
@@ -147,8 +148,9 @@ TEST_F(RenderTargetTest, ShownInTheSceneTheClearedPartShowsWhatIsBehind) {
     const Pixels screen = loadPng(shot);
     ASSERT_EQ(screen.width, 768);
     EXPECT_TRUE(near(pixelUp(screen, 230, 270), Color4(255, 255, 255, 255)));  // the sheet
-    EXPECT_TRUE(near(pixelUp(screen, 180, 320), Color4(0, 0, 255, 255)));  // erased: the blue behind
-    EXPECT_TRUE(near(pixelUp(screen, 100, 300), Color4(0, 0, 255, 255)));           // beside the pad
+    EXPECT_TRUE(
+        near(pixelUp(screen, 180, 320), Color4(0, 0, 255, 255)));  // erased: the blue behind
+    EXPECT_TRUE(near(pixelUp(screen, 100, 300), Color4(0, 0, 255, 255)));  // beside the pad
 }
 
 TEST_F(RenderTargetTest, SavesThePictureWithItsAlpha) {

@@ -1,12 +1,11 @@
 // The task pool: tasks on a worker, completions on the frame thread after the task returned.
-#include "engine/platform/TaskPool.h"
-
 #include <atomic>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "EffectsFixture.h"
+#include "engine/platform/TaskPool.h"
 
 namespace effects_test {
 namespace {
@@ -85,7 +84,8 @@ TEST_F(TaskPoolTest, TasksOfAKindRunInOrderAndWorkerPostsArriveBeforeTheCompleti
     for (int job = 0; job < 5; ++job)
         for (int step = 1; step <= 4; ++step)
             EXPECT_EQ(label[static_cast<size_t>(job * 4 + step - 1)],
-                      std::to_string(job) + ":" + (step == 4 ? std::string("done") : std::to_string(step)));
+                      std::to_string(job) + ":" +
+                          (step == 4 ? std::string("done") : std::to_string(step)));
 }
 
 TEST_F(TaskPoolTest, SubmitHandsTheResultToTheFrameThread) {
@@ -105,12 +105,14 @@ TEST_F(TaskPoolTest, SubmitHandsTheResultToTheFrameThread) {
 TEST_F(TaskPoolTest, AThrowingTaskIsLoggedAndItsCompletionStillRuns) {
     bool completed = false;
     TaskPool::instance().enqueue(
-        TaskKind::Other, [] { throw std::runtime_error("disk full"); }, [&](void*) { completed = true; });
+        TaskKind::Other, [] { throw std::runtime_error("disk full"); },
+        [&](void*) { completed = true; });
     ASSERT_TRUE(pumpUntil([&] { return completed; }));
     EXPECT_TRUE(engine::Log::contains("task pool: a other task failed: disk full"));
     // The worker survives and takes the next task.
     std::atomic<bool> next{false};
-    TaskPool::instance().enqueue(TaskKind::Other, [&] { next = true; }, nullptr);
+    TaskPool::instance().enqueue(
+        TaskKind::Other, [&] { next = true; }, nullptr);
     TaskPool::instance().waitUntilIdle();
     EXPECT_TRUE(next);
 }

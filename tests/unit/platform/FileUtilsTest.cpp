@@ -5,15 +5,15 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
-#include "tests/unit/platform/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
 using engine::FileUtils;
 using engine::Log;
-using platform_test::readFile;
-using platform_test::ScopedEnv;
-using platform_test::TempDir;
+using test_support::readFile;
+using test_support::ScopedEnv;
+using test_support::TempDir;
 
 size_t warningsNaming(const std::string& name) {
     size_t n = 0;

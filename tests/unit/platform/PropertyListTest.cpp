@@ -7,7 +7,7 @@
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/PropertyList.h"
-#include "tests/unit/platform/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ using engine::Log;
 using engine::Value;
 using engine::ValueList;
 using engine::ValueMap;
-using platform_test::TempDir;
+using test_support::TempDir;
 
 size_t warningsNaming(const std::string& name) {
     size_t n = 0;

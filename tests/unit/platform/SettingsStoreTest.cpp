@@ -13,14 +13,14 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/SettingsStore.h"
-#include "tests/unit/platform/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
 using engine::Log;
 using engine::SettingsStore;
-using platform_test::readFile;
-using platform_test::TempDir;
+using test_support::readFile;
+using test_support::TempDir;
 
 class SettingsStoreTest : public ::testing::Test {
 protected:

@@ -8,7 +8,7 @@
 #include <iterator>
 #include <string>
 
-namespace platform_test {
+namespace test_support {
 
 class TempDir {
 public:
@@ -68,4 +68,4 @@ private:
     bool hadOld_ = false;
 };
 
-}  // namespace platform_test
+}  // namespace test_support
