@@ -1,37 +1,11 @@
 """Shared drawing helpers for the rest-break pictures (games_art.py uses them).
 
 Everything returns SVG fragments as strings, so a picture is a function that
-joins fragments. Colours come from the game's one palette.
+joins fragments. The palette and the plain shapes come from svg_common.py.
 """
 import math
-import random
 
-GREEN, GREEN_D, GREEN_L = "#0BBF1F", "#078A16", "#7DEB86"
-BROWN, BROWN_D = "#965911", "#5E370A"
-CREAM, CREAM_D = "#FFF6E0", "#E9D3A8"
-YELLOW, YELLOW_D, YELLOW_L = "#FFC93C", "#C98A00", "#FFE79A"
-ORANGE, ORANGE_D, ORANGE_L = "#FF8C2E", "#B9540A", "#FFC08A"
-SKY, SKY_D, SKY_L = "#4FC3F7", "#1C8FC2", "#B9EBFF"
-BLUE, BLUE_D, BLUE_L = "#1E88E5", "#0D539A", "#8CC8FF"
-RED, RED_D, RED_L = "#EF5350", "#A82724", "#FFA3A1"
-TEXT = "#3B2A14"
-WHITE = "#FFFFFF"
-FONT = 'font-family="Andika" font-weight="bold"'
-
-
-def svg(w, h, body, defs=""):
-    d = f"<defs>{defs}</defs>" if defs else ""
-    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" '
-            f'viewBox="0 0 {w} {h}">{d}{body}</svg>\n')
-
-
-def f(v):
-    """Short number text for SVG attributes."""
-    return f"{v:.2f}".rstrip("0").rstrip(".")
-
-
-def pts(points):
-    return " ".join(f"{f(x)},{f(y)}" for x, y in points)
+from svg_common import *  # noqa: F401,F403  (palette and primitives)
 
 
 def text(x, y, s, size, fill=WHITE, stroke=BROWN_D, sw=None, anchor="middle", extra=""):
@@ -48,25 +22,6 @@ def lip_text(x, y, s, size, fill=WHITE, stroke=BROWN_D, depth=None, extra=""):
     depth = size * 0.07 if depth is None else depth
     return (text(x, y + depth, s, size, fill=stroke, stroke=stroke, sw=size * 0.22, extra=extra)
             + text(x, y, s, size, fill=fill, stroke=stroke, sw=size * 0.16, extra=extra))
-
-
-def star_points(cx, cy, R, r, n=5, rot=-90.0):
-    out = []
-    for i in range(2 * n):
-        a = math.radians(rot + i * 180.0 / n)
-        rad = R if i % 2 == 0 else r
-        out.append((cx + rad * math.cos(a), cy + rad * math.sin(a)))
-    return out
-
-
-def star(cx, cy, R, fill, stroke, sw, ratio=0.5, extra=""):
-    return (f'<polygon points="{pts(star_points(cx, cy, R, R * ratio))}" fill="{fill}" '
-            f'stroke="{stroke}" stroke-width="{f(sw)}" stroke-linejoin="round" {extra}/>')
-
-
-def rrect(x, y, w, h, r, fill, stroke="none", sw=0, extra=""):
-    return (f'<rect x="{f(x)}" y="{f(y)}" width="{f(w)}" height="{f(h)}" rx="{f(r)}" '
-            f'fill="{fill}" stroke="{stroke}" stroke-width="{f(sw)}" {extra}/>')
 
 
 def button(w, h, fill, dark, light, icon="", pressed=False, r=24, lip=6, sw=5, grey=False):
@@ -91,21 +46,6 @@ GREY_FILTER = ('<filter id="grey"><feColorMatrix type="saturate" values="0"/>'
                '<feComponentTransfer><feFuncR type="linear" slope="0.8" intercept="0.12"/>'
                '<feFuncG type="linear" slope="0.8" intercept="0.12"/>'
                '<feFuncB type="linear" slope="0.8" intercept="0.12"/></feComponentTransfer></filter>')
-
-
-def circle(cx, cy, r, fill, stroke="none", sw=0, extra=""):
-    return (f'<circle cx="{f(cx)}" cy="{f(cy)}" r="{f(r)}" fill="{fill}" stroke="{stroke}" '
-            f'stroke-width="{f(sw)}" {extra}/>')
-
-
-def ellipse(cx, cy, rx, ry, fill, stroke="none", sw=0, extra=""):
-    return (f'<ellipse cx="{f(cx)}" cy="{f(cy)}" rx="{f(rx)}" ry="{f(ry)}" fill="{fill}" '
-            f'stroke="{stroke}" stroke-width="{f(sw)}" {extra}/>')
-
-
-def path(d, fill, stroke="none", sw=0, extra=""):
-    return (f'<path d="{d}" fill="{fill}" stroke="{stroke}" stroke-width="{f(sw)}" '
-            f'stroke-linejoin="round" stroke-linecap="round" {extra}/>')
 
 
 def linear(id_, stops, x1=0, y1=0, x2=0, y2=1):

@@ -1,22 +1,14 @@
 """Drawing helpers for the menu, practice and try-out pictures (ui_art.py uses them).
 
 Every helper returns an SVG fragment as a string; a picture is a function that joins
-fragments and hands them to svg(). Colours are the game's one palette.
+fragments and hands them to svg(). The palette and the plain shapes come from svg_common.py.
 """
 import math
 
-GREEN, GREEN_D, GREEN_L = "#0BBF1F", "#078A16", "#7DEB86"
-BROWN, BROWN_D, BROWN_L = "#965911", "#5E370A", "#C98B3E"
-CREAM, CREAM_D = "#FFF6E0", "#E9D3A8"
-YELLOW, YELLOW_D, YELLOW_L = "#FFC93C", "#C98A00", "#FFE79A"
-ORANGE, ORANGE_D, ORANGE_L = "#FF8C2E", "#B9540A", "#FFC08A"
-SKY, SKY_D, SKY_L = "#4FC3F7", "#1C8FC2", "#B9EBFF"
-BLUE, BLUE_D, BLUE_L = "#1E88E5", "#0D539A", "#8CC8FF"
-RED, RED_D, RED_L = "#EF5350", "#A82724", "#FFA3A1"
+from svg_common import *  # noqa: F401,F403  (palette and primitives)
+
+BROWN_L = "#C98B3E"
 GREY, GREY_D, GREY_L = "#B8B8B8", "#7E7E7E", "#E2E2E2"
-TEXT = "#3B2A14"
-WHITE = "#FFFFFF"
-FONT = 'font-family="Andika" font-weight="bold"'
 
 # Hue families: (face, outline, highlight)
 HUES = {
@@ -39,46 +31,6 @@ GREY_FILTER = ('<filter id="grey" color-interpolation-filters="sRGB">'
                '<feFuncB type="linear" slope="0.7" intercept="0.2"/></feComponentTransfer></filter>')
 
 
-def f(v):
-    """Short number text for SVG attributes."""
-    return f"{v:.2f}".rstrip("0").rstrip(".")
-
-
-def svg(w, h, body, defs=""):
-    d = f"<defs>{defs}</defs>" if defs else ""
-    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" '
-            f'viewBox="0 0 {w} {h}">{d}{body}</svg>\n')
-
-
-def pts(points):
-    return " ".join(f"{f(x)},{f(y)}" for x, y in points)
-
-
-def rrect(x, y, w, h, r, fill, stroke="none", sw=0, extra=""):
-    return (f'<rect x="{f(x)}" y="{f(y)}" width="{f(w)}" height="{f(h)}" rx="{f(r)}" '
-            f'fill="{fill}" stroke="{stroke}" stroke-width="{f(sw)}" {extra}/>')
-
-
-def circle(cx, cy, r, fill, stroke="none", sw=0, extra=""):
-    return (f'<circle cx="{f(cx)}" cy="{f(cy)}" r="{f(r)}" fill="{fill}" stroke="{stroke}" '
-            f'stroke-width="{f(sw)}" {extra}/>')
-
-
-def ellipse(cx, cy, rx, ry, fill, stroke="none", sw=0, extra=""):
-    return (f'<ellipse cx="{f(cx)}" cy="{f(cy)}" rx="{f(rx)}" ry="{f(ry)}" fill="{fill}" '
-            f'stroke="{stroke}" stroke-width="{f(sw)}" {extra}/>')
-
-
-def path(d, fill, stroke="none", sw=0, extra=""):
-    return (f'<path d="{d}" fill="{fill}" stroke="{stroke}" stroke-width="{f(sw)}" '
-            f'stroke-linejoin="round" stroke-linecap="round" {extra}/>')
-
-
-def poly(points, fill, stroke="none", sw=0, extra=""):
-    return (f'<polygon points="{pts(points)}" fill="{fill}" stroke="{stroke}" '
-            f'stroke-width="{f(sw)}" stroke-linejoin="round" {extra}/>')
-
-
 def group(body, dx=0, dy=0, scale=1.0, extra=""):
     return f'<g transform="translate({f(dx)} {f(dy)}) scale({f(scale)})" {extra}>{body}</g>'
 
@@ -97,19 +49,6 @@ def title_text(x, y, s, size, fill=WHITE, stroke=BROWN_D, extra=""):
     depth = size * 0.07
     return (text(x, y + depth, s, size, fill=stroke, stroke=stroke, sw=size * 0.2, extra=extra)
             + text(x, y, s, size, fill=fill, stroke=stroke, sw=size * 0.15, extra=extra))
-
-
-def star_points(cx, cy, R, r, n=5, rot=-90.0):
-    out = []
-    for i in range(2 * n):
-        a = math.radians(rot + i * 180.0 / n)
-        rad = R if i % 2 == 0 else r
-        out.append((cx + rad * math.cos(a), cy + rad * math.sin(a)))
-    return out
-
-
-def star(cx, cy, R, fill=YELLOW, stroke=YELLOW_D, sw=3, ratio=0.5, extra=""):
-    return poly(star_points(cx, cy, R, R * ratio), fill, stroke, sw, extra)
 
 
 def sparkle(cx, cy, r, fill=WHITE, opacity=0.9):

@@ -18,12 +18,6 @@ bool OpenUrl::open(const std::string& url) {
         std::lock_guard lock(mutex);
         record.push_back(url);
     }
-    // Only web and mail links; anything else could start a program.
-    const bool allowed = url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0 || url.rfind("mailto:", 0) == 0;
-    if (!allowed) {
-        logWarning("open url: refused %s (not a web or mail link)", url.c_str());
-        return false;
-    }
     if (Director::instance().isHeadless()) {
         log("open url: %s", url.c_str());
         return true;

@@ -9,22 +9,23 @@ Run this script again after changing a drawing; the SVGs it writes are kept in
 the tree so the pictures can also be edited by hand.
 """
 import os
+import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 PICTURES = os.path.dirname(HERE)
 
-GREEN, GREEN_D, GREEN_L = "#0BBF1F", "#078A16", "#7DEB86"
-BROWN, BROWN_D, BROWN_L = "#965911", "#5E370A", "#C98B45"
-CREAM, CREAM_D = "#FFF6E0", "#E9D3A8"
-YELLOW, YELLOW_D, YELLOW_L = "#FFC93C", "#C98A00", "#FFE79A"
-ORANGE, ORANGE_D, ORANGE_L = "#FF8C2E", "#B9540A", "#FFC08A"
-SKY, SKY_D, SKY_L = "#4FC3F7", "#1C8FC2", "#B9EBFF"
-BLUE, BLUE_D, BLUE_L = "#1E88E5", "#0D539A", "#8CC8FF"
-RED, RED_D, RED_L = "#EF5350", "#A82724", "#FFA3A1"
+# Only the palette is shared: the shapes below write their numbers as given, not through
+# svg_common.f(), and leave the stroke out when there is none.
+sys.path.insert(0, PICTURES)
+from svg_common import (  # noqa: E402
+    BLUE, BLUE_D, BLUE_L, BROWN, BROWN_D, CREAM, CREAM_D, GREEN, GREEN_D, GREEN_L,
+    ORANGE, ORANGE_D, ORANGE_L, RED, RED_D, RED_L, SKY, SKY_D, SKY_L, TEXT, WHITE,
+    YELLOW, YELLOW_D, YELLOW_L,
+)
+
+BROWN_L = "#C98B45"
 GREY, GREY_D, GREY_L = "#B8B2A6", "#7A7368", "#E4DFD5"
 DARK = "#2B2B33"
-TEXT = "#3B2A14"
-WHITE = "#FFFFFF"
 
 ICON = 150
 PIC_W, PIC_H = 440, 260

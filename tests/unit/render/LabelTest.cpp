@@ -210,28 +210,27 @@ TEST_F(RenderLabel, RasterisesOnlyWhenTheTextChanges) {
 }
 
 // Text that changes every frame is written into the label's texture in place: no new texture
-// while the text fits, and nothing of a longer earlier text stays visible.
+// while the text fits, and the picture is that of a label made with the text afresh.
 TEST_F(RenderLabel, ChangingTextReusesTheTextureAndLeavesNothingBehind) {
-    auto label = make("WWWW", 20);
-    label->enableOutline(Color4(90, 55, 10), 2);
-    label->setAnchorPoint({0, 0});
+    auto outlined = [](const std::string& text) {
+        auto label = make(text, 20);
+        label->enableOutline(Color4(90, 55, 10), 2);
+        label->setAnchorPoint({0, 0});
+        return label;
+    };
+    auto label = outlined("WWWW");
     render(*label);
     const Texture* first = label->texture();
     ASSERT_NE(first, nullptr);
 
     for (const char* text : {"i", "17", "WW", "", "308", "i"}) {
+        auto fresh = outlined(text);
+        render(*fresh);
+        const std::vector<uint32_t> expected = pixels_;
         label->setString(text);
         render(*label);
         EXPECT_EQ(label->texture(), first) << text;
-        const Size box = label->getContentSize();
-        int inside = 0, outside = 0;
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x) {
-                if (pixel(x, y).a == 0) continue;
-                (x < box.width && y < box.height ? inside : outside)++;
-            }
-        EXPECT_EQ(outside, 0) << text;
-        EXPECT_EQ(inside > 0, *text != '\0') << text;
+        EXPECT_TRUE(pixels_ == expected) << text;
     }
 
     // Text wider than the texture gets a bigger one, drawn in full.
