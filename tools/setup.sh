@@ -11,7 +11,7 @@ PACKAGES=(
   libcurl4-openssl-dev libchipmunk-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   default-jdk-headless python3
-  xvfb xauth
+  xvfb xauth libgl1-mesa-dri
   fonts-sil-andika fonts-league-spartan fonts-dejavu-core
 )
 

@@ -202,3 +202,14 @@ TEST_F(ProgramTest, WindowedUnderXvfbDrawsWhatHeadlessDraws) {
     EXPECT_LT(mean, 3.0);
     EXPECT_LT(far, 0.01);
 }
+
+TEST_F(ProgramTest, TheEraserClearsInAWindowToo) {
+    const std::string xvfb = NURVELO_XVFB_RUN;
+    if (xvfb.empty()) GTEST_SKIP() << "xvfb-run is not installed";
+    const ProgramRun run = runCommand("ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=x11 " + xvfb +
+                                      " -a -s '-screen 0 640x640x24' " + NURVELO_SCENE_TESTS +
+                                      " --gtest_filter=WindowedEraser.*");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("[  PASSED  ] 1 test"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("SKIPPED"), std::string::npos) << run.output;
+}
