@@ -1,6 +1,9 @@
 #include "app/Screen.h"
 
 #include "app/MyHelper.h"
+#include "engine/actions/CompositeActions.h"
+#include "engine/actions/Ease.h"
+#include "engine/actions/IntervalActions.h"
 #include "engine/audio/Audio.h"
 #include "engine/input/KeyCode.h"
 #include "engine/input/KeyListener.h"
@@ -85,6 +88,33 @@ std::shared_ptr<engine::Button> titledButton(const std::string& normal, const st
         if (click) click();
     });
     return button;
+}
+
+void enterHeader(const Header& header, bool slide) {
+    const float H = engine::Director::instance().getVisibleSize().height;
+    if (header.strip && slide) {
+        header.strip->setPosition(0, H + kHeaderHeight);
+        header.strip->runAction(engine::MoveTo::create(0.25f, {0, H}));
+    }
+    if (header.title) {
+        header.title->setOpacity(0);
+        header.title->runAction(engine::FadeIn::create(0.5f));
+    }
+}
+
+namespace {
+std::shared_ptr<engine::Action> afterDelay(float delay, std::shared_ptr<engine::Action> action) {
+    if (delay <= 0) return action;
+    return engine::Sequence::create(engine::DelayTime::create(delay), std::move(action));
+}
+}  // namespace
+
+std::shared_ptr<engine::Action> growIn(float delay) {
+    return afterDelay(delay, engine::EaseBackOut::create(engine::ScaleTo::create(0.5f, 1)));
+}
+
+std::shared_ptr<engine::Action> shrinkOut(float delay) {
+    return afterDelay(delay, engine::EaseBackIn::create(engine::ScaleTo::create(0.5f, 0)));
 }
 
 void playTouchSound() { engine::Audio::instance().playEffect("sound/touch.mp3"); }

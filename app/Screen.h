@@ -12,6 +12,7 @@
 #include "engine/scene/Scene.h"
 
 namespace engine {
+class Action;
 class Button;
 class Label;
 class Node;
@@ -69,6 +70,15 @@ constexpr float kHeaderHeight = 128;
 std::shared_ptr<engine::Button> titledButton(const std::string& normal, const std::string& pressed,
                                              const std::string& title, float size, engine::Color4 outline,
                                              int outlineWidth, std::function<void()> click);
+
+// The header's entrance: with `slide` it comes down from above the screen in 0.25 s,
+// otherwise it is placed at once; its title fades in over 0.5 s either way.
+void enterHeader(const Header& header, bool slide);
+
+// The panel and button animations every screen uses: growing from scale 0 to 1 with
+// back-out easing, and shrinking to 0 with back-in easing, over 0.5 s after `delay`.
+std::shared_ptr<engine::Action> growIn(float delay = 0);
+std::shared_ptr<engine::Action> shrinkOut(float delay = 0);
 
 // First steps of leaving: the touch sound, then every action below the layer stops (a
 // pending switch included, so pressing again restarts the exit).

@@ -45,10 +45,7 @@ bool Laporan::init() {
     const Size visible = Director::instance().getVisibleSize();
     background_.add(*this, Color3{11, 191, 31});
     header_ = screen::addHeader(*this, "Laporan Penggunaan", [this] { homeClick(); });
-    if (header_.title) {
-        header_.title->setOpacity(0);
-        header_.title->runAction(FadeIn::create(0.5f));
-    }
+    screen::enterHeader(header_, false);
 
     auto scroll = ScrollView::create();
     scroll->setDirection(ScrollView::Direction::Vertical);

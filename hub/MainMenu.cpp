@@ -118,7 +118,7 @@ void MainMenu::buildButtons() {
         auto item = MenuItemImage::create(normal, pressed, [click = std::move(click)](Node*) { click(); });
         if (!item) return nullptr;
         item->setScale(0);
-        item->runAction(EaseBackOut::create(ScaleTo::create(0.5f, 1)));
+        item->runAction(screen::growIn());
         MenuItemImage* raw = item.get();
         menu->addItem(item);
         return raw;
@@ -223,7 +223,7 @@ void MainMenu::leaveFor(const char* area, std::function<std::shared_ptr<Scene>()
             CallFunc::create([this, next] { screen::switchTo(*this, 1, next); })));
     }
     for (MenuItemImage* item : {play_, tryOut_, games_, settings_}) {
-        if (item) item->runAction(EaseBackIn::create(ScaleTo::create(0.5f, 0)));
+        if (item) item->runAction(screen::shrinkOut());
     }
     if (moveNameBox && nameBox_) {
         nameBox_->runAction(EaseBackIn::create(
@@ -238,20 +238,20 @@ void MainMenu::istirahatClick() { leaveFor("the rest break", nullptr, false); }
 void MainMenu::settingClick() {
     screen::beginLeaving(*this);
     if (play_) {
-        play_->runAction(Sequence::create(EaseBackIn::create(ScaleTo::create(0.5f, 0)), DelayTime::create(0.1f),
+        play_->runAction(Sequence::create(screen::shrinkOut(), DelayTime::create(0.1f),
                                           CallFunc::create([this] {
                                               screen::switchTo(*this, 1, [] { return Setting::createScene(); });
                                           })));
     }
     for (MenuItemImage* item : {tryOut_, games_, settings_}) {
-        if (item) item->runAction(EaseBackIn::create(ScaleTo::create(0.5f, 0)));
+        if (item) item->runAction(screen::shrinkOut());
     }
 }
 
 void MainMenu::editName() {
     if (!namePanel_) return;
     if (menu_) menu_->setEnabled(false);
-    namePanel_->runAction(EaseBackOut::create(ScaleTo::create(0.5f, 1)));
+    namePanel_->runAction(screen::growIn());
     if (dim_) dim_->runAction(FadeTo::create(0.5f, 200));
     if (nameInput_ && nameLabel_) nameInput_->setText(nameLabel_->getString());
 }
@@ -261,7 +261,7 @@ void MainMenu::okClick() {
     screen::playTouchSound();
     if (nameInput_) nameInput_->closeKeyboard();
     if (dim_) dim_->runAction(FadeOut::create(0.5f));
-    namePanel_->runAction(Sequence::create(EaseBackIn::create(ScaleTo::create(0.5f, 0)), CallFunc::create([this] {
+    namePanel_->runAction(Sequence::create(screen::shrinkOut(), CallFunc::create([this] {
                                                if (menu_) menu_->setEnabled(true);
                                                const std::string typed = nameInput_ ? nameInput_->getText() : "";
                                                StoredKeys::setUsername(typed);
@@ -276,7 +276,7 @@ void MainMenu::backKey() {
         tidakClick();
     } else if (exitPanel_) {
         screen::playTouchSound();
-        exitPanel_->runAction(EaseBackOut::create(ScaleTo::create(0.5f, 1)));
+        exitPanel_->runAction(screen::growIn());
         if (dim_) dim_->setOpacity(200);
         if (menu_) menu_->setEnabled(false);
     }
@@ -285,7 +285,7 @@ void MainMenu::backKey() {
 void MainMenu::tidakClick() {
     if (!exitPanel_ || exitPanel_->getNumberOfRunningActions() > 0) return;
     if (dim_) dim_->runAction(FadeOut::create(1.0f));
-    exitPanel_->runAction(Sequence::create(EaseBackIn::create(ScaleTo::create(0.5f, 0)), CallFunc::create([this] {
+    exitPanel_->runAction(Sequence::create(screen::shrinkOut(), CallFunc::create([this] {
                                                if (menu_) menu_->setEnabled(true);
                                            })));
 }

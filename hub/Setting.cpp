@@ -52,14 +52,7 @@ bool Setting::init() {
 
     background_.add(*this, Color3{11, 191, 31});
     header_ = screen::addHeader(*this, "Setting", [this] { homeClick(); });
-    if (header_.strip && MyHelper::prevScene == 1) {
-        header_.strip->setPosition(0, H + screen::kHeaderHeight);
-        header_.strip->runAction(MoveTo::create(0.25f, {0, H}));
-    }
-    if (header_.title) {
-        header_.title->setOpacity(0);
-        header_.title->runAction(FadeIn::create(0.5f));
-    }
+    screen::enterHeader(header_, MyHelper::prevScene == 1);
 
     if (auto title = Sprite::create("mainmenu/title.png")) {
         title->setPosition(MyHelper::ToNormal(384, 300));
@@ -112,7 +105,7 @@ void Setting::buildButtons(float c) {
         if (!item) continue;
         item->setPosition(s.at);
         item->setScale(0);
-        item->runAction(Sequence::create(DelayTime::create(s.delay), EaseBackOut::create(ScaleTo::create(0.5f, 1))));
+        item->runAction(screen::growIn(s.delay));
         buttons_.push_back(item.get());
         menu->addItem(item);
     }
@@ -192,8 +185,7 @@ void Setting::shrinkButtons() {
     // music, rate, more apps, mail, social, report, reset
     static constexpr float kDelays[] = {0.5f, 0.375f, 0.25f, 0.125f, 0.0f, 1.0f, 1.0f};
     for (size_t i = 0; i < buttons_.size() && i < std::size(kDelays); ++i) {
-        buttons_[i]->runAction(
-            Sequence::create(DelayTime::create(kDelays[i]), EaseBackIn::create(ScaleTo::create(0.5f, 0))));
+        buttons_[i]->runAction(screen::shrinkOut(kDelays[i]));
     }
 }
 
@@ -234,7 +226,7 @@ void Setting::setButtonsEnabled(bool enabled) {
 void Setting::resetClick() {
     screen::playTouchSound();
     setButtonsEnabled(false);
-    if (confirm_) confirm_->runAction(EaseBackOut::create(ScaleTo::create(0.5f, 1)));
+    if (confirm_) confirm_->runAction(screen::growIn());
     if (dim_) dim_->runAction(FadeTo::create(0.5f, 125));
 }
 
@@ -242,8 +234,7 @@ void Setting::tidakClick() {
     screen::playTouchSound();
     if (dim_) dim_->runAction(FadeOut::create(0.5f));
     if (confirm_) {
-        confirm_->runAction(Sequence::create(EaseBackIn::create(ScaleTo::create(0.5f, 0)),
-                                             CallFunc::create([this] { setButtonsEnabled(true); })));
+        confirm_->runAction(Sequence::create(screen::shrinkOut(), CallFunc::create([this] { setButtonsEnabled(true); })));
     }
 }
 
@@ -251,8 +242,8 @@ void Setting::yaClick() {
     screen::playTouchSound();
     if (resetting_) return;
     resetting_ = true;
-    if (confirm_) confirm_->runAction(EaseBackIn::create(ScaleTo::create(0.5f, 0)));
-    if (progress_) progress_->runAction(EaseBackOut::create(ScaleTo::create(0.5f, 1)));
+    if (confirm_) confirm_->runAction(screen::shrinkOut());
+    if (progress_) progress_->runAction(screen::growIn());
 
     // The label belongs to the frame thread: the worker only hands texts over, in order.
     std::weak_ptr<Node> label = progressLabel_ ? progressLabel_->shared_from_this() : nullptr;
@@ -283,8 +274,7 @@ void Setting::resetDone(bool finished) {
     AdmobHelper::ShowToast("Data Berhasil Dihapus!");
     if (dim_) dim_->runAction(FadeOut::create(0.5f));
     if (progress_) {
-        progress_->runAction(Sequence::create(EaseBackIn::create(ScaleTo::create(0.5f, 0)),
-                                              CallFunc::create([this] { setButtonsEnabled(true); })));
+        progress_->runAction(Sequence::create(screen::shrinkOut(), CallFunc::create([this] { setButtonsEnabled(true); })));
     } else {
         setButtonsEnabled(true);
     }
