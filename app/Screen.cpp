@@ -42,6 +42,13 @@ void ScrollingBackground::show() {
     pattern_->setTextureRect({MyHelper::tx, MyHelper::ty, visible.width, visible.height});
 }
 
+std::shared_ptr<engine::Node> pictureOrStandIn(const std::string& file) {
+    if (auto sprite = engine::Sprite::create(file)) return sprite;
+    auto standIn = engine::Node::create();
+    standIn->setAnchorPoint({0.5f, 0.5f});
+    return standIn;
+}
+
 Header addHeader(engine::Node& layer, const std::string& title, std::function<void()> homeClick) {
     Header header;
     const engine::Size visible = engine::Director::instance().getVisibleSize();

@@ -57,6 +57,10 @@ private:
     engine::Sprite* pattern_ = nullptr;
 };
 
+// The picture as a sprite or, when its file is missing (already logged), an empty node in
+// its place, so that the animations and steps chained on it still run and the screen goes on.
+std::shared_ptr<engine::Node> pictureOrStandIn(const std::string& file);
+
 // The brown strip across the top with the screen's title and the home button.
 struct Header {
     engine::Sprite* strip = nullptr;

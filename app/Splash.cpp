@@ -8,7 +8,6 @@
 #include "engine/actions/IntervalActions.h"
 #include "engine/audio/Audio.h"
 #include "engine/render/ColorLayer.h"
-#include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
 #include "hub/MainMenu.h"
 
@@ -25,14 +24,16 @@ bool Splash::init() {
     addChild(ColorLayer::create(Color4(255, 255, 255, 255), visible.width, visible.height), -1);
     Audio::instance().playEffect("sound/tamberlo.mp3", false, 1, 0, 1);
 
-    if (auto maker = Sprite::create("splash.png")) {
+    {
+        auto maker = screen::pictureOrStandIn("splash.png");
         maker->setPosition(centre);
         maker->setScale(0);
         maker->runAction(Sequence::create(EaseBackOut::create(ScaleTo::create(1.0f, 1.0f)), DelayTime::create(2.0f),
                                           FadeOut::create(0.5f)));
         addChild(maker);
     }
-    if (auto product = Sprite::create("nurvelo.png")) {
+    {
+        auto product = screen::pictureOrStandIn("nurvelo.png");
         product->setPosition(centre);
         product->setOpacity(0);
         product->runAction(Sequence::create(DelayTime::create(3.5f), FadeIn::create(0.5f),

@@ -47,7 +47,8 @@ bool MainMenu::init() {
     background_.add(*this, Color3{11, 191, 31});
     buildNameBox();
 
-    if (auto title = Sprite::create("mainmenu/title.png")) {
+    {
+        auto title = screen::pictureOrStandIn("mainmenu/title.png");
         const Vec2 home = MyHelper::ToNormal(384, 300);
         if (MyHelper::prevScene == -1) {
             title->setPosition(home);

@@ -51,7 +51,7 @@ private:
     screen::ScrollingBackground background_;
     engine::Scale9Sprite* nameBox_ = nullptr;
     engine::Label* nameLabel_ = nullptr;
-    engine::Sprite* title_ = nullptr;
+    engine::Node* title_ = nullptr;  // the title picture (or its stand-in)
     engine::Menu* menu_ = nullptr;
     engine::MenuItemImage* play_ = nullptr;
     engine::MenuItemImage* tryOut_ = nullptr;

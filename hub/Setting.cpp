@@ -54,7 +54,8 @@ bool Setting::init() {
     header_ = screen::addHeader(*this, "Setting", [this] { homeClick(); });
     screen::enterHeader(header_, MyHelper::prevScene == 1);
 
-    if (auto title = Sprite::create("mainmenu/title.png")) {
+    {
+        auto title = screen::pictureOrStandIn("mainmenu/title.png");
         title->setPosition(MyHelper::ToNormal(384, 300));
         title->runAction(EaseBackOut::create(MoveTo::create(0.5f, {W / 2, c + 320})));
         title_ = title.get();
@@ -192,6 +193,7 @@ void Setting::shrinkButtons() {
 void Setting::homeClick() {
     screen::playTouchSound();
     if (!header_.strip || header_.strip->getNumberOfRunningActions() > 0) return;
+    leaving_ = true;  // the confirmation may still be open (back key): no reset from here on
     MyHelper::StopAllChildAction(this);
     const float H = Director::instance().getVisibleSize().height;
     header_.strip->runAction(Sequence::create(
@@ -232,15 +234,18 @@ void Setting::resetClick() {
 
 void Setting::tidakClick() {
     screen::playTouchSound();
+    if (resetting_) return;  // the buttons stay off until the reset's completion
     if (dim_) dim_->runAction(FadeOut::create(0.5f));
     if (confirm_) {
-        confirm_->runAction(Sequence::create(screen::shrinkOut(), CallFunc::create([this] { setButtonsEnabled(true); })));
+        confirm_->runAction(Sequence::create(screen::shrinkOut(), CallFunc::create([this] {
+                                                 if (!resetting_) setButtonsEnabled(true);
+                                             })));
     }
 }
 
 void Setting::yaClick() {
     screen::playTouchSound();
-    if (resetting_) return;
+    if (resetting_ || leaving_) return;
     resetting_ = true;
     if (confirm_) confirm_->runAction(screen::shrinkOut());
     if (progress_) progress_->runAction(screen::growIn());

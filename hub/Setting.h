@@ -44,7 +44,7 @@ private:
 
     screen::ScrollingBackground background_;
     screen::Header header_;
-    engine::Sprite* title_ = nullptr;
+    engine::Node* title_ = nullptr;  // the title picture (or its stand-in)
     engine::Menu* menu_ = nullptr;
     engine::MenuItemImage* music_ = nullptr;
     std::vector<engine::MenuItemImage*> buttons_;  // in the order of their delays
@@ -53,4 +53,5 @@ private:
     engine::Scale9Sprite* progress_ = nullptr;
     engine::Label* progressLabel_ = nullptr;
     bool resetting_ = false;
+    bool leaving_ = false;  // the exit to the main menu has begun
 };

@@ -35,6 +35,8 @@ void ActionRunner::add(Node* node, ActionPtr action) {
         // A node that died unannounced at this address: this is a new one.
         old = std::move(entry);
     }
+    // The node's destructor tells us it is gone, whether or not a shared_ptr owns it.
+    node->actionSlot_ = index_[node] + 1;
     action->addedInTick_ = ticking_ ? tick_ : 0;
     // Run again in the tick it finished in, it is still on the list: keep one entry.
     auto& list = node->actions_;
@@ -67,10 +69,11 @@ void ActionRunner::tick(float dt) {
         if (!node || !node->running_) continue;
         for (size_t j = 0; j < node->actions_.size(); ++j) {
             ActionPtr action = node->actions_[j];  // survives being stopped in its own step
-            if (!action->isRunning() || action->addedInTick_ == tick_) continue;
+            // One that ended here and was run on another node in this tick is that node's now.
+            if (action->getTarget() != node || action->addedInTick_ == tick_) continue;
             action->step(dt);
             if (action->isRunning() && action->isDone()) action->stop();
-            if (!node->running_ || !entries_[i].node) break;
+            if (!entries_[i].node || !node->running_) break;  // destroyed, or left the scene
         }
     }
     // Drop what stopped, and nodes left without actions. Released actions may own the last
@@ -92,7 +95,7 @@ void ActionRunner::tick(float dt) {
 void ActionRunner::takeStopped(Node& node, std::vector<ActionPtr>& out) {
     auto& list = node.actions_;
     auto keepEnd = std::stable_partition(list.begin(), list.end(),
-                                         [](const ActionPtr& a) { return a && a->isRunning(); });
+                                         [&node](const ActionPtr& a) { return a && a->getTarget() == &node; });
     std::move(keepEnd, list.end(), std::back_inserter(out));
     list.erase(keepEnd, list.end());
 }

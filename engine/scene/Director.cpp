@@ -93,8 +93,12 @@ void Director::shutdown() {
     overlays_->removeAllChildren();
     scheduler_.unscheduleAll();
     {
-        std::lock_guard<std::mutex> lock(tasksMutex_);
-        tasks_.clear();
+        // Dropped outside the lock: what a task holds may post again as it goes.
+        std::vector<std::function<void()>> dropped;
+        {
+            std::lock_guard<std::mutex> lock(tasksMutex_);
+            dropped.swap(tasks_);
+        }
     }
     lifecycle_.clear();
     clearTextInputSink();

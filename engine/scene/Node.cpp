@@ -406,29 +406,27 @@ void Node::setTransformFromPhysics(Vec2 position, float rotationDegrees) {
 void Node::onEnter() {
     running_ = true;
     transitionDone_ = false;
-    for (size_t i = 0; i < children_.size(); ++i) {
-        NodePtr child = children_[i];
-        if (!child->running_) child->onEnter();
-    }
+    // A child's code may sort or change our list (a lookup by tag sorts it): walk a copy.
+    const std::vector<NodePtr> children = children_;
+    for (const NodePtr& child : children)
+        if (child->parent_ == this && !child->running_) child->onEnter();
     if (body_) body_->nodeEntered(*this);
 }
 
 void Node::onEnterTransitionDidFinish() {
     transitionDone_ = true;
-    for (size_t i = 0; i < children_.size(); ++i) {
-        NodePtr child = children_[i];
-        child->onEnterTransitionDidFinish();
-    }
+    const std::vector<NodePtr> children = children_;
+    for (const NodePtr& child : children)
+        if (child->parent_ == this) child->onEnterTransitionDidFinish();
 }
 
 void Node::onExit() {
     running_ = false;
     transitionDone_ = false;
     if (body_) body_->nodeExited(*this);
-    for (size_t i = 0; i < children_.size(); ++i) {
-        NodePtr child = children_[i];
-        if (child->running_) child->onExit();
-    }
+    const std::vector<NodePtr> children = children_;
+    for (const NodePtr& child : children)
+        if (child->parent_ == this && child->running_) child->onExit();
 }
 
 // --- drawing ---

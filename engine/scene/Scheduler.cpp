@@ -149,7 +149,7 @@ void Scheduler::unscheduleAllForTarget(const Node* target) {
 
 void Scheduler::unscheduleAll() {
     for (auto& u : updates_) {
-        u.target->updateScheduled_ = false;
+        if (!u.dead) u.target->updateScheduled_ = false;  // a dead entry's node may be gone
         u.dead = true;
     }
     for (auto& t : timers_) t->dead = true;

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "engine/audio/Audio.h"
 #include "engine/base/Log.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/render/Label.h"
@@ -41,6 +42,19 @@ bool walkFrontToBack(Node& node, const std::function<bool(Node&)>& visit) {
         if ((*it)->getLocalZOrder() < 0 && walkFrontToBack(**it, visit)) return true;
     }
     return false;
+}
+
+// Whether anything of the node reaches the screen: an ancestor at scale 0 or one that passes
+// its opacity down while transparent hides it as surely as the visible flag does.
+bool isDrawn(const Node& node) {
+    const Transform world = node.getNodeToWorldTransform();
+    if (world.a * world.d - world.b * world.c == 0) return false;
+    float opacity = node.getOpacity() / 255.0f;
+    for (const Node* n = &node; opacity > 0 && n->getParent() && n->getParent()->isCascadeOpacityEnabled();) {
+        n = n->getParent();
+        opacity *= n->getOpacity() / 255.0f;
+    }
+    return opacity > 0;
 }
 
 bool labelShows(const Label& label, const std::string& text) {
@@ -95,6 +109,7 @@ bool Harness::boot() {
     MessageBox::clearRecord();
     Toast::clearRecord();
     OpenUrl::clearRecord();
+    Audio::instance().clearRecords();
     if (boot_) boot_();
     // The first frame draws the first scene, as a player would first see it.
     frame();
@@ -310,7 +325,7 @@ Label* Harness::findLabel(const std::string& text) const {
     Label* found = nullptr;
     walkVisible([&](Node& node) {
         auto* label = dynamic_cast<Label*>(&node);
-        if (label && label->getOpacity() > 0 && labelShows(*label, text)) found = label;
+        if (label && isDrawn(*label) && labelShows(*label, text)) found = label;
         return found != nullptr;
     });
     return found;

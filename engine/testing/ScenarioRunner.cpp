@@ -1,6 +1,7 @@
 #include "engine/testing/ScenarioRunner.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -19,7 +20,8 @@ bool toNumber(const std::string& text, double& out) {
     errno = 0;
     char* end = nullptr;
     out = std::strtod(text.c_str(), &end);
-    return errno == 0 && end && *end == '\0';
+    // inf and nan parse, but no wait, point or duration can be made of them.
+    return errno == 0 && end && *end == '\0' && std::isfinite(out);
 }
 
 bool toInt(const std::string& text, long& out) {

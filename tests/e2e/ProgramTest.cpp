@@ -131,6 +131,9 @@ TEST_F(ProgramTest, FailedExpectationExitsOneNamingTheLine) {
         {"expect-text \"unterminated\n", "line 1:"},
         {"fly 1 2\n", "line 1:"},
         {"expect-end\n", "line 1: the game has not ended"},
+        // Lines after the end cannot be checked, so they fail rather than pass unseen.
+        {"wait 8.2\nkey back\nwait 0.6\ntap-text \"Nanti Saja\"\nexpect-end\nexpect-text \"Tidak Ada\"\n",
+         "line 6: the game has ended"},
     };
     int i = 0;
     for (const Case& c : cases) {
@@ -138,6 +141,51 @@ TEST_F(ProgramTest, FailedExpectationExitsOneNamingTheLine) {
         const ProgramRun run = program("--headless --script " + script);
         EXPECT_EQ(run.status, 1) << c.script << run.output;
         EXPECT_NE(run.output.find(c.message), std::string::npos) << "expected \"" << c.message << "\" in: " << run.output;
+    }
+}
+
+TEST_F(ProgramTest, TextCountsAsShownOnlyWhenItIsDrawn) {
+    // The exit question waits at scale 0 and the report's boxes fade out with their figures:
+    // neither is shown then, whatever the labels' own opacity.
+    const std::string script = writeScenario("shown.txt",
+                                             "wait 8.2\n"
+                                             "expect-no-text \"Nanti Saja\"\n"
+                                             "key back\n"
+                                             "wait 0.6\n"
+                                             "expect-text \"Nanti Saja\"\n"
+                                             "key back\n"
+                                             "wait 1.1\n"
+                                             "expect-no-text \"Nanti Saja\"\n"
+                                             "tap-node mainmenu/b_setting.png\n"
+                                             "wait 2\n"
+                                             "tap-node setting/b_laporan.png\n"
+                                             "wait 2.5\n"
+                                             "expect-scene Laporan\n"
+                                             "expect-text \"Total Main: 0\"\n"
+                                             "key back\n"
+                                             "wait 0.6\n"
+                                             "expect-scene Laporan\n"
+                                             "expect-no-text \"Total Main: 0\"\n"
+                                             "wait 0.5\n"
+                                             "expect-scene Setting\n"
+                                             "tap-node stage/btn_home.png\n"
+                                             "wait 2\n"
+                                             "expect-scene MainMenu\n"
+                                             "key back\n"
+                                             "wait 0.6\n"
+                                             "tap-text \"Nanti Saja\"\n"
+                                             "expect-end\n");
+    const ProgramRun run = program("--headless --script " + script);
+    EXPECT_EQ(run.status, 0) << run.output;
+}
+
+TEST_F(ProgramTest, NumbersThatAreNotFiniteAreRefused) {
+    // An endless wait would hang the run instead of failing it.
+    for (const char* script : {"wait inf\n", "wait nan\n", "tap nan 10\n", "drag 0 0 10 10 inf\n"}) {
+        const std::string path = writeScenario("number.txt", script);
+        const ProgramRun run = runCommand("timeout 60 " + std::string(NURVELO_PROGRAM) + " --headless --script " + path);
+        EXPECT_EQ(run.status, 1) << script << run.output;
+        EXPECT_NE(run.output.find("line 1: "), std::string::npos) << script << run.output;
     }
 }
 

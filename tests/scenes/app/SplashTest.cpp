@@ -8,7 +8,9 @@
 #include "engine/audio/Audio.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/render/Sprite.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -123,6 +125,35 @@ TEST(StartUp, TheMainMenuReportsItsScreenName) {
     });
     EXPECT_TRUE(reported);
     EXPECT_TRUE(engine::Log::contains("Set Screen Name = [SCENE] Main Menu"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(StartUp, MissingPicturesAreLoggedAndTheGameStillReachesTheMainMenu) {
+    engine::Log::clear();
+    test_support::TempDir empty;
+    engine::testing::Harness h(headlessOptions(), [&] {
+        // Only the fonts: every picture, sound and question file is missing.
+        auto& files = engine::FileUtils::instance();
+        std::vector<std::string> paths{empty.path()};
+        for (const auto& p : files.searchPaths()) {
+            if (p.find("generated-assets") != std::string::npos) paths.push_back(p);
+        }
+        files.setSearchPaths(paths);
+        AppDelegate::applicationDidFinishLaunching();
+    });
+    h.wait(7.6);
+    EXPECT_EQ(h.sceneClass(), "MainMenu");
+    EXPECT_TRUE(engine::Log::contains("splash.png"));
+    EXPECT_TRUE(engine::Log::contains("datasoal.plist"));
+    EXPECT_TRUE(MyHelper::data_score.empty());
+    // The ways on still work: the settings open without their pictures.
+    h.key("back");
+    h.wait(0.6);
+    EXPECT_FALSE(h.hasEnded());
+    engine::FileUtils::instance().setSearchPaths(engine::FileUtils::defaultSearchPaths());
 }
 
 }  // namespace

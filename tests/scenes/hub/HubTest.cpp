@@ -4,12 +4,14 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
 
 #include "../GameHarness.h"
 #include "content/StoredKeys.h"
 #include "engine/audio/Audio.h"
 #include "engine/base/Log.h"
 #include "engine/platform/OpenUrl.h"
+#include "engine/platform/TaskPool.h"
 #include "engine/render/Label.h"
 #include "engine/render/Scale9Sprite.h"
 #include "engine/scene/Director.h"
@@ -79,6 +81,22 @@ void clearAndType(engine::testing::Harness& h, const std::string& text) {
     if (!text.empty()) h.type(text);
 }
 
+// Holds the settings' worker back, so a reset stays queued until letGo (or the end of scope).
+struct HeldWorker {
+    HeldWorker() {
+        engine::TaskPool::instance().enqueue(engine::TaskKind::Other, [f = release.get_future().share()] { f.wait(); },
+                                             nullptr);
+    }
+    ~HeldWorker() { letGo(); }
+    void letGo() {
+        if (held) release.set_value();
+        held = false;
+        engine::TaskPool::instance().waitUntilIdle();
+    }
+    std::promise<void> release;
+    bool held = true;
+};
+
 void rename(engine::testing::Harness& h, const std::string& text) {
     h.tap(h.screenCentreOf(*h.findNode("mainmenu/edit_nama.png")));
     h.wait(0.6);
@@ -144,19 +162,21 @@ TEST(MainMenu, TheBackKeyClosesTheNamePanelThenTheExitPanelThenOpensIt) {
     h.key("back");  // during its animation: no second effect
     h.wait(0.7);
     EXPECT_EQ(h.store().rawText("username").value_or("?"), "username");
-    auto* panel = dynamic_cast<engine::Node*>(h.findLabel("Nanti Saja"));
+    engine::Node* panel = h.findNode("mainmenu/panel_exit.png");
     ASSERT_TRUE(panel);
-    EXPECT_EQ(panel->getParent()->getParent()->getScale(), 0.0f);
+    EXPECT_EQ(panel->getScale(), 0.0f);
+    EXPECT_FALSE(h.hasText("Nanti Saja"));
     h.key("back");  // opens the exit question
     h.wait(0.6);
-    EXPECT_EQ(panel->getParent()->getParent()->getScale(), 1.0f);
+    EXPECT_EQ(panel->getScale(), 1.0f);
+    EXPECT_TRUE(h.hasText("Nanti Saja"));
     // The main buttons are off while it is open.
     h.tap(h.screenCentreOf(*h.findNode("mainmenu/b_setting.png")));
     h.wait(1.0);
     EXPECT_EQ(h.sceneClass(), "MainMenu");
     h.key("back");  // closes it
     h.wait(1.1);
-    EXPECT_EQ(panel->getParent()->getParent()->getScale(), 0.0f);
+    EXPECT_EQ(panel->getScale(), 0.0f);
     EXPECT_FALSE(h.hasEnded());
 }
 
@@ -305,8 +325,12 @@ TEST(Setting, TheResetShowsItsProgressAndClearsOnlySolvedLevels) {
     h.wait(1.0);
     h.tap(h.screenCentreOf(*h.findNode("setting/b_reset.png")));
     h.wait(0.6);
-    EXPECT_TRUE(h.hasText("Menghapus Data\n100%")) << ::testing::PrintToString(h.visibleTexts());
-    h.tap(h.screenCentreOf(*h.tapTargetFor(h.findLabel("Ya"))));
+    {
+        HeldWorker held;
+        h.tap(h.screenCentreOf(*h.tapTargetFor(h.findLabel("Ya"))));
+        h.wait(0.1);
+        EXPECT_TRUE(h.hasText("Menghapus Data\n100%")) << ::testing::PrintToString(h.visibleTexts());
+    }
     const auto giveUpAgain = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (setting->isResetting() && std::chrono::steady_clock::now() < giveUpAgain) h.frame();
     EXPECT_FALSE(setting->isResetting());
@@ -337,6 +361,60 @@ TEST(Setting, EndingTheAppDuringAResetFinishesItAndLeavesAWholeStore) {
     GameHarness again(device.options());
     for (int j = 0; j < 200; ++j) EXPECT_EQ(again.harness.store().rawText(StoredKeys::doneKey(2, j)).value_or("?"), "false") << j;
     EXPECT_EQ(engine::Log::warningCount(), 0u);
+}
+
+TEST(Setting, NoOtherScreenIsBuiltWhileAResetIsUnderWay) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> steps;  // taps on the panel's buttons ("Ya", "Tidak") or "back"
+    };
+    const Case cases[] = {
+        {"Tidak while the panel closes after Ya", {"Ya", "Tidak"}},
+        {"Ya while the panel closes after Tidak", {"Tidak", "Ya"}},
+        {"Ya while leaving on the back key", {"back", "Ya"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Device device;
+        device.useBank({4, 4});
+        GameHarness game(device.options());
+        auto& h = game.harness;
+        for (int j = 0; j < 4; ++j) h.store().setBool(StoredKeys::doneKey(1, j), true);
+        toSetting(h);
+        h.tap(h.screenCentreOf(*h.findNode("setting/b_reset.png")));
+        h.wait(0.6);
+        HeldWorker worker;
+        for (const std::string& step : c.steps) {
+            if (step == "back") {
+                h.key("back");
+            } else {
+                engine::Label* label = h.findLabel(step);
+                ASSERT_TRUE(label) << step;
+                h.tap(h.screenCentreOf(*h.tapTargetFor(label)));
+            }
+        }
+        h.wait(0.6);
+        if (engine::Node* home = h.findNode("stage/btn_home.png")) h.tap(h.screenCentreOf(*home));
+        h.wait(2.0);
+        if (h.sceneClass() != "Setting") {
+            // Left for the menu: then the reset must not have been started behind its back.
+            EXPECT_EQ(engine::TaskPool::instance().pendingTasks(), 1u);
+            worker.letGo();
+            for (int j = 0; j < 4; ++j) EXPECT_EQ(h.store().rawText(StoredKeys::doneKey(1, j)).value_or("?"), "true");
+            continue;
+        }
+        auto* setting = dynamic_cast<Setting*>(Director::instance().getRunningScene()->getChildByName("Setting"));
+        ASSERT_TRUE(setting);
+        EXPECT_TRUE(setting->isResetting());
+        worker.letGo();
+        h.wait(1.0);
+        EXPECT_FALSE(setting->isResetting());
+        for (int j = 0; j < 4; ++j) EXPECT_EQ(h.store().rawText(StoredKeys::doneKey(1, j)).value_or("?"), "false");
+        // Usable again once the reset is done.
+        h.tap(h.screenCentreOf(*h.findNode("stage/btn_home.png")));
+        h.wait(2.0);
+        EXPECT_EQ(h.sceneClass(), "MainMenu");
+    }
 }
 
 TEST(Setting, TheBackKeyIsIgnoredWhileTheHeaderSlidesIn) {

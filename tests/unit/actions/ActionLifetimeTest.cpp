@@ -2,6 +2,7 @@
 // and the count of running actions.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -149,6 +150,39 @@ TEST_F(ActionsLifetime, NodeDestroyedByAnotherNodesCallbackIsSkipped) {
     EXPECT_EQ(runner.nodeCount(), 0u);
 }
 
+// Starts an action from its constructor, before any shared_ptr owns it.
+class StartsInItsConstructor : public Node {
+public:
+    StartsInItsConstructor() { runAction(RepeatForever::create(DelayTime::create(1))); }
+};
+
+TEST_F(ActionsLifetime, NodeWithoutASharedOwnerIsForgottenWhenDestroyed) {
+    {
+        auto plain = std::make_unique<Node>();
+        plain->onEnter();
+        run(RepeatForever::create(DelayTime::create(1)), plain.get());
+        frames({0.1f});
+    }
+    EXPECT_EQ(runner.nodeCount(), 0u);
+    {
+        auto early = std::make_shared<StartsInItsConstructor>();
+        early->onEnter();
+        frames({0.1f});
+    }
+    EXPECT_EQ(runner.nodeCount(), 0u);
+    // Destroyed by its own action, in the middle of a frame.
+    auto doomed = std::make_unique<Node>();
+    doomed->onEnter();
+    int later = 0;
+    run(Sequence::create(CallFunc::create([&] { doomed.reset(); }), CallFunc::create([&] { ++later; })),
+        doomed.get());
+    run(RepeatForever::create(DelayTime::create(1)), doomed.get());
+    frames(3, 0.1f);
+    EXPECT_EQ(doomed, nullptr);
+    EXPECT_EQ(later, 0);
+    EXPECT_EQ(runner.nodeCount(), 0u);
+}
+
 TEST_F(ActionsLifetime, ActionsWaitWhileTheirNodeIsNotRunning) {
     Action* a = run(MoveBy::create(0.2f, Vec2{100, 0}));
     node->onExit();
@@ -190,6 +224,28 @@ TEST_F(ActionsLifetime, ActionRunAgainInTheFrameItEndedStepsOncePerFrame) {
     frames({0.05f});
     EXPECT_FLOAT_EQ(node->getPositionX(), 20.0f);
     EXPECT_EQ(running(), 0u);
+}
+
+TEST_F(ActionsLifetime, ActionMovedToAnotherNodeInTheFrameItEndedBelongsToThatNodeOnly) {
+    auto move = MoveBy::create(0.1f, Vec2{10, 0});
+    auto other = Node::create();
+    other->onEnter();
+    run(move);
+    run(CallFunc::create([&] { run(move, other.get()); }));
+    frames({0.1f});
+    EXPECT_FLOAT_EQ(node->getPositionX(), 10.0f);
+    EXPECT_EQ(running(), 0u);
+    EXPECT_EQ(running(*other), 1u);
+    frames({0.05f});
+    EXPECT_NEAR(other->getPositionX(), 5.0f, 1e-3);
+    // Stopping by tag on the first node leaves the other's action alone.
+    move->setTag(3);
+    node->stopActionByTag(3);
+    EXPECT_TRUE(move->isRunning());
+    frames({0.05f});
+    EXPECT_FLOAT_EQ(other->getPositionX(), 10.0f);
+    EXPECT_FLOAT_EQ(node->getPositionX(), 10.0f);
+    other->onExit();
 }
 
 TEST_F(ActionsLifetime, ClearStopsEverythingAndForgetsTheNodes) {

@@ -211,6 +211,48 @@ TEST(NodeLifecycle, EnterAndExitReachTheWholeSubtree) {
     EXPECT_EQ(journal, (std::vector<std::string>{"root:exit"}));
 }
 
+// Looks a sibling up through its parent, which sorts the parent's children, in one of the
+// lifecycle calls.
+class SiblingLookup : public Node {
+public:
+    enum class When { Enter, Ready, Exit } when = When::Enter;
+    void onEnter() override {
+        Node::onEnter();
+        if (when == When::Enter) lookUp();
+    }
+    void onEnterTransitionDidFinish() override {
+        Node::onEnterTransitionDidFinish();
+        if (when == When::Ready) lookUp();
+    }
+    void onExit() override {
+        if (when == When::Exit) lookUp();
+        Node::onExit();
+    }
+
+private:
+    void lookUp() { (void)getParent()->getChildByName("c"); }
+};
+
+TEST(NodeLifecycle, ChildSortingItsSiblingsMidWalkLeavesNoneOut) {
+    using When = SiblingLookup::When;
+    for (When when : {When::Enter, When::Ready, When::Exit}) {
+        SCOPED_TRACE(static_cast<int>(when));
+        std::vector<std::string> journal;
+        auto root = Node::create();
+        auto looker = std::make_shared<SiblingLookup>();
+        looker->when = when;
+        // Added first but drawn last: the lookup reorders the list under the walk.
+        root->addChild(looker, 2);
+        root->addChild(RecordingNode::make("b", &journal), 0, "b");
+        root->addChild(RecordingNode::make("c", &journal), 1, "c");
+        root->onEnter();
+        root->onEnterTransitionDidFinish();
+        root->onExit();
+        EXPECT_EQ(journal, (std::vector<std::string>{"b:enter", "c:enter", "b:ready", "c:ready", "b:exit",
+                                                     "c:exit"}));
+    }
+}
+
 TEST(NodeLifecycle, GetSceneFindsTheRootScene) {
     auto scene = engine::Scene::create();
     auto mid = Node::create();
