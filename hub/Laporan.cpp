@@ -60,18 +60,19 @@ bool Laporan::init() {
     const float n = static_cast<float>(subjects.size());
     const float innerHeight = std::max(visible.height - 238, n * kBoxPitch - 9);
     scroll->setInnerContainerSize({visible.width, innerHeight});
-    for (size_t i = 0; i < subjects.size(); ++i) addSubjectBox(*scroll->getInnerContainer(), static_cast<int>(i), innerHeight);
+    for (size_t i = 0; i < subjects.size(); ++i) {
+        addSubjectBox(*scroll->getInnerContainer(), subjects[i], static_cast<int>(i), innerHeight);
+    }
     addChild(scroll);
 
     screen::playBackgroundMusic();
     return true;
 }
 
-void Laporan::addSubjectBox(Node& container, int i, float innerHeight) {
-    const std::optional<Subject> subject = QuestionBank::subject(i);
+void Laporan::addSubjectBox(Node& container, const Subject& subject, int i, float innerHeight) {
     const Size visible = Director::instance().getVisibleSize();
     auto box = Scale9Sprite::create("laporan/box.png");
-    if (!box || !subject) return;
+    if (!box) return;
     const Size size{kBoxWidth, kBoxHeight};
     box->setContentSize(size);
     box->setPosition(visible.width / 2, innerHeight - 127 - static_cast<float>(i) * kBoxPitch);
@@ -79,11 +80,11 @@ void Laporan::addSubjectBox(Node& container, int i, float innerHeight) {
     box->setOpacity(0);
     box->runAction(FadeIn::create(0.5f));
 
-    auto name = text(subject->nama_mapel, 48, Color4(11, 191, 31, 255), {0, 0.5f});
+    auto name = text(subject.nama_mapel, 48, Color4(11, 191, 31, 255), {0, 0.5f});
     name->setPosition(MyHelper::ToNormal(190, 38, size));
     box->addChild(name);
 
-    if (auto icon = Sprite::create(subject->icon)) {
+    if (auto icon = Sprite::create(subject.icon)) {
         icon->setPosition(icon->getContentSize().width / 2 + 25, 150);
         box->addChild(icon);
     }

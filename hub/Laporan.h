@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/Screen.h"
+#include "content/QuestionBank.h"
 #include "engine/scene/Layer.h"
 
 namespace engine {
@@ -20,7 +21,7 @@ public:
     void homeClick();
 
 private:
-    void addSubjectBox(engine::Node& container, int index, float innerHeight);
+    void addSubjectBox(engine::Node& container, const Subject& subject, int index, float innerHeight);
 
     screen::ScrollingBackground background_;
     screen::Header header_;
