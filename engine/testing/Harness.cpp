@@ -353,7 +353,8 @@ bool Harness::hasText(const std::string& text) const {
 std::vector<std::string> Harness::visibleTexts() const {
     std::vector<std::string> texts;
     walkVisible([&](Node& node) {
-        if (auto* label = dynamic_cast<Label*>(&node)) texts.push_back(label->getString());
+        auto* label = dynamic_cast<Label*>(&node);
+        if (label && isDrawn(*label)) texts.push_back(label->getString());
         return false;
     });
     for (const auto& box : MessageBox::shown()) {

@@ -11,6 +11,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/SettingsStore.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/Warnings.h"
 
 namespace fs = std::filesystem;
 
@@ -156,9 +157,7 @@ TEST_F(ContentFixture, MalformedContentIsNamedInTheLogAndReadAsEmpty) {
         if (c.subjects > 0) {
             EXPECT_EQ(MyHelper::data_score[0].size(), static_cast<size_t>(c.levels));
         }
-        bool named = false;
-        for (const auto& w : engine::Log::warnings()) named = named || w.find(c.logged) != std::string::npos;
-        EXPECT_TRUE(named) << "no warning contains: " << c.logged;
+        EXPECT_GT(test_support::warningsNaming(c.logged), 0u) << "no warning contains: " << c.logged;
     }
 }
 

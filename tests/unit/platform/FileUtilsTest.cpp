@@ -6,6 +6,7 @@
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/Warnings.h"
 
 namespace {
 
@@ -15,12 +16,7 @@ using test_support::readFile;
 using test_support::ScopedEnv;
 using test_support::TempDir;
 
-size_t warningsNaming(const std::string& name) {
-    size_t n = 0;
-    for (const auto& line : Log::warnings())
-        if (line.find(name) != std::string::npos) ++n;
-    return n;
-}
+using test_support::warningsNaming;
 
 class FileUtilsTest : public ::testing::Test {
 protected:

@@ -8,6 +8,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/PropertyList.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/Warnings.h"
 
 namespace {
 
@@ -17,12 +18,7 @@ using engine::ValueList;
 using engine::ValueMap;
 using test_support::TempDir;
 
-size_t warningsNaming(const std::string& name) {
-    size_t n = 0;
-    for (const auto& line : Log::warnings())
-        if (line.find(name) != std::string::npos) ++n;
-    return n;
-}
+using test_support::warningsNaming;
 
 class PropertyListTest : public ::testing::Test {
 protected:

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "tests/support/Warnings.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/FontCache.h"
 #include "engine/render/Renderer.h"
@@ -114,12 +115,7 @@ protected:
                       static_cast<uint8_t>(p >> 24));
     }
 
-    static size_t warningsNaming(const std::string& name) {
-        size_t n = 0;
-        for (const std::string& line : Log::warnings())
-            if (line.find(name) != std::string::npos) ++n;
-        return n;
-    }
+    static size_t warningsNaming(const std::string& name) { return test_support::warningsNaming(name); }
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdl_ = nullptr;
