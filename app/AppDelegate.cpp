@@ -2,12 +2,13 @@
 
 #include "app/MyHelper.h"
 #include "app/Splash.h"
+#include "hub/MainMenu.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 
 using namespace engine;
 
-bool AppDelegate::applicationDidFinishLaunching() {
+bool AppDelegate::applicationDidFinishLaunching(bool skipSplash) {
     auto& director = Director::instance();
     if (!director.isInitialized()) {
         DirectorConfig config;
@@ -22,6 +23,6 @@ bool AppDelegate::applicationDidFinishLaunching() {
         director.setDesignResolutionSize(768, 1280, FitPolicy::FixedWidth);
     }
     MyHelper::SetDesignResolutionSize({768, 1280});
-    director.runWithScene(Splash::createScene());
+    director.runWithScene(skipSplash ? MainMenu::createScene() : Splash::createScene());
     return true;
 }

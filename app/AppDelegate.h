@@ -2,6 +2,7 @@
 // The game's start: called once the engine is up.
 class AppDelegate {
 public:
-    // The view, the frame interval, the design resolution and its fit, then the splash.
-    static bool applicationDidFinishLaunching();
+    // The view, the frame interval, the design resolution and its fit, then the splash (or,
+    // skipping it, the main menu).
+    static bool applicationDidFinishLaunching(bool skipSplash = false);
 };

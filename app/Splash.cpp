@@ -1,6 +1,7 @@
 #include "app/Splash.h"
 
 #include "app/Screen.h"
+#include "app/ScreenRegistry.h"
 #include "content/QuestionBank.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/Ease.h"
@@ -14,6 +15,10 @@
 using namespace engine;
 
 std::shared_ptr<Scene> Splash::createScene() { return screen::createScene<Splash>(); }
+
+namespace {
+const screen::Registration kScreen{"Splash", Splash::createScene};
+}
 
 bool Splash::init() {
     setName("Splash");

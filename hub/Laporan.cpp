@@ -5,6 +5,7 @@
 
 #include "app/AdmobHelper.h"
 #include "app/MyHelper.h"
+#include "app/ScreenRegistry.h"
 #include "content/QuestionBank.h"
 #include "content/StoredKeys.h"
 #include "engine/actions/CompositeActions.h"
@@ -35,6 +36,10 @@ LabelPtr text(const std::string& s, float size, Color4 color, Vec2 anchor) {
 }  // namespace
 
 std::shared_ptr<Scene> Laporan::createScene() { return screen::createScene<Laporan>(); }
+
+namespace {
+const screen::Registration kScreen{"Laporan", Laporan::createScene};
+}
 
 bool Laporan::init() {
     setName("Laporan");

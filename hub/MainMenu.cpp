@@ -2,6 +2,7 @@
 
 #include "app/AdmobHelper.h"
 #include "app/MyHelper.h"
+#include "app/ScreenRegistry.h"
 #include "content/QuestionBank.h"
 #include "content/StoredKeys.h"
 #include "engine/actions/CompositeActions.h"
@@ -35,6 +36,10 @@ ButtonPtr exitButton(const std::string& title, std::function<void()> click) {
 }  // namespace
 
 std::shared_ptr<Scene> MainMenu::createScene() { return screen::createScene<MainMenu>(); }
+
+namespace {
+const screen::Registration kScreen{"MainMenu", MainMenu::createScene};
+}
 
 bool MainMenu::init() {
     setName("MainMenu");

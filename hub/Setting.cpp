@@ -2,6 +2,7 @@
 
 #include "app/AdmobHelper.h"
 #include "app/MyHelper.h"
+#include "app/ScreenRegistry.h"
 #include "content/StoredKeys.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/Ease.h"
@@ -36,6 +37,10 @@ ButtonPtr panelButton(const std::string& title, std::function<void()> click) {
 }  // namespace
 
 std::shared_ptr<Scene> Setting::createScene() { return screen::createScene<Setting>(); }
+
+namespace {
+const screen::Registration kScreen{"Setting", Setting::createScene};
+}
 
 bool Setting::init() {
     setName("Setting");

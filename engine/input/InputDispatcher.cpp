@@ -158,6 +158,8 @@ void InputDispatcher::finish(int id, Phase phase, Vec2 location) {
 }
 
 void InputDispatcher::keyPressed(int code) {
+    if (isKeyDown(code)) return;
+    heldKeys_.push_back(code);
     std::vector<std::shared_ptr<KeyListener>> listeners;
     collectKeyListeners(listeners);
     for (const auto& l : listeners) {
@@ -169,6 +171,7 @@ void InputDispatcher::keyPressed(int code) {
 }
 
 void InputDispatcher::keyReleased(int code) {
+    std::erase(heldKeys_, code);
     std::vector<std::shared_ptr<KeyListener>> listeners;
     collectKeyListeners(listeners);
     for (const auto& l : listeners) {
@@ -177,6 +180,15 @@ void InputDispatcher::keyReleased(int code) {
         auto keep = hold(owner);
         l->onKeyReleased(code);
     }
+}
+
+bool InputDispatcher::isKeyDown(int code) const {
+    return std::find(heldKeys_.begin(), heldKeys_.end(), code) != heldKeys_.end();
+}
+
+void InputDispatcher::releaseAllKeys() {
+    const std::vector<int> held = heldKeys_;
+    for (int code : held) keyReleased(code);
 }
 
 }  // namespace engine

@@ -36,11 +36,19 @@ public:
     bool isTouchDown(int id) const;
     size_t activeTouchCount() const { return active_.size(); }
 
+    // A press of a key already down (a repeat) is not passed on again.
     void keyPressed(int code);
     void keyReleased(int code);
+    // Held keys, for steps that poll them every frame.
+    bool isKeyDown(int code) const;
+    // Releases every held key, telling the listeners (focus lost, background).
+    void releaseAllKeys();
 
     // Forgets touches in progress without telling anyone (shutdown).
-    void reset() { active_.clear(); }
+    void reset() {
+        active_.clear();
+        heldKeys_.clear();
+    }
 
 private:
     enum class Phase { Moved, Ended, Cancelled };
@@ -58,6 +66,7 @@ private:
     RootsProvider roots_;
     std::vector<Active> active_;
     bool touchEnabled_ = true;
+    std::vector<int> heldKeys_;
 };
 
 }  // namespace engine

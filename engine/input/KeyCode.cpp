@@ -14,7 +14,9 @@ int keyCodeFromSdl(SDL_Keycode key) {
         case SDLK_UP: return KeyCode::Up;
         case SDLK_DOWN: return KeyCode::Down;
         case SDLK_SPACE: return KeyCode::Space;
-        default: return KeyCode::None;
+        default:
+            if (key >= SDLK_a && key <= SDLK_z) return KeyCode::letter(static_cast<char>(key));
+            return KeyCode::None;
     }
 }
 

@@ -97,13 +97,20 @@ size_t TaskPool::pendingTasks() const {
     return n;
 }
 
+bool TaskPool::idleLocked() const {
+    for (const Worker& w : workers_)
+        if (!w.queue.empty() || w.busy) return false;
+    return true;
+}
+
 void TaskPool::waitUntilIdle() {
     std::unique_lock lock(mutex_);
-    idle_.wait(lock, [&] {
-        for (const Worker& w : workers_)
-            if (!w.queue.empty() || w.busy) return false;
-        return true;
-    });
+    idle_.wait(lock, [&] { return idleLocked(); });
+}
+
+bool TaskPool::waitUntilIdleFor(std::chrono::milliseconds timeout) {
+    std::unique_lock lock(mutex_);
+    return idle_.wait_for(lock, timeout, [&] { return idleLocked(); });
 }
 
 }  // namespace engine

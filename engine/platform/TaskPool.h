@@ -10,6 +10,7 @@
 //
 // A completion waits in the Director's queue until the next frame starts; a Director shut
 // down before then drops it.
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -54,6 +55,8 @@ public:
     size_t pendingTasks() const;
     // Blocks until every queued task has returned (its completion is then posted).
     void waitUntilIdle();
+    // The same, for at most `timeout`; false when work was still queued or running then.
+    bool waitUntilIdleFor(std::chrono::milliseconds timeout);
 
 private:
     TaskPool();
@@ -68,6 +71,7 @@ private:
         bool busy = false;
     };
     void run(TaskKind kind);
+    bool idleLocked() const;
     static size_t slot(TaskKind kind) { return static_cast<size_t>(kind); }
 
     static constexpr size_t kKinds = 3;

@@ -136,7 +136,10 @@ ParticleConfig ParticleConfig::fromValue(const Value& dict, const std::string& s
                  r.wrongType(k, v, "a bool");
          }},
     };
-    for (const auto& [key, value] : dict.asMap()) {
+    for (const auto& entry : dict.asMap()) {
+        // Named, not bound: clang 14 cannot capture a structured binding.
+        const std::string& key = entry.first;
+        const Value& value = entry.second;
         auto it = std::find_if(std::begin(fields), std::end(fields),
                                [&](const auto& f) { return key == f.first; });
         if (it == std::end(fields))

@@ -101,6 +101,7 @@ void Director::shutdown() {
         }
     }
     lifecycle_.clear();
+    frameGate_ = nullptr;
     clearTextInputSink();
     for (auto& c : captures_)
         if (c.done) c.done(false, c.path);
@@ -234,6 +235,7 @@ void Director::frame(bool drawIt) {
         return;
     }
     inFrame_ = true;
+    if (frameGate_) frameGate_();
     runTasks();
     pollEvents();
     if (background_ || ended_) {
@@ -498,6 +500,7 @@ void Director::enterBackground() {
     background_ = true;
     log("director: background");
     input_.cancelAllTouches();
+    input_.releaseAllKeys();
     notify(LifecycleEvent::Background);
 }
 
@@ -549,7 +552,10 @@ void Director::handleEvent(const SDL_Event& e) {
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_MAXIMIZED: enterForeground(); break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED: refit(); break;
-                case SDL_WINDOWEVENT_FOCUS_LOST: input_.cancelAllTouches(); break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    input_.cancelAllTouches();
+                    input_.releaseAllKeys();  // their key-up goes to another window
+                    break;
                 default: break;
             }
             break;
@@ -591,6 +597,7 @@ void Director::handleEvent(const SDL_Event& e) {
                 if (down) textKeySink_(code);  // held keys repeat while editing
                 break;
             }
+            if (textInput_ && isTypingKey(code)) break;  // it arrives as text
             if (e.key.repeat) break;
             if (down) input_.keyPressed(code);
             else input_.keyReleased(code);

@@ -109,6 +109,9 @@ public:
     // Runs `task` on the frame thread at the start of the next frame. Any thread.
     void post(std::function<void()> task);
     size_t pendingTasks() const;
+    // Runs at the start of every frame, before the posted tasks: a scripted headless run
+    // waits there for background work, so the virtual clock never outruns it.
+    void setFrameGate(std::function<void()> gate) { frameGate_ = std::move(gate); }
     int addLifecycleListener(std::function<void(LifecycleEvent)> listener);
     void removeLifecycleListener(int id);
     // The app goes to the background: frames stop (tasks stay queued), touches in progress
@@ -205,6 +208,7 @@ private:
     // Tasks and lifecycle.
     mutable std::mutex tasksMutex_;
     std::vector<std::function<void()>> tasks_;
+    std::function<void()> frameGate_;
     std::vector<std::pair<int, std::function<void(LifecycleEvent)>>> lifecycle_;
     int nextListenerId_ = 1;
 

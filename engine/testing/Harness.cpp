@@ -2,9 +2,11 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <optional>
 #include <thread>
 
 #include "engine/audio/Audio.h"
@@ -15,6 +17,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/platform/OpenUrl.h"
+#include "engine/platform/TaskPool.h"
 #include "engine/ui/MessageBox.h"
 #include "engine/ui/Toast.h"
 
@@ -70,10 +73,18 @@ struct KeyName {
     SDL_Keycode code;
 };
 constexpr KeyName kKeys[] = {
-    {"back", SDLK_ESCAPE}, {"backspace", SDLK_BACKSPACE}, {"left", SDLK_LEFT},
-    {"right", SDLK_RIGHT}, {"up", SDLK_UP},               {"down", SDLK_DOWN},
-    {"space", SDLK_SPACE}, {"return", SDLK_RETURN},
+    {"back", SDLK_ESCAPE}, {"escape", SDLK_ESCAPE}, {"backspace", SDLK_BACKSPACE}, {"left", SDLK_LEFT},
+    {"right", SDLK_RIGHT}, {"up", SDLK_UP},         {"down", SDLK_DOWN},           {"space", SDLK_SPACE},
+    {"return", SDLK_RETURN}, {"enter", SDLK_RETURN},
 };
+
+// A key's SDL code from its scenario name: the named keys above, or a single letter a to z.
+std::optional<SDL_Keycode> sdlKeyNamed(const std::string& name) {
+    for (const auto& k : kKeys)
+        if (name == k.name) return k.code;
+    if (name.size() == 1 && name[0] >= 'a' && name[0] <= 'z') return static_cast<SDL_Keycode>(name[0]);
+    return std::nullopt;
+}
 
 }  // namespace
 
@@ -94,6 +105,7 @@ Harness::Harness(RuntimeOptions options, BootFunction boot) : options_(std::move
 }
 
 Harness::~Harness() {
+    if (booted_) Director::instance().setFrameGate(nullptr);
     Runtime::stop();
     if (ownsDataDir_) {
         std::error_code ec;
@@ -110,10 +122,23 @@ bool Harness::boot() {
     Toast::clearRecord();
     OpenUrl::clearRecord();
     Audio::instance().clearRecords();
+    Director::instance().setFrameGate([this] { beforeFrame(); });
     if (boot_) boot_();
     // The first frame draws the first scene, as a player would first see it.
     frame();
     return true;
+}
+
+void Harness::beforeFrame() {
+    // Scripted headless runs are deterministic: a frame starts only once every task handed
+    // to the pool has returned and posted its completion, however slow the machine.
+    if (options_.headless && failure_.empty() &&
+        !TaskPool::instance().waitUntilIdleFor(std::chrono::milliseconds(kBackgroundTimeoutMs))) {
+        failure_ = "background work did not finish within " + std::to_string(kBackgroundTimeoutMs / 1000) +
+                   " s of real time";
+        logWarning("harness: %s", failure_.c_str());
+    }
+    for (int key : keysHeld_) pushKey(SDL_KEYDOWN, key, true);
 }
 
 void Harness::frame() {
@@ -217,24 +242,95 @@ void Harness::drag(Vec2 from, Vec2 to, double seconds) {
     touchUp(to);
 }
 
+void Harness::pushKey(uint32_t type, int sdlKey, bool repeat) {
+    SDL_Event event{};
+    event.type = type;
+    event.key.windowID = SDL_GetWindowID(Director::instance().sdlWindow());
+    event.key.keysym.sym = sdlKey;
+    event.key.keysym.scancode = SDL_GetScancodeFromKey(sdlKey);
+    event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    event.key.repeat = repeat ? 1 : 0;
+    SDL_PushEvent(&event);
+}
+
+const std::vector<std::string>& Harness::keyNames() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> all;
+        for (const auto& k : kKeys) all.emplace_back(k.name);
+        for (char c = 'a'; c <= 'z'; ++c) all.emplace_back(1, c);
+        return all;
+    }();
+    return names;
+}
+
 bool Harness::key(const std::string& name) {
-    for (const auto& k : kKeys) {
-        if (name != k.name) continue;
-        if (!boot()) return false;
-        SDL_Event event{};
-        event.key.windowID = SDL_GetWindowID(Director::instance().sdlWindow());
-        event.key.keysym.sym = k.code;
-        event.key.keysym.scancode = SDL_GetScancodeFromKey(k.code);
-        event.type = SDL_KEYDOWN;
-        event.key.state = SDL_PRESSED;
-        SDL_PushEvent(&event);
-        event.type = SDL_KEYUP;
-        event.key.state = SDL_RELEASED;
-        SDL_PushEvent(&event);
-        frame();
-        return true;
-    }
-    return false;
+    const auto code = sdlKeyNamed(name);
+    if (!code || !boot()) return false;
+    const bool held = std::find(keysHeld_.begin(), keysHeld_.end(), *code) != keysHeld_.end();
+    if (!held) pushKey(SDL_KEYDOWN, *code, false);
+    pushKey(SDL_KEYUP, *code, false);
+    std::erase(keysHeld_, *code);
+    frame();
+    return true;
+}
+
+bool Harness::keyDown(const std::string& name) {
+    const auto code = sdlKeyNamed(name);
+    if (!code || !boot()) return false;
+    const bool held = std::find(keysHeld_.begin(), keysHeld_.end(), *code) != keysHeld_.end();
+    pushKey(SDL_KEYDOWN, *code, held);
+    if (!held) keysHeld_.push_back(*code);
+    frame();
+    return true;
+}
+
+bool Harness::keyUp(const std::string& name) {
+    const auto code = sdlKeyNamed(name);
+    if (!code || !boot()) return false;
+    pushKey(SDL_KEYUP, *code, false);
+    std::erase(keysHeld_, *code);
+    frame();
+    return true;
+}
+
+void Harness::pushFinger(uint32_t type, int finger, Vec2 point) {
+    auto& director = Director::instance();
+    const Vec2 px = toPixels(point);
+    int w = 1, h = 1;
+    SDL_GetWindowSize(director.sdlWindow(), &w, &h);
+    SDL_Event event{};
+    event.type = type;
+    event.tfinger.touchId = 1;
+    event.tfinger.fingerId = finger;
+    event.tfinger.x = px.x / static_cast<float>(std::max(1, w));
+    event.tfinger.y = px.y / static_cast<float>(std::max(1, h));
+    event.tfinger.pressure = type == SDL_FINGERUP ? 0.0f : 1.0f;
+    event.tfinger.windowID = SDL_GetWindowID(director.sdlWindow());
+    SDL_PushEvent(&event);
+}
+
+bool Harness::fingerDown(int finger, Vec2 point) {
+    if (finger < 1 || finger > kFingers || !boot()) return false;
+    if (std::find(fingersDown_.begin(), fingersDown_.end(), finger) == fingersDown_.end())
+        fingersDown_.push_back(finger);
+    pushFinger(SDL_FINGERDOWN, finger, point);
+    frame();
+    return true;
+}
+
+bool Harness::fingerMove(int finger, Vec2 point) {
+    if (std::find(fingersDown_.begin(), fingersDown_.end(), finger) == fingersDown_.end() || !boot()) return false;
+    pushFinger(SDL_FINGERMOTION, finger, point);
+    frame();
+    return true;
+}
+
+bool Harness::fingerUp(int finger, Vec2 point) {
+    if (std::find(fingersDown_.begin(), fingersDown_.end(), finger) == fingersDown_.end() || !boot()) return false;
+    std::erase(fingersDown_, finger);
+    pushFinger(SDL_FINGERUP, finger, point);
+    frame();
+    return true;
 }
 
 void Harness::type(const std::string& utf8) {

@@ -45,11 +45,23 @@ public:
 
     void tap(Vec2 point);
     void drag(Vec2 from, Vec2 to, double seconds);
+    // The mouse: one pointer, pressed, moved and released.
     void touchDown(Vec2 point);
     void touchMove(Vec2 point);
     void touchUp(Vec2 point);
-    // back, backspace, left, right, up, down, space, return
+    // A finger of a touch screen (1 to kFingers), held over as many frames as the caller
+    // waits; several fingers may be down at once. False for a finger out of range, or a
+    // move or release of a finger that is not down.
+    static constexpr int kFingers = 10;
+    bool fingerDown(int finger, Vec2 point);
+    bool fingerMove(int finger, Vec2 point);
+    bool fingerUp(int finger, Vec2 point);
+    // A key pressed and released (key), or held from keyDown to keyUp; while held, every
+    // frame sees a repeat of it, as a held key on a keyboard gives. Names: keyNames().
     bool key(const std::string& name);
+    bool keyDown(const std::string& name);
+    bool keyUp(const std::string& name);
+    static const std::vector<std::string>& keyNames();
     void type(const std::string& utf8);
     // Screenshot of the visible area as PNG; true once written.
     bool shot(const std::string& path);
@@ -69,6 +81,8 @@ public:
     // The running screen's class: the name of the scene's first named child.
     std::string sceneClass() const;
     bool hasEnded() const;
+    // Why the run can no longer be trusted (background work that never finished), or "".
+    const std::string& failure() const { return failure_; }
     // The settings store of this device, opened on the data folder even before boot.
     SettingsStore& store();
 
@@ -78,8 +92,15 @@ public:
     Vec2 toWorld(Vec2 point) const;
     Vec2 toPixels(Vec2 point) const;
 
+    // How long a headless frame waits, in real time, for work handed to the task pool.
+    static constexpr int kBackgroundTimeoutMs = 60000;
+
 private:
     void pushMouse(uint32_t type, Vec2 point);
+    void pushFinger(uint32_t type, int finger, Vec2 point);
+    void pushKey(uint32_t type, int sdlKey, bool repeat);
+    // Before every headless frame: background work has returned, held keys repeat.
+    void beforeFrame();
     void walkVisible(const std::function<bool(Node&)>& visit) const;
 
     RuntimeOptions options_;
@@ -88,6 +109,9 @@ private:
     bool ownsDataDir_ = false;
     bool booted_ = false;
     bool pressed_ = false;
+    std::vector<int> fingersDown_;
+    std::vector<int> keysHeld_;  // SDL key codes
+    std::string failure_;
 };
 
 }  // namespace engine::testing

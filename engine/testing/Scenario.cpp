@@ -19,7 +19,9 @@ const std::map<std::string, Arity>& commandTable() {
         {"expect-text", {1, 1}}, {"expect-no-text", {1, 1}}, {"expect-log", {1, 1}},
         {"expect-store", {2, 2}}, {"set-store", {3, 3}},   {"expect-end", {0, 0}},
         {"quit", {0, 0}},        {"expect-sound", {1, 1}}, {"resize", {2, 2}},
-        {"background", {0, 0}},  {"foreground", {0, 0}},
+        {"background", {0, 0}},  {"foreground", {0, 0}},  {"key-down", {1, 1}},
+        {"key-up", {1, 1}},      {"touch-down", {2, 3}},   {"touch-move", {2, 3}},
+        {"touch-up", {2, 3}},
     };
     return table;
 }

@@ -34,6 +34,16 @@ bool toInt(const std::string& text, long& out) {
 
 std::string quoted(const std::string& text) { return "\"" + text + "\""; }
 
+std::string keyList() {
+    std::string list;
+    for (const auto& name : Harness::keyNames()) {
+        if (name.size() == 1 && name != "a") continue;  // letters are shown as a range
+        if (!list.empty()) list += ", ";
+        list += name == "a" ? "a to z" : name;
+    }
+    return list;
+}
+
 std::string shownTexts(const Harness& harness) {
     std::string list;
     for (const auto& text : harness.visibleTexts()) {
@@ -65,6 +75,7 @@ ScenarioOutcome ScenarioRunner::run(const std::string& text) {
         const ScenarioCommand& command = commands[i];
         bool quit = false;
         std::string problem = execute(command, quit);
+        if (problem.empty() && !harness_.failure().empty()) problem = harness_.failure();
         if (!problem.empty()) {
             return {false, "line " + std::to_string(command.line) + ": " + problem + ": " + command.source, false};
         }
@@ -127,8 +138,24 @@ std::string ScenarioRunner::execute(const ScenarioCommand& c, bool& quit) {
         harness_.tap(harness_.screenCentreOf(*harness_.tapTargetFor(label)));
         return "";
     }
-    if (verb == "key") {
-        if (!harness_.key(a[0])) return "unknown key " + quoted(a[0]) + " (back, backspace, left, right, up, down, space)";
+    if (verb == "key" || verb == "key-down" || verb == "key-up") {
+        const bool known = verb == "key" ? harness_.key(a[0]) : verb == "key-down" ? harness_.keyDown(a[0])
+                                                                                   : harness_.keyUp(a[0]);
+        if (!known) return "unknown key " + quoted(a[0]) + " (" + keyList() + ")";
+        return "";
+    }
+    if (verb == "touch-down" || verb == "touch-move" || verb == "touch-up") {
+        double x = 0, y = 0;
+        if (!toNumber(a[0], x) || !toNumber(a[1], y)) return verb + " needs two numbers and maybe a finger";
+        long finger = 1;
+        if (a.size() > 2 && (!toInt(a[2], finger) || finger < 1 || finger > Harness::kFingers))
+            return "a finger is a number from 1 to " + std::to_string(Harness::kFingers);
+        const Vec2 at{static_cast<float>(x), static_cast<float>(y)};
+        const int f = static_cast<int>(finger);
+        const bool done = verb == "touch-down" ? harness_.fingerDown(f, at)
+                          : verb == "touch-move" ? harness_.fingerMove(f, at)
+                                                 : harness_.fingerUp(f, at);
+        if (!done) return "finger " + std::to_string(f) + " is not down";
         return "";
     }
     if (verb == "type") {

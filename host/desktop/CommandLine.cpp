@@ -58,6 +58,20 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
             if (!value(o.assetDir)) break;
         } else if (a == "--script") {
             if (!value(o.script)) break;
+        } else if (a == "--skip-splash") {
+            o.skipSplash = true;
+        } else if (a == "--monkey") {
+            if (!value(v)) break;
+            char* end = nullptr;
+            errno = 0;
+            const long n = std::strtol(v.c_str(), &end, 10);
+            if (v.empty() || errno != 0 || *end != '\0' || n <= 0) {
+                r.error = "--monkey takes a number of events above 0, got " + v;
+                break;
+            }
+            o.monkeyEvents = n;
+        } else if (a == "--monkey-out") {
+            if (!value(o.monkeyOut)) break;
         } else if (a == "--seed") {
             if (!value(v)) break;
             uint32_t s = 0;
@@ -73,7 +87,8 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
 
 const char* commandLineHelp() {
     return "usage: nurvelo [--headless] [--size WxH] [--data-dir DIR] [--assets DIR] [--seed N]\n"
-           "               [--script FILE] [--log] [--mute] [--help]\n"
+           "               [--script FILE] [--skip-splash] [--monkey N [--monkey-out FILE]]\n"
+           "               [--log] [--mute] [--help]\n"
            "  --headless      no window: offscreen drawing, silent audio, virtual clock\n"
            "  --size WxH      frame size in pixels (default 768x1280 headless)\n"
            "  --data-dir DIR  where progress is kept (default: a fresh folder for a headless\n"
@@ -81,6 +96,10 @@ const char* commandLineHelp() {
            "  --assets DIR    the asset tree to read pictures, sounds and questions from\n"
            "  --seed N        seed of the random generator\n"
            "  --script FILE   run a scenario; exit 0 when every expectation held, 1 otherwise\n"
+           "  --skip-splash   start on the main menu\n"
+           "  --monkey N      headless: send N random events (taps, drags, keys, typing, resizes,\n"
+           "                  background) and fail on a crash, hang, error or stuck screen\n"
+           "  --monkey-out F  where the monkey writes the events as a replay scenario\n"
            "  --log           echo the debug log to stderr\n"
            "  --mute          no sound (what is played is still recorded)\n";
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The desktop program's command line:
 //   nurvelo [--headless] [--size WxH] [--data-dir DIR] [--assets DIR] [--seed N]
-//           [--script FILE] [--log] [--mute] [--help]
+//           [--script FILE] [--skip-splash] [--monkey N [--monkey-out FILE]] [--log] [--mute]
+//           [--help]
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -14,6 +15,9 @@ struct CommandLine {
     std::string assetDir;
     std::optional<uint32_t> seed;
     std::string script;
+    bool skipSplash = false;  // start on the main menu
+    long monkeyEvents = 0;    // > 0: a random exerciser sends this many events
+    std::string monkeyOut;    // where it writes the replay scenario ("" = its default)
     bool log = false;
     bool mute = false;
     bool help = false;

@@ -6,7 +6,7 @@
 #include "app/HostBridge.h"
 #include "host/desktop/DesktopHost.h"
 
-void bootGame() {
+void bootGame(bool skipSplash) {
     HostBridge::install(std::make_shared<DesktopHost>());
-    AppDelegate::applicationDidFinishLaunching();
+    AppDelegate::applicationDidFinishLaunching(skipSplash);
 }

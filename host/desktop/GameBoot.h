@@ -1,3 +1,3 @@
 #pragma once
 // Builds the first scene of the desktop program once the engine is up.
-void bootGame();
+void bootGame(bool skipSplash = false);

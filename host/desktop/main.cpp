@@ -27,7 +27,7 @@ engine::RuntimeOptions runtimeOptions(const CommandLine& o) {
 }
 
 int runScript(const CommandLine& o) {
-    engine::testing::Harness harness(runtimeOptions(o), bootGame);
+    engine::testing::Harness harness(runtimeOptions(o), [&o] { bootGame(o.skipSplash); });
     engine::testing::ScenarioRunner runner(harness);
     const engine::testing::ScenarioOutcome outcome = runner.runFile(o.script);
     if (!outcome.ok) {
@@ -40,7 +40,7 @@ int runScript(const CommandLine& o) {
 int play(const CommandLine& o) {
     if (o.headless) {
         // Headless without a scenario: a fresh device, run until the game ends itself.
-        engine::testing::Harness harness(runtimeOptions(o), bootGame);
+        engine::testing::Harness harness(runtimeOptions(o), [&o] { bootGame(o.skipSplash); });
         if (!harness.boot()) return 1;
         engine::Director::instance().mainLoop();
         return 0;
@@ -49,7 +49,7 @@ int play(const CommandLine& o) {
         std::fprintf(stderr, "nurvelo: the window could not be opened (see --log)\n");
         return 1;
     }
-    bootGame();
+    bootGame(o.skipSplash);
     engine::Director::instance().mainLoop();
     engine::Runtime::stop();
     return 0;

@@ -114,7 +114,8 @@ private:
             if (headEnd == std::string::npos &&
                 (headEnd = data.find("\r\n\r\n")) != std::string::npos) {
                 parseHead(data.substr(0, headEnd), out);
-                want = static_cast<size_t>(std::stoul("0" + out.header("content-length")));
+                const std::string length = out.header("content-length");
+                want = length.empty() ? 0 : static_cast<size_t>(std::stoul(length));
             }
         }
         out.body = data.substr(headEnd + 4, want);

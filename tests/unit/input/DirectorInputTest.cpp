@@ -106,9 +106,37 @@ TEST_F(DirectorInput, BackgroundCancelsTouchesInProgress) {
 TEST_F(DirectorInput, KeysBecomeGameCodesAndRepeatsAreDropped) {
     key(SDL_KEYDOWN, SDLK_ESCAPE);
     key(SDL_KEYDOWN, SDLK_ESCAPE, true);
-    key(SDL_KEYDOWN, SDLK_q);  // no meaning to the game
+    key(SDL_KEYDOWN, SDLK_F1);  // no meaning to the game
     key(SDL_KEYDOWN, SDLK_SPACE);
     EXPECT_EQ(keys, (std::vector<int>{engine::KeyCode::Back, engine::KeyCode::Space}));
+}
+
+TEST_F(DirectorInput, HeldKeysAreKnownUntilReleasedOrTheWindowLetsThemGo) {
+    auto& input = director().input();
+    key(SDL_KEYDOWN, SDLK_d);
+    key(SDL_KEYDOWN, SDLK_d, true);
+    key(SDL_KEYDOWN, SDLK_LEFT);
+    EXPECT_TRUE(input.isKeyDown(engine::KeyCode::letter('d')));
+    key(SDL_KEYUP, SDLK_d);
+    EXPECT_FALSE(input.isKeyDown(engine::KeyCode::letter('d')));
+    EXPECT_TRUE(input.isKeyDown(engine::KeyCode::Left));
+    // A key-up that goes to another window never comes: the held key is let go here.
+    director().enterBackground();
+    EXPECT_FALSE(input.isKeyDown(engine::KeyCode::Left));
+    director().enterForeground();
+    EXPECT_EQ(keys, (std::vector<int>{engine::KeyCode::letter('d'), engine::KeyCode::Left}));
+}
+
+TEST_F(DirectorInput, LettersAndSpaceGoOnlyToTheTextFieldWhileTyping) {
+    director().setTextInputSink([](const std::string&) {}, [](int) {});
+    director().startTextInput();
+    key(SDL_KEYDOWN, SDLK_w);
+    key(SDL_KEYDOWN, SDLK_SPACE);
+    key(SDL_KEYDOWN, SDLK_UP);
+    director().stopTextInput();
+    director().clearTextInputSink();
+    key(SDL_KEYDOWN, SDLK_w);
+    EXPECT_EQ(keys, (std::vector<int>{engine::KeyCode::Up, engine::KeyCode::letter('w')}));
 }
 
 TEST_F(DirectorInput, TextInputGoesToTheSinkWhileOn) {

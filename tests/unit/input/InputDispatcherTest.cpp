@@ -69,7 +69,7 @@ protected:
         node.addTouchListener(l);
         return l;
     }
-    static std::string count(const std::vector<Touch>& t) { return "(" + std::to_string(t.size()) + ")"; }
+    static std::string count(const std::vector<Touch>& t) { return std::string("(").append(std::to_string(t.size())).append(")"); }
     void tap(int id = 1) {
         input.touchBegan(id, {10, 10});
         input.touchMoved(id, {12, 12});
@@ -280,7 +280,8 @@ TEST_F(DispatchTest, KeysReachEveryRunningListenerFrontToBack) {
 TEST(KeyCodes, PlatformKeysMapToTheGamesCodes) {
     const std::pair<SDL_Keycode, int> table[] = {
         {SDLK_ESCAPE, 6}, {SDLK_AC_BACK, 6}, {SDLK_BACKSPACE, 7}, {SDLK_LEFT, 26}, {SDLK_RIGHT, 27},
-        {SDLK_UP, 28},    {SDLK_DOWN, 29},   {SDLK_SPACE, 59},    {SDLK_a, 0},     {SDLK_F1, 0},
+        {SDLK_UP, 28},    {SDLK_DOWN, 29},   {SDLK_SPACE, 59},    {SDLK_a, 124},   {SDLK_d, 127},
+        {SDLK_j, 133},    {SDLK_w, 146},     {SDLK_z, 149},       {SDLK_F1, 0},    {SDLK_RETURN, 35},
     };
     for (const auto& [key, code] : table) EXPECT_EQ(engine::keyCodeFromSdl(key), code) << SDL_GetKeyName(key);
 }

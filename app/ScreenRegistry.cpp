@@ -1,0 +1,31 @@
+#include "app/ScreenRegistry.h"
+
+#include <algorithm>
+
+namespace screen {
+namespace {
+
+// Made on first use: registrations run during static initialisation, in any order.
+std::vector<ScreenEntry>& entries() {
+    static std::vector<ScreenEntry> all;
+    return all;
+}
+
+}  // namespace
+
+const std::vector<ScreenEntry>& registeredScreens() { return entries(); }
+
+const ScreenEntry* findScreen(const std::string& name) {
+    for (const auto& entry : entries())
+        if (entry.name == name) return &entry;
+    return nullptr;
+}
+
+Registration::Registration(std::string name, std::function<std::shared_ptr<engine::Scene>()> create, bool reachable) {
+    auto& all = entries();
+    const auto at = std::lower_bound(all.begin(), all.end(), name,
+                                     [](const ScreenEntry& e, const std::string& n) { return e.name < n; });
+    all.insert(at, ScreenEntry{std::move(name), std::move(create), reachable});
+}
+
+}  // namespace screen
