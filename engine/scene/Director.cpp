@@ -131,6 +131,7 @@ void Director::resetState() {
     inFrame_ = false;
     ended_ = false;
     background_ = false;
+    drawing_ = true;
     input_.setTouchEnabled(true);
 }
 
@@ -251,7 +252,7 @@ void Director::frame(bool drawIt) {
     ++frames_;
     totalTime_ += interval_;
     switchScenes();
-    if (drawIt || !captures_.empty()) {
+    if ((drawIt && drawing_) || !captures_.empty()) {
         draw();
         runCaptures();
         if (renderer_) renderer_->endFrame();

@@ -78,6 +78,10 @@ public:
     void advance(double seconds);
     // Runs one frame now.
     void stepFrame();
+    // While off, frames run without drawing (a capture still draws its frame): long random
+    // runs test the logic, not the picture.
+    void setDrawingEnabled(bool on) { drawing_ = on; }
+    bool isDrawingEnabled() const { return drawing_; }
     // Runs frames until end(): paced by real time windowed, as fast as it goes headless.
     void mainLoop();
     void end();
@@ -198,6 +202,7 @@ private:
     bool inFrame_ = false;
     bool ended_ = false;
     bool background_ = false;
+    bool drawing_ = true;
 
     // Scenes.
     std::shared_ptr<Scene> running_;
