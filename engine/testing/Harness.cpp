@@ -133,9 +133,9 @@ void Harness::beforeFrame() {
     // Scripted headless runs are deterministic: a frame starts only once every task handed
     // to the pool has returned and posted its completion, however slow the machine.
     if (options_.headless && failure_.empty() &&
-        !TaskPool::instance().waitUntilIdleFor(std::chrono::milliseconds(kBackgroundTimeoutMs))) {
-        failure_ = "background work did not finish within " + std::to_string(kBackgroundTimeoutMs / 1000) +
-                   " s of real time";
+        !TaskPool::instance().waitUntilIdleFor(std::chrono::milliseconds(backgroundTimeoutMs_))) {
+        failure_ = "background work did not finish within " + std::to_string(backgroundTimeoutMs_) +
+                   " ms of real time";
         logWarning("harness: %s", failure_.c_str());
     }
     for (int key : keysHeld_) pushKey(SDL_KEYDOWN, key, true);

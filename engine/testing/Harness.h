@@ -92,8 +92,9 @@ public:
     Vec2 toWorld(Vec2 point) const;
     Vec2 toPixels(Vec2 point) const;
 
-    // How long a headless frame waits, in real time, for work handed to the task pool.
-    static constexpr int kBackgroundTimeoutMs = 60000;
+    // How long a headless frame waits, in real time, for work handed to the task pool
+    // before the run fails; generous, since a slow machine is no fault.
+    void setBackgroundTimeout(int milliseconds) { backgroundTimeoutMs_ = milliseconds; }
 
 private:
     void pushMouse(uint32_t type, Vec2 point);
@@ -112,6 +113,7 @@ private:
     std::vector<int> fingersDown_;
     std::vector<int> keysHeld_;  // SDL key codes
     std::string failure_;
+    int backgroundTimeoutMs_ = 60000;
 };
 
 }  // namespace engine::testing

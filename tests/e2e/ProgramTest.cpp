@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -201,11 +202,35 @@ TEST_F(ProgramTest, StoredKeysSurviveIntoTheNextRunOnTheSameDataDir) {
     EXPECT_EQ(program("--headless --script " + fresh).status, 1);
 }
 
+// The data reset runs on a worker: a scripted run waits for it before every frame, so the
+// same script draws the same frames and stores the same keys on every run, however slow
+// the worker is.
+TEST_F(ProgramTest, TheSameScriptGivesTheSameFramesAndStoreOnEveryRun) {
+    std::string shots[3];
+    for (int run = 0; run < 3; ++run) {
+        const fs::path during = dir_ / ("during" + std::to_string(run) + ".png");
+        const std::string script = writeScenario(
+            "reset" + std::to_string(run) + ".txt",
+            "set-store done0_0 bool true\nwait 8\ntap-node mainmenu/b_setting.png\nwait 2.5\n"
+            "tap-node setting/b_reset.png\nwait 0.7\ntap-text \"Ya\"\nwait 0.2\nshot " +
+                during.string() +
+                "\nwait 1.3\nexpect-store done0_0 false\nexpect-text \"Data Berhasil Dihapus!\"\n");
+        const ProgramRun result = program("--headless --seed 5 --script " + script);
+        ASSERT_EQ(result.status, 0) << result.output;
+        std::ifstream in(during, std::ios::binary);
+        shots[run].assign(std::istreambuf_iterator<char>(in), {});
+        ASSERT_FALSE(shots[run].empty());
+    }
+    EXPECT_EQ(shots[0], shots[1]);
+    EXPECT_EQ(shots[0], shots[2]);
+}
+
 TEST_F(ProgramTest, CommandLineErrorsAndHelp) {
     const ProgramRun help = program("--help");
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.output.find("--script FILE"), std::string::npos);
-    for (const char* bad : {"--size 10x10", "--size big", "--seed -3", "--frobnicate", "--script"}) {
+    for (const char* bad : {"--size 10x10", "--size big", "--seed -3", "--frobnicate", "--script", "--monkey 0",
+                            "--monkey many"}) {
         const ProgramRun run = program(std::string("--headless ") + bad);
         EXPECT_EQ(run.status, 2) << bad << ": " << run.output;
         EXPECT_NE(run.output.find("usage: nurvelo"), std::string::npos) << bad;

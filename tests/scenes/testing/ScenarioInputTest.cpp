@@ -1,0 +1,171 @@
+// The scenario runner's held keys, held fingers and its wait for background work, on a
+// made-up screen that writes down what reaches it.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/input/KeyCode.h"
+#include "engine/input/KeyListener.h"
+#include "engine/input/TouchListener.h"
+#include "engine/platform/TaskPool.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
+#include "engine/testing/Harness.h"
+#include "engine/testing/ScenarioRunner.h"
+
+namespace {
+
+using namespace engine;
+
+// Everything the screen heard, one line per event, and how many frames saw each key held.
+struct Journal {
+    std::vector<std::string> lines;
+    int framesHeld = 0;
+};
+
+class Listening : public Layer {
+public:
+    explicit Listening(Journal& journal) : journal_(journal) {}
+    bool init() {
+        setName("Listening");
+        setContentSize(Director::instance().getVisibleSize());
+        auto keys = KeyListener::create();
+        keys->onKeyPressed = [this](int code) { journal_.lines.push_back("down " + std::to_string(code)); };
+        keys->onKeyReleased = [this](int code) { journal_.lines.push_back("up " + std::to_string(code)); };
+        addKeyListener(keys);
+        auto touches = TouchListener::createOneByOne();
+        touches->onTouchBegan = [this](const Touch& t) { return note("began", t), true; };
+        touches->onTouchMoved = [this](const Touch& t) { note("moved", t); };
+        touches->onTouchEnded = [this](const Touch& t) { note("ended", t); };
+        addTouchListener(touches);
+        scheduleUpdate();
+        return true;
+    }
+    void update(float) override {
+        if (Director::instance().input().isKeyDown(KeyCode::letter('d'))) ++journal_.framesHeld;
+    }
+
+private:
+    void note(const char* phase, const Touch& t) {
+        const Vec2 p = t.getLocation();
+        // Fingers are told apart by their ids; the screen's y runs up from the bottom.
+        journal_.lines.push_back(std::string(phase) + " #" + std::to_string(t.id) + " " +
+                                 std::to_string(static_cast<int>(std::lround(p.x))) + "," +
+                                 std::to_string(static_cast<int>(std::lround(p.y))));
+    }
+    Journal& journal_;
+};
+
+RuntimeOptions headless() {
+    RuntimeOptions o;
+    o.headless = true;
+    o.mute = true;
+    o.width = 768;
+    o.height = 1280;
+    return o;
+}
+
+class ScenarioInput : public ::testing::Test {
+protected:
+    ScenarioInput()
+        : harness(headless(), [this] {
+              auto scene = Scene::create();
+              auto layer = std::make_shared<Listening>(journal);
+              scene->addChild(layer);
+              layer->init();
+              Director::instance().runWithScene(scene);
+          }) {}
+
+    engine::testing::ScenarioOutcome run(const std::string& script) {
+        return engine::testing::ScenarioRunner(harness).run(script);
+    }
+
+    Journal journal;
+    engine::testing::Harness harness;
+};
+
+TEST_F(ScenarioInput, AHeldKeyIsPressedOnceReleasedOnceAndHeldEveryFrameBetween) {
+    const auto outcome = run("key-down d\nwait 0.5\nkey up\nkey-up d\nwait 0.5\n");
+    ASSERT_TRUE(outcome.ok) << outcome.message;
+    const int d = KeyCode::letter('d');
+    EXPECT_EQ(journal.lines, (std::vector<std::string>{"down " + std::to_string(d), "down 28", "up 28",
+                                                       "up " + std::to_string(d)}));
+    // The frame of the press, half a second of frames, the up key's frame: nothing after.
+    EXPECT_GE(journal.framesHeld, 30);
+    EXPECT_LE(journal.framesHeld, 33);
+}
+
+TEST_F(ScenarioInput, TwoFingersMoveAtOnceAndEachEndsWhereItWasLifted) {
+    const auto outcome = run(
+        "touch-down 100 200 1\n"
+        "touch-down 600 1000 2\n"
+        "touch-move 150 250 1\n"
+        "wait 0.2\n"
+        "touch-move 500 900 2\n"
+        "touch-up 500 900 2\n"
+        "touch-up 150 250\n");
+    ASSERT_TRUE(outcome.ok) << outcome.message;
+    EXPECT_EQ(journal.lines, (std::vector<std::string>{"began #2 100,1080", "began #3 600,280", "moved #2 150,1030",
+                                                       "moved #3 500,380", "ended #3 500,380", "ended #2 150,1030"}));
+}
+
+TEST_F(ScenarioInput, BadInputLinesFailNamingTheLine) {
+    const struct {
+        const char* script;
+        const char* message;
+    } cases[] = {
+        {"touch-move 10 10 1\n", "line 1: finger 1 is not down"},
+        {"touch-down 10 10 11\n", "line 1: a finger is a number from 1 to 10"},
+        {"touch-down 10 10 0\n", "line 1: a finger is a number from 1 to 10"},
+        {"wait 0.1\nkey-down shift\n", "line 2: unknown key \"shift\" (back, escape, backspace"},
+        {"touch-down 10\n", "line 1:"},
+    };
+    for (const auto& c : cases) {
+        const auto outcome = run(c.script);
+        EXPECT_FALSE(outcome.ok) << c.script;
+        EXPECT_NE(outcome.message.find(c.message), std::string::npos) << c.script << " gave: " << outcome.message;
+    }
+}
+
+TEST_F(ScenarioInput, AFrameStartsOnlyOnceBackgroundWorkHasHandedItsResultBack) {
+    ASSERT_TRUE(harness.boot());
+    std::promise<void> release;
+    std::atomic<bool> finished{false};
+    bool completed = false;
+    TaskPool::instance().enqueue(
+        TaskKind::Other, [gate = release.get_future().share(), &finished] {
+            gate.wait();
+            finished = true;
+        },
+        [&](void*) { completed = true; });
+    // The worker is held up in real time while the game's clock stands still.
+    std::thread slow([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        release.set_value();
+    });
+    harness.frame();
+    slow.join();
+    EXPECT_TRUE(finished);
+    EXPECT_TRUE(completed);
+    EXPECT_TRUE(harness.failure().empty());
+}
+
+TEST_F(ScenarioInput, BackgroundWorkThatNeverReturnsFailsTheRunWithAClearMessage) {
+    ASSERT_TRUE(harness.boot());
+    harness.setBackgroundTimeout(20);
+    std::promise<void> release;
+    TaskPool::instance().enqueue(TaskKind::Other, [gate = release.get_future().share()] { gate.wait(); }, nullptr);
+    const auto outcome = run("wait 0.1\n");
+    release.set_value();
+    TaskPool::instance().waitUntilIdle();
+    EXPECT_FALSE(outcome.ok);
+    EXPECT_EQ(outcome.message, "line 1: background work did not finish within 20 ms of real time: wait 0.1");
+}
+
+}  // namespace
