@@ -137,7 +137,7 @@ void Renderer::drawTexture(Texture& texture, const Transform& world, const Rect&
 
 void Renderer::drawQuads(Texture& texture, const Transform& world, const TexturedQuad* quads,
                          size_t count, Color4 tint, BlendMode blend) {
-    if (!texture.sdl() || count == 0) return;
+    if (!texture.sdl() || count == 0 || tint.a == 0) return;  // a transparent quad changes nothing
     if (!clipStack_.empty() && isEmpty(clipStack_.back())) return;
     if (blend == BlendMode::Clear && !hasNativeClearBlend()) {
         clearOnCpu(texture, world, quads, count, tint);
@@ -219,11 +219,19 @@ void Renderer::drawTiled(Texture& texture, const Transform& world, const Rect& l
                          const Rect& uv, Color4 tint, BlendMode blend) {
     if (!texture.sdl() || uv.size.width <= 0 || uv.size.height <= 0) return;
     if (local.size.width == 0 || local.size.height == 0) return;
+    // A scrolling pattern moves by fractions of a texel each frame; snapped to whole texels
+    // its tiles stay exact copies, many times cheaper than textured triangles and the same
+    // picture to the eye.
+    Rect window = uv;
+    if (isWhole(uv.size.width) && isWhole(uv.size.height)) {
+        window.origin.x = std::round(uv.origin.x);
+        window.origin.y = std::round(uv.origin.y);
+    }
     // Split the covered texture window at every multiple of the texture size; each cell maps
     // to an in-range source rectangle, so no backend needs repeat addressing.
     const double tw = texture.pixelsWide(), th = texture.pixelsHigh();
-    const double u0 = uv.origin.x, u1 = u0 + uv.size.width;
-    const double v0 = uv.origin.y, v1 = v0 + uv.size.height;
+    const double u0 = window.origin.x, u1 = u0 + window.size.width;
+    const double v0 = window.origin.y, v1 = v0 + window.size.height;
     const double sx = local.size.width / (u1 - u0), sy = local.size.height / (v1 - v0);
     const double top = static_cast<double>(local.origin.y) + local.size.height;
 
@@ -248,7 +256,8 @@ void Renderer::drawTiled(Texture& texture, const Transform& world, const Rect& l
 }
 
 void Renderer::fillRect(const Transform& world, const Rect& local, Color4 color) {
-    if (local.size.width == 0 || local.size.height == 0) return;
+    // A transparent fill changes no pixel (a dim layer at rest is one, over the whole screen).
+    if (color.a == 0 || local.size.width == 0 || local.size.height == 0) return;
     if (!clipStack_.empty() && isEmpty(clipStack_.back())) return;
     const Transform toPixels = designToPixels() * world;
     if (axisAligned(toPixels)) {

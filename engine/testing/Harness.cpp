@@ -132,7 +132,7 @@ bool Harness::boot() {
 void Harness::beforeFrame() {
     // Scripted headless runs are deterministic: a frame starts only once every task handed
     // to the pool has returned and posted its completion, however slow the machine.
-    if (options_.headless && failure_.empty() &&
+    if (options_.headless && waitForBackground_ && failure_.empty() &&
         !TaskPool::instance().waitUntilIdleFor(std::chrono::milliseconds(backgroundTimeoutMs_))) {
         failure_ = "background work did not finish within " + std::to_string(backgroundTimeoutMs_) +
                    " ms of real time";

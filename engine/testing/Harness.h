@@ -95,6 +95,8 @@ public:
     // How long a headless frame waits, in real time, for work handed to the task pool
     // before the run fails; generous, since a slow machine is no fault.
     void setBackgroundTimeout(int milliseconds) { backgroundTimeoutMs_ = milliseconds; }
+    // Off while a test holds a worker on purpose, to see the game go on meanwhile.
+    void setWaitForBackgroundWork(bool on) { waitForBackground_ = on; }
 
 private:
     void pushMouse(uint32_t type, Vec2 point);
@@ -114,6 +116,7 @@ private:
     std::vector<int> keysHeld_;  // SDL key codes
     std::string failure_;
     int backgroundTimeoutMs_ = 60000;
+    bool waitForBackground_ = true;
 };
 
 }  // namespace engine::testing

@@ -82,8 +82,11 @@ void clearAndType(engine::testing::Harness& h, const std::string& text) {
 }
 
 // Holds the settings' worker back, so a reset stays queued until letGo (or the end of scope).
+// Keeps the worker busy until let go; meanwhile the harness's frames do not wait for it, so
+// the game goes on with the reset still queued.
 struct HeldWorker {
-    HeldWorker() {
+    explicit HeldWorker(engine::testing::Harness& h) : harness(h) {
+        harness.setWaitForBackgroundWork(false);
         engine::TaskPool::instance().enqueue(engine::TaskKind::Other, [f = release.get_future().share()] { f.wait(); },
                                              nullptr);
     }
@@ -92,7 +95,9 @@ struct HeldWorker {
         if (held) release.set_value();
         held = false;
         engine::TaskPool::instance().waitUntilIdle();
+        harness.setWaitForBackgroundWork(true);
     }
+    engine::testing::Harness& harness;
     std::promise<void> release;
     bool held = true;
 };
@@ -326,7 +331,7 @@ TEST(Setting, TheResetShowsItsProgressAndClearsOnlySolvedLevels) {
     h.tap(h.screenCentreOf(*h.findNode("setting/b_reset.png")));
     h.wait(0.6);
     {
-        HeldWorker held;
+        HeldWorker held(h);
         h.tap(h.screenCentreOf(*h.tapTargetFor(h.findLabel("Ya"))));
         h.wait(0.1);
         EXPECT_TRUE(h.hasText("Menghapus Data\n100%")) << ::testing::PrintToString(h.visibleTexts());
@@ -383,7 +388,7 @@ TEST(Setting, NoOtherScreenIsBuiltWhileAResetIsUnderWay) {
         toSetting(h);
         h.tap(h.screenCentreOf(*h.findNode("setting/b_reset.png")));
         h.wait(0.6);
-        HeldWorker worker;
+        HeldWorker worker(h);
         for (const std::string& step : c.steps) {
             if (step == "back") {
                 h.key("back");

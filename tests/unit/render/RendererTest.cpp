@@ -44,6 +44,24 @@ TEST_F(RenderRenderer, MappingPlacesDesignRectsOnPixels) {
     }
 }
 
+TEST_F(RenderRenderer, WhatIsFullyTransparentCostsNoDrawCall) {
+    writeSolid("solid.png", 8, 8, Color4(255, 255, 255));
+    auto root = Node::create();
+    auto dim = ColorLayer::create(Color4(0, 0, 0, 255), kWidth, kHeight);
+    dim->setOpacity(0);  // a dim layer at rest
+    root->addChild(dim);
+    auto faded = Sprite::create("solid.png");
+    ASSERT_NE(faded, nullptr);
+    faded->setOpacity(0);
+    root->addChild(faded);
+    render(*root, Color4(10, 20, 30, 255));
+    EXPECT_EQ(renderer_->drawCallsThisFrame(), 0u);
+    EXPECT_TRUE(near(pixel(1, 1), Color4(10, 20, 30, 255)));
+    dim->setOpacity(128);
+    render(*root, Color4(10, 20, 30, 255));
+    EXPECT_EQ(renderer_->drawCallsThisFrame(), 1u);
+}
+
 TEST_F(RenderRenderer, NestedClipsIntersectAndEmptyClipsDrawNothing) {
     auto layer = ColorLayer::create(Color4(0, 255, 0), kWidth, kHeight);
     auto drawClipped = [&](std::vector<Rect> clips) {

@@ -1,5 +1,7 @@
 #include "engine/render/Sprite.h"
 
+#include <cmath>
+
 #include "RenderFixture.h"
 
 namespace engine::test {
@@ -114,6 +116,8 @@ TEST_F(RenderSprite, RepeatTilesTheRectModuloThePicture) {
         {Rect(1, 2, 13, 7)},     // starts inside a tile, ends mid-tile
         {Rect(-3, -5, 10, 10)},  // negative offsets wrap too
         {Rect(6, 4, 5, 5)},      // wholly outside the picture
+        {Rect(1.4f, 2.6f, 12, 9)},  // a scrolling offset snaps to whole texels, drawn exactly
+        {Rect(-2.5f, 0.49f, 7, 5)},
     };
     for (const Case& c : cases) {
         auto s = Sprite::create("tile.png");
@@ -127,8 +131,8 @@ TEST_F(RenderSprite, RepeatTilesTheRectModuloThePicture) {
         EXPECT_EQ(s->getContentSize(), c.rect.size);
         for (int row = 0; row < h; ++row) {  // row counted from the top of the sprite
             for (int col = 0; col < w; ++col) {
-                const int u = ((static_cast<int>(c.rect.origin.x) + col) % 4 + 4) % 4;
-                const int v = ((static_cast<int>(c.rect.origin.y) + row) % 3 + 3) % 3;
+                const int u = ((static_cast<int>(std::lround(c.rect.origin.x)) + col) % 4 + 4) % 4;
+                const int v = ((static_cast<int>(std::lround(c.rect.origin.y)) + row) % 3 + 3) % 3;
                 ASSERT_TRUE(near(pixel(col, h - 1 - row), colourAt(u, v)))
                     << "rect origin " << c.rect.origin.x << "," << c.rect.origin.y << " at " << col << "," << row;
             }
