@@ -154,14 +154,15 @@ void screenFrame(benchmark::State& state, const screen::ScreenEntry& entry, Fram
     state.counters["rebuilt"] = rebuilt;
 }
 
-// The same amount of drawing done with SDL alone, as a careful SDL program would: pictures
+// The least an SDL program pays for as much drawing, written as a careful one would: pictures
 // and text made once, scaled by the frame's pixels per design unit and filtered smoothly as
-// the engine's are. The other draw calls copy a button-sized picture, a typical screen's part.
+// the engine's are. The full-screen picture stands for the screen's fill; the other draw
+// calls copy a small picture (the size of a nine-slice piece, most of a screen's calls).
 class PlainFrame {
 public:
     PlainFrame(SDL_Renderer* sdl, FrameSize size, float scale, FrameCounts counts) : sdl_(sdl), size_(size) {
         background_ = load("mainmenu/texture.png", backgroundW_, backgroundH_);
-        picture_ = load("mainmenu/button.png", pictureW_, pictureH_);
+        picture_ = load("dot.png", pictureW_, pictureH_);
         pictureW_ = static_cast<int>(static_cast<float>(pictureW_) * scale);
         pictureH_ = static_cast<int>(static_cast<float>(pictureH_) * scale);
         pictures_ = counts.drawCalls > counts.textTextures ? counts.drawCalls - counts.textTextures : 0;
@@ -189,7 +190,7 @@ public:
         SDL_RenderCopy(sdl_, background_, nullptr, nullptr);
         // Spread over the frame in a grid, as a screen's parts are.
         for (size_t i = 0; i < pictures_; ++i) {
-            SDL_Rect r{static_cast<int>(i % 3) * size_.width / 3, static_cast<int>(i / 3 % 10) * size_.height / 10,
+            SDL_Rect r{static_cast<int>(i % 8) * size_.width / 8, static_cast<int>(i / 8 % 20) * size_.height / 20,
                        pictureW_, pictureH_};
             SDL_RenderCopy(sdl_, picture_, nullptr, &r);
         }
@@ -245,6 +246,7 @@ void floorFrame(benchmark::State& state, const screen::ScreenEntry& entry, Frame
     for (auto _ : state) plain.draw();
     state.counters["draw_calls"] = static_cast<double>(counts.drawCalls + 1);
     state.counters["text_textures"] = static_cast<double>(counts.textTextures);
+    state.counters["rebuilt"] = 0;  // the same columns as the screens' rows
 }
 
 std::string screenName(const screen::ScreenEntry& entry, FrameSize size) { return "screen/" + key(entry, size); }
