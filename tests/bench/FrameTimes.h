@@ -18,11 +18,13 @@ public:
         for (const Run& run : runs) {
             if (run.error_occurred) continue;
             const std::string& name = run.run_name.function_name;
-            const double ms = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e3;
+            const double ms =
+                run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e3;
             if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
                 perIteration_[name] = ms;
                 medians_.insert(name);
-            } else if (run.run_type == Run::RT_Iteration && run.iterations > 0 && !medians_.count(name)) {
+            } else if (run.run_type == Run::RT_Iteration && run.iterations > 0 &&
+                       !medians_.count(name)) {
                 perIteration_[name] = ms;
             }
         }

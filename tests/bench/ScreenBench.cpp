@@ -49,7 +49,9 @@ struct FrameCounts {
     size_t textTextures = 0;
 };
 
-std::string key(const screen::ScreenEntry& entry, FrameSize size) { return entry.name + "/" + size.name(); }
+std::string key(const screen::ScreenEntry& entry, FrameSize size) {
+    return entry.name + "/" + size.name();
+}
 
 // Counts measured for each screen and size, filled by the screen's benchmark or, when that
 // one did not run, by a look of its own.
@@ -160,16 +162,19 @@ void screenFrame(benchmark::State& state, const screen::ScreenEntry& entry, Fram
 // calls copy a small picture (the size of a nine-slice piece, most of a screen's calls).
 class PlainFrame {
 public:
-    PlainFrame(SDL_Renderer* sdl, FrameSize size, float scale, FrameCounts counts) : sdl_(sdl), size_(size) {
+    PlainFrame(SDL_Renderer* sdl, FrameSize size, float scale, FrameCounts counts)
+        : sdl_(sdl), size_(size) {
         background_ = load("mainmenu/texture.png", backgroundW_, backgroundH_);
         picture_ = load("dot.png", pictureW_, pictureH_);
         pictureW_ = static_cast<int>(static_cast<float>(pictureW_) * scale);
         pictureH_ = static_cast<int>(static_cast<float>(pictureH_) * scale);
-        pictures_ = counts.drawCalls > counts.textTextures ? counts.drawCalls - counts.textTextures : 0;
+        pictures_ =
+            counts.drawCalls > counts.textTextures ? counts.drawCalls - counts.textTextures : 0;
         if (!TTF_WasInit()) TTF_Init();
         const std::string font = engine::FileUtils::instance().fullPathFor("font/po.ttf");
         if (TTF_Font* face = TTF_OpenFont(font.c_str(), static_cast<int>(40 * scale))) {
-            for (size_t i = 0; i < counts.textTextures; ++i) texts_.push_back(text(face, "Pengaturan " + std::to_string(i + 1)));
+            for (size_t i = 0; i < counts.textTextures; ++i)
+                texts_.push_back(text(face, "Pengaturan " + std::to_string(i + 1)));
             TTF_CloseFont(face);
         }
     }
@@ -190,8 +195,8 @@ public:
         SDL_RenderCopy(sdl_, background_, nullptr, nullptr);
         // Spread over the frame in a grid, as a screen's parts are.
         for (size_t i = 0; i < pictures_; ++i) {
-            SDL_Rect r{static_cast<int>(i % 8) * size_.width / 8, static_cast<int>(i / 8 % 20) * size_.height / 20,
-                       pictureW_, pictureH_};
+            SDL_Rect r{static_cast<int>(i % 8) * size_.width / 8,
+                       static_cast<int>(i / 8 % 20) * size_.height / 20, pictureW_, pictureH_};
             SDL_RenderCopy(sdl_, picture_, nullptr, &r);
         }
         for (size_t i = 0; i < texts_.size(); ++i) {
@@ -205,7 +210,8 @@ public:
 
 private:
     SDL_Texture* load(const char* name, int& w, int& h) {
-        SDL_Texture* t = IMG_LoadTexture(sdl_, engine::FileUtils::instance().fullPathFor(name).c_str());
+        SDL_Texture* t =
+            IMG_LoadTexture(sdl_, engine::FileUtils::instance().fullPathFor(name).c_str());
         if (t) {
             SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
             SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
@@ -213,7 +219,8 @@ private:
         return t;
     }
     SDL_Texture* text(TTF_Font* face, const std::string& s) {
-        SDL_Surface* surface = TTF_RenderUTF8_Blended(face, s.c_str(), SDL_Color{255, 255, 255, 255});
+        SDL_Surface* surface =
+            TTF_RenderUTF8_Blended(face, s.c_str(), SDL_Color{255, 255, 255, 255});
         SDL_Texture* t = surface ? SDL_CreateTextureFromSurface(sdl_, surface) : nullptr;
         SDL_FreeSurface(surface);
         return t;
@@ -249,8 +256,12 @@ void floorFrame(benchmark::State& state, const screen::ScreenEntry& entry, Frame
     state.counters["rebuilt"] = 0;  // the same columns as the screens' rows
 }
 
-std::string screenName(const screen::ScreenEntry& entry, FrameSize size) { return "screen/" + key(entry, size); }
-std::string floorName(const screen::ScreenEntry& entry, FrameSize size) { return "floor/" + key(entry, size); }
+std::string screenName(const screen::ScreenEntry& entry, FrameSize size) {
+    return "screen/" + key(entry, size);
+}
+std::string floorName(const screen::ScreenEntry& entry, FrameSize size) {
+    return "floor/" + key(entry, size);
+}
 
 void registerAll() {
     for (const screen::ScreenEntry& entry : screen::registeredScreens()) {
@@ -264,11 +275,12 @@ void registerAll() {
 }
 
 void printTable(const bench::FrameTimeReporter& times) {
-    std::printf("\n%-16s %-10s %10s %10s %8s %12s\n", "screen", "size", "ms/frame", "floor ms", "ratio",
-                "% of 16.7ms");
+    std::printf("\n%-16s %-10s %10s %10s %8s %12s\n", "screen", "size", "ms/frame", "floor ms",
+                "ratio", "% of 16.7ms");
     for (const screen::ScreenEntry& entry : screen::registeredScreens()) {
         for (FrameSize size : kSizes) {
-            const double frame = times.ms(screenName(entry, size)), floor = times.ms(floorName(entry, size));
+            const double frame = times.ms(screenName(entry, size)),
+                         floor = times.ms(floorName(entry, size));
             if (frame < 0) continue;
             std::printf("%-16s %-10s %10.2f ", entry.name.c_str(), size.name().c_str(), frame);
             if (floor > 0)

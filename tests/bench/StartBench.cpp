@@ -57,14 +57,16 @@ std::string startOnce(const std::string& script, Start& out) {
     posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
     posix_spawn_file_actions_addclose(&actions, pipeFds[1]);
-    std::vector<std::string> args = {program(), "--headless", "--skip-splash", "--mute", "--script", script};
+    std::vector<std::string> args = {program(), "--headless", "--skip-splash",
+                                     "--mute",  "--script",   script};
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
 
     const auto spawned = std::chrono::steady_clock::now();
     pid_t pid = 0;
-    const int failed = posix_spawn(&pid, program().c_str(), &actions, nullptr, argv.data(), environ);
+    const int failed =
+        posix_spawn(&pid, program().c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     close(pipeFds[1]);
     if (failed != 0) {
@@ -78,7 +80,9 @@ std::string startOnce(const std::string& script, Start& out) {
     char line[1024];
     while (childOut && std::fgets(line, sizeof line, childOut)) {
         if (std::string(line).rfind("stats ", 0) == 0) {
-            out.firstFrameMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - spawned).count();
+            out.firstFrameMs = std::chrono::duration<double, std::milli>(
+                                   std::chrono::steady_clock::now() - spawned)
+                                   .count();
             stats = line;
             break;
         }
@@ -93,7 +97,8 @@ std::string startOnce(const std::string& script, Start& out) {
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "the program failed its scenario";
     if (stats.empty()) return "the program printed no stats";
     auto fields = statsFields(stats);
-    if (fields["scene"] != "MainMenu" || fields["frames"] != "1") return "the stats are not of the main menu's first frame";
+    if (fields["scene"] != "MainMenu" || fields["frames"] != "1")
+        return "the stats are not of the main menu's first frame";
     out.firstFrameRssKb = std::atol(fields["peak-rss-kb"].c_str());
     out.pictures = std::atol(fields["pictures"].c_str());
     out.exitRssKb = usage.ru_maxrss;
@@ -128,8 +133,8 @@ void printRow(const char* what, std::vector<double> values, const char* unit, in
     std::sort(values.begin(), values.end());
     const size_t n = values.size();
     const double median = n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-    std::printf("%-34s %10.*f %10.*f %10.*f  %s\n", what, decimals, values.front(), decimals, median, decimals,
-                values.back(), unit);
+    std::printf("%-34s %10.*f %10.*f %10.*f  %s\n", what, decimals, values.front(), decimals,
+                median, decimals, values.back(), unit);
 }
 
 void printTable() {
@@ -140,12 +145,16 @@ void printTable() {
         for (const Start& s : all) values.push_back(static_cast<double>(field(s)));
         return values;
     };
-    std::printf("\n%zu starts of %s\n%-34s %10s %10s %10s\n", all.size(), program().c_str(), "", "min", "median",
-                "max");
-    printRow("spawn to first main-menu frame", column([](const Start& s) { return s.firstFrameMs; }), "ms");
-    printRow("peak resident at first frame", column([](const Start& s) { return s.firstFrameRssKb / 1024.0; }), "MiB");
-    printRow("peak resident over the run", column([](const Start& s) { return s.exitRssKb / 1024.0; }), "MiB");
-    printRow("pictures decoded by first frame", column([](const Start& s) { return s.pictures; }), "", 0);
+    std::printf("\n%zu starts of %s\n%-34s %10s %10s %10s\n", all.size(), program().c_str(), "",
+                "min", "median", "max");
+    printRow("spawn to first main-menu frame",
+             column([](const Start& s) { return s.firstFrameMs; }), "ms");
+    printRow("peak resident at first frame",
+             column([](const Start& s) { return s.firstFrameRssKb / 1024.0; }), "MiB");
+    printRow("peak resident over the run",
+             column([](const Start& s) { return s.exitRssKb / 1024.0; }), "MiB");
+    printRow("pictures decoded by first frame", column([](const Start& s) { return s.pictures; }),
+             "", 0);
 }
 
 }  // namespace

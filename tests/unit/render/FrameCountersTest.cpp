@@ -1,9 +1,8 @@
 // The renderer's per-frame counters and the count of decoded pictures, which the benchmarks
 // read to build a fair plain-SDL floor and to report start-up cost.
+#include "RenderFixture.h"
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
-
-#include "RenderFixture.h"
 
 namespace engine::test {
 namespace {
@@ -19,7 +18,8 @@ TEST_F(RenderCounters, TextTexturesCountEachLabelOnceAFrame) {
     auto dot = Sprite::create("dot.png");
     ASSERT_NE(dot, nullptr);
     Label* firstRaw = first.get();
-    for (NodePtr n : {NodePtr(first), NodePtr(second), NodePtr(unreadable), NodePtr(dot)}) root->addChild(n);
+    for (NodePtr n : {NodePtr(first), NodePtr(second), NodePtr(unreadable), NodePtr(dot)})
+        root->addChild(n);
 
     render(*root);
     EXPECT_EQ(renderer_->textTexturesThisFrame(), 2u);  // the label without a face draws nothing
