@@ -2,6 +2,7 @@
 // The console table, and each benchmark's time per iteration kept in milliseconds, so a
 // benchmark program can print its own comparison after the table.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <map>
 #include <set>
@@ -12,6 +13,9 @@ namespace bench {
 
 class FrameTimeReporter : public benchmark::ConsoleReporter {
 public:
+    // Colours only on a terminal, so a table kept in a file reads cleanly.
+    FrameTimeReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
+
     void ReportRuns(const std::vector<Run>& runs) override {
         // With --benchmark_repetitions the median stands for the benchmark (a busy machine's
         // outliers then do not decide a ratio).
