@@ -376,6 +376,7 @@ void Label::draw(Renderer& renderer, const Transform& world, const DrawState& st
     const Vec2 o = blockOrigin();
     const Rect local(o.x, o.y, static_cast<float>(blockW_) / scale_, static_cast<float>(blockH_) / scale_);
     const Rect uv(0, 0, static_cast<float>(blockW_), static_cast<float>(blockH_));
+    renderer.noteTextTexture(*texture_);
     renderer.drawTexture(*texture_, world, local, uv, displayedTint(state));
 }
 

@@ -45,6 +45,7 @@ Renderer* Renderer::active() { return activeRenderer(); }
 Renderer::Renderer(SDL_Renderer* sdl, bool software) : sdl_(sdl), software_(software) {
     scratch_.reserve(64 * 4);
     scratchIndices_.reserve(64 * 6);
+    textTextures_.reserve(64);
     if (sdl_) {
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(sdl_, &w, &h);
@@ -82,6 +83,7 @@ Transform Renderer::designToPixels() const {
 
 void Renderer::beginFrame(Color4 clearColor) {
     drawCalls_ = 0;
+    textTextures_.clear();
     clipStack_.clear();
     SDL_RenderSetClipRect(sdl_, nullptr);
     SDL_SetRenderDrawColor(sdl_, clearColor.r, clearColor.g, clearColor.b, clearColor.a);
@@ -89,6 +91,11 @@ void Renderer::beginFrame(Color4 clearColor) {
 }
 
 void Renderer::endFrame() { SDL_RenderPresent(sdl_); }
+
+void Renderer::noteTextTexture(const Texture& texture) {
+    if (std::find(textTextures_.begin(), textTextures_.end(), &texture) == textTextures_.end())
+        textTextures_.push_back(&texture);
+}
 
 bool Renderer::hasNativeClearBlend() {
     if (nativeClear_ < 0) {

@@ -86,8 +86,11 @@ public:
     void pushClip(const Rect& designRect);
     void popClip();
 
-    // Counters for tests and benchmarks.
+    // Counters of the frame being drawn (or, between frames, the last one), for tests and
+    // benchmarks. Labels report their texture before drawing it; each counts once a frame.
     size_t drawCallsThisFrame() const { return drawCalls_; }
+    void noteTextTexture(const Texture& texture);
+    size_t textTexturesThisFrame() const { return textTextures_.size(); }
 
     // True when the backend takes the clearing blend function itself; otherwise Clear is
     // done on the CPU (the software renderer refuses custom blend modes).
@@ -113,6 +116,7 @@ private:
     float scale_ = 1;
     Vec2 origin_{};
     size_t drawCalls_ = 0;
+    std::vector<const Texture*> textTextures_;  // a screen shows tens: a linear search is enough
     std::vector<SDL_Rect> clipStack_;
     std::vector<SDL_Vertex> scratch_;
     std::vector<int> scratchIndices_;

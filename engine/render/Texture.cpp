@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/base/Log.h"
 
@@ -16,7 +17,17 @@ std::vector<Texture*>& liveTextures() {
     return all;
 }
 
+std::atomic<size_t> decodedFiles{0};
+
 }  // namespace
+
+SDL_Surface* Texture::decodeFile(const std::string& path) {
+    SDL_Surface* surface = IMG_Load(path.c_str());
+    if (surface) ++decodedFiles;
+    return surface;
+}
+
+size_t Texture::filesDecoded() { return decodedFiles.load(); }
 
 std::shared_ptr<Texture> Texture::createFromSurface(SDL_Renderer* renderer, SDL_Surface* surface,
                                                     const std::string& name,
@@ -103,7 +114,7 @@ const std::vector<uint8_t>& Texture::alphaMask() {
     if (!alphaTried_) {
         alphaTried_ = true;
         if (!sourcePath_.empty()) {
-            if (SDL_Surface* s = IMG_Load(sourcePath_.c_str())) {
+            if (SDL_Surface* s = decodeFile(sourcePath_)) {
                 if (s->w == width_ && s->h == height_) copyAlpha(s, alpha_);
                 SDL_FreeSurface(s);
             }

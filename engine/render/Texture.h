@@ -46,6 +46,12 @@ public:
     // Empty when it cannot be had (no source file and not kept).
     const std::vector<uint8_t>& alphaMask();
 
+    // Reads a picture file into a surface (the caller frees it); null when it cannot be read.
+    // Every picture decoded from a file goes through here, so start-up cost can be counted.
+    static SDL_Surface* decodeFile(const std::string& path);
+    // Pictures decoded from files since the process started.
+    static size_t filesDecoded();
+
     // Destroys the SDL textures of every live Texture made on `renderer`. Call it before that
     // renderer is destroyed; such textures then draw nothing instead of touching freed memory.
     static void releaseAll(SDL_Renderer* renderer);

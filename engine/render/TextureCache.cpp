@@ -31,7 +31,7 @@ TexturePtr TextureCache::addImage(const std::string& name) {
     // fullPathFor reports a missing file itself.
     std::string path = FileUtils::instance().fullPathFor(name);
     if (!path.empty()) {
-        if (SDL_Surface* surface = IMG_Load(path.c_str())) {
+        if (SDL_Surface* surface = Texture::decodeFile(path)) {
             texture = Texture::createFromSurface(renderer_, surface, name, path);
             SDL_FreeSurface(surface);
         } else {

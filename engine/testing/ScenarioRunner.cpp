@@ -1,8 +1,11 @@
 #include "engine/testing/ScenarioRunner.h"
 
+#include <sys/resource.h>
+
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -11,6 +14,9 @@
 #include "engine/base/Log.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/render/Label.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Director.h"
 
 namespace engine::testing {
 namespace {
@@ -55,6 +61,19 @@ std::string shownTexts(const Harness& harness) {
         }
     }
     return list.empty() ? "no text is shown" : "shown: " + list;
+}
+
+// One line a measuring parent can parse: how far the run got and what it cost so far.
+void printStats(const Harness& harness) {
+    auto& director = Director::instance();
+    const Renderer& renderer = director.renderer();
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("stats scene=%s frames=%u draw-calls=%zu text-textures=%zu pictures=%zu peak-rss-kb=%ld\n",
+                harness.sceneClass().c_str(), director.frameCount(), renderer.drawCallsThisFrame(),
+                renderer.textTexturesThisFrame(), Texture::filesDecoded(), usage.ru_maxrss);
+    // The parent may be timing the moment this line arrives.
+    std::fflush(stdout);
 }
 
 }  // namespace
@@ -198,6 +217,10 @@ std::string ScenarioRunner::execute(const ScenarioCommand& c, bool& quit) {
         if (!toInt(a[0], w) || !toInt(a[1], h) || !harness_.resize(static_cast<int>(w), static_cast<int>(h))) {
             return "resize needs a width and height of at least 64 pixels";
         }
+        return "";
+    }
+    if (verb == "print-stats") {
+        printStats(harness_);
         return "";
     }
     if (verb == "background") {

@@ -16,8 +16,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <cstdio>
-#include <map>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -27,6 +25,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
 #include "examples/sample/SampleScene.h"
+#include "tests/bench/FrameTimes.h"
 
 namespace {
 
@@ -201,35 +200,12 @@ void BM_PlainSdlFrame(benchmark::State& state) {
 BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainSdlFrame)->Unit(benchmark::kMillisecond);
 
-// Keeps each run's time per frame so the ratio can be printed after the table.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        // With --benchmark_repetitions the median stands for the run (a busy machine's
-        // outliers then do not decide the ratio).
-        for (const Run& run : runs) {
-            const std::string& name = run.run_name.function_name;
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-                perFrame_[name] = run.GetAdjustedRealTime();
-                medians_.insert(name);
-            } else if (run.run_type == Run::RT_Iteration && run.iterations > 0 && !medians_.count(name)) {
-                perFrame_[name] = run.GetAdjustedRealTime();
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void printRatio() const {
-        auto engine = perFrame_.find("BM_EngineFrame");
-        auto plain = perFrame_.find("BM_PlainSdlFrame");
-        if (engine == perFrame_.end() || plain == perFrame_.end() || plain->second <= 0) return;
-        std::printf("engine frame / plain SDL frame: %.2f (%d sprites, %d labels)\n", engine->second / plain->second,
-                    kSprites, kLabels);
-    }
-
-private:
-    std::map<std::string, double> perFrame_;
-    std::set<std::string> medians_;
-};
+void printRatio(const bench::FrameTimeReporter& times) {
+    const double engine = times.ms("BM_EngineFrame"), plain = times.ms("BM_PlainSdlFrame");
+    if (engine < 0 || plain <= 0) return;
+    std::printf("engine frame / plain SDL frame: %.2f (%d sprites, %d labels)\n", engine / plain, kSprites,
+                kLabels);
+}
 
 // Frame `frames` of both sides (the engine's clock has then ticked that many times).
 int compare(const std::string& dir, int frames) {
@@ -283,9 +259,9 @@ int main(int argc, char** argv) {
         if (arg.rfind("--compare=", 0) == 0) return compare(arg.substr(10), 121);
     }
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    bench::FrameTimeReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio();
+    printRatio(reporter);
     benchmark::Shutdown();
     return 0;
 }

@@ -7,10 +7,13 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "tests/support/TempDir.h"
@@ -178,6 +181,54 @@ TEST_F(ProgramTest, TextCountsAsShownOnlyWhenItIsDrawn) {
                                              "expect-end\n");
     const ProgramRun run = program("--headless --script " + script);
     EXPECT_EQ(run.status, 0) << run.output;
+}
+
+namespace {
+
+// The fields of the program's stats line ("stats name=value ..."); empty when it printed none.
+std::map<std::string, std::string> statsFields(const std::string& output) {
+    std::map<std::string, std::string> fields;
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("stats ", 0) != 0) continue;
+        std::istringstream words(line.substr(6));
+        for (std::string word; words >> word;) {
+            const size_t eq = word.find('=');
+            if (eq != std::string::npos) fields[word.substr(0, eq)] = word.substr(eq + 1);
+        }
+    }
+    return fields;
+}
+
+}  // namespace
+
+TEST_F(ProgramTest, PrintStatsReportsTheRunSoFar) {
+    struct Case {
+        const char* args;
+        const char* script;
+        const char* scene;
+        long frames;  // the first is drawn as the run starts
+        bool text;    // the screen shows labels
+    };
+    const Case cases[] = {
+        {"--skip-splash", "print-stats\n", "MainMenu", 1, true},
+        {"--skip-splash", "wait 1\nprint-stats\n", "MainMenu", 61, true},
+        {"", "wait 0.5\nprint-stats\n", "Splash", 31, false},
+    };
+    for (const Case& c : cases) {
+        const std::string script = writeScenario("stats.txt", c.script);
+        const ProgramRun run = program(std::string("--headless --mute ") + c.args + " --script " + script);
+        ASSERT_EQ(run.status, 0) << c.script << run.output;
+        auto stats = statsFields(run.output);
+        EXPECT_EQ(stats["scene"], c.scene) << run.output;
+        EXPECT_EQ(std::atol(stats["frames"].c_str()), c.frames) << run.output;
+        EXPECT_EQ(std::atol(stats["text-textures"].c_str()) > 0, c.text) << run.output;
+        for (const char* field : {"draw-calls", "pictures", "peak-rss-kb"})
+            EXPECT_GT(std::atol(stats[field].c_str()), 0) << field << " in " << run.output;
+    }
+    const ProgramRun extra = program("--headless --script " + writeScenario("extra.txt", "print-stats now\n"));
+    EXPECT_EQ(extra.status, 1);
+    EXPECT_NE(extra.output.find("line 1:"), std::string::npos) << extra.output;
 }
 
 TEST_F(ProgramTest, NumbersThatAreNotFiniteAreRefused) {

@@ -1,0 +1,305 @@
+// One frame (update plus draw) of every registered screen, headless on the software renderer,
+// at two phone frame sizes, against a plain-SDL floor of the same size drawn in the same run:
+// one full-screen picture plus as many draw calls as the screen's frame made, as many of them
+// showing distinct text textures as the screen's did. Prints a table at the end.
+//
+//   build/tests/bench/screen_bench [--benchmark_min_time=1] [--benchmark_filter=MainMenu]
+//
+// Each screen is shown the way the program shows it: the game's own start-up on a fresh data
+// folder, then the screen built from its factory and left past its entrance. A screen that
+// moves on by itself while it is timed (the splash) is built again, untimed, and timing goes on.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/HostBridge.h"
+#include "app/ScreenRegistry.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/Runtime.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "host/desktop/GameBoot.h"
+#include "tests/bench/FrameTimes.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+struct FrameSize {
+    int width, height;
+    std::string name() const { return std::to_string(width) + "x" + std::to_string(height); }
+};
+constexpr FrameSize kSizes[] = {{768, 1280}, {1080, 2340}};
+
+// Longer than any screen's entrance.
+constexpr double kEntranceSeconds = 4.0;
+constexpr double kFrameBudgetMs = 1000.0 / 60.0;
+
+// What one frame of a screen drew: the floor draws as much.
+struct FrameCounts {
+    size_t drawCalls = 0;
+    size_t textTextures = 0;
+};
+
+std::string key(const screen::ScreenEntry& entry, FrameSize size) {
+    return entry.name + "/" + size.name();
+}
+
+// Counts measured for each screen and size, filled by the screen's benchmark or, when that
+// one did not run, by a look of its own.
+std::map<std::string, FrameCounts>& countsByScreen() {
+    static std::map<std::string, FrameCounts> counts;
+    return counts;
+}
+
+engine::RuntimeOptions headless(FrameSize size, const std::string& dataDir) {
+    engine::RuntimeOptions options;
+    options.headless = true;
+    options.mute = true;
+    options.width = size.width;
+    options.height = size.height;
+    options.dataDir = dataDir;
+    return options;
+}
+
+// The game's own start-up on a fresh device, as the program runs it with --skip-splash.
+class GameRun {
+public:
+    explicit GameRun(FrameSize size) {
+        started_ = engine::Runtime::start(headless(size, device_.path()));
+        if (started_) bootGame(true);
+    }
+    ~GameRun() {
+        engine::Runtime::stop();
+        HostBridge::install(nullptr);
+    }
+    GameRun(const GameRun&) = delete;
+    GameRun& operator=(const GameRun&) = delete;
+    bool started() const { return started_; }
+
+private:
+    test_support::TempDir device_;
+    bool started_ = false;
+};
+
+// The game showing one screen past its entrance.
+class ScreenRun {
+public:
+    ScreenRun(const screen::ScreenEntry& entry, FrameSize size) : game_(size), entry_(entry) {
+        if (game_.started()) show();
+    }
+
+    // Builds the screen anew and lets its entrance finish; false when it is not showing then.
+    bool show() {
+        auto scene = entry_.create();
+        scene_ = scene;
+        engine::Director::instance().replaceScene(std::move(scene));
+        engine::Director::instance().advance(kEntranceSeconds);  // its last frame is drawn
+        return showing();
+    }
+    bool showing() const {
+        const auto scene = scene_.lock();
+        return scene && engine::Director::instance().getRunningScenePtr() == scene;
+    }
+    static FrameCounts lastFrame() {
+        const engine::Renderer& renderer = engine::Director::instance().renderer();
+        return {renderer.drawCallsThisFrame(), renderer.textTexturesThisFrame()};
+    }
+
+private:
+    GameRun game_;
+    const screen::ScreenEntry& entry_;
+    std::weak_ptr<engine::Scene> scene_;
+};
+
+FrameCounts countsFor(const screen::ScreenEntry& entry, FrameSize size) {
+    auto& counts = countsByScreen();
+    if (auto it = counts.find(key(entry, size)); it != counts.end()) return it->second;
+    ScreenRun run(entry, size);
+    const FrameCounts seen = run.showing() ? ScreenRun::lastFrame() : FrameCounts{};
+    counts[key(entry, size)] = seen;
+    return seen;
+}
+
+void screenFrame(benchmark::State& state, const screen::ScreenEntry& entry, FrameSize size) {
+    ScreenRun run(entry, size);
+    if (!run.showing()) {
+        state.SkipWithError((entry.name + " is not showing after its entrance").c_str());
+        return;
+    }
+    auto& director = engine::Director::instance();
+    int rebuilt = 0;
+    for (auto _ : state) {
+        director.stepFrame();
+        if (run.showing()) continue;
+        state.PauseTiming();
+        ++rebuilt;
+        const bool back = run.show();
+        state.ResumeTiming();
+        if (!back) {
+            state.SkipWithError((entry.name + " does not stay after being built again").c_str());
+            break;
+        }
+    }
+    const FrameCounts counts = ScreenRun::lastFrame();
+    countsByScreen()[key(entry, size)] = counts;
+    state.counters["draw_calls"] = static_cast<double>(counts.drawCalls);
+    state.counters["text_textures"] = static_cast<double>(counts.textTextures);
+    state.counters["rebuilt"] = rebuilt;
+}
+
+// The least an SDL program pays for as much drawing, written as a careful one would: pictures
+// and text made once, scaled by the frame's pixels per design unit and filtered smoothly as
+// the engine's are. The full-screen picture stands for the screen's fill; the other draw
+// calls copy a small picture (the size of a nine-slice piece, most of a screen's calls).
+class PlainFrame {
+public:
+    PlainFrame(SDL_Renderer* sdl, FrameSize size, float scale, FrameCounts counts)
+        : sdl_(sdl), size_(size) {
+        background_ = load("mainmenu/texture.png", backgroundW_, backgroundH_);
+        picture_ = load("dot.png", pictureW_, pictureH_);
+        pictureW_ = static_cast<int>(static_cast<float>(pictureW_) * scale);
+        pictureH_ = static_cast<int>(static_cast<float>(pictureH_) * scale);
+        pictures_ =
+            counts.drawCalls > counts.textTextures ? counts.drawCalls - counts.textTextures : 0;
+        if (!TTF_WasInit()) TTF_Init();
+        const std::string font = engine::FileUtils::instance().fullPathFor("font/po.ttf");
+        if (TTF_Font* face = TTF_OpenFont(font.c_str(), static_cast<int>(40 * scale))) {
+            for (size_t i = 0; i < counts.textTextures; ++i)
+                texts_.push_back(text(face, "Pengaturan " + std::to_string(i + 1)));
+            TTF_CloseFont(face);
+        }
+    }
+    ~PlainFrame() {
+        for (SDL_Texture* t : texts_) SDL_DestroyTexture(t);
+        for (SDL_Texture* t : {background_, picture_}) {
+            if (t) SDL_DestroyTexture(t);
+        }
+    }
+    PlainFrame(const PlainFrame&) = delete;
+    PlainFrame& operator=(const PlainFrame&) = delete;
+
+    bool ready() const { return background_ && picture_; }
+
+    void draw() {
+        SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
+        SDL_RenderClear(sdl_);
+        SDL_RenderCopy(sdl_, background_, nullptr, nullptr);
+        // Spread over the frame in a grid, as a screen's parts are.
+        for (size_t i = 0; i < pictures_; ++i) {
+            SDL_Rect r{static_cast<int>(i % 8) * size_.width / 8,
+                       static_cast<int>(i / 8 % 20) * size_.height / 20, pictureW_, pictureH_};
+            SDL_RenderCopy(sdl_, picture_, nullptr, &r);
+        }
+        for (size_t i = 0; i < texts_.size(); ++i) {
+            int w = 0, h = 0;
+            SDL_QueryTexture(texts_[i], nullptr, nullptr, &w, &h);
+            SDL_Rect r{(size_.width - w) / 2, static_cast<int>(i % 12) * size_.height / 12, w, h};
+            SDL_RenderCopy(sdl_, texts_[i], nullptr, &r);
+        }
+        SDL_RenderPresent(sdl_);
+    }
+
+private:
+    SDL_Texture* load(const char* name, int& w, int& h) {
+        SDL_Texture* t =
+            IMG_LoadTexture(sdl_, engine::FileUtils::instance().fullPathFor(name).c_str());
+        if (t) {
+            SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
+            SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+        }
+        return t;
+    }
+    SDL_Texture* text(TTF_Font* face, const std::string& s) {
+        SDL_Surface* surface =
+            TTF_RenderUTF8_Blended(face, s.c_str(), SDL_Color{255, 255, 255, 255});
+        SDL_Texture* t = surface ? SDL_CreateTextureFromSurface(sdl_, surface) : nullptr;
+        SDL_FreeSurface(surface);
+        return t;
+    }
+
+    SDL_Renderer* sdl_;
+    FrameSize size_;
+    SDL_Texture* background_ = nullptr;
+    SDL_Texture* picture_ = nullptr;
+    int backgroundW_ = 0, backgroundH_ = 0, pictureW_ = 0, pictureH_ = 0;
+    size_t pictures_ = 0;
+    std::vector<SDL_Texture*> texts_;
+};
+
+void floorFrame(benchmark::State& state, const screen::ScreenEntry& entry, FrameSize size) {
+    const FrameCounts counts = countsFor(entry, size);  // before this run takes the engine
+    // The game's start-up sets the design fit, so the floor scales its pictures as the screen
+    // does; the floor then draws on the same renderer without running the game's frames.
+    GameRun game(size);
+    if (!game.started()) {
+        state.SkipWithError("the headless renderer could not start");
+        return;
+    }
+    auto& director = engine::Director::instance();
+    PlainFrame plain(director.renderer().sdl(), size, director.getFrameScale(), counts);
+    if (!plain.ready()) {
+        state.SkipWithError("the floor's pictures could not be read");
+        return;
+    }
+    for (auto _ : state) plain.draw();
+    state.counters["draw_calls"] = static_cast<double>(counts.drawCalls + 1);
+    state.counters["text_textures"] = static_cast<double>(counts.textTextures);
+    state.counters["rebuilt"] = 0;  // the same columns as the screens' rows
+}
+
+std::string screenName(const screen::ScreenEntry& entry, FrameSize size) {
+    return "screen/" + key(entry, size);
+}
+std::string floorName(const screen::ScreenEntry& entry, FrameSize size) {
+    return "floor/" + key(entry, size);
+}
+
+void registerAll() {
+    for (const screen::ScreenEntry& entry : screen::registeredScreens()) {
+        for (FrameSize size : kSizes) {
+            benchmark::RegisterBenchmark(screenName(entry, size).c_str(), screenFrame, entry, size)
+                ->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark(floorName(entry, size).c_str(), floorFrame, entry, size)
+                ->Unit(benchmark::kMillisecond);
+        }
+    }
+}
+
+void printTable(const bench::FrameTimeReporter& times) {
+    std::printf("\n%-16s %-10s %10s %10s %8s %12s\n", "screen", "size", "ms/frame", "floor ms",
+                "ratio", "% of 16.7ms");
+    for (const screen::ScreenEntry& entry : screen::registeredScreens()) {
+        for (FrameSize size : kSizes) {
+            const double frame = times.ms(screenName(entry, size)),
+                         floor = times.ms(floorName(entry, size));
+            if (frame < 0) continue;
+            std::printf("%-16s %-10s %10.2f ", entry.name.c_str(), size.name().c_str(), frame);
+            if (floor > 0)
+                std::printf("%10.2f %7.1fx ", floor, frame / floor);
+            else
+                std::printf("%10s %8s ", "-", "-");
+            std::printf("%11.0f%%\n", frame / kFrameBudgetMs * 100.0);
+        }
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    registerAll();
+    benchmark::Initialize(&argc, argv);
+    bench::FrameTimeReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    printTable(reporter);
+    benchmark::Shutdown();
+    return 0;
+}
