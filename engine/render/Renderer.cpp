@@ -211,7 +211,8 @@ bool Renderer::copyQuad(Texture& texture, const Transform& toPixels, const Textu
         const float y0 = std::round(std::min(p00.y, p11.y)), y1 = std::round(std::max(p00.y, p11.y));
         if (x1 <= x0 || y1 <= y0) return true;
         const SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
-        SDL_RenderCopyExF(sdl_, texture.sdl(), &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        if (!copyPrescaled(texture, src, dst, static_cast<SDL_RendererFlip>(flip)))
+            SDL_RenderCopyExF(sdl_, texture.sdl(), &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
     } else {
         const Vec2 centre = (p10 + p01) * 0.5f;
         const SDL_FRect dst{centre.x - w / 2, centre.y - h / 2, w, h};
@@ -219,6 +220,34 @@ bool Renderer::copyQuad(Texture& texture, const Transform& toPixels, const Textu
                           flipV ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
     }
     ++drawCalls_;
+    return true;
+}
+
+bool Renderer::copyPrescaled(Texture& texture, const SDL_Rect& src, const SDL_FRect& dst, SDL_RendererFlip flip) {
+    // Scaling a copy costs the software renderer a resampling pass every frame; pictures shown
+    // at the frame's own scale (nearly all of them) are resampled once instead. A copy at any
+    // other scale (a button growing in) takes the ordinary path.
+    if (!software_ || std::abs(scale_ - 1) < 1e-3f) return false;
+    const float fx = dst.w / static_cast<float>(src.w), fy = dst.h / static_cast<float>(src.h);
+    if (std::abs(fx - scale_) > 0.02f * scale_ || std::abs(fy - scale_) > 0.02f * scale_) return false;
+    const float x0 = std::round(static_cast<float>(src.x) * scale_), y0 = std::round(static_cast<float>(src.y) * scale_);
+    const SDL_Rect scaledSrc{static_cast<int>(x0), static_cast<int>(y0),
+                             static_cast<int>(std::round(static_cast<float>(src.x + src.w) * scale_) - x0),
+                             static_cast<int>(std::round(static_cast<float>(src.y + src.h) * scale_) - y0)};
+    // Only where the resampled source covers the target pixel for pixel.
+    if (scaledSrc.w != static_cast<int>(dst.w) || scaledSrc.h != static_cast<int>(dst.h)) return false;
+    Texture* scaled = texture.scaledCopy(scale_);
+    if (!scaled || scaledSrc.x + scaledSrc.w > scaled->pixelsWide() || scaledSrc.y + scaledSrc.h > scaled->pixelsHigh())
+        return false;
+    Uint8 r = 255, g = 255, b = 255, a = 255;
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureColorMod(texture.sdl(), &r, &g, &b);
+    SDL_GetTextureAlphaMod(texture.sdl(), &a);
+    SDL_GetTextureBlendMode(texture.sdl(), &mode);
+    SDL_SetTextureColorMod(scaled->sdl(), r, g, b);
+    SDL_SetTextureAlphaMod(scaled->sdl(), a);
+    SDL_SetTextureBlendMode(scaled->sdl(), mode);
+    SDL_RenderCopyExF(sdl_, scaled->sdl(), &scaledSrc, &dst, 0.0, nullptr, flip);
     return true;
 }
 

@@ -100,6 +100,7 @@ private:
     // Axis-aligned quads with whole-pixel sources go through SDL's copy, which both backends
     // sample exactly (the software renderer's textured triangles are off by up to a texel).
     bool copyQuad(Texture& texture, const Transform& toPixels, const TexturedQuad& quad);
+    bool copyPrescaled(Texture& texture, const SDL_Rect& src, const SDL_FRect& dst, SDL_RendererFlip flip);
     void addQuad(const Transform& toPixels, const Rect& local, const Rect& uv, float invW,
                  float invH, SDL_Color color);
     void submit(Texture* texture, BlendMode blend);

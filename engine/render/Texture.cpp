@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 
 #include "engine/base/Log.h"
 
@@ -93,6 +94,38 @@ void Texture::setLinearFilter(bool linear) {
     if (linear == linear_) return;
     linear_ = linear;
     if (sdl_) SDL_SetTextureScaleMode(sdl_, linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    scaled_.reset();  // resampled the other way
+    scaledFactor_ = 0;
+}
+
+Texture* Texture::scaledCopy(float factor) {
+    if (!sdl_ || sourcePath_.empty() || !(factor > 0) || std::abs(factor - 1) < 1e-3f) return nullptr;
+    if (scaled_ && scaledFactor_ == factor) return scaled_->sdl() ? scaled_.get() : nullptr;
+    if (scaledFailed_ && scaledFactor_ == factor) return nullptr;
+    scaled_.reset();
+    scaledFactor_ = factor;
+    scaledFailed_ = true;
+    SDL_Surface* decoded = decodeFile(sourcePath_);
+    SDL_Surface* source = decoded ? SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+    if (decoded) SDL_FreeSurface(decoded);
+    if (!source || source->w != width_ || source->h != height_) {
+        if (source) SDL_FreeSurface(source);
+        return nullptr;
+    }
+    const int w = std::max(1, static_cast<int>(std::lround(width_ * factor)));
+    const int h = std::max(1, static_cast<int>(std::lround(height_ * factor)));
+    SDL_Surface* resampled = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    const int stretched = resampled ? (linear_ ? SDL_SoftStretchLinear(source, nullptr, resampled, nullptr)
+                                               : SDL_SoftStretch(source, nullptr, resampled, nullptr))
+                                    : -1;
+    if (stretched == 0) {
+        scaled_ = createFromSurface(renderer_, resampled, name_ + " (scaled)");
+        if (scaled_) scaled_->setLinearFilter(linear_);
+    }
+    if (resampled) SDL_FreeSurface(resampled);
+    SDL_FreeSurface(source);
+    scaledFailed_ = !scaled_;
+    return scaled_ ? scaled_.get() : nullptr;
 }
 
 void Texture::copyAlpha(SDL_Surface* surface, std::vector<uint8_t>& out) {

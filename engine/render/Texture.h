@@ -46,6 +46,13 @@ public:
     // Empty when it cannot be had (no source file and not kept).
     const std::vector<uint8_t>& alphaMask();
 
+    // This picture resampled once by `factor` (smoothly, as a scaled copy samples it), so a
+    // software renderer copies it pixel for pixel instead of scaling it every frame. One factor
+    // is kept: asking for another replaces it. Null for pictures not read from a file, for a
+    // factor of about 1, and when the file cannot be read again.
+    Texture* scaledCopy(float factor);
+    float scaledCopyFactor() const { return scaledFactor_; }
+
     // Reads a picture file into a surface (the caller frees it); null when it cannot be read.
     // Every picture decoded from a file goes through here, so start-up cost can be counted.
     static SDL_Surface* decodeFile(const std::string& path);
@@ -70,6 +77,9 @@ private:
     bool alphaTried_ = false;
     std::string name_, sourcePath_;
     std::vector<uint8_t> alpha_;
+    std::shared_ptr<Texture> scaled_;
+    float scaledFactor_ = 0;
+    bool scaledFailed_ = false;
 };
 
 using TexturePtr = std::shared_ptr<Texture>;

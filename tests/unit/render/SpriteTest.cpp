@@ -141,6 +141,44 @@ TEST_F(RenderSprite, RepeatTilesTheRectModuloThePicture) {
     }
 }
 
+// At a frame scale other than 1 the software renderer copies a picture resampled once at
+// that scale; the pixels are those the scaled copy gave, and a sprite at any other scale (one
+// growing in) still draws scaled.
+TEST_F(RenderSprite, PicturesAtTheFrameScaleAreResampledOnceAndLookTheSame) {
+    auto colourAt = [](int x, int y) {
+        return Color4(static_cast<uint8_t>(20 * x), static_cast<uint8_t>(255 - 20 * y), 90, 255);
+    };
+    writePicture("ramp.png", 12, 12, colourAt);
+    auto draw = [&](bool software, float spriteScale) {
+        Renderer renderer(sdl_, software);
+        renderer.setMapping(kWidth, kHeight, 1.5f, {});
+        auto s = Sprite::create("ramp.png");
+        EXPECT_NE(s, nullptr);
+        atOrigin(*s);
+        s->setPosition(2, 3);
+        s->setScale(spriteScale);
+        renderer.beginFrame(kClear);
+        s->visit(renderer, Transform::identity(), DrawState{});
+        readBack();
+        return std::make_pair(pixels_, s->getTexture()->scaledCopyFactor());
+    };
+    const auto [scaledOnce, factor] = draw(true, 1.0f);
+    EXPECT_FLOAT_EQ(factor, 1.5f);
+    TextureCache::instance().clear();
+    const auto [scaledEachFrame, none] = draw(false, 1.0f);
+    EXPECT_EQ(none, 0.0f);
+    ASSERT_EQ(scaledOnce.size(), scaledEachFrame.size());
+    int worst = 0;
+    for (size_t i = 0; i < scaledOnce.size(); ++i)
+        for (int shift : {0, 8, 16, 24})
+            worst = std::max(worst, std::abs(static_cast<int>((scaledOnce[i] >> shift) & 255) -
+                                             static_cast<int>((scaledEachFrame[i] >> shift) & 255)));
+    EXPECT_LE(worst, 2) << "the resampled copy drifts from the scaled one";
+    TextureCache::instance().clear();
+    const auto [growing, notCached] = draw(true, 0.8f);
+    EXPECT_EQ(notCached, 0.0f);
+}
+
 TEST_F(RenderSprite, TintAndCascadedOpacityReachThePixels) {
     writeSolid("white.png", 8, 8, kWhite);
     struct Case {
