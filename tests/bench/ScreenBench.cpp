@@ -1,7 +1,8 @@
 // One frame (update plus draw) of every registered screen, headless on the software renderer,
 // at two phone frame sizes, against a plain-SDL floor of the same size drawn in the same run:
 // one full-screen picture plus as many draw calls as the screen's frame made, as many of them
-// showing distinct text textures as the screen's did. Prints a table at the end.
+// showing distinct text textures as the screen's did; and against a layered full-screen frame
+// (the main menu's picture copied opaque, then blended over itself). Prints a table at the end.
 //
 //   build/tests/bench/screen_bench [--benchmark_min_time=1] [--benchmark_filter=MainMenu]
 //
@@ -256,6 +257,52 @@ void floorFrame(benchmark::State& state, const screen::ScreenEntry& entry, Frame
     state.counters["rebuilt"] = 0;  // the same columns as the screens' rows
 }
 
+// A second, fixed floor per frame size: a full frame of the main menu's own picture copied
+// opaque, then blended over itself, into a plain surface. What any layered full-screen frame
+// costs the software renderer at that size.
+void layeredFloor(benchmark::State& state, FrameSize size) {
+    SDL_Surface* menu = nullptr;
+    {
+        const screen::ScreenEntry* entry = screen::findScreen("MainMenu");
+        if (!entry) {
+            state.SkipWithError("no main menu to take the picture from");
+            return;
+        }
+        ScreenRun run(*entry, size);
+        SDL_Renderer* sdl = engine::Director::instance().renderer().sdl();
+        menu = SDL_CreateRGBSurfaceWithFormat(0, size.width, size.height, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!run.showing() || !menu ||
+            SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_ARGB8888, menu->pixels, menu->pitch) != 0) {
+            if (menu) SDL_FreeSurface(menu);
+            state.SkipWithError("the main menu's picture could not be read");
+            return;
+        }
+    }
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, size.width, size.height, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* plain = target ? SDL_CreateSoftwareRenderer(target) : nullptr;
+    SDL_Texture* picture = plain ? SDL_CreateTextureFromSurface(plain, menu) : nullptr;
+    if (picture) {
+        for (auto _ : state) {
+            SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_NONE);
+            SDL_RenderCopy(plain, picture, nullptr, nullptr);
+            SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_BLEND);
+            SDL_RenderCopy(plain, picture, nullptr, nullptr);
+            SDL_RenderFlush(plain);
+        }
+    } else {
+        state.SkipWithError("no plain software renderer");
+    }
+    state.counters["draw_calls"] = 2;
+    state.counters["text_textures"] = 0;
+    state.counters["rebuilt"] = 0;
+    if (picture) SDL_DestroyTexture(picture);
+    if (plain) SDL_DestroyRenderer(plain);
+    if (target) SDL_FreeSurface(target);
+    SDL_FreeSurface(menu);
+}
+
+std::string layeredName(FrameSize size) { return "layered/" + size.name(); }
+
 std::string screenName(const screen::ScreenEntry& entry, FrameSize size) {
     return "screen/" + key(entry, size);
 }
@@ -264,6 +311,8 @@ std::string floorName(const screen::ScreenEntry& entry, FrameSize size) {
 }
 
 void registerAll() {
+    for (FrameSize size : kSizes)
+        benchmark::RegisterBenchmark(layeredName(size).c_str(), layeredFloor, size)->Unit(benchmark::kMillisecond);
     for (const screen::ScreenEntry& entry : screen::registeredScreens()) {
         for (FrameSize size : kSizes) {
             benchmark::RegisterBenchmark(screenName(entry, size).c_str(), screenFrame, entry, size)
@@ -275,8 +324,8 @@ void registerAll() {
 }
 
 void printTable(const bench::FrameTimeReporter& times) {
-    std::printf("\n%-16s %-10s %10s %10s %8s %12s\n", "screen", "size", "ms/frame", "floor ms",
-                "ratio", "% of 16.7ms");
+    std::printf("\n%-16s %-10s %10s %10s %8s %12s %11s %9s\n", "screen", "size", "ms/frame", "floor ms",
+                "ratio", "% of 16.7ms", "layered ms", "x layered");
     for (const screen::ScreenEntry& entry : screen::registeredScreens()) {
         for (FrameSize size : kSizes) {
             const double frame = times.ms(screenName(entry, size)),
@@ -287,7 +336,12 @@ void printTable(const bench::FrameTimeReporter& times) {
                 std::printf("%10.2f %7.1fx ", floor, frame / floor);
             else
                 std::printf("%10s %8s ", "-", "-");
-            std::printf("%11.0f%%\n", frame / kFrameBudgetMs * 100.0);
+            std::printf("%11.0f%% ", frame / kFrameBudgetMs * 100.0);
+            const double layered = times.ms(layeredName(size));
+            if (layered > 0)
+                std::printf("%11.2f %8.1fx\n", layered, frame / layered);
+            else
+                std::printf("%11s %9s\n", "-", "-");
         }
     }
 }
