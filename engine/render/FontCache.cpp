@@ -27,7 +27,10 @@ TTF_Font* FontCache::font(const std::string& file, int pixelSize, int outline) {
     pixelSize = std::max(1, pixelSize);
     outline = std::max(0, outline);
     const auto key = std::make_tuple(file, pixelSize, outline);
-    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+    if (auto it = fonts_.find(key); it != fonts_.end()) {
+        it->second.lastUse = ++uses_;
+        return it->second.face;
+    }
     TTF_Font* face = nullptr;
     if (ensureInit() && !file.empty()) {
         // fullPathFor reports a missing file itself, once.
@@ -42,19 +45,33 @@ TTF_Font* FontCache::font(const std::string& file, int pixelSize, int outline) {
     }
     // Remember failures too, so a bad font is reported once and not retried every layout.
     if (!face) {
-        for (const auto& [k, f] : fonts_)
-            if (std::get<0>(k) == file && !f) {
-                fonts_[key] = nullptr;
+        for (const auto& [k, entry] : fonts_)
+            if (std::get<0>(k) == file && !entry.face) {
+                fonts_[key] = Entry{nullptr, ++uses_};
                 return nullptr;
             }
     }
-    fonts_[key] = face;
+    if (face) {
+        size_t open = 0;
+        for (const auto& [k, entry] : fonts_) open += entry.face ? 1 : 0;
+        if (open >= kMaxFaces) evictOne();
+    }
+    fonts_[key] = Entry{face, ++uses_};
     return face;
 }
 
+void FontCache::evictOne() {
+    auto oldest = fonts_.end();
+    for (auto it = fonts_.begin(); it != fonts_.end(); ++it)
+        if (it->second.face && (oldest == fonts_.end() || it->second.lastUse < oldest->second.lastUse)) oldest = it;
+    if (oldest == fonts_.end()) return;
+    if (TTF_WasInit()) TTF_CloseFont(oldest->second.face);
+    fonts_.erase(oldest);
+}
+
 void FontCache::clear() {
-    for (auto& [key, face] : fonts_)
-        if (face && TTF_WasInit()) TTF_CloseFont(face);
+    for (auto& [key, entry] : fonts_)
+        if (entry.face && TTF_WasInit()) TTF_CloseFont(entry.face);
     fonts_.clear();
 }
 

@@ -20,8 +20,12 @@ public:
 
     // The face of `file` at `pixelSize` (at least 1) drawing an `outline` pixels thick ring
     // (0: the glyphs themselves); null when the file is missing or bad.
+    // A face stays valid until the next call opens another one: labels use faces only while
+    // they lay out and rasterise, and at most kMaxFaces stay open (the least recently used
+    // goes first).
     TTF_Font* font(const std::string& file, int pixelSize, int outline = 0);
     size_t size() const { return fonts_.size(); }
+    static constexpr size_t kMaxFaces = 24;
     // Closes every face (labels reopen what they need on their next layout).
     void clear();
 
@@ -30,7 +34,13 @@ private:
     bool ensureInit();
 
     bool initTried_ = false, initOk_ = false;
-    std::map<std::tuple<std::string, int, int>, TTF_Font*> fonts_;  // null: failed to open
+    struct Entry {
+        TTF_Font* face = nullptr;  // null: failed to open
+        unsigned long lastUse = 0;
+    };
+    void evictOne();
+    std::map<std::tuple<std::string, int, int>, Entry> fonts_;
+    unsigned long uses_ = 0;
 };
 
 }  // namespace engine

@@ -98,6 +98,11 @@ void Texture::setLinearFilter(bool linear) {
     scaledFactor_ = 0;
 }
 
+size_t Texture::decodedBytes() const {
+    const size_t own = static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4;
+    return own + (scaled_ ? scaled_->decodedBytes() : 0);
+}
+
 Texture* Texture::scaledCopy(float factor) {
     if (!sdl_ || sourcePath_.empty() || !(factor > 0) || std::abs(factor - 1) < 1e-3f) return nullptr;
     if (scaled_ && scaledFactor_ == factor) return scaled_->sdl() ? scaled_.get() : nullptr;

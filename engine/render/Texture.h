@@ -51,6 +51,8 @@ public:
     // is kept: asking for another replaces it. Null for pictures not read from a file, for a
     // factor of about 1, and when the file cannot be read again.
     Texture* scaledCopy(float factor);
+    // Pixels held, four bytes each, with the scaled copy.
+    size_t decodedBytes() const;
     float scaledCopyFactor() const { return scaledFactor_; }
 
     // Reads a picture file into a surface (the caller frees it); null when it cannot be read.

@@ -22,7 +22,10 @@ void TextureCache::setRenderer(SDL_Renderer* renderer) {
 
 TexturePtr TextureCache::addImage(const std::string& name) {
     if (name.empty()) return nullptr;
-    if (auto it = textures_.find(name); it != textures_.end()) return it->second;
+    if (auto it = textures_.find(name); it != textures_.end()) {
+        it->second.lastUse = ++uses_;
+        return it->second.texture;
+    }
     if (!renderer_) {
         logWarning("picture %s requested before a renderer exists", name.c_str());
         return nullptr;
@@ -38,19 +41,51 @@ TexturePtr TextureCache::addImage(const std::string& name) {
             logWarning("cannot read picture %s: %s", name.c_str(), IMG_GetError());
         }
     }
-    textures_[name] = texture;
+    textures_[name] = Entry{texture, ++uses_};
+    if (texture) trim();
     return texture;
 }
 
 TexturePtr TextureCache::addSurface(const std::string& name, SDL_Surface* surface) {
     TexturePtr texture = Texture::createFromSurface(renderer_, surface, name, "", true);
-    if (texture) textures_[name] = texture;
+    if (texture) {
+        textures_[name] = Entry{texture, ++uses_};
+        trim();
+    }
     return texture;
 }
 
 TexturePtr TextureCache::getTextureForKey(const std::string& name) const {
     auto it = textures_.find(name);
-    return it == textures_.end() ? nullptr : it->second;
+    return it == textures_.end() ? nullptr : it->second.texture;
+}
+
+size_t TextureCache::bytes() const {
+    size_t total = 0;
+    for (const auto& [name, entry] : textures_)
+        if (entry.texture) total += entry.texture->decodedBytes();
+    return total;
+}
+
+void TextureCache::setBudget(size_t bytes) {
+    budget_ = bytes;
+    trim();
+}
+
+void TextureCache::trim() {
+    size_t total = bytes();
+    while (total > budget_) {
+        // Only a picture nothing else holds frees memory by going.
+        auto oldest = textures_.end();
+        for (auto it = textures_.begin(); it != textures_.end(); ++it) {
+            const TexturePtr& t = it->second.texture;
+            if (t && t.use_count() == 1 && (oldest == textures_.end() || it->second.lastUse < oldest->second.lastUse))
+                oldest = it;
+        }
+        if (oldest == textures_.end()) return;
+        total -= oldest->second.texture->decodedBytes();
+        textures_.erase(oldest);
+    }
 }
 
 void TextureCache::removeTexture(const std::string& name) { textures_.erase(name); }

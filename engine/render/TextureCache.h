@@ -1,6 +1,8 @@
 #pragma once
 // Pictures by asset name, loaded once per name through SDL2_image and uploaded to the
 // Director's renderer. A missing or unreadable file gives null and one warning naming it.
+// The decoded pictures are bounded: past the budget, pictures no node holds any more go,
+// the least recently asked for first (a later request loads them again).
 #include <SDL.h>
 
 #include <string>
@@ -28,6 +30,11 @@ public:
     TexturePtr getTextureForKey(const std::string& name) const;
     void removeTexture(const std::string& name);
     size_t size() const { return textures_.size(); }
+    // Bytes of decoded pixels the cache holds (scaled copies included).
+    size_t bytes() const;
+    void setBudget(size_t bytes);
+    size_t budget() const { return budget_; }
+    static constexpr size_t kDefaultBudget = size_t{48} << 20;
 
     // Drops every cached picture (on shutdown, and between tests). Pictures still held by
     // nodes stay alive until those let go.
@@ -35,8 +42,15 @@ public:
 
 private:
     TextureCache() = default;
+    struct Entry {
+        TexturePtr texture;  // null: failed to load
+        unsigned long lastUse = 0;
+    };
+    void trim();
     SDL_Renderer* renderer_ = nullptr;
-    std::unordered_map<std::string, TexturePtr> textures_;  // null: failed to load
+    std::unordered_map<std::string, Entry> textures_;
+    unsigned long uses_ = 0;
+    size_t budget_ = kDefaultBudget;
 };
 
 }  // namespace engine

@@ -30,5 +30,21 @@ TEST_F(RenderFontCache, MissingFontWarnsOnceWhateverTheOutline) {
     EXPECT_EQ(warningsNaming("font/absent.ttf"), 1u);
 }
 
+TEST_F(RenderFontCache, AtMostSoManyFacesStayOpenTheLeastRecentlyUsedGoingFirst) {
+    auto& cache = FontCache::instance();
+    TTF_Font* kept = cache.font("font/po.ttf", 10);
+    ASSERT_NE(kept, nullptr);
+    for (int size = 11; size < 11 + static_cast<int>(FontCache::kMaxFaces) + 5; ++size) {
+        ASSERT_NE(cache.font("font/po.ttf", size), nullptr);
+        EXPECT_EQ(cache.font("font/po.ttf", 10), kept) << "a face in steady use stays open";
+    }
+    EXPECT_EQ(cache.size(), FontCache::kMaxFaces);
+    // A face that went is opened again when asked for, and measures as before.
+    TTF_Font* again = cache.font("font/po.ttf", 11);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(TTF_FontHeight(again), TTF_FontHeight(cache.font("font/po.ttf", 11)));
+    EXPECT_EQ(cache.size(), FontCache::kMaxFaces);
+}
+
 }  // namespace
 }  // namespace engine::test
