@@ -144,6 +144,8 @@ struct PlainScene {
         ++frame;
         SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
         SDL_RenderClear(sdl);
+        // An opaque fill, unblended, as the engine does it (the window leaves blending on).
+        SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(sdl, 79, 195, 247, 255);
         SDL_Rect all{0, 0, 768, 1280};
         SDL_RenderFillRect(sdl, &all);
@@ -256,7 +258,8 @@ int compare(const std::string& dir, int frames) {
 int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg.rfind("--compare=", 0) == 0) return compare(arg.substr(10), 121);
+        // Frame 131: the stars stand at 30 degrees, so rotation is compared too.
+        if (arg.rfind("--compare=", 0) == 0) return compare(arg.substr(10), 131);
     }
     benchmark::Initialize(&argc, argv);
     bench::FrameTimeReporter reporter;
