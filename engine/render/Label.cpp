@@ -362,6 +362,7 @@ void Label::rasterise(Renderer& renderer) {
         }
     }
     SDL_UnlockTexture(texture_->sdl());
+    texture_->markChanged();
     usedW_ = blockW_;
     usedH_ = blockH_;
     shown_ = true;

@@ -75,6 +75,7 @@ void RenderTarget::end() {
         return;
     }
     if (--depth_ > 0) return;
+    texture_->markChanged();
     SDL_SetRenderTarget(renderer_.sdl(), savedTarget_);
     renderer_.setMapping(savedW_, savedH_, savedScale_, savedOrigin_);
 }

@@ -92,6 +92,38 @@ void Renderer::beginFrame(Color4 clearColor) {
 
 void Renderer::endFrame() { SDL_RenderPresent(sdl_); }
 
+void Renderer::beginSignature() {
+    signing_ = true;
+    clipStack_.clear();
+    signature_ = 1469598103934665603ull;  // FNV-1a
+    sign(frameW_);
+    sign(frameH_);
+    sign(scale_);
+    sign(origin_);
+}
+
+uint64_t Renderer::endSignature() {
+    signing_ = false;
+    clipStack_.clear();
+    return signature_;
+}
+
+void Renderer::sign(const void* data, size_t bytes) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < bytes; ++i) signature_ = (signature_ ^ p[i]) * 1099511628211ull;
+}
+
+void Renderer::signQuads(const Texture& texture, const Transform& world, const TexturedQuad* quads, size_t count,
+                         Color4 tint, BlendMode blend) {
+    sign(&texture);
+    sign(texture.version());
+    sign(texture.isLinearFilter());
+    sign(world);
+    sign(tint);
+    sign(blend);
+    sign(quads, count * sizeof(TexturedQuad));
+}
+
 void Renderer::noteTextTexture(const Texture& texture) {
     if (std::find(textTextures_.begin(), textTextures_.end(), &texture) == textTextures_.end())
         textTextures_.push_back(&texture);
@@ -146,6 +178,10 @@ void Renderer::drawQuads(Texture& texture, const Transform& world, const Texture
                          size_t count, Color4 tint, BlendMode blend) {
     if (!texture.sdl() || count == 0 || tint.a == 0) return;  // a transparent quad changes nothing
     if (!clipStack_.empty() && isEmpty(clipStack_.back())) return;
+    if (signing_) {
+        signQuads(texture, world, quads, count, tint, blend);
+        return;
+    }
     if (blend == BlendMode::Clear && !hasNativeClearBlend()) {
         clearOnCpu(texture, world, quads, count, tint);
         return;
@@ -295,6 +331,12 @@ void Renderer::fillRect(const Transform& world, const Rect& local, Color4 color)
     // A transparent fill changes no pixel (a dim layer at rest is one, over the whole screen).
     if (color.a == 0 || local.size.width == 0 || local.size.height == 0) return;
     if (!clipStack_.empty() && isEmpty(clipStack_.back())) return;
+    if (signing_) {
+        sign(world);
+        sign(local);
+        sign(color);
+        return;
+    }
     const Transform toPixels = designToPixels() * world;
     if (axisAligned(toPixels)) {
         const Rect box = toPixels.applyToRect(local);
@@ -322,6 +364,13 @@ void Renderer::drawTriangles(const std::vector<SDL_Vertex>& designVertices, Text
         if (!warnedTriangleClear_)
             logWarning("clearing triangles is not supported by this renderer; use a sprite stamp");
         warnedTriangleClear_ = true;
+        return;
+    }
+    if (signing_) {
+        sign(texture);
+        sign(texture ? texture->version() : 0ul);
+        sign(blend);
+        sign(designVertices.data(), designVertices.size() * sizeof(SDL_Vertex));
         return;
     }
     scratch_.clear();
@@ -359,6 +408,11 @@ void Renderer::popClip() {
 }
 
 void Renderer::applyClip() {
+    if (signing_) {
+        if (!clipStack_.empty()) sign(clipStack_.back());
+        sign(clipStack_.size());
+        return;
+    }
     // An empty clip cannot be given to SDL (it would mean "no clipping"); drawing is skipped
     // while it is on top instead.
     if (clipStack_.empty() || isEmpty(clipStack_.back()))

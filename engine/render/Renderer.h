@@ -10,6 +10,7 @@
 // Texture::releaseAll(sdl), then destroy the SDL_Renderer.
 #include <SDL.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -63,6 +64,13 @@ public:
     void beginFrame(Color4 clearColor);
     void endFrame();  // presents
 
+    // A dry pass: between these, draw calls only fold what they would draw (textures and
+    // their versions, places, tints, clips) into a signature, touching no pixel. Two passes
+    // with the same signature draw the same picture, so the second need not be drawn.
+    void beginSignature();
+    uint64_t endSignature();
+    bool isSigning() const { return signing_; }
+
     // A textured quad: `local` is the rectangle in the node's content space, `uv` the source
     // rectangle in texture pixels (origin top-left), `world` maps content space to design space.
     void drawTexture(Texture& texture, const Transform& world, const Rect& local, const Rect& uv,
@@ -110,6 +118,13 @@ private:
                         float alphaScale, const SDL_Rect& bounds);
     bool targetBounds(SDL_Rect& out) const;
     void applyClip();
+    void sign(const void* data, size_t bytes);
+    template <class T>
+    void sign(const T& value) {
+        sign(&value, sizeof value);
+    }
+    void signQuads(const Texture& texture, const Transform& world, const TexturedQuad* quads, size_t count,
+                   Color4 tint, BlendMode blend);
 
     SDL_Renderer* sdl_;
     bool software_;
@@ -117,6 +132,8 @@ private:
     float scale_ = 1;
     Vec2 origin_{};
     size_t drawCalls_ = 0;
+    bool signing_ = false;
+    uint64_t signature_ = 0;
     std::vector<const Texture*> textTextures_;  // a screen shows tens: a linear search is enough
     std::vector<SDL_Rect> clipStack_;
     std::vector<SDL_Vertex> scratch_;

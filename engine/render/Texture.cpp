@@ -19,6 +19,7 @@ std::vector<Texture*>& liveTextures() {
 }
 
 std::atomic<size_t> decodedFiles{0};
+unsigned long lastVersion = 0;  // textures change on the frame thread only
 
 }  // namespace
 
@@ -68,6 +69,7 @@ std::shared_ptr<Texture> Texture::adopt(SDL_Texture* sdl, SDL_Renderer* renderer
     t->width_ = width;
     t->height_ = height;
     t->name_ = name;
+    t->version_ = ++lastVersion;
     SDL_SetTextureBlendMode(sdl, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(sdl, SDL_ScaleModeLinear);
     liveTextures().push_back(t.get());
@@ -94,8 +96,14 @@ void Texture::setLinearFilter(bool linear) {
     if (linear == linear_) return;
     linear_ = linear;
     if (sdl_) SDL_SetTextureScaleMode(sdl_, linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-    scaled_.reset();  // resampled the other way
+    markChanged();  // sampled the other way from now on
+}
+
+void Texture::markChanged() {
+    version_ = ++lastVersion;
+    scaled_.reset();  // resampled from what it showed before
     scaledFactor_ = 0;
+    scaledFailed_ = false;
 }
 
 size_t Texture::decodedBytes() const {

@@ -51,6 +51,11 @@ public:
     // is kept: asking for another replaces it. Null for pictures not read from a file, for a
     // factor of about 1, and when the file cannot be read again.
     Texture* scaledCopy(float factor);
+    // Changes whenever the pixels may have: unique across all textures, so a frame that
+    // draws the same textures at the same versions the same way shows the same picture.
+    unsigned long version() const { return version_; }
+    void markChanged();
+
     // Pixels held, four bytes each, with the scaled copy.
     size_t decodedBytes() const;
     float scaledCopyFactor() const { return scaledFactor_; }
@@ -79,6 +84,7 @@ private:
     bool alphaTried_ = false;
     std::string name_, sourcePath_;
     std::vector<uint8_t> alpha_;
+    unsigned long version_ = 0;
     std::shared_ptr<Texture> scaled_;
     float scaledFactor_ = 0;
     bool scaledFailed_ = false;

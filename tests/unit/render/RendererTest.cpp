@@ -1,6 +1,9 @@
 // The design-to-pixel mapping, clipping and transformed quads of the renderer.
 #include "engine/render/ColorLayer.h"
+#include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
+
+#include <functional>
 
 #include "RenderFixture.h"
 
@@ -60,6 +63,51 @@ TEST_F(RenderRenderer, WhatIsFullyTransparentCostsNoDrawCall) {
     dim->setOpacity(128);
     render(*root, Color4(10, 20, 30, 255));
     EXPECT_EQ(renderer_->drawCallsThisFrame(), 1u);
+}
+
+// The dry pass that tells whether a frame would draw anything new: the same picture gives the
+// same signature, and any change a player could see gives another.
+TEST_F(RenderRenderer, TheSignatureChangesExactlyWhenThePictureWould) {
+    writeSolid("tile.png", 8, 8, Color4(200, 100, 50));
+    auto root = Node::create();
+    auto pattern = Sprite::create("tile.png");
+    ASSERT_NE(pattern, nullptr);
+    pattern->setRepeat(true);
+    pattern->setTextureRect({0.2f, 0, 32, 32});
+    root->addChild(pattern);
+    auto text = Label::createWithTTF("Satu", "font/po.ttf", 12);
+    root->addChild(text);
+    auto signature = [&] {
+        renderer_->beginSignature();
+        root->visit(*renderer_, Transform::identity(), DrawState{});
+        return renderer_->endSignature();
+    };
+    const uint64_t first = signature();
+    EXPECT_EQ(signature(), first);
+    // A scroll that stays within the same whole texel draws the same tiles.
+    pattern->setTextureRect({0.4f, 0, 32, 32});
+    EXPECT_EQ(signature(), first);
+    const struct {
+        const char* change;
+        std::function<void()> apply;
+    } changes[] = {
+        {"the pattern scrolls a texel", [&] { pattern->setTextureRect({1.0f, 0, 32, 32}); }},
+        {"a label shows other text", [&] { text->setString("Dua"); }},
+        {"a sprite moves", [&] { pattern->setPositionX(3); }},
+        {"a sprite fades", [&] { pattern->setOpacity(100); }},
+        {"a layer appears", [&] { root->addChild(ColorLayer::create(Color4(0, 0, 0, 90), 10, 10)); }},
+    };
+    uint64_t before = signature();
+    for (const auto& c : changes) {
+        c.apply();
+        const uint64_t after = signature();
+        EXPECT_NE(after, before) << c.change;
+        EXPECT_EQ(signature(), after) << c.change << ", looked at twice";
+        before = after;
+    }
+    // Nothing reached the pixels while signing.
+    readBack();
+    EXPECT_TRUE(near(pixel(1, 1), Color4(0, 0, 0, 0)));
 }
 
 TEST_F(RenderRenderer, NestedClipsIntersectAndEmptyClipsDrawNothing) {
