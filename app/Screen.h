@@ -136,6 +136,7 @@ constexpr float kGrowSeconds = 0.5f;
 std::shared_ptr<engine::Action> growIn(float delay = 0);
 std::shared_ptr<engine::Action> shrinkOut(float delay = 0);
 
+// The pieces Exit is made of, for a screen that wants a press to restart its exit instead.
 // First steps of leaving: the touch sound, then every action below the layer stops (a
 // pending switch included, so pressing again restarts the exit).
 void beginLeaving(engine::Node& layer);
