@@ -1,12 +1,18 @@
 #include "app/Screen.h"
 
+#include <algorithm>
+#include <utility>
+
+#include "app/AdmobHelper.h"
 #include "app/MyHelper.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/Ease.h"
+#include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/audio/Audio.h"
 #include "engine/input/KeyCode.h"
 #include "engine/input/KeyListener.h"
+#include "engine/input/TouchListener.h"
 #include "engine/render/ColorLayer.h"
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
@@ -15,9 +21,11 @@
 
 namespace screen {
 
+engine::Vec2 titleHome() { return MyHelper::ToNormal(kTitleX, kTitleY); }
+
 void ScrollingBackground::add(engine::Node& layer, engine::Color3 color) {
     const engine::Size visible = engine::Director::instance().getVisibleSize();
-    layer.addChild(engine::ColorLayer::create(engine::Color4(color), visible.width, visible.height), -100);
+    layer.addChild(engine::ColorLayer::create(engine::Color4(color), visible.width, visible.height), layer::kBackground);
     auto pattern = engine::Sprite::create("mainmenu/texture.png");
     if (!pattern) return;
     pattern->setLinearFilter(true);
@@ -25,7 +33,7 @@ void ScrollingBackground::add(engine::Node& layer, engine::Color3 color) {
     pattern->setPosition(visible.width / 2, visible.height / 2);
     pattern_ = pattern.get();
     show();
-    layer.addChild(pattern, -99);
+    layer.addChild(pattern, layer::kBackground + 1);
 }
 
 void ScrollingBackground::step(float dt, bool stageWrap) {
@@ -59,12 +67,12 @@ Header addHeader(engine::Node& layer, const std::string& title, std::function<vo
         strip->setAnchorPoint({0, 1});
         strip->setPosition(0, visible.height);
         header.strip = strip.get();
-        layer.addChild(strip, 10);
+        layer.addChild(strip, layer::kHeader);
     }
     engine::Node* parent = header.strip ? static_cast<engine::Node*>(header.strip) : &layer;
     const engine::Vec2 stripOrigin = header.strip ? engine::Vec2{0, 0} : engine::Vec2{0, visible.height - kHeaderHeight};
     if (!title.empty()) {
-        auto label = engine::Label::createWithTTF(title, "font/po.ttf", 48);
+        auto label = engine::Label::createWithTTF(title, kFont, 48);
         label->enableOutline(engine::Color4(150, 89, 17, 255), 6);
         label->setPosition(stripOrigin.x + visible.width / 2, stripOrigin.y + kHeaderHeight / 2);
         header.title = label.get();
@@ -87,7 +95,7 @@ std::shared_ptr<engine::Button> titledButton(const std::string& normal, const st
                                              int outlineWidth, std::function<void()> click) {
     auto button = engine::Button::create(normal, pressed);
     if (!button) return nullptr;
-    button->setTitleFontName("font/po.ttf");
+    button->setTitleFontName(kFont);
     button->setTitleFontSize(size);
     button->setTitleText(title);
     button->enableTitleOutline(outline, outlineWidth);
@@ -101,7 +109,7 @@ void enterHeader(const Header& header, bool slide) {
     const float H = engine::Director::instance().getVisibleSize().height;
     if (header.strip && slide) {
         header.strip->setPosition(0, H + kHeaderHeight);
-        header.strip->runAction(engine::MoveTo::create(0.25f, {0, H}));
+        header.strip->runAction(engine::MoveTo::create(kHeaderSlideSeconds, {0, H}));
     }
     if (header.title) {
         header.title->setOpacity(0);
@@ -117,11 +125,11 @@ std::shared_ptr<engine::Action> afterDelay(float delay, std::shared_ptr<engine::
 }  // namespace
 
 std::shared_ptr<engine::Action> growIn(float delay) {
-    return afterDelay(delay, engine::EaseBackOut::create(engine::ScaleTo::create(0.5f, 1)));
+    return afterDelay(delay, engine::EaseBackOut::create(engine::ScaleTo::create(kGrowSeconds, 1)));
 }
 
 std::shared_ptr<engine::Action> shrinkOut(float delay) {
-    return afterDelay(delay, engine::EaseBackIn::create(engine::ScaleTo::create(0.5f, 0)));
+    return afterDelay(delay, engine::EaseBackIn::create(engine::ScaleTo::create(kGrowSeconds, 0)));
 }
 
 void playTouchSound() { engine::Audio::instance().playEffect("sound/touch.mp3"); }
@@ -148,6 +156,138 @@ void onBackKey(engine::Node& layer, std::function<void()> handler) {
 void playBackgroundMusic() {
     auto& audio = engine::Audio::instance();
     if (!audio.isBackgroundMusicPlaying()) audio.playBackgroundMusic("sound/bgm.mp3", true);
+}
+
+void Exit::holdFor(float seconds) { readyAt_ = engine::Director::instance().totalTime() + seconds; }
+
+bool Exit::leave(engine::Node& layer, float seconds, int marker, std::function<std::shared_ptr<engine::Scene>()> next) {
+    playTouchSound();
+    if (begun_ || engine::Director::instance().totalTime() < readyAt_) return false;
+    begun_ = true;
+    MyHelper::StopAllChildAction(&layer);
+    layer.runAction(engine::Sequence::create(engine::DelayTime::create(seconds),
+                                             engine::CallFunc::create([&layer, marker, next = std::move(next)] {
+                                                 switchTo(layer, marker, next);
+                                             })));
+    return true;
+}
+
+void Modal::add(engine::Node& layer, std::shared_ptr<engine::Node> panel, Look look, const std::vector<Modal*>& group) {
+    look_ = look;
+    group_ = &group;
+    const engine::Size visible = engine::Director::instance().getVisibleSize();
+    auto dim = engine::ColorLayer::create(engine::Color4(0, 0, 0, 255), visible.width, visible.height);
+    dim->setOpacity(0);
+    auto swallow = engine::TouchListener::createOneByOne();
+    swallow->setSwallowTouches(true);
+    swallow->onTouchBegan = [this](const engine::Touch&) { return !isClosed(); };
+    dim->addTouchListener(swallow);
+    dim_ = dim.get();
+    layer.addChild(dim, layer::kDim);
+    if (!panel) return;
+    panel->setScale(0);
+    panel_ = panel.get();
+    layer.addChild(panel, layer::kPanel);
+}
+
+bool Modal::othersAtRest() const {
+    return std::all_of(group_->begin(), group_->end(), [this](const Modal* m) { return m == this || m->isClosed(); });
+}
+
+bool Modal::open() {
+    if (!panel_ || !isClosed() || !othersAtRest()) return false;
+    if (look_.dimIn > 0) {
+        dim_->runAction(engine::FadeTo::create(look_.dimIn, look_.dimOpacity));
+    } else {
+        dim_->setOpacity(look_.dimOpacity);
+    }
+    grow();
+    return true;
+}
+
+void Modal::grow() {
+    state_ = State::Opening;
+    panel_->runAction(growIn());
+    panel_->runAction(engine::Sequence::create(engine::DelayTime::create(kGrowSeconds), engine::CallFunc::create([this] {
+                                                   state_ = State::Open;
+                                                   if (handOverTo_) {
+                                                       handOver(*std::exchange(handOverTo_, nullptr));
+                                                   } else if (std::exchange(closeAsked_, false)) {
+                                                       close(std::move(closed_));
+                                                   }
+                                               })));
+}
+
+bool Modal::close(std::function<void()> closed) {
+    if (state_ == State::Opening && !closeAsked_ && !handOverTo_) {
+        closeAsked_ = true;
+        closed_ = std::move(closed);
+        return true;
+    }
+    if (!isOpen()) return false;
+    dim_->runAction(engine::FadeOut::create(look_.dimOut));
+    closed_ = std::move(closed);
+    shrink();
+    return true;
+}
+
+bool Modal::handOver(Modal& next) {
+    if (&next == this || !next.isClosed() || !next.panel_) return false;
+    if (state_ == State::Opening && !closeAsked_ && !handOverTo_) {
+        handOverTo_ = &next;
+        return true;
+    }
+    if (!isOpen()) return false;
+    next.dim_->setOpacity(dim_->getOpacity());
+    dim_->setOpacity(0);
+    shrink();
+    next.grow();
+    return true;
+}
+
+void Modal::shrink() {
+    state_ = State::Closing;
+    panel_->runAction(engine::Sequence::create(shrinkOut(), engine::CallFunc::create([this] {
+                                                   state_ = State::Closed;
+                                                   if (auto closed = std::exchange(closed_, nullptr)) closed();
+                                               })));
+}
+
+void ScreenLayer::start(const std::string& name, const std::string& reported, std::function<void()> back,
+                        engine::Color3 backdrop) {
+    setName(name);
+    AdmobHelper::setScreenName("[SCENE] " + reported);
+    onBackKey(*this, std::move(back));
+    scheduleUpdate();
+    background_.add(*this, backdrop);
+}
+
+void ScreenLayer::addModal(Modal& modal, std::shared_ptr<engine::Node> panel, Modal::Look look) {
+    modal.add(*this, std::move(panel), look, modals_);
+    modals_.push_back(&modal);
+}
+
+void runInBackground(engine::Node& owner, std::function<void(const Report& report)> task, Report progress,
+                     std::function<void(bool finished)> done, engine::TaskKind kind) {
+    std::weak_ptr<engine::Node> self = owner.shared_from_this();
+    auto shown = std::make_shared<Report>(std::move(progress));
+    // Texts cross to the frame thread one by one, in order; nothing here touches a node.
+    Report report = [self, shown](const std::string& text) {
+        engine::Director::instance().post([self, shown, text] {
+            if (self.lock() && *shown) (*shown)(text);
+        });
+    };
+    // Set by the worker before its completion is posted, read only by that completion.
+    auto finished = std::make_shared<bool>(false);
+    engine::TaskPool::instance().enqueue(
+        kind,
+        [task = std::move(task), report, finished] {
+            task(report);
+            *finished = true;
+        },
+        [self, finished, done = std::move(done)](void*) {
+            if (self.lock() && done) done(*finished);
+        });
 }
 
 }  // namespace screen

@@ -1,25 +1,77 @@
 #pragma once
-// The conventions every screen of the game follows: how its scene is made, the shared
-// scrolling background, the standard header, leaving for another screen, the back key, the
-// background music and the screen-name report.
+// The screen kit: what every screen of the game shares, so a new screen only lays out its
+// own parts. A screen is a `screen::ScreenLayer`:
+//
+//   std::shared_ptr<Scene> Foo::createScene() { return screen::createScene<Foo>(); }
+//   const screen::Registration kScreen{"Foo", Foo::createScene};   // app/ScreenRegistry.h
+//
+//   bool Foo::init() {
+//       start("Foo", "Foo", [this] { homeClick(); });   // name, report, back key, step, background
+//       header_ = screen::addHeader(*this, "Judul", [this] { homeClick(); });
+//       buildX(); ...                                    // parts at layer::kContent
+//       addModal(dialog_, buildDialog(), {.dimOpacity = 125});
+//       screen::playBackgroundMusic();
+//       return true;
+//   }
+//   void Foo::homeClick() {
+//       if (!exit_.leave(*this, 0.75f, marker::kLaporan, [] { return Bar::createScene(); })) return;
+//       ... the exit animations ...
+//   }
+//
+// `update` scrolls the background; override it only to add to that. Dialogs are `Modal`s:
+// while one is open or moving nothing under it takes touches, no other opens, and its
+// close acts once per opening. Leaving goes through `Exit`, which switches exactly once.
+// Background work goes through `runInBackground`. Layout numbers are named constants;
+// z orders come from `layer::`, shared numbers (font, backdrop green, header) from here.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Log.h"
+#include "engine/platform/TaskPool.h"
+#include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
 class Action;
 class Button;
+class ColorLayer;
 class Label;
 class Node;
 class Sprite;
 }  // namespace engine
 
 namespace screen {
+
+// The game's font, the green most screens stand on, and the header strip's height.
+inline constexpr const char* kFont = "font/po.ttf";
+inline constexpr engine::Color3 kBackdropGreen{11, 191, 31};
+constexpr float kHeaderHeight = 128;
+constexpr float kHeaderSlideSeconds = 0.25f;
+// Where the game's title picture rests, in top-left design coordinates.
+constexpr float kTitleX = 384, kTitleY = 300;
+engine::Vec2 titleHome();
+
+// A screen's drawing order, back to front.
+namespace layer {
+constexpr int kBackground = -100;  // the solid colour; the pattern lies just above it
+constexpr int kContent = 0;
+constexpr int kHeader = 10;
+constexpr int kDim = 20;
+constexpr int kPanel = 21;
+}  // namespace layer
+
+// What a screen writes to MyHelper::prevScene as it leaves, so the next one can tell where
+// the player comes from.
+namespace marker {
+constexpr int kMainMenu = 1;     // left the main menu (the settings slide their header in)
+constexpr int kBackToMenu = -1;  // left for the main menu (its title is already in place)
+constexpr int kLaporan = 2;      // left the usage report
+}  // namespace marker
 
 // A new scene holding one new layer of class T, built at once. A layer that cannot be made
 // or whose build step fails is left out (logged), and the scene stays empty.
@@ -68,22 +120,23 @@ struct Header {
     engine::Button* home = nullptr;
 };
 Header addHeader(engine::Node& layer, const std::string& title, std::function<void()> homeClick);
-constexpr float kHeaderHeight = 128;
 
 // A picture button with a centred, outlined title in the game's font (dialog buttons).
 std::shared_ptr<engine::Button> titledButton(const std::string& normal, const std::string& pressed,
                                              const std::string& title, float size, engine::Color4 outline,
                                              int outlineWidth, std::function<void()> click);
 
-// The header's entrance: with `slide` it comes down from above the screen in 0.25 s,
+// The header's entrance: with `slide` it comes down from above the screen in kHeaderSlideSeconds,
 // otherwise it is placed at once; its title fades in over 0.5 s either way.
 void enterHeader(const Header& header, bool slide);
 
 // The panel and button animations every screen uses: growing from scale 0 to 1 with
 // back-out easing, and shrinking to 0 with back-in easing, over 0.5 s after `delay`.
+constexpr float kGrowSeconds = 0.5f;
 std::shared_ptr<engine::Action> growIn(float delay = 0);
 std::shared_ptr<engine::Action> shrinkOut(float delay = 0);
 
+// The pieces Exit is made of, for a screen that wants a press to restart its exit instead.
 // First steps of leaving: the touch sound, then every action below the layer stops (a
 // pending switch included, so pressing again restarts the exit).
 void beginLeaving(engine::Node& layer);
@@ -95,5 +148,95 @@ void onBackKey(engine::Node& layer, std::function<void()> handler);
 // Starts the menu music looped unless music is already playing.
 void playBackgroundMusic();
 void playTouchSound();
+
+// Leaving the screen, once: the first press that leaves wins and every later one (another
+// button, the back key again) is ignored, so the switch happens exactly once. The switch runs
+// on the layer itself, so no missing picture can keep the player on the screen.
+class Exit {
+public:
+    // Presses during the next `seconds` are ignored (an entrance that must end first).
+    void holdFor(float seconds);
+    // Plays the touch sound; on the first press after the hold, stops every action below
+    // `layer`, switches to what `next` builds after `seconds` (writing `marker` to prevScene)
+    // and returns true. Otherwise returns false and the caller leaves its animations alone.
+    bool leave(engine::Node& layer, float seconds, int marker,
+               std::function<std::shared_ptr<engine::Scene>()> next);
+    bool hasBegun() const { return begun_; }
+
+private:
+    double readyAt_ = 0;
+    bool begun_ = false;
+};
+
+// A dialog: a panel over a dim layer. It keeps its own state, so callers never guess it
+// from the panel's scale or its running actions. Opening grows the panel and dims the screen;
+// from then until it has shrunk away again the dim layer swallows every touch, so nothing
+// under the dialog reacts. open() acts only when closed and no other dialog of the screen is
+// open or moving; close() acts once per opening (asked during the growth, it follows it).
+class Modal {
+public:
+    struct Look {
+        uint8_t dimOpacity = 200;
+        float dimIn = 0.5f;   // 0 dims at once
+        float dimOut = 0.5f;
+    };
+
+    bool isOpen() const { return state_ == State::Open; }
+    bool isClosed() const { return state_ == State::Closed; }
+    bool isMoving() const { return state_ == State::Opening || state_ == State::Closing; }
+    engine::Node* panel() const { return panel_; }
+
+    bool open();
+    // `closed` runs once the panel has shrunk away, when input under it is back on.
+    bool close(std::function<void()> closed = {});
+    // Closes this panel while `next` grows in its place; the dim stays as it is.
+    bool handOver(Modal& next);
+
+private:
+    friend class ScreenLayer;
+    enum class State { Closed, Opening, Open, Closing };
+    void add(engine::Node& layer, std::shared_ptr<engine::Node> panel, Look look, const std::vector<Modal*>& group);
+    void grow();
+    void shrink();
+    bool othersAtRest() const;
+
+    engine::Node* panel_ = nullptr;
+    engine::ColorLayer* dim_ = nullptr;
+    Look look_;
+    State state_ = State::Closed;
+    bool closeAsked_ = false;  // close() came while the panel was still growing
+    Modal* handOverTo_ = nullptr;
+    std::function<void()> closed_;
+    const std::vector<Modal*>* group_ = nullptr;
+};
+
+// The base of every screen: start() does what each screen's init() begins with, update()
+// scrolls the shared background, and the screen's dialogs and exit live here.
+class ScreenLayer : public engine::Layer {
+public:
+    void update(float dt) override { background_.step(dt); }
+
+protected:
+    // Names the layer (what expect-scene reads), reports "[SCENE] <reported>" to the host,
+    // sends the back key to `back`, starts the per-frame step and adds the background.
+    void start(const std::string& name, const std::string& reported, std::function<void()> back,
+               engine::Color3 backdrop = kBackdropGreen);
+    // Adds `panel` (a missing one is left out) as a dialog of this screen.
+    void addModal(Modal& modal, std::shared_ptr<engine::Node> panel, Modal::Look look = {});
+
+    ScrollingBackground background_;
+    Exit exit_;
+
+private:
+    std::vector<Modal*> modals_;
+};
+
+// Work off the frame thread. `task` runs on the pool's worker of `kind` and may call its
+// `report(text)` there; each text reaches `progress` on the frame thread, in order. Then
+// `done(finished)` runs on the frame thread, `finished` false when the task threw. Neither
+// runs once `owner` is gone, so a screen left meanwhile is never touched.
+using Report = std::function<void(const std::string&)>;
+void runInBackground(engine::Node& owner, std::function<void(const Report& report)> task, Report progress,
+                     std::function<void(bool finished)> done, engine::TaskKind kind = engine::TaskKind::Other);
 
 }  // namespace screen

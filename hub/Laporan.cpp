@@ -3,13 +3,10 @@
 #include <algorithm>
 #include <numeric>
 
-#include "app/AdmobHelper.h"
 #include "app/MyHelper.h"
 #include "app/ScreenRegistry.h"
 #include "content/QuestionBank.h"
 #include "content/StoredKeys.h"
-#include "engine/actions/CompositeActions.h"
-#include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/render/Label.h"
 #include "engine/render/Scale9Sprite.h"
@@ -22,15 +19,39 @@ using namespace engine;
 
 namespace {
 
+// The scrolling list fills the screen between the header and a bottom margin.
+constexpr float kBottomMargin = 110;
+constexpr float kListMargins = screen::kHeaderHeight + kBottomMargin;
+// Boxes, one under the other; the first one's centre lies kFirstBoxCentre below the top.
 constexpr float kBoxWidth = 680, kBoxHeight = 247, kBoxPitch = 263;
-constexpr float kBarWidth = 550, kBarHeight = 40;
-const char* const kFont = "font/po.ttf";
+constexpr float kFirstBoxCentre = 127;
+constexpr float kListTrim = 9;  // the list ends that much short of a whole last pitch
+// Inside a box, in its top-left coordinates.
+constexpr float kTextX = 190, kNameY = 38, kFiguresY = 124;
+constexpr float kIconLeft = 25, kIconY = 150;
+constexpr float kPercentX = 620, kPercentY = 208;
+constexpr float kBarX = 18, kBarY = 207, kBarWidth = 550, kBarHeight = 40;
+const Color3 kTrackColor{218, 223, 251};
+const Color4 kBlack(0, 0, 0, 255);
 
 LabelPtr text(const std::string& s, float size, Color4 color, Vec2 anchor) {
-    auto label = Label::createWithTTF(s, kFont, size);
+    auto label = Label::createWithTTF(s, screen::kFont, size);
     label->setTextColor(color);
     label->setAnchorPoint(anchor);
     return label;
+}
+
+// A bar `share` of the full width, or nothing for an empty share.
+void addBar(Node& box, float share, Color3 color, const char* name, int z) {
+    if (share <= 0) return;
+    auto bar = Scale9Sprite::create("dot.png");
+    if (!bar) return;
+    bar->setContentSize({share * kBarWidth, kBarHeight});
+    bar->setColor(color);
+    bar->setAnchorPoint({0, 0.5f});
+    bar->setPosition(MyHelper::ToNormal(kBarX, kBarY, box.getContentSize()));
+    bar->setName(name);
+    box.addChild(bar, z);
 }
 
 }  // namespace
@@ -42,33 +63,28 @@ const screen::Registration kScreen{"Laporan", Laporan::createScene};
 }
 
 bool Laporan::init() {
-    setName("Laporan");
-    AdmobHelper::setScreenName("[SCENE] Laporan");
-    screen::onBackKey(*this, [this] { homeClick(); });
-    scheduleUpdate();
-
-    const Size visible = Director::instance().getVisibleSize();
-    background_.add(*this, Color3{11, 191, 31});
+    start("Laporan", "Laporan", [this] { homeClick(); });
     header_ = screen::addHeader(*this, "Laporan Penggunaan", [this] { homeClick(); });
     screen::enterHeader(header_, false);
 
+    const Size visible = Director::instance().getVisibleSize();
     auto scroll = ScrollView::create();
     scroll->setDirection(ScrollView::Direction::Vertical);
-    scroll->setContentSize({visible.width, visible.height - 238});
+    scroll->setContentSize({visible.width, visible.height - kListMargins});
     scroll->setAnchorPoint({0.5f, 1});
-    scroll->setPosition(visible.width / 2, visible.height - 128);
+    scroll->setPosition(visible.width / 2, visible.height - screen::kHeaderHeight);
     scroll->setScrollBarEnabled(false);
     scroll->setBounceEnabled(true);
     scroll->setName("laporan-scroll");
 
     const std::vector<Subject> subjects = QuestionBank::subjects();
     const float n = static_cast<float>(subjects.size());
-    const float innerHeight = std::max(visible.height - 238, n * kBoxPitch - 9);
+    const float innerHeight = std::max(visible.height - kListMargins, n * kBoxPitch - kListTrim);
     scroll->setInnerContainerSize({visible.width, innerHeight});
     for (size_t i = 0; i < subjects.size(); ++i) {
         addSubjectBox(*scroll->getInnerContainer(), subjects[i], static_cast<int>(i), innerHeight);
     }
-    addChild(scroll);
+    addChild(scroll, screen::layer::kContent);
 
     screen::playBackgroundMusic();
     return true;
@@ -80,17 +96,17 @@ void Laporan::addSubjectBox(Node& container, const Subject& subject, int i, floa
     if (!box) return;
     const Size size{kBoxWidth, kBoxHeight};
     box->setContentSize(size);
-    box->setPosition(visible.width / 2, innerHeight - 127 - static_cast<float>(i) * kBoxPitch);
+    box->setPosition(visible.width / 2, innerHeight - kFirstBoxCentre - static_cast<float>(i) * kBoxPitch);
     box->setCascadeOpacityEnabled(true);
     box->setOpacity(0);
     box->runAction(FadeIn::create(0.5f));
 
-    auto name = text(subject.nama_mapel, 48, Color4(11, 191, 31, 255), {0, 0.5f});
-    name->setPosition(MyHelper::ToNormal(190, 38, size));
+    auto name = text(subject.nama_mapel, 48, Color4(screen::kBackdropGreen), {0, 0.5f});
+    name->setPosition(MyHelper::ToNormal(kTextX, kNameY, size));
     box->addChild(name);
 
     if (auto icon = Sprite::create(subject.icon)) {
-        icon->setPosition(icon->getContentSize().width / 2 + 25, 150);
+        icon->setPosition(icon->getContentSize().width / 2 + kIconLeft, kIconY);
         box->addChild(icon);
     }
 
@@ -102,46 +118,23 @@ void Laporan::addSubjectBox(Node& container, const Subject& subject, int i, floa
     auto figures = text("Total Main: " + MyHelper::ToString(StoredKeys::totalMain(i)) + "\nTerakhir Main: " +
                             (last.empty() ? "-" : last) + "\nSoal Dikerjakan: " + MyHelper::ToString(solved) + "/" +
                             MyHelper::ToString(total),
-                        30, Color4(0, 0, 0, 255), {0, 0.5f});
-    figures->setPosition(MyHelper::ToNormal(190, 124, size));
+                        30, kBlack, {0, 0.5f});
+    figures->setPosition(MyHelper::ToNormal(kTextX, kFiguresY, size));
     box->addChild(figures);
 
-    auto percent = text(MyHelper::ToString(total == 0 ? 0 : solved * 100 / total) + "%", 36, Color4(0, 0, 0, 255),
-                        {0.5f, 0.5f});
-    percent->setPosition(MyHelper::ToNormal(620, 208, size));
+    auto percent = text(MyHelper::ToString(total == 0 ? 0 : solved * 100 / total) + "%", 36, kBlack, {0.5f, 0.5f});
+    percent->setPosition(MyHelper::ToNormal(kPercentX, kPercentY, size));
     box->addChild(percent);
 
-    if (auto track = Scale9Sprite::create("dot.png")) {
-        track->setContentSize({kBarWidth, kBarHeight});
-        track->setColor(Color3{218, 223, 251});
-        track->setAnchorPoint({0, 0.5f});
-        track->setPosition(MyHelper::ToNormal(18, 207, size));
-        track->setName("laporan-track");
-        box->addChild(track);
-    }
     const float share = total == 0 ? 0.0f : static_cast<float>(solved) / static_cast<float>(total);
-    if (share > 0) {
-        if (auto fill = Scale9Sprite::create("dot.png")) {
-            fill->setContentSize({share * kBarWidth, kBarHeight});
-            fill->setColor(Color3{11, 191, 31});
-            fill->setAnchorPoint({0, 0.5f});
-            fill->setPosition(MyHelper::ToNormal(18, 207, size));
-            fill->setName("laporan-fill");
-            box->addChild(fill, 1);
-        }
-    }
+    addBar(*box, 1, kTrackColor, "laporan-track", 0);
+    addBar(*box, share, screen::kBackdropGreen, "laporan-fill", 1);
     boxes_.push_back(box);
     container.addChild(box);
 }
 
-void Laporan::update(float dt) { background_.step(dt); }
-
 void Laporan::homeClick() {
-    screen::beginLeaving(*this);
-    if (header_.title) {
-        header_.title->runAction(Sequence::create(FadeOut::create(0.5f), DelayTime::create(0.25f), CallFunc::create([this] {
-                                                      screen::switchTo(*this, 2, [] { return Setting::createScene(); });
-                                                  })));
-    }
+    if (!exit_.leave(*this, 0.75f, screen::marker::kLaporan, [] { return Setting::createScene(); })) return;
+    if (header_.title) header_.title->runAction(FadeOut::create(0.5f));
     for (const auto& box : boxes_) box->runAction(FadeOut::create(0.5f));
 }

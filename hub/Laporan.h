@@ -6,24 +6,20 @@
 
 #include "app/Screen.h"
 #include "content/QuestionBank.h"
-#include "engine/scene/Layer.h"
 
 namespace engine {
-class Label;
 class Scene;
 }
 
-class Laporan : public engine::Layer {
+class Laporan : public screen::ScreenLayer {
 public:
     static std::shared_ptr<engine::Scene> createScene();
     bool init();
-    void update(float dt) override;
     void homeClick();
 
 private:
     void addSubjectBox(engine::Node& container, const Subject& subject, int index, float innerHeight);
 
-    screen::ScrollingBackground background_;
     screen::Header header_;
     std::vector<std::shared_ptr<engine::Node>> boxes_;  // held until the scene goes
 };

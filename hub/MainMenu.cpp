@@ -11,7 +11,6 @@
 #include "engine/actions/IntervalActions.h"
 #include "engine/audio/Audio.h"
 #include "engine/base/Log.h"
-#include "engine/render/ColorLayer.h"
 #include "engine/render/Label.h"
 #include "engine/render/Scale9Sprite.h"
 #include "engine/render/Sprite.h"
@@ -25,8 +24,6 @@
 using namespace engine;
 
 namespace {
-
-const char* const kFont = "font/po.ttf";
 
 ButtonPtr exitButton(const std::string& title, std::function<void()> click) {
     return screen::titledButton("mainmenu/button.png", "mainmenu/button2.png", title, 40, Color4(172, 113, 78, 255), 5,
@@ -42,37 +39,13 @@ const screen::Registration kScreen{"MainMenu", MainMenu::createScene};
 }
 
 bool MainMenu::init() {
-    setName("MainMenu");
-    AdmobHelper::setScreenName("[SCENE] Main Menu");
     Audio::instance().stopAllEffects();
-    screen::onBackKey(*this, [this] { backKey(); });
-    scheduleUpdate();
-
-    const Size visible = Director::instance().getVisibleSize();
-    background_.add(*this, Color3{11, 191, 31});
+    start("MainMenu", "Main Menu", [this] { backKey(); });
+    buildTitle();
     buildNameBox();
-
-    {
-        auto title = screen::pictureOrStandIn("mainmenu/title.png");
-        const Vec2 home = MyHelper::ToNormal(384, 300);
-        if (MyHelper::prevScene == -1) {
-            title->setPosition(home);
-        } else {
-            title->setPosition(visible.width / 2, visible.height + title->getContentSize().height / 2);
-            title->setScale(0);
-            title->runAction(EaseBackOut::create(Spawn::create(MoveTo::create(0.5f, home), ScaleTo::create(0.5f, 1))));
-        }
-        title_ = title.get();
-        addChild(title, 1);
-    }
     buildButtons();
-
-    auto dim = ColorLayer::create(Color4(0, 0, 0, 255), visible.width, visible.height);
-    dim->setOpacity(0);
-    dim_ = dim.get();
-    addChild(dim, 20);
-    buildExitPanel();
-    buildNamePanel();
+    addModal(exitPanel_, buildExitPanel(), {.dimOpacity = 200, .dimIn = 0, .dimOut = 1.0f});
+    addModal(namePanel_, buildNamePanel(), {.dimOpacity = 200});
 
     screen::playBackgroundMusic();
     Audio::instance().playEffect("sound/title.mp3");
@@ -80,6 +53,21 @@ bool MainMenu::init() {
                                CallFunc::create([] { Audio::instance().playEffect("sound/subtitle.mp3"); })));
     LoadDataLevel();
     return true;
+}
+
+void MainMenu::buildTitle() {
+    const Size visible = Director::instance().getVisibleSize();
+    auto title = screen::pictureOrStandIn("mainmenu/title.png");
+    const Vec2 home = screen::titleHome();
+    if (MyHelper::prevScene == screen::marker::kBackToMenu) {
+        title->setPosition(home);
+    } else {
+        title->setPosition(visible.width / 2, visible.height + title->getContentSize().height / 2);
+        title->setScale(0);
+        title->runAction(EaseBackOut::create(Spawn::create(MoveTo::create(0.5f, home), ScaleTo::create(0.5f, 1))));
+    }
+    title_ = title.get();
+    addChild(title, screen::layer::kContent);
 }
 
 void MainMenu::buildNameBox() {
@@ -100,7 +88,7 @@ void MainMenu::buildNameBox() {
         frame->setPosition(MyHelper::ToNormal(1, 54, size));
         box->addChild(frame, 1);
     }
-    auto name = Label::createWithTTF(MyHelper::ToNamaPendek(StoredKeys::username()), kFont, 36);
+    auto name = Label::createWithTTF(MyHelper::ToNamaPendek(StoredKeys::username()), screen::kFont, 36);
     name->setTextColor(Color4(0, 0, 0, 255));
     name->setAnchorPoint({1, 0.5f});
     name->setPosition(MyHelper::ToNormal(267, 53, size));
@@ -113,7 +101,7 @@ void MainMenu::buildNameBox() {
         box->addChild(edit);
     }
     nameBox_ = box.get();
-    addChild(box, 2);
+    addChild(box, screen::layer::kContent);
 }
 
 void MainMenu::buildButtons() {
@@ -142,18 +130,16 @@ void MainMenu::buildButtons() {
         games_->setPosition(visible.width - s.width / 2 - 25, rowY);
     }
     if (settings_) settings_->setPosition(settings_->getContentSize().width / 2 + 25, rowY);
-    menu_ = menu.get();
-    addChild(menu, 3);
+    addChild(menu, screen::layer::kContent);
 }
 
-void MainMenu::buildExitPanel() {
+std::shared_ptr<Node> MainMenu::buildExitPanel() {
     const Size visible = Director::instance().getVisibleSize();
     auto panel = Sprite::create("mainmenu/panel_exit.png");
-    if (!panel) return;
+    if (!panel) return nullptr;
     const Size size = panel->getContentSize();
     panel->setPosition(visible.width / 2, (visible.height + 110) / 2);
-    panel->setScale(0);
-    auto question = Label::createWithTTF("Kirim Review Untuk Pengembangan Aplikasi ini ?", kFont, 48, Size{600, 0},
+    auto question = Label::createWithTTF("Kirim Review Untuk Pengembangan Aplikasi ini ?", screen::kFont, 48, Size{600, 0},
                                          TextHAlignment::Center);
     question->setPosition(MyHelper::ToNormal(313, 137, size));
     panel->addChild(question);
@@ -165,21 +151,19 @@ void MainMenu::buildExitPanel() {
         review->setPosition(MyHelper::ToNormal(463, 303, size));
         panel->addChild(review);
     }
-    exitPanel_ = panel.get();
-    addChild(panel, 21);
+    return panel;
 }
 
-void MainMenu::buildNamePanel() {
+std::shared_ptr<Node> MainMenu::buildNamePanel() {
     const Size visible = Director::instance().getVisibleSize();
     auto panel = Scale9Sprite::create("bermain/bx.png");
-    if (!panel) return;
+    if (!panel) return nullptr;
     const Size size{600, 296};
     panel->setContentSize(size);
-    panel->setColor(Color3{11, 191, 31});
+    panel->setColor(screen::kBackdropGreen);
     panel->setPosition(visible.width / 2, visible.height / 2 + 55);
-    panel->setScale(0);
 
-    auto prompt = Label::createWithTTF("Nama Pengguna :", kFont, 36);
+    auto prompt = Label::createWithTTF("Nama Pengguna :", screen::kFont, 36);
     prompt->setPosition(MyHelper::ToNormal(300, 35, size));
     panel->addChild(prompt);
     if (auto frame = Scale9Sprite::create("bermain/bx.png")) {
@@ -188,7 +172,7 @@ void MainMenu::buildNamePanel() {
         panel->addChild(frame);
     }
     auto input = EditBox::create({515, 80}, "bermain/bx.png");
-    input->setFontName(kFont);
+    input->setFontName(screen::kFont);
     input->setFontSize(36);
     input->setFontColor(Color3{0, 0, 0});
     input->setReturnType(EditBox::KeyboardReturnType::Done);
@@ -204,11 +188,8 @@ void MainMenu::buildNamePanel() {
         ok->setPosition(MyHelper::ToNormal(300, 230, size));
         panel->addChild(ok, 1);
     }
-    namePanel_ = panel.get();
-    addChild(panel, 22);
+    return panel;
 }
-
-void MainMenu::update(float dt) { background_.step(dt); }
 
 void MainMenu::LoadDataLevel() {
     MyHelper::data_score.clear();
@@ -220,14 +201,10 @@ void MainMenu::leaveFor(const char* area, std::function<std::shared_ptr<Scene>()
         log("MainMenu: %s is not in this build yet", area);
         return;
     }
-    screen::beginLeaving(*this);
+    if (!exit_.leave(*this, 0.6f, screen::marker::kMainMenu, next)) return;
     const Size visible = Director::instance().getVisibleSize();
-    if (title_) {
-        title_->runAction(Sequence::create(
-            EaseBackIn::create(MoveTo::create(0.5f, {visible.width / 2, visible.height + title_->getContentSize().height / 2})),
-            DelayTime::create(0.1f),
-            CallFunc::create([this, next] { screen::switchTo(*this, 1, next); })));
-    }
+    title_->runAction(
+        EaseBackIn::create(MoveTo::create(0.5f, {visible.width / 2, visible.height + title_->getContentSize().height / 2})));
     for (MenuItemImage* item : {play_, tryOut_, games_, settings_}) {
         if (item) item->runAction(screen::shrinkOut());
     }
@@ -242,59 +219,39 @@ void MainMenu::tryOutClick() { leaveFor("the try-out", nullptr, true); }
 void MainMenu::istirahatClick() { leaveFor("the rest break", nullptr, false); }
 
 void MainMenu::settingClick() {
-    screen::beginLeaving(*this);
-    if (play_) {
-        play_->runAction(Sequence::create(screen::shrinkOut(), DelayTime::create(0.1f),
-                                          CallFunc::create([this] {
-                                              screen::switchTo(*this, 1, [] { return Setting::createScene(); });
-                                          })));
-    }
-    for (MenuItemImage* item : {tryOut_, games_, settings_}) {
+    if (!exit_.leave(*this, 0.6f, screen::marker::kMainMenu, [] { return Setting::createScene(); })) return;
+    for (MenuItemImage* item : {play_, tryOut_, games_, settings_}) {
         if (item) item->runAction(screen::shrinkOut());
     }
 }
 
 void MainMenu::editName() {
-    if (!namePanel_) return;
-    if (menu_) menu_->setEnabled(false);
-    namePanel_->runAction(screen::growIn());
-    if (dim_) dim_->runAction(FadeTo::create(0.5f, 200));
+    if (!namePanel_.open()) return;
     if (nameInput_ && nameLabel_) nameInput_->setText(nameLabel_->getString());
 }
 
 void MainMenu::okClick() {
-    if (!namePanel_ || namePanel_->getNumberOfRunningActions() > 0) return;
+    const bool closing = namePanel_.close([this] {
+        const std::string typed = nameInput_ ? nameInput_->getText() : "";
+        StoredKeys::setUsername(typed);
+        if (nameLabel_) nameLabel_->setString(MyHelper::ToNamaPendek(typed));
+    });
+    if (!closing) return;
     screen::playTouchSound();
     if (nameInput_) nameInput_->closeKeyboard();
-    if (dim_) dim_->runAction(FadeOut::create(0.5f));
-    namePanel_->runAction(Sequence::create(screen::shrinkOut(), CallFunc::create([this] {
-                                               if (menu_) menu_->setEnabled(true);
-                                               const std::string typed = nameInput_ ? nameInput_->getText() : "";
-                                               StoredKeys::setUsername(typed);
-                                               if (nameLabel_) nameLabel_->setString(MyHelper::ToNamaPendek(typed));
-                                           })));
 }
 
 void MainMenu::backKey() {
-    if (namePanel_ && namePanel_->getScale() > 0) {
+    if (!namePanel_.isClosed()) {
         okClick();
-    } else if (exitPanel_ && exitPanel_->getScale() > 0) {
+    } else if (!exitPanel_.isClosed()) {
         tidakClick();
-    } else if (exitPanel_) {
+    } else if (exitPanel_.open()) {
         screen::playTouchSound();
-        exitPanel_->runAction(screen::growIn());
-        if (dim_) dim_->setOpacity(200);
-        if (menu_) menu_->setEnabled(false);
     }
 }
 
-void MainMenu::tidakClick() {
-    if (!exitPanel_ || exitPanel_->getNumberOfRunningActions() > 0) return;
-    if (dim_) dim_->runAction(FadeOut::create(1.0f));
-    exitPanel_->runAction(Sequence::create(screen::shrinkOut(), CallFunc::create([this] {
-                                               if (menu_) menu_->setEnabled(true);
-                                           })));
-}
+void MainMenu::tidakClick() { exitPanel_.close(); }
 
 void MainMenu::nantiClick() { Director::instance().end(); }
 

@@ -6,24 +6,19 @@
 #include <string>
 
 #include "app/Screen.h"
-#include "engine/scene/Layer.h"
 
 namespace engine {
-class ColorLayer;
 class EditBox;
 class Label;
-class Menu;
 class MenuItemImage;
 class Scale9Sprite;
 class Scene;
-class Sprite;
 }  // namespace engine
 
-class MainMenu : public engine::Layer {
+class MainMenu : public screen::ScreenLayer {
 public:
     static std::shared_ptr<engine::Scene> createScene();
     bool init();
-    void update(float dt) override;
 
     void editName();
     void okClick();
@@ -43,23 +38,21 @@ public:
 private:
     void buildNameBox();
     void buildButtons();
-    void buildExitPanel();
-    void buildNamePanel();
+    void buildTitle();
+    std::shared_ptr<engine::Node> buildExitPanel();
+    std::shared_ptr<engine::Node> buildNamePanel();
     // Leaves for another area; `next` null means that area is not in this build yet.
     void leaveFor(const char* area, std::function<std::shared_ptr<engine::Scene>()> next, bool moveNameBox);
 
-    screen::ScrollingBackground background_;
     engine::Scale9Sprite* nameBox_ = nullptr;
     engine::Label* nameLabel_ = nullptr;
     engine::Node* title_ = nullptr;  // the title picture (or its stand-in)
-    engine::Menu* menu_ = nullptr;
     engine::MenuItemImage* play_ = nullptr;
     engine::MenuItemImage* tryOut_ = nullptr;
     engine::MenuItemImage* games_ = nullptr;
     engine::MenuItemImage* settings_ = nullptr;
-    engine::ColorLayer* dim_ = nullptr;
-    engine::Sprite* exitPanel_ = nullptr;
-    engine::Scale9Sprite* namePanel_ = nullptr;
+    screen::Modal exitPanel_;
+    screen::Modal namePanel_;
     engine::EditBox* nameInput_ = nullptr;
     int counter_ = 0;
     std::string levels_;

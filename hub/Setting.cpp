@@ -11,8 +11,6 @@
 #include "engine/audio/Audio.h"
 #include "engine/base/Log.h"
 #include "engine/platform/OpenUrl.h"
-#include "engine/platform/TaskPool.h"
-#include "engine/render/ColorLayer.h"
 #include "engine/render/Label.h"
 #include "engine/render/Scale9Sprite.h"
 #include "engine/render/Sprite.h"
@@ -27,7 +25,24 @@ using namespace engine;
 
 namespace {
 
-const char* const kFont = "font/po.ttf";
+// The row of five small buttons lies at the middle of the screen (the log shows where).
+float rowOfFive(float screenHeight) {
+    constexpr float kAreaTop = 109, kAreaMargins = 220;
+    return (screenHeight - kAreaTop) - (screenHeight - kAreaMargins) * 0.5f;
+}
+constexpr float kTitleAboveRow = 320;
+constexpr float kButtonPitch = 135;     // between the centres of the row's buttons
+constexpr float kReportBelowRow = 280;  // the report button, under the row
+constexpr float kResetBelowRow = 380;   // the reset button, under the report
+// Where the title flies to when the report opens, top-left coordinates.
+constexpr float kTitleGoneY = -285;
+
+constexpr float kPanelWidth = 714, kQuestionWidth = 704;
+constexpr float kPanelBelowCentre = 150;
+constexpr float kQuestionTop = 110, kButtonsArea = 150, kPanelTitleTop = 50;
+constexpr float kYaX = 200, kTidakX = 514, kPanelButtonY = 80;
+constexpr float kProgressWidth = 580, kProgressHeight = 190;
+const Color3 kProgressColor{40, 59, 157};
 const Color4 kButtonOutline{172, 113, 78, 255};
 
 ButtonPtr panelButton(const std::string& title, std::function<void()> click) {
@@ -43,44 +58,36 @@ const screen::Registration kScreen{"Setting", Setting::createScene};
 }
 
 bool Setting::init() {
-    setName("Setting");
-    AdmobHelper::setScreenName("[SCENE] Setting");
-    screen::onBackKey(*this, [this] {
+    start("Setting", "Setting", [this] {
         if (!resetting_) homeClick();
     });
-    scheduleUpdate();
-
     const Size visible = Director::instance().getVisibleSize();
-    const float W = visible.width, H = visible.height;
-    const float c = (H - 109) - (H - 220) * 0.5f;
-    log("center_y : %f", static_cast<double>(c));
+    const float rowY = rowOfFive(visible.height);
+    log("center_y : %f", static_cast<double>(rowY));
 
-    background_.add(*this, Color3{11, 191, 31});
     header_ = screen::addHeader(*this, "Setting", [this] { homeClick(); });
-    screen::enterHeader(header_, MyHelper::prevScene == 1);
+    const bool slide = MyHelper::prevScene == screen::marker::kMainMenu;
+    screen::enterHeader(header_, slide);
+    exit_.holdFor(slide ? screen::kHeaderSlideSeconds : 0);
 
     {
         auto title = screen::pictureOrStandIn("mainmenu/title.png");
-        title->setPosition(MyHelper::ToNormal(384, 300));
-        title->runAction(EaseBackOut::create(MoveTo::create(0.5f, {W / 2, c + 320})));
+        title->setPosition(screen::titleHome());
+        title->runAction(EaseBackOut::create(MoveTo::create(0.5f, {visible.width / 2, rowY + kTitleAboveRow})));
         title_ = title.get();
-        addChild(title);
+        addChild(title, screen::layer::kContent);
     }
-    buildButtons(c);
+    buildButtons(rowY);
 
-    auto dim = ColorLayer::create(Color4(0, 0, 0, 255), W, H);
-    dim->setOpacity(0);
-    dim_ = dim.get();
-    addChild(dim, 20);
-    buildConfirmation();
-    buildProgress();
+    addModal(confirm_, buildConfirmation(), {.dimOpacity = 125});
+    addModal(progress_, buildProgress(), {.dimOpacity = 125});
 
     screen::playBackgroundMusic();
     return true;
 }
 
-void Setting::buildButtons(float c) {
-    const float W = Director::instance().getVisibleSize().width;
+void Setting::buildButtons(float rowY) {
+    const float mid = Director::instance().getVisibleSize().width / 2;
     struct Spec {
         const char* normal;
         const char* pressed;
@@ -94,15 +101,16 @@ void Setting::buildButtons(float c) {
             call();
         };
     };
+    const float p = kButtonPitch;
     const Spec specs[] = {
-        {"setting/b_music-on.png", "setting/b_music-on2.png", {W / 2 - 270, c}, 0.5f, [this] { musicClick(); }},
-        {"setting/b_rate.png", "setting/b_rate2.png", {W / 2 - 135, c}, 0.625f, touchThen(AdmobHelper::showRateReview)},
-        {"setting/b_add.png", "setting/b_add2.png", {W / 2, c}, 0.75f, touchThen(AdmobHelper::openPublisherPage)},
-        {"setting/b_mail.png", "setting/b_mail2.png", {W / 2 + 135, c}, 0.875f, touchThen(AdmobHelper::ShowMail)},
-        {"setting/b_fb.png", "setting/b_fb2.png", {W / 2 + 270, c}, 1.0f,
+        {"setting/b_music-on.png", "setting/b_music-on2.png", {mid - 2 * p, rowY}, 0.5f, [this] { musicClick(); }},
+        {"setting/b_rate.png", "setting/b_rate2.png", {mid - p, rowY}, 0.625f, touchThen(AdmobHelper::showRateReview)},
+        {"setting/b_add.png", "setting/b_add2.png", {mid, rowY}, 0.75f, touchThen(AdmobHelper::openPublisherPage)},
+        {"setting/b_mail.png", "setting/b_mail2.png", {mid + p, rowY}, 0.875f, touchThen(AdmobHelper::ShowMail)},
+        {"setting/b_fb.png", "setting/b_fb2.png", {mid + 2 * p, rowY}, 1.0f,
          touchThen([] { OpenUrl::open(NURVELO_SOCIAL_URL); })},
-        {"setting/b_laporan.png", "setting/b_laporan2.png", {W / 2, c - 280}, 1.125f, [this] { laporanClick(); }},
-        {"setting/b_reset.png", "setting/b_reset2.png", {W / 2, c - 380}, 1.25f, [this] { resetClick(); }},
+        {"setting/b_laporan.png", "setting/b_laporan2.png", {mid, rowY - kReportBelowRow}, 1.125f, [this] { laporanClick(); }},
+        {"setting/b_reset.png", "setting/b_reset2.png", {mid, rowY - kResetBelowRow}, 1.25f, [this] { resetClick(); }},
     };
     auto menu = Menu::create();
     menu->setPosition(0, 0);
@@ -116,57 +124,50 @@ void Setting::buildButtons(float c) {
         menu->addItem(item);
     }
     if (buttons_.size() == std::size(specs)) music_ = buttons_[0];
-    menu_ = menu.get();
-    addChild(menu, 5);
+    addChild(menu, screen::layer::kContent);
     showMusicState(StoredKeys::musicOff());
 }
 
-void Setting::buildConfirmation() {
+std::shared_ptr<Node> Setting::buildConfirmation() {
     const Size visible = Director::instance().getVisibleSize();
-    auto question = Label::createWithTTF("Apakah kamu yakin ingin menghapus data levelmu?", kFont, 36, Size{704, 0},
-                                         TextHAlignment::Center);
+    auto question = Label::createWithTTF("Apakah kamu yakin ingin menghapus data levelmu?", screen::kFont, 36,
+                                         Size{kQuestionWidth, 0}, TextHAlignment::Center);
     question->setTextColor(Color4(0, 0, 0, 255));
     question->setAnchorPoint({0.5f, 1});
-    const float height = question->getContentSize().height + 110 + 150;
+    const float height = question->getContentSize().height + kQuestionTop + kButtonsArea;
     auto panel = Scale9Sprite::create("bermain/panel_hint.png");
-    if (!panel) return;
-    panel->setContentSize({714, height});
-    panel->setPosition(visible.width / 2, visible.height / 2 - 150);
-    panel->setScale(0);
-    auto title = Label::createWithTTF("Reset Data?", kFont, 48);
-    title->setPosition(357, height - 50);
+    if (!panel) return nullptr;
+    panel->setContentSize({kPanelWidth, height});
+    panel->setPosition(visible.width / 2, visible.height / 2 - kPanelBelowCentre);
+    auto title = Label::createWithTTF("Reset Data?", screen::kFont, 48);
+    title->setPosition(kPanelWidth / 2, height - kPanelTitleTop);
     panel->addChild(title);
-    question->setPosition(357, height - 110);
+    question->setPosition(kPanelWidth / 2, height - kQuestionTop);
     panel->addChild(question);
     if (auto yes = panelButton("Ya", [this] { yaClick(); })) {
-        yes->setPosition(200, 80);
+        yes->setPosition(kYaX, kPanelButtonY);
         panel->addChild(yes);
     }
     if (auto no = panelButton("Tidak", [this] { tidakClick(); })) {
-        no->setPosition(514, 80);
+        no->setPosition(kTidakX, kPanelButtonY);
         panel->addChild(no);
     }
-    confirm_ = panel.get();
-    addChild(panel, 21);
+    return panel;
 }
 
-void Setting::buildProgress() {
+std::shared_ptr<Node> Setting::buildProgress() {
     const Size visible = Director::instance().getVisibleSize();
     auto panel = Scale9Sprite::create("bermain/bx.png");
-    if (!panel) return;
-    panel->setContentSize({580, 190});
-    panel->setColor(Color3{40, 59, 157});
+    if (!panel) return nullptr;
+    panel->setContentSize({kProgressWidth, kProgressHeight});
+    panel->setColor(kProgressColor);
     panel->setPosition(visible.width / 2, visible.height / 2);
-    panel->setScale(0);
-    auto label = Label::createWithTTF("Menghapus Data\n.....", kFont, 48, Size{}, TextHAlignment::Center);
-    label->setPosition(290, 95);
+    auto label = Label::createWithTTF("Menghapus Data\n.....", screen::kFont, 48, Size{}, TextHAlignment::Center);
+    label->setPosition(kProgressWidth / 2, kProgressHeight / 2);
     progressLabel_ = label.get();
     panel->addChild(label);
-    progress_ = panel.get();
-    addChild(panel, 21);
+    return panel;
 }
-
-void Setting::update(float dt) { background_.step(dt); }
 
 void Setting::showMusicState(bool off) {
     if (!music_) return;
@@ -196,96 +197,48 @@ void Setting::shrinkButtons() {
 }
 
 void Setting::homeClick() {
-    screen::playTouchSound();
-    if (!header_.strip || header_.strip->getNumberOfRunningActions() > 0) return;
-    leaving_ = true;  // the confirmation may still be open (back key): no reset from here on
-    MyHelper::StopAllChildAction(this);
+    // The confirmation may still be open (back key): exit_ then keeps the reset from starting.
+    if (!exit_.leave(*this, 1.75f, screen::marker::kBackToMenu, [] { return MainMenu::createScene(); })) return;
     const float H = Director::instance().getVisibleSize().height;
-    header_.strip->runAction(Sequence::create(
-        DelayTime::create(1.0f), MoveTo::create(0.5f, {0, H + screen::kHeaderHeight}), DelayTime::create(0.25f),
-        CallFunc::create([this] { screen::switchTo(*this, -1, [] { return MainMenu::createScene(); }); })));
-    if (title_) {
-        title_->runAction(
-            Sequence::create(DelayTime::create(1.0f), EaseBackIn::create(MoveTo::create(0.5f, MyHelper::ToNormal(384, 300)))));
+    if (header_.strip) {
+        header_.strip->runAction(
+            Sequence::create(DelayTime::create(1.0f), MoveTo::create(0.5f, {0, H + screen::kHeaderHeight})));
     }
+    title_->runAction(Sequence::create(DelayTime::create(1.0f), EaseBackIn::create(MoveTo::create(0.5f, screen::titleHome()))));
     shrinkButtons();
 }
 
 void Setting::laporanClick() {
-    screen::playTouchSound();
-    if (!header_.strip || header_.strip->getNumberOfRunningActions() > 0) return;
-    MyHelper::StopAllChildAction(this);
-    if (title_) {
-        title_->runAction(Sequence::create(
-            DelayTime::create(1.0f), EaseBackIn::create(MoveTo::create(0.5f, MyHelper::ToNormal(384, -285))),
-            DelayTime::create(0.5f), CallFunc::create([this] {
-                screen::switchTo(*this, MyHelper::prevScene, [] { return Laporan::createScene(); });
-            })));
-    }
+    if (!exit_.leave(*this, 2.0f, MyHelper::prevScene, [] { return Laporan::createScene(); })) return;
+    title_->runAction(Sequence::create(DelayTime::create(1.0f), EaseBackIn::create(MoveTo::create(
+                                                                    0.5f, MyHelper::ToNormal(screen::kTitleX, kTitleGoneY)))));
     shrinkButtons();
-}
-
-void Setting::setButtonsEnabled(bool enabled) {
-    if (menu_) menu_->setEnabled(enabled);
-    if (header_.home) header_.home->setEnabled(enabled);
 }
 
 void Setting::resetClick() {
     screen::playTouchSound();
-    setButtonsEnabled(false);
-    if (confirm_) confirm_->runAction(screen::growIn());
-    if (dim_) dim_->runAction(FadeTo::create(0.5f, 125));
+    confirm_.open();
 }
 
 void Setting::tidakClick() {
     screen::playTouchSound();
-    if (resetting_) return;  // the buttons stay off until the reset's completion
-    if (dim_) dim_->runAction(FadeOut::create(0.5f));
-    if (confirm_) {
-        confirm_->runAction(Sequence::create(screen::shrinkOut(), CallFunc::create([this] {
-                                                 if (!resetting_) setButtonsEnabled(true);
-                                             })));
-    }
+    if (!resetting_) confirm_.close();
 }
 
 void Setting::yaClick() {
     screen::playTouchSound();
-    if (resetting_ || leaving_) return;
+    if (resetting_ || exit_.hasBegun() || !confirm_.handOver(progress_)) return;
     resetting_ = true;
-    if (confirm_) confirm_->runAction(screen::shrinkOut());
-    if (progress_) progress_->runAction(screen::growIn());
-
-    // The label belongs to the frame thread: the worker only hands texts over, in order.
-    std::weak_ptr<Node> label = progressLabel_ ? progressLabel_->shared_from_this() : nullptr;
-    std::weak_ptr<Node> self = shared_from_this();
-    auto finished = std::make_shared<bool>(false);
-    TaskPool::instance().enqueue(
-        TaskKind::Other,
-        [label, finished] {
-            StoredKeys::resetSolved(MyHelper::data_score, [label](const std::string& text) {
-                Director::instance().post([label, text] {
-                    if (auto node = label.lock()) static_cast<Label*>(node.get())->setString(text);
-                });
-            });
-            *finished = true;
+    screen::runInBackground(
+        *this, [](const screen::Report& report) { StoredKeys::resetSolved(MyHelper::data_score, report); },
+        [this](const std::string& text) {
+            if (progressLabel_) progressLabel_->setString(text);
         },
-        [self, finished](void*) {
-            if (auto screen = self.lock()) static_cast<Setting*>(screen.get())->resetDone(*finished);
-        },
-        finished.get());
+        [this](bool finished) { resetDone(finished); });
 }
 
 void Setting::resetDone(bool finished) {
     resetting_ = false;
-    if (!finished) {
-        setButtonsEnabled(true);
-        return;
-    }
-    AdmobHelper::ShowToast("Data Berhasil Dihapus!");
-    if (dim_) dim_->runAction(FadeOut::create(0.5f));
-    if (progress_) {
-        progress_->runAction(Sequence::create(screen::shrinkOut(), CallFunc::create([this] { setButtonsEnabled(true); })));
-    } else {
-        setButtonsEnabled(true);
-    }
+    if (finished) AdmobHelper::ShowToast("Data Berhasil Dihapus!");
+    progress_.close();
 }

@@ -1,24 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
+#include <stdexcept>
 
 #include "../GameHarness.h"
-#include "app/AdmobHelper.h"
 #include "app/Screen.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/audio/Audio.h"
 #include "engine/base/Log.h"
-#include "engine/platform/OpenUrl.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
+#include "engine/platform/TaskPool.h"
 #include "engine/scene/Layer.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/MessageBox.h"
-#include "engine/ui/Toast.h"
 
 namespace {
 
@@ -154,116 +150,39 @@ TEST(ScreenConventions, BackgroundMusicStartsOnlyWhenNonePlays) {
     EXPECT_TRUE(records.front().loop);
 }
 
-TEST(HostBridge, WithoutAHostEveryOperationGivesItsDefault) {
-    HostBridge::install(nullptr);
-    Log::clear();
-    AdmobHelper::setScreenName("[SCENE] Stage");
-    EXPECT_TRUE(Log::contains("Set Screen Name = [SCENE] Stage"));
-    EXPECT_FALSE(AdmobHelper::isOnline());
-    EXPECT_EQ(AdmobHelper::getFreeSpace(), 0);
-    EXPECT_EQ(AdmobHelper::getVersionCode(), 0);
-    EXPECT_EQ(AdmobHelper::getVersionName(), "");
-    AdmobHelper::ShareImage("/nowhere.png", "pesan");  // nothing happens, nothing breaks
-}
-
-TEST(HostBridge, TheDesktopHostRecordsCallsAndAnswersWhatItOffers) {
-    GameHarness game;
-    ASSERT_TRUE(game.harness.boot());
-    OpenUrl::clearRecord();
-    AdmobHelper::showRateReview();
-    AdmobHelper::ShowMail();
-    AdmobHelper::openPublisherPage();
-    AdmobHelper::ShowVideoAds("add_hint");
-    EXPECT_TRUE(AdmobHelper::isOnline());
-    EXPECT_GT(AdmobHelper::getVersionCode(), 0);
-    EXPECT_FALSE(AdmobHelper::IsShowVideoOnGameOver());  // not offered: the default
-    const auto urls = OpenUrl::opened();
-    ASSERT_EQ(urls.size(), 3u);
-    EXPECT_EQ(urls[1].rfind("mailto:", 0), 0u);
-    const auto& calls = game.host->calls();
-    const auto video = std::find_if(calls.begin(), calls.end(), [](const HostCall& c) { return c.method == "showRewardVideoAds"; });
-    ASSERT_NE(video, calls.end());
-    EXPECT_EQ(video->signature, "(Ljava/lang/String;)V");
-    EXPECT_EQ(std::get<std::string>(video->args.at(0)), "add_hint");
-}
-
-TEST(HostBridge, DesktopToastsShowAboveTheSceneAndOrientationTurnsTheFrame) {
-    GameHarness game;
-    auto& h = game.harness;
-    ASSERT_TRUE(h.boot());
-    AdmobHelper::ShowToast("Data Berhasil Dihapus!");
-    h.frame();
-    EXPECT_TRUE(h.hasText("Data Berhasil Dihapus!"));
-    h.wait(Toast::kSeconds + 0.5);
-    EXPECT_FALSE(h.hasText("Data Berhasil Dihapus!"));
-
-    AdmobHelper::ChangeOrientation(0);
-    EXPECT_EQ(Director::instance().getFrameSize(), (Size{1280, 768}));
-    AdmobHelper::ChangeOrientation(0);  // already landscape
-    EXPECT_EQ(Director::instance().getFrameSize(), (Size{1280, 768}));
-    AdmobHelper::ChangeOrientation(1);
-    EXPECT_EQ(Director::instance().getFrameSize(), (Size{768, 1280}));
-}
-
-TEST(HostBridge, DesktopShareSavesThePictureIntoThePicturesFolder) {
-    namespace fs = std::filesystem;
-    const fs::path pictures = fs::temp_directory_path() / ("nurvelo-pictures-" + std::to_string(::getpid()));
-    fs::remove_all(pictures);
-    setenv("XDG_PICTURES_DIR", pictures.c_str(), 1);
-    GameHarness game;
-    auto& h = game.harness;
-    ASSERT_TRUE(h.boot());
-    const fs::path picture = fs::path(h.dataDir()) / "soal_1.png";
-    std::ofstream(picture) << "png bytes";
-    AdmobHelper::ShareImage(picture.string(), "Ayo jawab soal ini!");
-    h.frame();
-    const fs::path saved = pictures / "Nurvelo" / "soal_1.png";
-    EXPECT_TRUE(fs::exists(saved));
-    EXPECT_TRUE(h.hasText("Gambar disimpan di " + saved.string()));
-    AdmobHelper::ShareImage((fs::path(h.dataDir()) / "absent.png").string(), "x");
-    h.frame();
-    EXPECT_TRUE(h.hasText("Gambar tidak dapat disimpan"));
-    unsetenv("XDG_PICTURES_DIR");
-    fs::remove_all(pictures);
-}
-
-}  // namespace
-
-namespace {
-
-TEST(Lifecycle, TheBackgroundStopsFramesAndPausesAllAudioUntilTheForeground) {
-    GameHarness game;
-    auto& h = game.harness;
-    h.wait(8.2);
-    ASSERT_EQ(h.sceneClass(), "MainMenu");
-    ASSERT_TRUE(engine::Audio::instance().isBackgroundMusicPlaying());
-    const double before = engine::Director::instance().totalTime();
-    h.background();
-    EXPECT_FALSE(engine::Audio::instance().isBackgroundMusicPlaying());
-    h.wait(2.0);
-    EXPECT_DOUBLE_EQ(engine::Director::instance().totalTime(), before);
-    h.foreground();
-    EXPECT_TRUE(engine::Audio::instance().isBackgroundMusicPlaying());
-    h.wait(0.5);
-    EXPECT_GT(engine::Director::instance().totalTime(), before);
-}
-
-}  // namespace
-
-namespace {
-
-TEST(HarnessTexts, MessageBoxesCountAsShownTextAndEachRunStartsWithoutThem) {
-    {
-        GameHarness game;
-        ASSERT_TRUE(game.harness.boot());
-        EXPECT_FALSE(game.harness.hasText("Soal terkirim"));
-        engine::MessageBox::show("Terima kasih!", "Soal terkirim");
-        EXPECT_TRUE(game.harness.hasText("Soal terkirim"));
-        EXPECT_TRUE(game.harness.hasText("Terima kasih!"));
+TEST(ScreenConventions, BackgroundWorkReportsInOrderAndNeverReachesAScreenThatWent) {
+    struct Case {
+        const char* name;
+        bool throws, screenGoes;
+        std::vector<std::string> shown;
+        int done;  // -1 not called, else the `finished` it was given
+    };
+    const Case cases[] = {
+        {"finished", false, false, {"satu", "dua", "tiga"}, 1},
+        {"the task threw", true, false, {"satu", "dua", "tiga"}, 0},
+        {"the screen went meanwhile", false, true, {}, -1},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        ConventionHarness c;
+        auto& h = c.harness;
+        ASSERT_TRUE(h.boot());
+        std::vector<std::string> shown;
+        int done = -1;
+        screen::runInBackground(
+            *c.screen(),
+            [throws = k.throws](const screen::Report& report) {
+                for (const char* text : {"satu", "dua", "tiga"}) report(text);
+                if (throws) throw std::runtime_error("disk full");
+            },
+            [&](const std::string& text) { shown.push_back(text); }, [&](bool finished) { done = finished; });
+        if (k.screenGoes) c.screen()->removeFromParent();
+        TaskPool::instance().waitUntilIdle();
+        h.frame();
+        EXPECT_EQ(shown, k.shown);
+        EXPECT_EQ(done, k.done);
+        Log::clear();  // the failed task's warning is this case's own
     }
-    GameHarness next;
-    ASSERT_TRUE(next.harness.boot());
-    EXPECT_FALSE(next.harness.hasText("Soal terkirim"));
 }
 
 }  // namespace

@@ -477,12 +477,104 @@ TEST(Hub, ScreensOnATallPhone) {
     toSetting(h);
     const engine::Size visible = Director::instance().getVisibleSize();
     EXPECT_FLOAT_EQ(visible.height, 1664);
-    // The reset button sits under the row of five at the Part's distance, centred.
-    engine::Node* reset = h.findNode("setting/b_reset.png");
-    ASSERT_TRUE(reset);
-    const float c = (visible.height - 109) - (visible.height - 220) * 0.5f;
-    EXPECT_NEAR(reset->getParent()->getPositionY(), c - 380, 0.01);
-    EXPECT_TRUE(engine::Log::contains("center_y : "));
+    // The row of five keeps to the middle of the taller screen; report and reset stay under it.
+    struct Placed {
+        const char* picture;
+        float x, y;
+    };
+    for (const Placed& p : {Placed{"setting/b_music-on.png", 114, 833}, Placed{"setting/b_fb.png", 654, 833},
+                            Placed{"setting/b_laporan.png", 384, 553}, Placed{"setting/b_reset.png", 384, 453}}) {
+        engine::Node* button = h.findNode(p.picture);
+        ASSERT_TRUE(button) << p.picture;
+        const engine::Vec2 at = button->getParent()->getPosition();
+        EXPECT_NEAR(at.x, p.x, 0.01) << p.picture;
+        EXPECT_NEAR(at.y, p.y, 0.01) << p.picture;
+    }
+}
+
+// Presses at given times (seconds since the first), then the panels' scales at `lookAt`.
+struct Press {
+    double at;
+    const char* what;  // "back", "text:" and a button's title, or the picture of a node to tap
+};
+void press(engine::testing::Harness& h, const std::vector<Press>& presses, double lookAt) {
+    double now = 0;
+    for (const Press& p : presses) {
+        h.wait(p.at - now);
+        now = p.at;
+        const std::string what = p.what;
+        if (what == "back") {
+            h.key("back");
+        } else if (what.rfind("text:", 0) == 0) {
+            engine::Label* label = h.findLabel(what.substr(5));
+            ASSERT_TRUE(label) << what;
+            h.tap(h.screenCentreOf(*h.tapTargetFor(label)));
+        } else {
+            engine::Node* node = h.findNode(p.what);
+            ASSERT_TRUE(node) << p.what;
+            h.tap(h.screenCentreOf(*node));
+        }
+    }
+    h.wait(lookAt - now);
+}
+
+TEST(MainMenu, OneDialogAtATimeAndEachPressActsOnce) {
+    const char* edit = "mainmenu/edit_nama.png";
+    struct Case {
+        const char* name;
+        std::vector<Press> presses;
+        double lookAt;
+        float exitScale, nameScale;
+    };
+    const Case cases[] = {
+        {"back while the exit panel grows closes it once grown", {{0, "back"}, {0.2, "back"}, {0.3, "back"}}, 1.2, 0, 0},
+        {"back while it shrinks is ignored", {{0, "back"}, {0.6, "back"}, {0.8, "back"}}, 2.0, 0, 0},
+        {"the name box under the exit panel takes no touch", {{0, "back"}, {0.6, edit}}, 1.5, 1, 0},
+        {"a double tap opens the name panel once", {{0, edit}, {0.2, edit}}, 0.55, 0, 1},
+        {"back while the name panel grows closes only it", {{0, edit}, {0.2, "back"}, {0.3, "back"}}, 1.3, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameHarness game;
+        auto& h = game.harness;
+        toMainMenu(h);
+        engine::Node* exitPanel = h.findNode("mainmenu/panel_exit.png");
+        engine::Node* input = h.findNode("nama-input");
+        ASSERT_TRUE(exitPanel && input);
+        press(h, c.presses, c.lookAt);
+        EXPECT_FLOAT_EQ(exitPanel->getScale(), c.exitScale);
+        EXPECT_FLOAT_EQ(input->getParent()->getScale(), c.nameScale);
+        EXPECT_TRUE(h.hasText("username"));
+        EXPECT_FALSE(h.hasEnded());
+    }
+}
+
+TEST(Setting, TheConfirmationOpensOnceAndClosesOncePerOpening) {
+    const char* reset = "setting/b_reset.png";
+    struct Case {
+        const char* name;
+        std::vector<Press> presses;
+        double lookAt;
+        float scale;
+    };
+    const Case cases[] = {
+        {"a double tap on reset opens it once", {{0, reset}, {0.2, reset}}, 0.55, 1},
+        {"a double tap on Tidak closes it once, and reset opens it again",
+         {{0, reset}, {0.6, "text:Tidak"}, {0.7, "text:Tidak"}, {1.3, reset}},
+         1.9,
+         1},
+        {"Tidak while it grows closes it once grown", {{0, reset}, {0.2, "text:Tidak"}, {0.3, "text:Tidak"}}, 1.2, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameHarness game;
+        auto& h = game.harness;
+        toSetting(h);
+        engine::Node* panel = h.findNode("bermain/panel_hint.png");
+        ASSERT_TRUE(panel);
+        press(h, c.presses, c.lookAt);
+        EXPECT_FLOAT_EQ(panel->getScale(), c.scale);
+    }
 }
 
 }  // namespace

@@ -2,8 +2,12 @@
 #include <SDL2/SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,11 +26,78 @@ using engine::Log;
 using test_support::ScopedEnv;
 using test_support::TempDir;
 
+// The mixer's own pace as the tests' clock: SDL_mixer calls back after mixing each buffer,
+// so "0.4 s later" means 0.4 s of sound mixed, however fast or slow the machine runs.
+class MixClock {
+public:
+    // After every device open: the mixer forgets its callback when it closes.
+    void attach() {
+        int rate = 0, channels = 0;
+        Uint16 format = 0;
+        Mix_QuerySpec(&rate, &format, &channels);
+        std::lock_guard lock(mutex_);
+        rate_ = rate;
+        frameBytes_ = SDL_AUDIO_BITSIZE(format) / 8 * channels;
+        Mix_SetPostMix(&MixClock::mixed, this);
+    }
+    void detach() { Mix_SetPostMix(nullptr, nullptr); }
+
+    // Until `done` holds, looking after each mixed buffer; false once `seconds` of sound
+    // went by without it.
+    template <class F>
+    bool until(F done, double seconds) {
+        const uint64_t end = mixedFrames() + static_cast<uint64_t>(seconds * rate_);
+        while (!done()) {
+            if (mixedFrames() >= end || !nextBuffer()) return false;
+        }
+        return true;
+    }
+    // Lets `seconds` of sound be mixed.
+    bool advance(double seconds) {
+        const uint64_t end = mixedFrames() + static_cast<uint64_t>(seconds * rate_);
+        while (mixedFrames() < end)
+            if (!nextBuffer()) return false;
+        return true;
+    }
+    // Lets `n` more buffers be mixed (and the device have taken the ones before).
+    bool buffers(int n) {
+        for (int i = 0; i < n; ++i)
+            if (!nextBuffer()) return false;
+        return true;
+    }
+
+private:
+    static void mixed(void* self, Uint8*, int bytes) {
+        auto* clock = static_cast<MixClock*>(self);
+        {
+            std::lock_guard lock(clock->mutex_);
+            clock->frames_ += static_cast<uint64_t>(bytes / clock->frameBytes_);
+            ++clock->calls_;
+        }
+        clock->mixedOne_.notify_all();
+    }
+    uint64_t mixedFrames() {
+        std::lock_guard lock(mutex_);
+        return frames_;
+    }
+    // False when the device stopped calling back: a fault, not a pace.
+    bool nextBuffer() {
+        std::unique_lock lock(mutex_);
+        const uint64_t seen = calls_;
+        return mixedOne_.wait_for(lock, std::chrono::seconds(10), [&] { return calls_ > seen; });
+    }
+
+    std::mutex mutex_;
+    std::condition_variable mixedOne_;
+    uint64_t frames_ = 0, calls_ = 0;
+    int rate_ = 44100, frameBytes_ = 4;
+};
+
 // A sound folder as the only search path, for the length of one test.
 class AudioTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        // Never a real sound card: the dummy device plays in real time without one.
+        // Never a real sound card: the dummy device mixes at the pace of one without it.
         if (!std::getenv("SDL_AUDIODRIVER"))
             driver_ = std::make_unique<ScopedEnv>("SDL_AUDIODRIVER", "dummy");
         saved_ = FileUtils::instance().searchPaths();
@@ -39,23 +110,21 @@ protected:
         Log::clear();
     }
     void TearDown() override {
+        clock.detach();
         audio.shutdown();
         FileUtils::instance().setSearchPaths(saved_);
     }
 
-    // Waits (in real time, as the device plays) until `done` holds; false after `seconds`.
-    template <class F>
-    static bool waitFor(F done, double seconds) {
-        Uint32 end = SDL_GetTicks() + static_cast<Uint32>(seconds * 1000);
-        while (!done()) {
-            if (SDL_GetTicks() > end) return false;
-            SDL_Delay(5);
-        }
+    // Opens the device and starts the clock on it.
+    bool openDevice() {
+        if (!audio.init(false)) return false;
+        clock.attach();
         return true;
     }
 
     TempDir sounds;
     Audio audio;
+    MixClock clock;
     std::vector<std::string> saved_;
     std::unique_ptr<ScopedEnv> driver_;
 };
@@ -176,21 +245,21 @@ INSTANTIATE_TEST_SUITE_P(Backends, MusicStateTest, ::testing::Values(true, false
                          [](const auto& param) { return param.param ? "Muted" : "Device"; });
 
 TEST_F(AudioTest, OnADeviceMusicEndsByItselfUnlessItLoops) {
-    ASSERT_TRUE(audio.init(false)) ;
+    ASSERT_TRUE(openDevice());
     audio.playBackgroundMusic("music/short.wav", false);
     EXPECT_TRUE(audio.isBackgroundMusicPlaying());
-    EXPECT_TRUE(waitFor([&] { return !audio.isBackgroundMusicPlaying(); }, 3.0));
+    EXPECT_TRUE(clock.until([&] { return !audio.isBackgroundMusicPlaying(); }, 1.0));
     audio.resumeBackgroundMusic();  // an ended track does not come back
     EXPECT_FALSE(audio.isBackgroundMusicPlaying());
 
     audio.playBackgroundMusic("music/short.wav", true);
-    SDL_Delay(400);
+    ASSERT_TRUE(clock.advance(0.4));  // more than twice its length
     EXPECT_TRUE(audio.isBackgroundMusicPlaying());
     EXPECT_EQ(Log::warningCount(), 0u);
 }
 
 TEST_F(AudioTest, OnADeviceEffectsCanBeStoppedOneOrAll) {
-    ASSERT_TRUE(audio.init(false));
+    ASSERT_TRUE(openDevice());
     audio.preloadEffect("sfx/long.wav");
     int a = audio.playEffect("sfx/long.wav");
     int b = audio.playEffect("sfx/long.wav", false, 2.0f);
@@ -202,7 +271,7 @@ TEST_F(AudioTest, OnADeviceEffectsCanBeStoppedOneOrAll) {
     EXPECT_TRUE(audio.isEffectPlaying(b));
 
     audio.pauseAll();
-    SDL_Delay(400);  // longer than pop.wav: a paused loop must still be there
+    ASSERT_TRUE(clock.advance(0.4));  // longer than pop.wav: a paused loop must still be there
     audio.resumeAll();
     EXPECT_TRUE(audio.isEffectPlaying(c));
 
@@ -253,7 +322,7 @@ TEST_F(AudioTest, DiskDeviceReceivesTheSamplesAndPitchTwoHalvesTheirLength) {
         std::string out = sounds / ("out-" + std::to_string(i) + ".raw");
         ScopedEnv driver("SDL_AUDIODRIVER", "disk");
         ScopedEnv file("SDL_DISKAUDIOFILE", out.c_str());
-        ASSERT_TRUE(audio.init(false));
+        ASSERT_TRUE(openDevice());
         if (std::string(SDL_GetCurrentAudioDriver()) != "disk")
             GTEST_SKIP() << "audio was opened elsewhere in this process with another driver";
         int rate = 0, channels = 0;
@@ -263,8 +332,9 @@ TEST_F(AudioTest, DiskDeviceReceivesTheSamplesAndPitchTwoHalvesTheirLength) {
 
         int id = audio.playEffect("sfx/pop.wav", false, pitches[i]);
         ASSERT_GT(id, 0);
-        EXPECT_TRUE(waitFor([&] { return !audio.isEffectPlaying(id); }, 3.0));
-        SDL_Delay(100);    // let the device write the last buffer
+        EXPECT_TRUE(clock.until([&] { return !audio.isEffectPlaying(id); }, 1.0));
+        ASSERT_TRUE(clock.buffers(2));  // the last sounding buffer has reached the file
+        clock.detach();
         audio.shutdown();  // closes the file
 
         lengths[i] = soundingFrames(test_support::readFile(out), format, channels);
