@@ -375,20 +375,16 @@ std::string Monkey::checkFaults(const std::string& refused, const Scan& after) {
     if (!refused.empty()) return faultLine("the runner refused its own line: " + refused);
 
     const void* scene = Director::instance().getRunningScene();
-    if (scene != lastScene_) {
-        lastScene_ = scene;
-        seen_.clear();
-        quietEvents_ = 0;
-    }
-    // A reaction is a picture not seen since the screen began: a button that only flashes
-    // while pressed is no reaction.
-    if (seen_.size() > 10000) seen_.clear();
-    if (seen_.insert(after.signature).second) {
+    if (scene != lastScene_ || (fingers_.empty() && after.signature != lastSignature_)) {
         quietEvents_ = 0;
     } else if (++quietEvents_ >= options_.stuckEvents && after.enabledButtons) {
         return faultLine("stuck on " + harness_.sceneClass() + ": no reaction to " + std::to_string(quietEvents_) +
                          " events in a row while enabled buttons are shown");
     }
+    lastScene_ = scene;
+    // Only a picture at rest counts: a button held down by a finger looks pressed, which is
+    // no reaction to anything.
+    if (fingers_.empty()) lastSignature_ = after.signature;
     return "";
 }
 
@@ -446,7 +442,7 @@ MonkeyReport Monkey::run() {
     Director::instance().setDrawingEnabled(false);
     Scan current = scan();
     lastScene_ = Director::instance().getRunningScene();
-    seen_.insert(current.signature);
+    lastSignature_ = current.signature;
     startWatchdog();
     for (event_ = 0; event_ < options_.events;) {
         ++report.visited[harness_.sceneClass()];

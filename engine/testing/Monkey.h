@@ -18,7 +18,6 @@
 #include <string>
 #include <thread>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "engine/base/Geometry.h"
@@ -119,7 +118,7 @@ private:
     size_t warningsSeen_ = 0;
     const void* lastScene_ = nullptr;
     std::unordered_map<uint64_t, int> taps_;  // screen and target -> taps
-    std::unordered_set<uint64_t> seen_;  // signatures since the screen last changed
+    uint64_t lastSignature_ = 0;  // the drawn tree after the last event with no finger down
     long quietEvents_ = 0;
 
     std::thread watchdog_;
