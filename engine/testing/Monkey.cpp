@@ -113,7 +113,8 @@ Monkey::Scan Monkey::scan() const {
             for (float v : {world.tx, world.ty}) mix(hash, static_cast<uint64_t>(rounded(v)));
             for (float v : {world.a, world.b, world.c, world.d}) mix(hash, static_cast<uint64_t>(rounded(v * 100)));
             mix(hash, static_cast<uint64_t>(rounded(opacity * 255)));
-            if (auto* label = dynamic_cast<const Label*>(&node)) mix(hash, std::hash<std::string>{}(label->getString()));
+            if (auto* label = dynamic_cast<const Label*>(&node))
+                mix(hash, std::hash<std::string>{}(label->getString()));
             const auto* menu = dynamic_cast<const Menu*>(&node);
             if (auto* button = dynamic_cast<const Button*>(&node)) {
                 mix(hash, button->isEnabled() * 2u + button->isHighlighted());
@@ -195,7 +196,7 @@ std::string Monkey::nextEvent(const Scan& scan) {
     }
     for (auto it = heldKeys_.begin(); it != heldKeys_.end(); ++it) {
         if (it->releaseAt <= event_) {
-            const std::string line = "key-up " + it->name;
+            std::string line = "key-up " + it->name;
             heldKeys_.erase(it);
             return line;
         }
@@ -280,7 +281,7 @@ std::string Monkey::fingerEvent(const Scan& scan) {
     const size_t i = static_cast<size_t>(between(0, static_cast<int>(fingers_.size()) - 1));
     Finger& f = fingers_[i];
     if (f.movesLeft-- <= 0) {
-        const std::string line = format("touch-up %.1f %.1f %d", f.at.x, f.at.y, f.id);
+        std::string line = format("touch-up %.1f %.1f %d", f.at.x, f.at.y, f.id);
         fingers_.erase(fingers_.begin() + static_cast<long>(i));
         return line;
     }
@@ -444,10 +445,16 @@ MonkeyReport Monkey::run() {
     lastScene_ = Director::instance().getRunningScene();
     lastSignature_ = current.signature;
     startWatchdog();
+    std::string screen = harness_.sceneClass();
     for (event_ = 0; event_ < options_.events;) {
-        ++report.visited[harness_.sceneClass()];
+        ++report.visited[screen];
         const std::string refused = send(nextEvent(current));
         report.eventsSent = ++event_;
+        // The replay checks it goes where the monkey went, so a replay that drifts says so.
+        if (std::string now = harness_.sceneClass(); now != screen) {
+            screen = std::move(now);
+            if (replay_.is_open()) replay_ << "expect-scene " << screen << '\n';
+        }
         current = scan();
         report.fault = checkFaults(refused, current);
         if (!report.fault.empty()) {

@@ -50,7 +50,8 @@ std::string readAll(int fd) {
     if (report.end == MonkeyReport::End::Fault) std::fprintf(stderr, "%s\n", report.fault.c_str());
     std::string summary = "sent " + std::to_string(report.eventsSent) + "\n";
     summary += std::string("ended ") + (report.end == MonkeyReport::End::GameEnded ? "1" : "0") + "\n";
-    for (const auto& [screen, count] : report.visited) summary += "screen " + screen + " " + std::to_string(count) + "\n";
+    for (const auto& [screen, count] : report.visited)
+        summary += "screen " + screen + " " + std::to_string(count) + "\n";
     writeAll(fd, summary);
     ::close(fd);
     std::fflush(nullptr);
@@ -142,7 +143,8 @@ int runMonkey(const MonkeyRunOptions& options, const DeviceFactory& newDevice) {
                          last.empty() ? "" : (" during \"" + last + "\"").c_str(), options.seed, replay.c_str());
             status = 1;
         } else if (segment.ended && segment.sent == 0) {
-            std::fprintf(stderr, "monkey: the game ended before any event (seed %u; %s)\n", options.seed, replay.c_str());
+            std::fprintf(stderr, "monkey: the game ended before any event (seed %u; %s)\n", options.seed,
+                         replay.c_str());
             status = 1;
         } else if (!segment.ended) {
             break;

@@ -43,7 +43,8 @@ public:
         setName("Workbench");
         for (int i = 0; i < 6; ++i) {
             auto state = Label::createWithTTF("mati", "font/po.ttf", 30);
-            state->setPosition({150.0f + 230.0f * static_cast<float>(i % 3), 300.0f + 500.0f * static_cast<float>(i / 3)});
+            const auto column = static_cast<float>(i % 3), row = static_cast<float>(i / 3);
+            state->setPosition({150.0f + 230.0f * column, 300.0f + 500.0f * row});
             Label* shown = state.get();
             addChild(state);
             const bool broken = brokenGear && i == 4;
