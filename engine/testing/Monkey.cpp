@@ -107,6 +107,7 @@ Monkey::Scan Monkey::scan() const {
         const Transform world = parent * node.getNodeToParentTransform();
         if (world.a * world.d - world.b * world.c == 0) return;  // flattened, and so is all below
         const float opacity = node.getOpacity() / 255.0f * (cascade ? parentOpacity : 1.0f);
+        const auto* menu = dynamic_cast<const Menu*>(&node);
         ++index;
         if (opacity > 0) {
             mix(hash, static_cast<uint64_t>(index));
@@ -115,7 +116,6 @@ Monkey::Scan Monkey::scan() const {
             mix(hash, static_cast<uint64_t>(rounded(opacity * 255)));
             if (auto* label = dynamic_cast<const Label*>(&node))
                 mix(hash, std::hash<std::string>{}(label->getString()));
-            const auto* menu = dynamic_cast<const Menu*>(&node);
             if (auto* button = dynamic_cast<const Button*>(&node)) {
                 mix(hash, button->isEnabled() * 2u + button->isHighlighted());
                 result.enabledButtons |= button->isEnabled();
@@ -131,7 +131,6 @@ Monkey::Scan Monkey::scan() const {
             // A menu takes the touches of its items: they are the targets, not the menu's area.
             if (!menu && takesTouches(node)) result.targets.push_back({world, node.getContentSize()});
         }
-        const auto* menu = dynamic_cast<const Menu*>(&node);
         const bool enabledMenu = menu && menu->isEnabled() && takesTouches(node);
         for (const auto& child : node.getChildren()) {
             self(self, *child, world, opacity, node.isCascadeOpacityEnabled(), enabledMenu);
