@@ -1,12 +1,17 @@
 // The desktop program: the game in a window, or headless for scenarios and checks.
 #include <cstdio>
+#include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
+
+#include "app/ScreenRegistry.h"
 
 #include "engine/base/Log.h"
 #include "engine/platform/Runtime.h"
 #include "engine/scene/Director.h"
 #include "engine/testing/Harness.h"
+#include "engine/testing/MonkeyRun.h"
 #include "engine/testing/ScenarioRunner.h"
 #include "host/desktop/CommandLine.h"
 #include "host/desktop/GameBoot.h"
@@ -35,6 +40,48 @@ int runScript(const CommandLine& o) {
         return 1;
     }
     return 0;
+}
+
+// A word of a shell command line, quoted when it needs to be.
+std::string shellWord(const std::string& word) {
+    if (!word.empty() && word.find_first_of(" \t'\"\\$`*?&;|<>()") == std::string::npos) return word;
+    std::string out = "'";
+    for (char c : word) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+// How the replay of a monkey run is played: the same options, with the scenario instead.
+std::string replayCommand(const std::string& program, const CommandLine& o, uint32_t seed, const std::string& replay) {
+    std::string command = shellWord(program) + " --headless --seed " + std::to_string(seed);
+    if (o.width > 0) command += " --size " + std::to_string(o.width) + "x" + std::to_string(o.height);
+    if (!o.assetDir.empty()) command += " --assets " + shellWord(o.assetDir);
+    if (o.skipSplash) command += " --skip-splash";
+    if (o.mute) command += " --mute";
+    return command + " --script " + shellWord(replay);
+}
+
+int runMonkey(const std::string& program, const CommandLine& o) {
+    if (!o.dataDir.empty()) {
+        std::fprintf(stderr, "nurvelo: --monkey plays on fresh devices and takes no --data-dir\n");
+        return 2;
+    }
+    engine::testing::MonkeyRunOptions m;
+    m.seed = o.seed ? *o.seed : std::random_device{}();
+    m.events = o.monkeyEvents;
+    m.replayPath = !o.monkeyOut.empty() ? o.monkeyOut
+                                        : (std::filesystem::temp_directory_path() /
+                                           ("nurvelo-monkey-" + std::to_string(m.seed) + ".txt"))
+                                              .string();
+    m.replayCommand = replayCommand(program, o, m.seed, m.replayPath);
+    for (const auto& entry : screen::registeredScreens())
+        if (entry.reachable) m.requiredScreens.push_back(entry.name);
+    engine::RuntimeOptions options = runtimeOptions(o);
+    options.headless = true;
+    options.seed = m.seed;
+    const bool skipSplash = o.skipSplash;
+    return engine::testing::runMonkey(m, [options, skipSplash] {
+        return std::make_unique<engine::testing::Harness>(options, [skipSplash] { bootGame(skipSplash); });
+    });
 }
 
 int play(const CommandLine& o) {
@@ -67,6 +114,13 @@ int main(int argc, char** argv) {
     if (o.help) {
         std::fputs(commandLineHelp(), stdout);
         return 0;
+    }
+    if (o.monkeyEvents > 0) {
+        if (!o.script.empty()) {
+            std::fprintf(stderr, "nurvelo: --monkey and --script do not go together\n");
+            return 2;
+        }
+        return runMonkey(argv[0], o);
     }
     return o.script.empty() ? play(o) : runScript(o);
 }
