@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
-#include "engine/platform/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/scene/Director.h"
 #include "engine/testing/Harness.h"
 #include "engine/testing/ScenarioRunner.h"

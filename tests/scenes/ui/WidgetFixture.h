@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "engine/base/Log.h"
-#include "engine/platform/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/Harness.h"
