@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AppDelegate.h"
 #include "engine/base/Log.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/Director.h"
@@ -15,6 +16,7 @@ namespace {
 
 engine::RuntimeOptions runtimeOptions(const CommandLine& o) {
     engine::RuntimeOptions r;
+    r.appName = AppDelegate::kAppName;
     r.headless = o.headless;
     r.width = o.width;
     r.height = o.height;
