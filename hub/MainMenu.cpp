@@ -212,7 +212,7 @@ void MainMenu::update(float dt) { background_.step(dt); }
 
 void MainMenu::LoadDataLevel() {
     MyHelper::data_score.clear();
-    counter_ = LoadCompletionTable(levels_);
+    counter_ = LoadCompletionTable(levels_, MyHelper::data_score);
 }
 
 void MainMenu::leaveFor(const char* area, std::function<std::shared_ptr<Scene>()> next, bool moveNameBox) {
