@@ -4,15 +4,17 @@
 #include "app/Splash.h"
 #include "hub/MainMenu.h"
 #include "engine/base/Log.h"
+#include "engine/render/Label.h"
 #include "engine/scene/Director.h"
 
 using namespace engine;
 
 bool AppDelegate::applicationDidFinishLaunching(bool skipSplash) {
+    Label::setDefaultFont(kDefaultFont);
     auto& director = Director::instance();
     if (!director.isInitialized()) {
         DirectorConfig config;
-        config.title = "nurvelo";
+        config.title = kAppName;
         if (!director.init(config)) logWarning("start-up: the view could not be made");
     }
     director.setAnimationInterval(1.0 / 60);

@@ -1,5 +1,6 @@
 #include "app/Splash.h"
 
+#include "app/MyHelper.h"
 #include "app/Screen.h"
 #include "app/ScreenRegistry.h"
 #include "content/QuestionBank.h"
@@ -54,4 +55,4 @@ void Splash::nextCallback() { Director::instance().replaceScene(MainMenu::create
 
 void Splash::playNext() { Audio::instance().playEffect("sound/nurvelo.mp3"); }
 
-void Splash::LoadSoal() { counter_ += LoadCompletionTable(levels_); }
+void Splash::LoadSoal() { counter_ += LoadCompletionTable(levels_, MyHelper::data_score); }

@@ -1,6 +1,5 @@
 #include "content/QuestionBank.h"
 
-#include "app/MyHelper.h"
 #include "content/StoredKeys.h"
 #include "engine/base/Log.h"
 #include "engine/platform/PropertyList.h"
@@ -123,7 +122,7 @@ int QuestionBank::questionCount(const std::string& file) {
     return static_cast<int>(readList(file).size());
 }
 
-int LoadCompletionTable(std::string& levels) {
+int LoadCompletionTable(std::string& levels, std::vector<std::vector<int>>& table) {
     const std::vector<Subject> all = QuestionBank::subjects();
     levels.clear();
     int counter = 0;
@@ -138,7 +137,7 @@ int LoadCompletionTable(std::string& levels) {
             counter += done ? 1 : 0;
         }
         if (i + 1 < all.size()) levels += '#';
-        MyHelper::data_score.push_back(std::move(row));
+        table.push_back(std::move(row));
     }
     engine::log("Data Level DB = %s", levels.c_str());
     engine::log("Jumlah Level Opened = %d", counter);

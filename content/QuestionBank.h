@@ -40,7 +40,7 @@ public:
     static int questionCount(const std::string& file);
 };
 
-// Fills the solved-level table from the stored "done" keys, appending one row per subject
+// Fills the solved-level `table` from the stored "done" keys, appending one row per subject
 // (the caller empties it first when rebuilding), and logs the level string and the counter.
 // Returns the number of solved levels; `levels` receives the level string.
-int LoadCompletionTable(std::string& levels);
+int LoadCompletionTable(std::string& levels, std::vector<std::vector<int>>& table);

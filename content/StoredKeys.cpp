@@ -3,14 +3,13 @@
 #include <cmath>
 #include <ctime>
 
-#include "app/MyHelper.h"
 #include "engine/platform/SettingsStore.h"
 
 namespace {
 
 engine::SettingsStore& store() { return engine::SettingsStore::instance(); }
 
-std::string pair(const char* prefix, int a, int b) { return prefix + MyHelper::ToString(a) + "_" + MyHelper::ToString(b); }
+std::string pair(const char* prefix, int a, int b) { return prefix + std::to_string(a) + "_" + std::to_string(b); }
 
 // The date is the only text in a history entry that does not come from numbers; keep the
 // record well formed whatever it holds.
@@ -31,10 +30,10 @@ std::string xmlEscaped(const std::string& text) {
 
 std::string StoredKeys::doneKey(int subject, int level) { return pair("done", subject, level); }
 std::string StoredKeys::openedKey(int subject, int level) { return pair("opened", subject, level); }
-std::string StoredKeys::latestPlayKey(int subject) { return "latestplay_" + MyHelper::ToString(subject); }
-std::string StoredKeys::totalMainKey(int subject) { return "total_main_" + MyHelper::ToString(subject); }
-std::string StoredKeys::nilaiKey(int subject) { return "nilai_" + MyHelper::ToString(subject) + "_ujian"; }
-std::string StoredKeys::xmlKey(int subject) { return "xml" + MyHelper::ToString(subject) + "_ujian"; }
+std::string StoredKeys::latestPlayKey(int subject) { return "latestplay_" + std::to_string(subject); }
+std::string StoredKeys::totalMainKey(int subject) { return "total_main_" + std::to_string(subject); }
+std::string StoredKeys::nilaiKey(int subject) { return "nilai_" + std::to_string(subject) + "_ujian"; }
+std::string StoredKeys::xmlKey(int subject) { return "xml" + std::to_string(subject) + "_ujian"; }
 
 std::string StoredKeys::username() { return store().getText("username", "username"); }
 void StoredKeys::setUsername(const std::string& name) { store().setText("username", name); }
@@ -82,8 +81,9 @@ void StoredKeys::resetSolved(std::vector<std::vector<int>>& table,
     for (size_t i = 0; i < table.size(); ++i) {
         for (size_t j = 0; j < table[i].size(); ++j) {
             ++handled;
-            const float percent = std::floor(static_cast<float>(handled) / static_cast<float>(total) * 100.0f);
-            if (progress) progress("Menghapus Data\n" + MyHelper::ToString(percent) + "%");
+            // Whole percents, rounded down.
+            const int percent = static_cast<int>(std::floor(static_cast<float>(handled) / static_cast<float>(total) * 100.0f));
+            if (progress) progress("Menghapus Data\n" + std::to_string(percent) + "%");
             table[i][j] = 0;
             setDone(static_cast<int>(i), static_cast<int>(j), false);
         }
@@ -103,8 +103,8 @@ void StoredKeys::resetSubject(int subject, std::vector<std::vector<int>>& table)
 std::string StoredKeys::historyEntry(const std::string& date, const std::vector<int>& scores) {
     std::string entry = "<riwayat><tanggal>" + xmlEscaped(date) + "</tanggal><mapel>";
     for (size_t i = 0; i < scores.size(); ++i) {
-        const std::string index = MyHelper::ToString(static_cast<int>(i));
-        entry += "<" + index + ">" + MyHelper::ToString(scores[i]) + "</" + index + ">";
+        const std::string index = std::to_string(static_cast<int>(i));
+        entry += "<" + index + ">" + std::to_string(scores[i]) + "</" + index + ">";
     }
     return entry + "</mapel></riwayat>";
 }

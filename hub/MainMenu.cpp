@@ -193,7 +193,7 @@ std::shared_ptr<Node> MainMenu::buildNamePanel() {
 
 void MainMenu::LoadDataLevel() {
     MyHelper::data_score.clear();
-    counter_ = LoadCompletionTable(levels_);
+    counter_ = LoadCompletionTable(levels_, MyHelper::data_score);
 }
 
 void MainMenu::leaveFor(const char* area, std::function<std::shared_ptr<Scene>()> next, bool moveNameBox) {

@@ -57,13 +57,13 @@ std::string homeDirectory() {
     return {};
 }
 
-std::string defaultWritablePath() {
+std::string defaultWritablePath(const std::string& folder) {
     // XDG asks to ignore a relative XDG_DATA_HOME.
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/')
-        return withoutSlash(xdg) + "/nurvelo/";
+        return withoutSlash(xdg) + "/" + folder + "/";
     std::string home = homeDirectory();
-    if (!home.empty()) return withoutSlash(home) + "/.local/share/nurvelo/";
-    return "/tmp/nurvelo-" + std::to_string(getuid()) + "/";
+    if (!home.empty()) return withoutSlash(home) + "/.local/share/" + folder + "/";
+    return "/tmp/" + folder + "-" + std::to_string(getuid()) + "/";
 }
 
 bool writeAll(int fd, const uint8_t* data, size_t size) {
@@ -216,14 +216,25 @@ bool FileUtils::writeBytes(const std::string& path, const void* data, size_t siz
 
 std::string FileUtils::getWritablePath() const {
     std::string dir;
+    std::string folder;
     {
         std::lock_guard lock(mutex_);
         dir = writablePath_;
+        folder = appFolder_;
     }
-    if (dir.empty()) dir = defaultWritablePath();
+    if (dir.empty()) dir = defaultWritablePath(folder);
     if (!isDirectoryExist(dir) && !createDirectory(dir))
         logWarning("cannot create the data folder %s", dir.c_str());
     return dir;
+}
+
+void FileUtils::setAppFolderName(const std::string& name) {
+    if (name.empty() || name.find('/') != std::string::npos) {
+        logWarning("ignoring the data folder name '%s'", name.c_str());
+        return;
+    }
+    std::lock_guard lock(mutex_);
+    appFolder_ = name;
 }
 
 void FileUtils::setWritablePath(const std::string& dir) {

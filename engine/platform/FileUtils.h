@@ -35,11 +35,13 @@ public:
     // The folder must exist; a failure is logged and leaves any earlier file untouched.
     bool writeBytes(const std::string& path, const void* data, size_t size) const;
 
-    // Per-user data folder ($XDG_DATA_HOME/nurvelo or ~/.local/share/nurvelo) or --data-dir;
-    // always ends with '/', created on first use.
+    // Per-user data folder ($XDG_DATA_HOME/NAME or ~/.local/share/NAME, NAME being the app's
+    // folder name) or --data-dir; always ends with '/', created on first use.
     std::string getWritablePath() const;
     // An empty dir goes back to the per-user default; a relative one is made absolute now.
     void setWritablePath(const std::string& dir);
+    // The name of the per-user data folder; the app gives its own.
+    void setAppFolderName(const std::string& name);
     bool isDirectoryExist(const std::string& path) const;
     bool createDirectory(const std::string& path) const;  // with parents
 
@@ -52,6 +54,7 @@ private:
 
     std::vector<std::string> searchPaths_;
     std::string writablePath_;
+    std::string appFolder_ = "app";
     mutable std::vector<std::string> warned_;
     mutable std::mutex mutex_;  // guards the members above: worker threads read files too
 };

@@ -8,7 +8,7 @@
 #include <cstdlib>
 
 #include "engine/base/Log.h"
-#include "engine/scene/Director.h"
+#include "engine/platform/MainThreadQueue.h"
 
 namespace engine {
 
@@ -64,8 +64,6 @@ HttpClient& HttpClient::instance() {
 }
 
 HttpClient::HttpClient() {
-    // The Director is made first so it outlives the client at exit (handlers are posted to it).
-    (void)Director::instance();
     curl_global_init(CURL_GLOBAL_DEFAULT);
     multi_ = curl_multi_init();
     if (!multi_) logWarning("http: curl could not start");
@@ -107,7 +105,7 @@ size_t HttpClient::pendingRequests() const {
 
 void HttpClient::deliver(Handler handler, HttpResponse response) {
     if (!handler) return;
-    Director::instance().post(
+    MainThreadQueue::instance().post(
         [handler = std::move(handler), response = std::move(response)] { handler(response); });
 }
 

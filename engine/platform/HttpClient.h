@@ -1,7 +1,7 @@
 #pragma once
 // Asynchronous HTTP POST over libcurl. Requests run on one network thread of their own (several
 // at once through curl's multi interface); every response is handed to the frame thread
-// through Director::post, so the handler may touch the scene.
+// through the MainThreadQueue, so the handler may touch the scene.
 //
 // The request carries the body as given with the content type
 // application/x-www-form-urlencoded and no other header of ours (curl adds the Host and

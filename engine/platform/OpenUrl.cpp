@@ -5,12 +5,12 @@
 #include <mutex>
 
 #include "engine/base/Log.h"
-#include "engine/scene/Director.h"
 
 namespace engine {
 namespace {
 std::mutex mutex;
 std::vector<std::string> record;
+bool recordOnly = false;
 }  // namespace
 
 bool OpenUrl::open(const std::string& url) {
@@ -18,7 +18,7 @@ bool OpenUrl::open(const std::string& url) {
         std::lock_guard lock(mutex);
         record.push_back(url);
     }
-    if (Director::instance().isHeadless()) {
+    if (recordOnly) {
         log("open url: %s", url.c_str());
         return true;
     }
@@ -33,6 +33,8 @@ std::vector<std::string> OpenUrl::opened() {
     std::lock_guard lock(mutex);
     return record;
 }
+
+void OpenUrl::setRecordOnly(bool on) { recordOnly = on; }
 
 void OpenUrl::clearRecord() {
     std::lock_guard lock(mutex);

@@ -12,6 +12,8 @@ public:
     static bool open(const std::string& url);
     static std::vector<std::string> opened();
     static void clearRecord();
+    // Headless runs only record links; the display sets this when it opens.
+    static void setRecordOnly(bool on);
 };
 
 }  // namespace engine

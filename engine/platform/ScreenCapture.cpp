@@ -1,5 +1,6 @@
 #include "engine/platform/ScreenCapture.h"
 
+#include <SDL.h>
 #include <SDL_image.h>
 
 #include "engine/base/Log.h"

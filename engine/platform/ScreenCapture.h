@@ -1,10 +1,10 @@
 #pragma once
 // Reading back what a renderer drew and saving it as a PNG.
-#include <SDL.h>
-
 #include <cstdint>
 #include <string>
 #include <vector>
+
+struct SDL_Renderer;
 
 namespace engine {
 

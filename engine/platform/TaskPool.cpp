@@ -3,7 +3,7 @@
 #include <exception>
 
 #include "engine/base/Log.h"
-#include "engine/scene/Director.h"
+#include "engine/platform/MainThreadQueue.h"
 
 namespace engine {
 namespace {
@@ -27,11 +27,7 @@ TaskPool& TaskPool::instance() {
     return pool;
 }
 
-// The Director is made first, so it outlives the pool at exit: a worker finishing its last
-// task during static destruction still has a queue to post to.
-TaskPool::TaskPool() {
-    (void)Director::instance();
-}
+TaskPool::TaskPool() = default;
 
 TaskPool::~TaskPool() {
     {
@@ -82,7 +78,7 @@ void TaskPool::run(TaskKind kind) {
         }
         // Posted only after the task returned: the completion sees everything it wrote.
         if (job.done)
-            Director::instance().post(
+            MainThreadQueue::instance().post(
                 [done = std::move(job.done), arg = job.argument] { done(arg); });
         lock.lock();
         w.busy = false;

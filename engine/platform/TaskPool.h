@@ -1,14 +1,15 @@
 #pragma once
 // Background work for the game: a task runs on a worker thread, and its completion runs on
-// the frame thread (through Director::post) after the task has returned, so the completion
+// the frame thread (through the MainThreadQueue) after the task has returned, so the completion
 // may touch nodes and anything else that belongs to the frame thread.
 //
 // Each kind of task has one worker thread of its own, created on first use; tasks of one
 // kind run one after another in the order they were queued, and their completions arrive in
 // that order too. Anything else a worker wants the frame thread to do (a progress text for a
-// label, say) it hands over with Director::instance().post(...), which any thread may call.
+// label, say) it hands over with MainThreadQueue::instance().post(...) (Director::post is the
+// same queue), which any thread may call.
 //
-// A completion waits in the Director's queue until the next frame starts; a Director shut
+// A completion waits in the main-thread queue until the next frame starts; a Director shut
 // down before then drops it.
 #include <chrono>
 #include <condition_variable>

@@ -1,5 +1,7 @@
 #include "engine/platform/Window.h"
 
+#include <SDL.h>
+
 #include "engine/base/Log.h"
 
 namespace engine {

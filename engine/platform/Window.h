@@ -1,17 +1,18 @@
 #pragma once
 // The surface frames are drawn to: a real resizable window with the accelerated renderer,
 // or (headless) an offscreen window with SDL's software renderer. Both draw the same picture.
-#include <SDL.h>
-
 #include <memory>
 #include <string>
+
+struct SDL_Renderer;
+struct SDL_Window;
 
 namespace engine {
 
 struct WindowConfig {
     bool headless = false;
     int width = 768, height = 1280;  // pixels
-    std::string title = "nurvelo";
+    std::string title;
 };
 
 class Window {

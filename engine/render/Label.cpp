@@ -99,6 +99,14 @@ Label::Label() { setAnchorPoint({0.5f, 0.5f}); }
 
 Label::~Label() = default;
 
+namespace {
+std::string defaultFontFile;
+}  // namespace
+
+void Label::setDefaultFont(const std::string& fontFile) { defaultFontFile = fontFile; }
+
+const std::string& Label::defaultFont() { return defaultFontFile; }
+
 LabelPtr Label::createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
                               Size dimensions, TextHAlignment hAlignment,
                               TextVAlignment vAlignment) {

@@ -33,6 +33,11 @@ public:
                                   TextHAlignment hAlignment = TextHAlignment::Left,
                                   TextVAlignment vAlignment = TextVAlignment::Top);
 
+    // The font of text the engine makes itself (toasts, button titles, text boxes); the app
+    // names its own at start-up.
+    static void setDefaultFont(const std::string& fontFile);
+    static const std::string& defaultFont();
+
     void setString(const std::string& text);
     const std::string& getString() const { return text_; }
     // The text as shown: one entry per line after explicit breaks and wrapping (empty for an

@@ -1,7 +1,9 @@
 #pragma once
-// The frame loop. One Director runs the process: it owns the window and renderer, the
-// frame clock and its scheduler, the running scene and the overlays above it, input
-// dispatch, lifecycle notices and screen captures.
+// The frame loop. One Director runs the process; it is the face screens call, over the parts
+// that do the work: the display (window and renderer), the design fit, the frame clock and
+// its scheduler, the scene switcher with its fade, the frame drawer with captures, the
+// overlays above every scene, the main-thread queue, lifecycle notices and the event
+// translator with text input.
 //
 // A frame: posted tasks -> platform events (input) -> actions -> updates -> timed steps ->
 // the running scene's stepWorld -> a pending scene switch -> draw (black, the scene, the
@@ -9,17 +11,24 @@
 //
 // Headless, the clock is virtual and moves only through advance()/stepFrame(); windowed it
 // follows real time. Either way every frame is one animation interval long.
-#include <SDL.h>
-
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include "engine/base/Geometry.h"
 #include "engine/input/InputDispatcher.h"
+#include "engine/platform/Lifecycle.h"
+#include "engine/scene/DesignFit.h"
+#include "engine/scene/Display.h"
+#include "engine/scene/EventTranslator.h"
+#include "engine/scene/FrameClock.h"
+#include "engine/scene/FrameDrawer.h"
+#include "engine/scene/SceneSwitcher.h"
 #include "engine/scene/Scheduler.h"
+
+union SDL_Event;
+struct SDL_Window;
 
 namespace engine {
 
@@ -32,12 +41,8 @@ using NodePtr = std::shared_ptr<Node>;
 struct DirectorConfig {
     bool headless = false;
     int frameWidth = 768, frameHeight = 1280;  // pixels
-    std::string title = "nurvelo";
+    std::string title;  // the window's
 };
-
-enum class FitPolicy { FixedWidth, FixedHeight };
-
-enum class LifecycleEvent { Background, Foreground, End };
 
 class Director {
 public:
@@ -49,19 +54,19 @@ public:
     // Exits the running scene and overlays, drops every step, task and listener, and closes
     // the window. Safe to call when not initialised.
     void shutdown();
-    bool isInitialized() const { return window_ != nullptr; }
+    bool isInitialized() const { return display_.isOpen(); }
     bool isHeadless() const { return headless_; }
 
     // --- design resolution ---
     // The layout size and how it fits the frame: FixedWidth keeps the width and stretches
     // the design height to fill the frame (FixedHeight the other way round).
     void setDesignResolutionSize(float width, float height, FitPolicy policy);
-    Size getWinSize() const { return winSize_; }
-    Size getVisibleSize() const { return winSize_; }
+    Size getWinSize() const { return fit_.winSize(); }
+    Size getVisibleSize() const { return fit_.winSize(); }
     Vec2 getVisibleOrigin() const { return {0, 0}; }
     Size getFrameSize() const;
     // Pixels per design unit.
-    float getFrameScale() const { return scale_; }
+    float getFrameScale() const { return fit_.scale(); }
     // Resizes the window (or the offscreen surface) and refits the design resolution.
     void setFrameSize(int width, int height);
     // Window pixel (y down) -> design point.
@@ -71,7 +76,7 @@ public:
 
     // --- clock ---
     void setAnimationInterval(double seconds);
-    double getAnimationInterval() const { return interval_; }
+    double getAnimationInterval() const { return clock_.interval(); }
     // Runs as many whole frames as fit in `seconds` (plus what earlier calls left over).
     // Only the last of them is drawn (and any that a capture waits for). Does nothing in the
     // background or after end().
@@ -80,15 +85,15 @@ public:
     void stepFrame();
     // While off, frames run without drawing (a capture still draws its frame): long random
     // runs test the logic, not the picture.
-    void setDrawingEnabled(bool on) { drawing_ = on; }
-    bool isDrawingEnabled() const { return drawing_; }
+    void setDrawingEnabled(bool on) { clock_.setDrawingEnabled(on); }
+    bool isDrawingEnabled() const { return clock_.isDrawingEnabled(); }
     // Runs frames until end(): paced by real time windowed, as fast as it goes headless.
     void mainLoop();
     void end();
-    bool hasEnded() const { return ended_; }
-    double totalTime() const { return totalTime_; }
-    unsigned frameCount() const { return frames_; }
-    bool isInFrame() const { return inFrame_; }
+    bool hasEnded() const { return clock_.hasEnded(); }
+    double totalTime() const { return clock_.totalTime(); }
+    unsigned frameCount() const { return clock_.frameCount(); }
+    bool isInFrame() const { return clock_.isInFrame(); }
 
     // --- scenes ---
     // The first scene, entered at once (outside a frame) or at the next safe point.
@@ -99,9 +104,9 @@ public:
     // Through black: the old scene fades out for half of `fadeSeconds`, the switch happens,
     // the new one fades in for the other half. Touches are ignored meanwhile.
     void replaceScene(std::shared_ptr<Scene> scene, float fadeSeconds);
-    Scene* getRunningScene() const { return running_.get(); }
-    std::shared_ptr<Scene> getRunningScenePtr() const { return running_; }
-    bool isInTransition() const { return fade_.active; }
+    Scene* getRunningScene() const { return scenes_.running(); }
+    std::shared_ptr<Scene> getRunningScenePtr() const { return scenes_.runningPtr(); }
+    bool isInTransition() const { return scenes_.isInTransition(); }
 
     // --- overlays: nodes above every scene (toasts), running from when they are added ---
     void addOverlay(NodePtr node);
@@ -122,7 +127,7 @@ public:
     // are cancelled and listeners hear it. The platform events call these too.
     void enterBackground();
     void enterForeground();
-    bool isInBackground() const { return background_; }
+    bool isInBackground() const { return lifecycle_.isInBackground(); }
 
     // --- input ---
     InputDispatcher& input() { return input_; }
@@ -133,7 +138,7 @@ public:
     void clearTextInputSink();
     void startTextInput();
     void stopTextInput();
-    bool isTextInputActive() const { return textInput_; }
+    bool isTextInputActive() const { return events_.isTextInputActive(); }
     // Handles one platform event as a frame would (tests feed events through this or
     // SDL_PushEvent).
     void handleEvent(const SDL_Event& event);
@@ -149,80 +154,27 @@ public:
     Renderer& renderer();
     Scheduler& scheduler() { return scheduler_; }
     SDL_Window* sdlWindow() const;
-    Window* window() const { return window_.get(); }
+    Window* window() const { return display_.window(); }
 
 private:
     Director();
-    struct Fade {
-        bool active = false;
-        bool switched = false;
-        std::shared_ptr<Scene> next;
-        double duration = 0;
-        double elapsed = 0;
-        unsigned requestedFrame = 0;
-        bool requestedInFrame = false;
-    };
-    struct Capture {
-        std::string path;
-        std::function<void(bool, const std::string&)> done;
-    };
-
     void frame(bool drawIt);
     void refit();
-    void runTasks();
-    void pollEvents();
-    void switchScenes();
-    void enterScene(std::shared_ptr<Scene> scene);
-    void advanceFade(double dt);
-    void draw();
-    void runCaptures();
-    void notify(LifecycleEvent event);
     void collectRoots(std::vector<Node*>& roots) const;
     void resetState();
 
-    std::unique_ptr<Window> window_;
-    std::unique_ptr<Renderer> renderer_;
-    std::unique_ptr<Renderer> standIn_;
+    Display display_;
+    DesignFit fit_;
+    FrameClock clock_;
     Scheduler scheduler_;
     InputDispatcher input_;
-    bool headless_ = false;
-
-    // Fit.
-    Size design_{768, 1280};
-    FitPolicy policy_ = FitPolicy::FixedWidth;
-    bool designSet_ = false;
-    Size winSize_{768, 1280};
-    float scale_ = 1;
-
-    // Clock.
-    double interval_ = 1.0 / 60.0;
-    double carry_ = 0;
-    double totalTime_ = 0;
-    unsigned frames_ = 0;
-    bool inFrame_ = false;
-    bool ended_ = false;
-    bool background_ = false;
-    bool drawing_ = true;
-
-    // Scenes.
-    std::shared_ptr<Scene> running_;
-    std::shared_ptr<Scene> next_;  // plain replacement waiting for the safe point
-    Fade fade_;
+    SceneSwitcher scenes_{clock_, input_};
+    FrameDrawer drawer_;
     std::shared_ptr<Node> overlays_;
-
-    // Tasks and lifecycle.
-    mutable std::mutex tasksMutex_;
-    std::vector<std::function<void()>> tasks_;
+    Lifecycle lifecycle_;
     std::function<void()> frameGate_;
-    std::vector<std::pair<int, std::function<void(LifecycleEvent)>>> lifecycle_;
-    int nextListenerId_ = 1;
-
-    // Text input.
-    std::function<void(const std::string&)> textSink_;
-    std::function<void(int)> textKeySink_;
-    bool textInput_ = false;
-
-    std::vector<Capture> captures_;
+    EventTranslator events_;
+    bool headless_ = false;
 };
 
 }  // namespace engine

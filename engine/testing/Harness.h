@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/base/Geometry.h"
-#include "engine/platform/Runtime.h"
+#include "engine/runtime/Runtime.h"
 
 namespace engine {
 class SettingsStore;

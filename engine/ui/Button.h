@@ -82,7 +82,7 @@ private:
     std::shared_ptr<Sprite> picture_;
     std::shared_ptr<Label> title_;
     std::shared_ptr<TouchListener> listener_;
-    std::string titleFont_ = "font/po.ttf";
+    std::string titleFont_ = Label::defaultFont();
     float titleSize_ = 32;
     bool scale9_ = false, enabled_ = true, highlighted_ = false;
     bool taken_ = false;  // a scrolling container took the current touch over

@@ -119,7 +119,7 @@ private:
     int maxLength_ = 0;
     bool enabled_ = true;
     float fontSize_ = 20;
-    std::string font_ = "font/po.ttf";
+    std::string font_ = Label::defaultFont();
 };
 
 }  // namespace engine

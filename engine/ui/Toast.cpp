@@ -25,7 +25,7 @@ void Toast::show(const std::string& text, float seconds) {
     auto& director = Director::instance();
     if (auto showing = current.lock()) showing->removeFromParent();
     const Size visible = director.getVisibleSize();
-    auto label = Label::createWithTTF(text, "font/po.ttf", 30, Size{}, TextHAlignment::Center);
+    auto label = Label::createWithTTF(text, Label::defaultFont(), 30, Size{}, TextHAlignment::Center);
     label->setMaxLineWidth(std::max(200.0f, visible.width - 160));
     const Size textSize = label->getContentSize();
     const Size box{textSize.width + 56, textSize.height + 32};

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "app/AppDelegate.h"
 #include "app/ScreenRegistry.h"
-
 #include "engine/base/Log.h"
-#include "engine/platform/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/scene/Director.h"
 #include "engine/testing/Harness.h"
 #include "engine/testing/MonkeyRun.h"
@@ -20,6 +20,7 @@ namespace {
 
 engine::RuntimeOptions runtimeOptions(const CommandLine& o) {
     engine::RuntimeOptions r;
+    r.appName = AppDelegate::kAppName;
     r.headless = o.headless;
     r.width = o.width;
     r.height = o.height;

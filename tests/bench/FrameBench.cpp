@@ -21,7 +21,7 @@
 
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/ScreenCapture.h"
-#include "engine/platform/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
 #include "examples/sample/SampleScene.h"

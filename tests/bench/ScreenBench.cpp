@@ -24,7 +24,7 @@
 #include "app/HostBridge.h"
 #include "app/ScreenRegistry.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/platform/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"

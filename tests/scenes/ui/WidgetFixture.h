@@ -5,7 +5,8 @@
 #include <memory>
 
 #include "engine/base/Log.h"
-#include "engine/platform/Runtime.h"
+#include "engine/render/Label.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/Harness.h"
@@ -13,6 +14,7 @@
 struct WidgetStage {
     explicit WidgetStage(std::function<void(engine::Scene&)> build)
         : harness(options(), [build] {
+              engine::Label::setDefaultFont("font/po.ttf");
               auto& director = engine::Director::instance();
               director.setDesignResolutionSize(768, 1280, engine::FitPolicy::FixedWidth);
               auto scene = engine::Scene::create();

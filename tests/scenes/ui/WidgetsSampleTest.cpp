@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/base/Log.h"
+#include "engine/render/Label.h"
 #include "engine/scene/Director.h"
 #include "engine/testing/Harness.h"
 #include "examples/widgets/WidgetsSample.h"
@@ -19,6 +20,7 @@ TEST(WidgetsSample, EveryWidgetAnswersAPlayer) {
     o.width = 768;
     o.height = 1280;
     engine::testing::Harness h(o, [] {
+        engine::Label::setDefaultFont("font/po.ttf");
         engine::Director::instance().setDesignResolutionSize(768, 1280, engine::FitPolicy::FixedWidth);
         engine::Director::instance().runWithScene(examples::makeWidgetsSample());
     });

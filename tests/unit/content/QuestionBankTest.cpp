@@ -73,7 +73,7 @@ TEST_F(ContentFixture, LevelStringAndCounterFollowTheStoredDoneKeys) {
     StoredKeys::setDone(1, 5, true);  // beyond the file: never read
 
     std::string levels;
-    EXPECT_EQ(LoadCompletionTable(levels), 2);
+    EXPECT_EQ(LoadCompletionTable(levels, MyHelper::data_score), 2);
     EXPECT_EQ(levels, "010#00#1000");
     EXPECT_TRUE(engine::Log::contains("Data Level DB = 010#00#1000"));
     EXPECT_TRUE(engine::Log::contains("Jumlah Level Opened = 2"));
@@ -85,7 +85,7 @@ TEST_F(ContentFixture, OneSubjectHasNoSeparatorAndAnEmptyFileAnEmptyRow) {
     write("datasoal.plist", "<array>" + subject("soal/a.plist", "A") + "</array>");
     write("soal/a.plist", "<array/>");
     std::string levels = "stale";
-    EXPECT_EQ(LoadCompletionTable(levels), 0);
+    EXPECT_EQ(LoadCompletionTable(levels, MyHelper::data_score), 0);
     EXPECT_EQ(levels, "");
     ASSERT_EQ(MyHelper::data_score.size(), 1u);
     EXPECT_TRUE(MyHelper::data_score[0].empty());
@@ -152,7 +152,7 @@ TEST_F(ContentFixture, MalformedContentIsNamedInTheLogAndReadAsEmpty) {
         engine::Log::clear();
         MyHelper::data_score.clear();
         std::string levels;
-        EXPECT_EQ(LoadCompletionTable(levels), 0);
+        EXPECT_EQ(LoadCompletionTable(levels, MyHelper::data_score), 0);
         ASSERT_EQ(MyHelper::data_score.size(), static_cast<size_t>(c.subjects));
         if (c.subjects > 0) {
             EXPECT_EQ(MyHelper::data_score[0].size(), static_cast<size_t>(c.levels));
@@ -176,7 +176,7 @@ TEST_F(ContentFixture, AMalformedQuestionKeepsItsPlaceAndIsMarkedInvalid) {
     EXPECT_EQ(all[1].jawaban, (std::vector<std::string>{"w"}));
     EXPECT_TRUE(engine::Log::contains("soal/a.plist: entry 1: wrong answer 0 has no \"teks\" string"));
     std::string levels;
-    LoadCompletionTable(levels);
+    LoadCompletionTable(levels, MyHelper::data_score);
     EXPECT_EQ(levels, "00");
 }
 

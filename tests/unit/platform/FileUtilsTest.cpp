@@ -20,7 +20,10 @@ using test_support::warningsNaming;
 
 class FileUtilsTest : public ::testing::Test {
 protected:
-    void SetUp() override { Log::clear(); }
+    void SetUp() override {
+        Log::clear();
+        files.setAppFolderName("nurvelo");
+    }
 
     TempDir assets, generated, override_;
     FileUtils files;  // a private instance; the shared one is left to the rest of the program

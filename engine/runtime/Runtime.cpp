@@ -1,4 +1,4 @@
-#include "engine/platform/Runtime.h"
+#include "engine/runtime/Runtime.h"
 
 #include <SDL.h>
 
@@ -47,6 +47,7 @@ bool Runtime::start(const RuntimeOptions& options) {
     auto paths = FileUtils::defaultSearchPaths();
     if (!options.assetDir.empty()) paths.insert(paths.begin(), options.assetDir);
     files.setSearchPaths(paths);
+    if (!options.appName.empty()) files.setAppFolderName(options.appName);
     files.setWritablePath(options.dataDir);
     files.resetWarnings();
 
@@ -58,6 +59,7 @@ bool Runtime::start(const RuntimeOptions& options) {
 
     DirectorConfig config;
     config.headless = options.headless;
+    config.title = options.appName;
     config.frameWidth = options.width;
     config.frameHeight = options.height;
     if (config.frameWidth <= 0 || config.frameHeight <= 0) {

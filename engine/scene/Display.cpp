@@ -1,0 +1,112 @@
+#include "engine/scene/Display.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+
+#include "engine/base/Log.h"
+#include "engine/platform/OpenUrl.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
+#include "engine/render/TextureCache.h"
+
+namespace engine {
+
+Display::Display() = default;
+Display::~Display() = default;
+
+bool Display::open(bool headless, int width, int height, const std::string& title) {
+    if (headless) {
+        // Offscreen unless the caller picked a driver; the variable must be set before SDL's
+        // video starts.
+        if (!SDL_getenv("SDL_VIDEODRIVER")) SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    }
+    OpenUrl::setRecordOnly(headless);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        log("director: SDL video cannot start: %s", SDL_GetError());
+        return false;
+    }
+    if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) log("director: PNG support is missing: %s", IMG_GetError());
+
+    WindowConfig wc;
+    wc.headless = headless;
+    wc.width = width;
+    wc.height = height;
+    wc.title = title;
+    window_ = Window::create(wc);
+    if (!window_) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return false;
+    }
+    renderer_ = std::make_unique<Renderer>(window_->sdlRenderer(), window_->isSoftware());
+    TextureCache::instance().setRenderer(window_->sdlRenderer());
+    return true;
+}
+
+void Display::close() {
+    if (!window_) return;
+    SDL_Renderer* sdl = window_->sdlRenderer();
+    TextureCache::instance().clear();
+    TextureCache::instance().setRenderer(nullptr);
+    renderer_.reset();
+    Texture::releaseAll(sdl);
+    window_->destroyRenderer();
+    window_.reset();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+SDL_Window* Display::sdlWindow() const { return window_ ? window_->sdl() : nullptr; }
+
+SDL_Renderer* Display::sdlRenderer() const { return window_ ? window_->sdlRenderer() : nullptr; }
+
+Renderer& Display::rendererOrStandIn() {
+    if (renderer_) return *renderer_;
+    if (!standIn_) {
+        logWarning("director: drawing before init draws nothing");
+        standIn_ = std::make_unique<Renderer>(nullptr, true);
+    }
+    return *standIn_;
+}
+
+Size Display::frameSize() const {
+    if (!window_) return Size{0, 0};
+    return Size{static_cast<float>(window_->pixelWidth()), static_cast<float>(window_->pixelHeight())};
+}
+
+Size Display::windowSize() const {
+    if (!window_) return Size{0, 0};
+    return Size{static_cast<float>(window_->width()), static_cast<float>(window_->height())};
+}
+
+bool Display::resize(int width, int height) {
+    if (!window_) return false;
+    window_->resize(width, height);
+    // The software renderer picks up the new surface when it sees the resize event.
+    SDL_PumpEvents();
+    return true;
+}
+
+void Display::setMapping(float scale) {
+    if (!renderer_) return;
+    const Size frame = frameSize();
+    renderer_->setMapping(static_cast<int>(frame.width), static_cast<int>(frame.height), scale, {0, 0});
+}
+
+Vec2 Display::windowToDesign(Vec2 p) const {
+    if (!window_ || !renderer_) return p;
+    const float sx = static_cast<float>(window_->pixelWidth()) / static_cast<float>(std::max(1, window_->width()));
+    const float sy = static_cast<float>(window_->pixelHeight()) / static_cast<float>(std::max(1, window_->height()));
+    return renderer_->toDesign({p.x * sx, p.y * sy});
+}
+
+Vec2 Display::designToWindow(Vec2 design) const {
+    if (!window_ || !renderer_) return design;
+    const Vec2 px = renderer_->toPixels(design);
+    const float sx = static_cast<float>(std::max(1, window_->width())) / static_cast<float>(window_->pixelWidth());
+    const float sy = static_cast<float>(std::max(1, window_->height())) / static_cast<float>(window_->pixelHeight());
+    return {px.x * sx, px.y * sy};
+}
+
+}  // namespace engine

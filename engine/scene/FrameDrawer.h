@@ -1,0 +1,43 @@
+#pragma once
+// Draws a frame (black, the running scene, the fade, the overlays) and saves the captures
+// that wait for a drawn frame.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/base/Geometry.h"
+
+struct SDL_Renderer;
+
+namespace engine {
+
+class Node;
+class Renderer;
+class Scene;
+
+class FrameDrawer {
+public:
+    using CaptureDone = std::function<void(bool ok, const std::string& path)>;
+
+    // `fadeAlpha` blackens the whole visible area of `winSize` design units over the scene.
+    void draw(Renderer& renderer, std::shared_ptr<Scene> running, uint8_t fadeAlpha, Size winSize,
+              Node& overlays);
+
+    void addCapture(const std::string& path, CaptureDone done);
+    bool hasPendingCaptures() const { return !captures_.empty(); }
+    // Reads what `output` drew and saves it for each waiting capture.
+    void runCaptures(SDL_Renderer* output);
+    // Tells every waiting capture it failed.
+    void failCaptures();
+
+private:
+    struct Capture {
+        std::string path;
+        CaptureDone done;
+    };
+    std::vector<Capture> captures_;
+};
+
+}  // namespace engine
