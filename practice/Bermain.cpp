@@ -55,11 +55,13 @@ const Color4 kBrown(150, 89, 17, 255);
 
 const char* const kGameOverTitle = "Game Over";
 const char* const kGameOverMessage =
-    "Seluruh soal pada bagian ini akan terkunci, dan anda harus mulai lagi dari awal. Untuk melanjutkan tanpa "
+    "Seluruh soal pada bagian ini akan terkunci, dan anda harus mulai lagi dari awal. Untuk "
+    "melanjutkan tanpa "
     "mengulang, anda harus melihat iklan.\nApakah anda ingin melanjutkan?";
 
 std::string letterFile(int position, bool pressed) {
-    return "bermain/btn_" + MyHelper::ToString(position + 1) + (pressed ? "_pressed.png" : "_normal.png");
+    return "bermain/btn_" + MyHelper::ToString(position + 1) +
+           (pressed ? "_pressed.png" : "_normal.png");
 }
 
 std::shared_ptr<Action> popAndHold() {
@@ -70,7 +72,9 @@ std::shared_ptr<Action> popAndHold() {
 
 Bermain* Bermain::instance = nullptr;
 
-std::shared_ptr<Scene> Bermain::createScene() { return screen::createScene<Bermain>(); }
+std::shared_ptr<Scene> Bermain::createScene() {
+    return screen::createScene<Bermain>();
+}
 
 namespace {
 const screen::Registration kScreen{"Bermain", Bermain::createScene};
@@ -124,23 +128,27 @@ bool Bermain::readQuestion() {
             backToGrid("the question has neither a text nor an answer");
             return false;
         }
-        engine::log("Bermain: question %d of subject %d is malformed; shown as far as it reads", index_, stage_);
+        engine::log("Bermain: question %d of subject %d is malformed; shown as far as it reads",
+                    index_, stage_);
     }
     return true;
 }
 
 void Bermain::backToGrid(const char* why) {
-    engine::log("Bermain: subject %d level %d cannot be played (%s); back to the grid", MyHelper::stage,
-                MyHelper::soal, why);
+    engine::log("Bermain: subject %d level %d cannot be played (%s); back to the grid",
+                MyHelper::stage, MyHelper::soal, why);
     leaving_ = true;
     // The switch waits for this scene to run: the one that built it is still switching.
-    runAction(CallFunc::create([this] { screen::switchTo(*this, screen::marker::kBermain, [] { return Soal::createScene(); }); }));
+    runAction(CallFunc::create([this] {
+        screen::switchTo(*this, screen::marker::kBermain, [] { return Soal::createScene(); });
+    }));
 }
 
 void Bermain::buildHeader() {
     header_ = screen::addHeader(*this, "", [this] { homeClick(); });
     const Size visible = Director::instance().getVisibleSize();
-    hearts_ = practice::addLives(*this, visible.height - kLivesBelowTop, screen::layer::kHeader + 1);
+    hearts_ =
+        practice::addLives(*this, visible.height - kLivesBelowTop, screen::layer::kHeader + 1);
     practice::showLives(hearts_, StoredKeys::nyawa(), visible.width / 2);
 }
 
@@ -148,8 +156,9 @@ std::shared_ptr<Scale9Sprite> Bermain::buildPanel() {
     auto panel = Scale9Sprite::create("bermain/bx.png");
     if (!panel) return nullptr;
     const bool longText = question_.pertanyaan.size() > kLongText;
-    auto text = Label::createWithTTF(question_.pertanyaan, screen::kFont, longText ? kLongTextSize : kTextSize,
-                                     Size{kTextWidth, 0}, TextHAlignment::Center);
+    auto text = Label::createWithTTF(question_.pertanyaan, screen::kFont,
+                                     longText ? kLongTextSize : kTextSize, Size{kTextWidth, 0},
+                                     TextHAlignment::Center);
     text->setTextColor(kBlack);
     text->setLineSpacing(kLineSpacing);
     text->setName("pertanyaan");
@@ -194,8 +203,9 @@ std::shared_ptr<Scale9Sprite> Bermain::buildPanel() {
 
     if (auto plate = Sprite::create("bermain/panelindex.png")) {
         plate->setPosition(midX, size.height - kPlateBelowTop);
-        auto label = Label::createWithTTF("Soal " + MyHelper::ToString(index_ + 1) + " dari " + MyHelper::ToString(count_),
-                                          screen::kFont, 36);
+        auto label = Label::createWithTTF(
+            "Soal " + MyHelper::ToString(index_ + 1) + " dari " + MyHelper::ToString(count_),
+            screen::kFont, 36);
         label->enableOutline(kBrown, 3);
         const Size plateSize = plate->getContentSize();
         label->setPosition(plateSize.width / 2, plateSize.height / 2);
@@ -211,14 +221,17 @@ std::vector<std::shared_ptr<Button>> Bermain::buildOptions() {
     std::vector<std::shared_ptr<Button>> buttons;
     for (size_t p = 0; p < order_.size(); ++p) {
         const int source = order_[p];
-        auto button = Button::create("bermain/btn_pilihan_normal.png", "bermain/btn_pilihan_pressed.png",
-                                     "bermain/btn_pilihan_disable.png");
+        auto button =
+            Button::create("bermain/btn_pilihan_normal.png", "bermain/btn_pilihan_pressed.png",
+                           "bermain/btn_pilihan_disable.png");
         if (!button) continue;
         auto label = Label::createWithTTF(texts[static_cast<size_t>(source)], screen::kFont, 36,
                                           Size{kOptionTextWidth, 0});
         label->setTextColor(kBlack);
         const float labelHeight = label->getContentSize().height;
-        const Size size{kOptionWidth, labelHeight > kOptionMinHeight ? labelHeight + kOptionTallPadding : kOptionMinHeight};
+        const Size size{kOptionWidth, labelHeight > kOptionMinHeight
+                                          ? labelHeight + kOptionTallPadding
+                                          : kOptionMinHeight};
         button->setScale9Enabled(true);
         button->setContentSize(size);
         button->setName(MyHelper::ToString(source));
@@ -235,7 +248,8 @@ std::vector<std::shared_ptr<Button>> Bermain::buildOptions() {
         }
         if (MyHelper::prevScene != screen::marker::kBermain) {
             button->setScale(0);
-            button->runAction(screen::growIn(kOptionFirstDelay + kOptionDelayStep * static_cast<float>(p)));
+            button->runAction(
+                screen::growIn(kOptionFirstDelay + kOptionDelayStep * static_cast<float>(p)));
         }
         options_.push_back(option);
         buttons.push_back(button);
@@ -261,7 +275,8 @@ void Bermain::buildPlay() {
     float optionsHeight = 0;
     for (const auto& b : buttons) optionsHeight += b->getContentSize().height;
     const float gaps = buttons.empty() ? 0 : kOptionGap * static_cast<float>(buttons.size() - 1);
-    const float inner = std::max(visible.height - kScrollMargins, panelHeight + optionsHeight + gaps + kContentExtra);
+    const float inner = std::max(visible.height - kScrollMargins,
+                                 panelHeight + optionsHeight + gaps + kContentExtra);
     scroll->setInnerContainerSize({visible.width, inner});
     Node& container = *scroll->getInnerContainer();
 
@@ -301,19 +316,20 @@ std::shared_ptr<Node> Bermain::buildDialog() {
     auto title = Label::createWithTTF("", screen::kFont, 48);
     dialogTitle_ = title.get();
     panel->addChild(title, 1);
-    auto message = Label::createWithTTF("", screen::kFont, 36, Size{kMessageWidth, 0}, TextHAlignment::Center);
+    auto message =
+        Label::createWithTTF("", screen::kFont, 36, Size{kMessageWidth, 0}, TextHAlignment::Center);
     message->setTextColor(kBlack);
     message->setAnchorPoint({0.5f, 1});
     dialogMessage_ = message.get();
     panel->addChild(message, 1);
     const Color4 outline(172, 113, 78, 255);
-    if (auto ya = screen::titledButton("mainmenu/btn.png", "mainmenu/btn2.png", "Ya", 48, outline, 5,
-                                       [this] { yaClick(); })) {
+    if (auto ya = screen::titledButton("mainmenu/btn.png", "mainmenu/btn2.png", "Ya", 48, outline,
+                                       5, [this] { yaClick(); })) {
         yaButton_ = ya.get();
         panel->addChild(ya, 1);
     }
-    if (auto tidak = screen::titledButton("mainmenu/btn.png", "mainmenu/btn2.png", "Tidak", 48, outline, 5,
-                                          [this] { tidakClick(); })) {
+    if (auto tidak = screen::titledButton("mainmenu/btn.png", "mainmenu/btn2.png", "Tidak", 48,
+                                          outline, 5, [this] { tidakClick(); })) {
         tidakButton_ = tidak.get();
         panel->addChild(tidak, 1);
     }
@@ -341,10 +357,16 @@ void Bermain::letterPicture(int position, bool pressed) {
 void Bermain::opsiClick(Button* button, Button::TouchEvent event) {
     const int p = button->getTag();
     switch (event) {
-        case Button::TouchEvent::Began: letterPicture(p, true); return;
-        case Button::TouchEvent::Canceled: letterPicture(p, false); return;
-        case Button::TouchEvent::Moved: return;
-        case Button::TouchEvent::Ended: break;
+        case Button::TouchEvent::Began:
+            letterPicture(p, true);
+            return;
+        case Button::TouchEvent::Canceled:
+            letterPicture(p, false);
+            return;
+        case Button::TouchEvent::Moved:
+            return;
+        case Button::TouchEvent::Ended:
+            break;
     }
     screen::playTouchSound();
     letterPicture(p, false);
@@ -362,10 +384,12 @@ void Bermain::right(Button& button) {
     if (mark_) {
         mark_->setTexture("bermain/j_true.png");
         mark_->setPosition(button.getPosition() + Vec2{kMarkOffset, 0});
-        mark_->runAction(Sequence::create(popAndHold(), EaseBackIn::create(ScaleTo::create(0.5f, 0)),
-                                          DelayTime::create(0.25f), CallFunc::create([this] { reload(); })));
+        mark_->runAction(
+            Sequence::create(popAndHold(), EaseBackIn::create(ScaleTo::create(0.5f, 0)),
+                             DelayTime::create(0.25f), CallFunc::create([this] { reload(); })));
     } else {
-        runAction(Sequence::create(DelayTime::create(1.75f), CallFunc::create([this] { reload(); })));
+        runAction(
+            Sequence::create(DelayTime::create(1.75f), CallFunc::create([this] { reload(); })));
     }
     button.loadTextureNormal("bermain/btn_pilihan_benar.png");
     StoredKeys::setDone(stage_, index_, true);
@@ -396,7 +420,8 @@ void Bermain::wrongAnswer(Button& button) {
     if (mark_) {
         mark_->setTexture("bermain/j_false.png");
         mark_->setPosition(button.getPosition() + Vec2{kMarkOffset, 0});
-        mark_->runAction(Sequence::create(popAndHold(), EaseBackIn::create(ScaleTo::create(0.5f, 0)), after));
+        mark_->runAction(
+            Sequence::create(popAndHold(), EaseBackIn::create(ScaleTo::create(0.5f, 0)), after));
     } else {
         runAction(Sequence::create(DelayTime::create(1.5f), after));
     }
@@ -500,7 +525,9 @@ void Bermain::reload() {
 
 void Bermain::homeClick() {
     if (gameOver_ || leaving_) return;
-    if (!exit_.leave(*this, kLeaveSeconds, screen::marker::kBermain, [] { return Soal::createScene(); })) return;
+    if (!exit_.leave(*this, kLeaveSeconds, screen::marker::kBermain,
+                     [] { return Soal::createScene(); }))
+        return;
     leaving_ = true;
     HitungSoalBenar();
     if (panel_) panel_->runAction(screen::shrinkOut());
@@ -510,7 +537,8 @@ void Bermain::homeClick() {
 // The switch runs on the layer, so a missing picture never keeps the player here.
 void Bermain::leaveToGrid(float seconds) {
     runAction(Sequence::create(DelayTime::create(seconds), CallFunc::create([this] {
-                                   screen::switchTo(*this, screen::marker::kBermain, [] { return Soal::createScene(); });
+                                   screen::switchTo(*this, screen::marker::kBermain,
+                                                    [] { return Soal::createScene(); });
                                })));
 }
 

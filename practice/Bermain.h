@@ -92,8 +92,8 @@ private:
     engine::Node* yaButton_ = nullptr;
     engine::Node* tidakButton_ = nullptr;
 
-    bool verdict_ = false;    // an answer is being judged or was judged right: options are done
-    bool gameOver_ = false;   // the last heart is lost and the dialog has not been answered
-    bool answered_ = false;   // "Ya" or "Tidak" was taken for this opening
-    bool leaving_ = false;    // a switch to another screen has begun
+    bool verdict_ = false;   // an answer is being judged or was judged right: options are done
+    bool gameOver_ = false;  // the last heart is lost and the dialog has not been answered
+    bool answered_ = false;  // "Ya" or "Tidak" was taken for this opening
+    bool leaving_ = false;   // a switch to another screen has begun
 };

@@ -7,7 +7,8 @@ namespace practice {
 float lifeX(int k, int lives, float centre) {
     // An even count has no heart in the middle, so it moves over by half a heart.
     const float even = lives % 2 == 0 ? kLifeSpacing / 2 : 0;
-    return centre - static_cast<float>(lives / 2) * kLifeSpacing + kLifeSpacing * static_cast<float>(k) + even;
+    return centre - static_cast<float>(lives / 2) * kLifeSpacing +
+           kLifeSpacing * static_cast<float>(k) + even;
 }
 
 std::vector<engine::Sprite*> addLives(engine::Node& parent, float y, int z) {

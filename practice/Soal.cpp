@@ -40,7 +40,9 @@ const std::vector<int>* chosenRow() {
 
 }  // namespace
 
-std::shared_ptr<Scene> Soal::createScene() { return screen::createScene<Soal>(); }
+std::shared_ptr<Scene> Soal::createScene() {
+    return screen::createScene<Soal>();
+}
 
 namespace {
 const screen::Registration kScreen{"Soal", Soal::createScene};
@@ -50,8 +52,9 @@ bool Soal::init() {
     start("Soal", "", [this] { homeClick(); });
     screen::addHeader(*this, "", [this] { homeClick(); });
     const Size visible = Director::instance().getVisibleSize();
-    practice::showLives(practice::addLives(*this, visible.height - kLivesBelowTop, screen::layer::kHeader + 1),
-                        StoredKeys::nyawa(), visible.width / 2);
+    practice::showLives(
+        practice::addLives(*this, visible.height - kLivesBelowTop, screen::layer::kHeader + 1),
+        StoredKeys::nyawa(), visible.width / 2);
     buildGrid();
     buildPlate();
     showPage();
@@ -76,8 +79,10 @@ void Soal::buildPlate() {
     }
     auto menu = Menu::create();
     menu->setPosition(0, 0);
-    auto arrow = [&](const char* normal, const char* pressed, float x, std::function<void()> click) -> MenuItemImage* {
-        auto item = MenuItemImage::create(normal, pressed, [click = std::move(click)](Node*) { click(); });
+    auto arrow = [&](const char* normal, const char* pressed, float x,
+                     std::function<void()> click) -> MenuItemImage* {
+        auto item =
+            MenuItemImage::create(normal, pressed, [click = std::move(click)](Node*) { click(); });
         if (!item) return nullptr;
         item->setPosition(x, y);
         item->setScale(0);
@@ -86,8 +91,10 @@ void Soal::buildPlate() {
         menu->addItem(item);
         return raw;
     };
-    next_ = arrow("level/b_right.png", "level/b_right2.png", visible.width / 2 + kArrowOffset, [this] { nextClick(); });
-    prev_ = arrow("level/b_left.png", "level/b_left2.png", visible.width / 2 - kArrowOffset, [this] { prevClick(); });
+    next_ = arrow("level/b_right.png", "level/b_right2.png", visible.width / 2 + kArrowOffset,
+                  [this] { nextClick(); });
+    prev_ = arrow("level/b_left.png", "level/b_left2.png", visible.width / 2 - kArrowOffset,
+                  [this] { prevClick(); });
     addChild(menu, screen::layer::kContent + 1);
 }
 
@@ -104,7 +111,9 @@ void Soal::buildGrid() {
 
     const std::vector<int>* row = chosenRow();
     const int n = row ? static_cast<int>(row->size()) : 0;
-    if (n == 0) engine::log("Soal: subject %d has no questions to show; the grid is empty", MyHelper::stage);
+    if (n == 0)
+        engine::log("Soal: subject %d has no questions to show; the grid is empty",
+                    MyHelper::stage);
     pageCount_ = (n + kPerPage - 1) / kPerPage;
     for (int p = 0; p < pageCount_; ++p) {
         auto page = Node::create();
@@ -117,8 +126,8 @@ void Soal::buildGrid() {
             const int inRow = r < rowsFull ? kPerRow : onPage % kPerRow;
             const int c = k % kPerRow;
             const float even = inRow % 2 == 0 ? kColumnPitch / 2 : 0;
-            const float x = visible.width / 2 - static_cast<float>(inRow / 2) * kColumnPitch + even +
-                            kColumnPitch * static_cast<float>(c);
+            const float x = visible.width / 2 - static_cast<float>(inRow / 2) * kColumnPitch +
+                            even + kColumnPitch * static_cast<float>(c);
             const float y = visible.height - kFirstRowBelowTop - kRowPitch * static_cast<float>(r);
             addLevelButton(*page, first + k, {x, y});
         }
@@ -190,7 +199,9 @@ void Soal::shrinkAll() {
 void Soal::tombolClick(Button* button) {
     if (button->getTag() < 0) return;  // a locked level says nothing at all
     const int level = button->getTag();
-    if (!exit_.leave(*this, kOpenExit, screen::marker::kSoal, [] { return Bermain::createScene(); })) return;
+    if (!exit_.leave(*this, kOpenExit, screen::marker::kSoal,
+                     [] { return Bermain::createScene(); }))
+        return;
     MyHelper::soal = level;
     if (plate_) plate_->runAction(screen::shrinkOut());
     shrinkAll();
@@ -198,7 +209,8 @@ void Soal::tombolClick(Button* button) {
 }
 
 void Soal::homeClick() {
-    if (!exit_.leave(*this, kHomeExit, screen::marker::kSoal, [] { return Stage::createScene(); })) return;
+    if (!exit_.leave(*this, kHomeExit, screen::marker::kSoal, [] { return Stage::createScene(); }))
+        return;
     if (plate_) plate_->runAction(screen::shrinkOut());
     shrinkAll();
 }

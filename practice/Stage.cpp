@@ -47,7 +47,9 @@ int solvedIn(int subject) {
 
 }  // namespace
 
-std::shared_ptr<Scene> Stage::createScene() { return screen::createScene<Stage>(); }
+std::shared_ptr<Scene> Stage::createScene() {
+    return screen::createScene<Stage>();
+}
 
 namespace {
 const screen::Registration kScreen{"Stage", Stage::createScene};
@@ -65,7 +67,9 @@ bool Stage::init() {
 }
 
 // This screen's pattern wraps sooner than the others'.
-void Stage::update(float dt) { background_.step(dt, true); }
+void Stage::update(float dt) {
+    background_.step(dt, true);
+}
 
 void Stage::buildList() {
     const Size visible = Director::instance().getVisibleSize();
@@ -85,7 +89,8 @@ void Stage::buildList() {
     const float innerHeight = std::max(visible.height - kListMargins, kPitch * n + kListTrim);
     scroll->setInnerContainerSize({visible.width, innerHeight});
     for (size_t i = 0; i < subjects_.size(); ++i) {
-        addSubjectButton(*scroll->getInnerContainer(), subjects_[i], static_cast<int>(i), innerHeight);
+        addSubjectButton(*scroll->getInnerContainer(), subjects_[i], static_cast<int>(i),
+                         innerHeight);
     }
     addChild(scroll, screen::layer::kContent);
 }
@@ -97,7 +102,8 @@ void Stage::addSubjectButton(Node& container, const Subject& subject, int i, flo
     const Size size = button->getContentSize();
     button->setTag(i);
     button->addClickEventListener([this](Button* b) { buttonClick(b); });
-    button->setPosition(visible.width / 2, innerHeight - kFirstCentre - kPitch * static_cast<float>(i));
+    button->setPosition(visible.width / 2,
+                        innerHeight - kFirstCentre - kPitch * static_cast<float>(i));
 
     if (!subject.icon.empty()) {
         if (auto icon = Sprite::create(subject.icon)) {
@@ -128,20 +134,26 @@ void Stage::buttonClick(Button* button) {
     // A second choice while the first is leaving keeps the first subject and its voice.
     if (exit_.hasBegun()) return;
     Audio::instance().stopAllEffects();
-    if (!exit_.leave(*this, kChooseExit, screen::marker::kStage, [] { return Soal::createScene(); })) return;
+    if (!exit_.leave(*this, kChooseExit, screen::marker::kStage,
+                     [] { return Soal::createScene(); }))
+        return;
     MyHelper::stage = button->getTag();
     const size_t i = static_cast<size_t>(button->getTag());
-    if (i < subjects_.size() && !subjects_[i].suara.empty()) Audio::instance().playEffect(subjects_[i].suara);
+    if (i < subjects_.size() && !subjects_[i].suara.empty())
+        Audio::instance().playEffect(subjects_[i].suara);
     if (header_.title) header_.title->runAction(FadeOut::create(0.5f));
     shrinkButtons();
 }
 
 void Stage::homeClick() {
-    if (!exit_.leave(*this, kHomeExit, screen::marker::kStage, [] { return MainMenu::createScene(); })) return;
+    if (!exit_.leave(*this, kHomeExit, screen::marker::kStage,
+                     [] { return MainMenu::createScene(); }))
+        return;
     if (header_.strip) {
         const Size visible = Director::instance().getVisibleSize();
-        header_.strip->runAction(Sequence::create(DelayTime::create(0.25f),
-                                                  MoveTo::create(0.25f, {0, visible.height + screen::kHeaderHeight})));
+        header_.strip->runAction(
+            Sequence::create(DelayTime::create(0.25f),
+                             MoveTo::create(0.25f, {0, visible.height + screen::kHeaderHeight})));
     }
     shrinkButtons();
 }

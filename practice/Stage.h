@@ -23,7 +23,8 @@ public:
 
 private:
     void buildList();
-    void addSubjectButton(engine::Node& container, const Subject& subject, int index, float innerHeight);
+    void addSubjectButton(engine::Node& container, const Subject& subject, int index,
+                          float innerHeight);
     void shrinkButtons();
 
     screen::Header header_;

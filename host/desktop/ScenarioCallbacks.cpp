@@ -23,5 +23,6 @@ std::string fireHostCallback(const std::string& name, const std::string& arg) {
         fire();
         return "";
     }
-    return "unknown host callback \"" + name + "\" (callHintBox, callAddHintAmount, callResumeGame, callFailedDialogHint)";
+    return "unknown host callback \"" + name +
+           "\" (callHintBox, callAddHintAmount, callResumeGame, callFailedDialogHint)";
 }

@@ -38,7 +38,9 @@ size_t screenReports(const GameHarness& game, const std::string& name) {
     }));
 }
 
-bool dialogShown(engine::testing::Harness& h) { return h.hasText("Game Over"); }
+bool dialogShown(engine::testing::Harness& h) {
+    return h.hasText("Game Over");
+}
 
 const char* const kMessageStart = "Seluruh soal pada bagian ini akan terkunci";
 
@@ -65,7 +67,8 @@ TEST(Bermain, ARightAnswerStoresBothKeysAndTheNextQuestionComesWithoutPopIns) {
         EXPECT_EQ(HostCallbacks::practice(), Bermain::instance);
         ASSERT_TRUE(Bermain::instance);
         EXPECT_EQ(Bermain::instance->getScene(), engine::Director::instance().getRunningScene());
-        EXPECT_EQ(h.store().rawText("total_main_0").value_or("?"), "1");  // the next question is no new play
+        EXPECT_EQ(h.store().rawText("total_main_0").value_or("?"),
+                  "1");  // the next question is no new play
     }
     GameHarness again(device.options());
     auto& h = again.harness;
@@ -128,7 +131,8 @@ TEST(Bermain, TwoWrongAnswersFromTwoLivesEndInTheGameOverDialog) {
     h.wait(1.6);
     EXPECT_TRUE(dialogShown(h));
     const auto texts = h.visibleTexts();
-    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const std::string& t) { return t.rfind(kMessageStart, 0) == 0; }));
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
+                            [](const std::string& t) { return t.rfind(kMessageStart, 0) == 0; }));
     EXPECT_TRUE(h.hasText("Apakah anda ingin melanjutkan?"));
     EXPECT_TRUE(sprites("level/life.png").empty());
     // Only "Ya" or "Tidak" lead on: home and the options are off.
@@ -200,8 +204,11 @@ TEST(Bermain, TidakOrTheBackKeyLocksTheSubjectAgain) {
         EXPECT_EQ(h.store().rawText("done1_0").value_or("?"), "true");
         EXPECT_EQ(h.store().rawText("nyawa").value_or("?"), "5");
         h.wait(1.5);
-        EXPECT_EQ(dynamic_cast<engine::Button*>(h.findNode("level-1"))->normalFile(), "level/b2.png") << how;
-        EXPECT_EQ(dynamic_cast<engine::Button*>(h.findNode("level-2"))->normalFile(), "level/b1.png");
+        EXPECT_EQ(dynamic_cast<engine::Button*>(h.findNode("level-1"))->normalFile(),
+                  "level/b2.png")
+            << how;
+        EXPECT_EQ(dynamic_cast<engine::Button*>(h.findNode("level-2"))->normalFile(),
+                  "level/b1.png");
         h.key("back");
         h.wait(2.0);
         ASSERT_EQ(h.sceneClass(), "Stage");
@@ -241,7 +248,8 @@ TEST(Bermain, HomeStoresNothingAndTheLastQuestionReturnsToTheGrid) {
     h.wait(1.0);
     ASSERT_EQ(h.sceneClass(), "Soal");
     EXPECT_EQ(MyHelper::prevScene, 5);
-    for (const char* key : {"done0_0", "nyawa", "opened0_2"}) EXPECT_FALSE(h.store().rawText(key).has_value()) << key;
+    for (const char* key : {"done0_0", "nyawa", "opened0_2"})
+        EXPECT_FALSE(h.store().rawText(key).has_value()) << key;
     EXPECT_FALSE(StoredKeys::latestPlay(0).empty());
     h.wait(1.5);
     openLevel(h, 1);
@@ -295,7 +303,8 @@ TEST(Bermain, APictureIsDrawnAtMostSixHundredWideButSizesThePanelByItsOwnHeight)
         const char* picture;
         float width, height;  // as the file holds it
     };
-    const Case cases[] = {{"birdclimb/wall-bottom.png", 1024, 120}, {"soal/gambar/haji_kabah.png", 440, 260}};
+    const Case cases[] = {{"birdclimb/wall-bottom.png", 1024, 120},
+                          {"soal/gambar/haji_kabah.png", 440, 260}};
     for (const Case& c : cases) {
         Device device;
         Q q;
@@ -338,8 +347,9 @@ TEST(Bermain, AStaleSubjectOrLevelGoesBackToTheGrid) {
 TEST(Bermain, AMalformedQuestionShowsWhatItHas) {
     Device device;
     Q noAnswers;
-    noAnswers.raw = "<dict><key>pertanyaan</key><string>Tanpa pilihan salah</string><key>jawaban_benar</key>"
-                    "<string>Benar</string></dict>";
+    noAnswers.raw =
+        "<dict><key>pertanyaan</key><string>Tanpa pilihan salah</string><key>jawaban_benar</key>"
+        "<string>Benar</string></dict>";
     device.useBank({{noAnswers}});
     GameHarness game(device.options());
     auto& h = game.harness;
@@ -350,6 +360,39 @@ TEST(Bermain, AMalformedQuestionShowsWhatItHas) {
     tapOption(h, 0);
     h.wait(3.0);
     EXPECT_EQ(h.sceneClass(), "Soal");
+}
+
+// Each level opened from the grid is one more play in the usage report; the next question
+// after a right answer is not.
+TEST(Bermain, LevelsOpenedFromTheGridCountAsPlaysInTheReport) {
+    Device device;
+    device.useBank({plain(3), plain(1)});
+    GameHarness game(device.options());
+    auto& h = game.harness;
+    toGrid(h);
+    openLevel(h, 0);
+    tapOption(h, 0);
+    h.wait(2.0);
+    ASSERT_TRUE(h.hasText("Soal 2 dari 3"));
+    h.key("back");
+    h.wait(2.0);
+    openLevel(h, 0);
+    h.key("back");
+    h.wait(2.0);
+    ASSERT_EQ(h.sceneClass(), "Soal");
+    h.key("back");
+    h.wait(2.0);
+    h.key("back");
+    h.wait(2.0);
+    ASSERT_EQ(h.sceneClass(), "MainMenu");
+    tapNode(h, "mainmenu/b_setting.png");
+    h.wait(2.0);
+    tapNode(h, "setting/b_laporan.png");
+    h.wait(2.5);
+    ASSERT_EQ(h.sceneClass(), "Laporan");
+    EXPECT_TRUE(h.hasText("Total Main: 2")) << ::testing::PrintToString(h.visibleTexts());
+    EXPECT_TRUE(h.hasText("Total Main: 0"));
+    EXPECT_TRUE(h.hasText("Soal Dikerjakan: 1/3"));
 }
 
 }  // namespace

@@ -12,7 +12,7 @@ namespace {
 
 TEST(Soal, TheHeartsAreCentredForTheLivesLeft) {
     struct Case {
-        std::optional<int> stored;  // none: a first run
+        std::optional<int> stored;   // none: a first run
         std::vector<float> offsets;  // from the middle of the screen
     };
     const Case cases[] = {
@@ -30,7 +30,8 @@ TEST(Soal, TheHeartsAreCentredForTheLivesLeft) {
         toGrid(h);
         const auto hearts = sprites("level/life.png");
         ASSERT_EQ(hearts.size(), c.offsets.size()) << c.offsets.size() << " lives";
-        for (size_t k = 0; k < hearts.size(); ++k) EXPECT_FLOAT_EQ(centreX(*hearts[k]) - 384, c.offsets[k]);
+        for (size_t k = 0; k < hearts.size(); ++k)
+            EXPECT_FLOAT_EQ(centreX(*hearts[k]) - 384, c.offsets[k]);
     }
 }
 
@@ -40,7 +41,8 @@ TEST(Soal, PagesHoldTwentyAndAShortLastRowIsCentred) {
         bool nextShown;
         std::vector<float> lastRow;  // x from the middle of the levels after 20, on page 2
     };
-    const Case cases[] = {{20, false, {}}, {21, true, {0}}, {22, true, {-80, 80}}, {24, true, {-240, -80, 80, 240}}};
+    const Case cases[] = {
+        {20, false, {}}, {21, true, {0}}, {22, true, {-80, 80}}, {24, true, {-240, -80, 80, 240}}};
     for (const Case& c : cases) {
         Device device;
         device.useBank({plain(c.questions)});
@@ -126,7 +128,8 @@ TEST(Stage, CountsOnlySolvedLevelsAndHomeGoesBack) {
     toStage(h);
     EXPECT_TRUE(h.hasText("Mapel 0"));
     auto count = [&](int subject) {
-        auto* l = dynamic_cast<engine::Label*>(h.findNode("stage-solved-" + std::to_string(subject)));
+        auto* l =
+            dynamic_cast<engine::Label*>(h.findNode("stage-solved-" + std::to_string(subject)));
         return l ? l->getString() : std::string("none");
     };
     EXPECT_EQ(count(0), "2");

@@ -58,10 +58,11 @@ struct Device {
         std::string index = "<array>";
         for (size_t i = 0; i < subjects.size(); ++i) {
             const std::string file = "soal/uji" + std::to_string(i) + ".plist";
-            index += "<dict><key>soal</key><string>" + file + "</string><key>nama_mapel</key><string>Mapel " +
-                     std::to_string(i) +
-                     "</string><key>icon</key><string>mapel/icon_shalat.png</string><key>suara</key>"
-                     "<string>sound/mapel/shalat.mp3</string></dict>";
+            index +=
+                "<dict><key>soal</key><string>" + file +
+                "</string><key>nama_mapel</key><string>Mapel " + std::to_string(i) +
+                "</string><key>icon</key><string>mapel/icon_shalat.png</string><key>suara</key>"
+                "<string>sound/mapel/shalat.mp3</string></dict>";
             if (subjects[i].missing) continue;
             std::string body = "<array>";
             for (const Q& q : subjects[i].questions) body += entry(q);
@@ -77,7 +78,8 @@ struct Device {
     }
 
     static std::string plist(const std::string& body) {
-        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">" + body + "</plist>\n";
+        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">" + body +
+               "</plist>\n";
     }
     static std::string entry(const Q& q) {
         if (!q.raw.empty()) return q.raw;
@@ -135,7 +137,8 @@ inline std::vector<engine::Sprite*> sprites(const std::string& file) {
     std::vector<engine::Sprite*> found;
     std::function<void(engine::Node&)> walk = [&](engine::Node& n) {
         if (!n.isVisible()) return;
-        if (auto* s = dynamic_cast<engine::Sprite*>(&n); s && s->getFileName() == file) found.push_back(s);
+        if (auto* s = dynamic_cast<engine::Sprite*>(&n); s && s->getFileName() == file)
+            found.push_back(s);
         for (const auto& c : n.getChildren()) walk(*c);
     };
     if (engine::Node* scene = engine::Director::instance().getRunningScene()) walk(*scene);

@@ -1,11 +1,10 @@
-#include "practice/OptionOrder.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <map>
 
 #include "engine/base/Random.h"
+#include "practice/OptionOrder.h"
 
 namespace {
 
@@ -26,7 +25,8 @@ TEST(OptionOrder, EveryOrderIsEquallyLikely) {
             std::vector<int> order = practice::shuffleOptions(c.options);
             std::vector<int> sorted = order;
             std::sort(sorted.begin(), sorted.end());
-            for (int k = 0; k < c.options; ++k) ASSERT_EQ(sorted[static_cast<size_t>(k)], k) << "not a permutation";
+            for (int k = 0; k < c.options; ++k)
+                ASSERT_EQ(sorted[static_cast<size_t>(k)], k) << "not a permutation";
             ++seen[order];
         }
         ASSERT_EQ(static_cast<int>(seen.size()), c.orders);
