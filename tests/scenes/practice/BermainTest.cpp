@@ -248,6 +248,9 @@ TEST(Bermain, HomeStoresNothingAndTheLastQuestionReturnsToTheGrid) {
     h.wait(1.0);
     ASSERT_EQ(h.sceneClass(), "Soal");
     EXPECT_EQ(MyHelper::prevScene, 5);
+    h.frame();
+    EXPECT_EQ(Bermain::instance, nullptr);  // callbacks now find no question
+    EXPECT_EQ(HostCallbacks::practice(), nullptr);
     for (const char* key : {"done0_0", "nyawa", "opened0_2"})
         EXPECT_FALSE(h.store().rawText(key).has_value()) << key;
     EXPECT_FALSE(StoredKeys::latestPlay(0).empty());
