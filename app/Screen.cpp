@@ -256,7 +256,7 @@ void Modal::shrink() {
 void ScreenLayer::start(const std::string& name, const std::string& reported, std::function<void()> back,
                         engine::Color3 backdrop) {
     setName(name);
-    AdmobHelper::setScreenName("[SCENE] " + reported);
+    if (!reported.empty()) AdmobHelper::setScreenName("[SCENE] " + reported);
     onBackKey(*this, std::move(back));
     scheduleUpdate();
     background_.add(*this, backdrop);

@@ -71,6 +71,9 @@ namespace marker {
 constexpr int kMainMenu = 1;     // left the main menu (the settings slide their header in)
 constexpr int kBackToMenu = -1;  // left for the main menu (its title is already in place)
 constexpr int kLaporan = 2;      // left the usage report
+constexpr int kStage = 2;        // left the subject list
+constexpr int kSoal = 4;         // left the level grid (a level opens, or back to the subjects)
+constexpr int kBermain = 5;      // left a practice question (the next one skips its pop-ins)
 }  // namespace marker
 
 // A new scene holding one new layer of class T, built at once. A layer that cannot be made
@@ -217,7 +220,8 @@ public:
     void update(float dt) override { background_.step(dt); }
 
 protected:
-    // Names the layer (what expect-scene reads), reports "[SCENE] <reported>" to the host,
+    // Names the layer (what expect-scene reads), reports "[SCENE] <reported>" to the host
+    // (nothing when `reported` is empty),
     // sends the back key to `back`, starts the per-frame step and adds the background.
     void start(const std::string& name, const std::string& reported, std::function<void()> back,
                engine::Color3 backdrop = kBackdropGreen);

@@ -20,6 +20,7 @@
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemImage.h"
 #include "hub/Setting.h"
+#include "practice/Stage.h"
 
 using namespace engine;
 
@@ -214,7 +215,7 @@ void MainMenu::leaveFor(const char* area, std::function<std::shared_ptr<Scene>()
     }
 }
 
-void MainMenu::mainclick() { leaveFor("the practice area", nullptr, false); }
+void MainMenu::mainclick() { leaveFor("the practice area", [] { return Stage::createScene(); }, false); }
 void MainMenu::tryOutClick() { leaveFor("the try-out", nullptr, true); }
 void MainMenu::istirahatClick() { leaveFor("the rest break", nullptr, false); }
 

@@ -223,6 +223,10 @@ std::string ScenarioRunner::execute(const ScenarioCommand& c, bool& quit) {
         printStats(harness_);
         return "";
     }
+    if (verb == "host-callback") {
+        if (!hostCallback_) return "this program fires no host callbacks";
+        return hostCallback_(a[0], a.size() > 1 ? a[1] : "");
+    }
     if (verb == "background") {
         harness_.background();
         return "";

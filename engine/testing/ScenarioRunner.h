@@ -1,6 +1,7 @@
 #pragma once
 // Runs a parsed scenario on a harness, one command after another, and stops at the first
 // expectation that does not hold, naming its line.
+#include <functional>
 #include <string>
 
 #include "engine/testing/Harness.h"
@@ -16,7 +17,13 @@ struct ScenarioOutcome {
 
 class ScenarioRunner {
 public:
+    // What `host-callback NAME [ARG]` does: the engine knows no host, so the program that runs
+    // the game says how a named callback is fired. Returns "" or why it could not be.
+    using HostCallbackHandler = std::function<std::string(const std::string& name, const std::string& arg)>;
+
     explicit ScenarioRunner(Harness& harness) : harness_(harness) {}
+
+    void setHostCallbackHandler(HostCallbackHandler handler) { hostCallback_ = std::move(handler); }
 
     ScenarioOutcome run(const std::string& text);
     ScenarioOutcome runFile(const std::string& path);
@@ -28,6 +35,7 @@ private:
     std::string setStore(const std::string& key, const std::string& type, const std::string& value);
 
     Harness& harness_;
+    HostCallbackHandler hostCallback_;
 };
 
 }  // namespace engine::testing

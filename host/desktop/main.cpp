@@ -15,6 +15,7 @@
 #include "engine/testing/ScenarioRunner.h"
 #include "host/desktop/CommandLine.h"
 #include "host/desktop/GameBoot.h"
+#include "host/desktop/ScenarioCallbacks.h"
 
 namespace {
 
@@ -35,6 +36,7 @@ engine::RuntimeOptions runtimeOptions(const CommandLine& o) {
 int runScript(const CommandLine& o) {
     engine::testing::Harness harness(runtimeOptions(o), [&o] { bootGame(o.skipSplash); });
     engine::testing::ScenarioRunner runner(harness);
+    runner.setHostCallbackHandler(fireHostCallback);
     const engine::testing::ScenarioOutcome outcome = runner.runFile(o.script);
     if (!outcome.ok) {
         std::fprintf(stderr, "%s: %s\n", o.script.c_str(), outcome.message.c_str());

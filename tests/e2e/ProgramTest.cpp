@@ -337,3 +337,40 @@ TEST_F(ProgramTest, TheEraserClearsInAWindowToo) {
     EXPECT_NE(run.output.find("[  PASSED  ] 1 test"), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("SKIPPED"), std::string::npos) << run.output;
 }
+
+// A practice round played from a scenario: the host's resume callback after a game over,
+// then a right answer whose keys the next run reads.
+TEST_F(ProgramTest, HostCallbacksReachThePracticeQuestionFromAScenario) {
+    const fs::path data = dir_ / "device";
+    fs::create_directories(data);
+    const std::string play = writeScenario("play.txt",
+                                           "set-store nyawa int 1\n"
+                                           "wait 8.2\n"
+                                           "tap-node mainmenu/btn_mulai.png\n"
+                                           "wait 2.5\n"
+                                           "tap-text \"Shalat\"\n"
+                                           "wait 2.5\n"
+                                           "tap-node level-1\n"
+                                           "wait 3\n"
+                                           "expect-scene Bermain\n"
+                                           "tap-text \"Enam waktu\"\n"
+                                           "wait 2.5\n"
+                                           "expect-text \"Game Over\"\n"
+                                           "host-callback callResumeGame\n"
+                                           "wait 1.2\n"
+                                           "expect-no-text \"Game Over\"\n"
+                                           "tap-text \"Lima waktu\"\n"
+                                           "expect-store done0_0 true\n"
+                                           "expect-store opened0_1 true\n"
+                                           "wait 2\n"
+                                           "expect-text \"Soal 2 dari 35\"\n");
+    const ProgramRun run = program("--headless --data-dir " + data.string() + " --script " + play);
+    EXPECT_EQ(run.status, 0) << run.output;
+    const std::string after = writeScenario("after.txt", "expect-store done0_0 true\nexpect-store nyawa 5\n");
+    EXPECT_EQ(program("--headless --data-dir " + data.string() + " --script " + after).status, 0);
+
+    const std::string unknown = writeScenario("unknown.txt", "wait 0.1\nhost-callback callNothing\n");
+    const ProgramRun refused = program("--headless --script " + unknown);
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.output.find("line 2: unknown host callback"), std::string::npos) << refused.output;
+}

@@ -225,7 +225,7 @@ TEST(MainMenu, AreasNotBuiltYetKeepThePlayerOnTheMenu) {
     auto& h = game.harness;
     toMainMenu(h);
     engine::Log::clear();
-    h.tap(h.screenCentreOf(*h.findNode("mainmenu/btn_mulai.png")));
+    h.tap(h.screenCentreOf(*h.findNode("mainmenu/b_ujian.png")));
     h.wait(1.0);
     EXPECT_EQ(h.sceneClass(), "MainMenu");
     EXPECT_TRUE(engine::Log::contains("is not in this build yet"));

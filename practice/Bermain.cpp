@@ -1,0 +1,576 @@
+#include "practice/Bermain.h"
+
+#include <algorithm>
+
+#include "app/MyHelper.h"
+#include "app/ScreenRegistry.h"
+#include "content/StoredKeys.h"
+#include "engine/actions/CompositeActions.h"
+#include "engine/actions/Ease.h"
+#include "engine/actions/InstantActions.h"
+#include "engine/actions/IntervalActions.h"
+#include "engine/audio/Audio.h"
+#include "engine/base/Log.h"
+#include "engine/render/Label.h"
+#include "engine/render/Scale9Sprite.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/Director.h"
+#include "engine/ui/ScrollView.h"
+#include "practice/Lives.h"
+#include "practice/OptionOrder.h"
+#include "practice/Soal.h"
+
+using namespace engine;
+
+namespace {
+
+// The scroll view fills the screen between the header and a bottom margin.
+constexpr float kScrollMargins = 238;
+constexpr float kLivesBelowTop = 64;
+// The question panel.
+constexpr float kTextWidth = 600, kPanelPadding = 30, kMinPanelHeight = 356;
+constexpr size_t kLongText = 75;  // bytes; longer texts take the smaller size
+constexpr float kTextSize = 36, kLongTextSize = 30, kLineSpacing = 7;
+constexpr float kTextRoom = 75, kPictureGap = 10, kContentBelowTop = 60, kCentredTextDrop = 10;
+constexpr float kPictureWidth = 600;
+constexpr float kPlateBelowTop = 20;
+// The scroll content: the panel hangs kPanelBelowTop below its top; the help row (kept free)
+// sits between the panel and the first option.
+constexpr float kPanelBelowTop = 35, kFirstOptionGap = 138, kOptionGap = 20, kContentExtra = 237;
+// Options.
+constexpr float kOptionWidth = 650, kOptionMinHeight = 120, kOptionTallPadding = 40;
+constexpr float kOptionTextWidth = 450, kOptionTextX = 114, kLetterX = 60;
+constexpr float kOptionFirstDelay = 0.5f, kOptionDelayStep = 0.125f;
+constexpr float kMarkOffset = 270;
+// Feedback and dialog.
+constexpr float kFeedbackBelowTop = 349, kDialogDrop = 150;
+constexpr float kDialogWidth = 714, kDialogRoom = 260, kMessageWidth = 704;
+constexpr float kDialogTitleBelowTop = 50, kMessageBelowTop = 110, kDialogButtonsY = 80;
+constexpr float kYaX = 200, kTidakX = 514;
+// Leaving for the grid.
+constexpr float kLeaveSeconds = 0.5f, kLastLeaveSeconds = 0.75f, kQuickFade = 0.125f;
+
+const Color4 kBlack(0, 0, 0, 255);
+const Color4 kBrown(150, 89, 17, 255);
+
+const char* const kGameOverTitle = "Game Over";
+const char* const kGameOverMessage =
+    "Seluruh soal pada bagian ini akan terkunci, dan anda harus mulai lagi dari awal. Untuk "
+    "melanjutkan tanpa "
+    "mengulang, anda harus melihat iklan.\nApakah anda ingin melanjutkan?";
+
+std::string letterFile(int position, bool pressed) {
+    return "bermain/btn_" + MyHelper::ToString(position + 1) +
+           (pressed ? "_pressed.png" : "_normal.png");
+}
+
+std::shared_ptr<Action> popAndHold() {
+    return Sequence::create(EaseBackOut::create(ScaleTo::create(0.5f, 1)), DelayTime::create(0.5f));
+}
+
+}  // namespace
+
+Bermain* Bermain::instance = nullptr;
+
+std::shared_ptr<Scene> Bermain::createScene() {
+    return screen::createScene<Bermain>();
+}
+
+namespace {
+const screen::Registration kScreen{"Bermain", Bermain::createScene};
+}
+
+// Only the screen the host reaches lets go of it: the next question's screen is already
+// running when the old one goes.
+Bermain::~Bermain() {
+    if (instance != this) return;
+    instance = nullptr;
+    HostCallbacks::setPractice(nullptr);
+}
+
+bool Bermain::init() {
+    instance = this;
+    HostCallbacks::setPractice(this);
+    Audio::instance().stopAllEffects();
+    start("Bermain", "Kerjakan Soal", [this] { keyBack(); });
+    if (!readQuestion()) return true;
+    buildHeader();
+    hint_ = StoredKeys::hint();
+    buildPlay();
+    addModal(dialog_, buildDialog(), {.dimOpacity = 125});
+    buildFeedback();
+    screen::playBackgroundMusic();
+    StoredKeys::setLatestPlay(stage_, StoredKeys::today(StoredKeys::kShortDate));
+    if (MyHelper::prevScene == screen::marker::kSoal) {
+        StoredKeys::setTotalMain(stage_, StoredKeys::totalMain(stage_) + 1);
+    }
+    return true;
+}
+
+// False (and on the way back to the grid) when there is no question to show.
+bool Bermain::readQuestion() {
+    stage_ = MyHelper::stage;
+    index_ = MyHelper::soal;
+    const std::optional<Subject> subject = QuestionBank::subject(stage_);
+    if (!subject) {
+        backToGrid("the subject is not in the question bank");
+        return false;
+    }
+    const std::vector<Question> all = QuestionBank::questions(subject->soal);
+    count_ = static_cast<int>(all.size());
+    if (index_ < 0 || index_ >= count_) {
+        backToGrid("the level is not in the subject's question file");
+        return false;
+    }
+    question_ = all[static_cast<size_t>(index_)];
+    if (!question_.valid) {
+        if (question_.pertanyaan.empty() && question_.jawaban_benar.empty()) {
+            backToGrid("the question has neither a text nor an answer");
+            return false;
+        }
+        engine::log("Bermain: question %d of subject %d is malformed; shown as far as it reads",
+                    index_, stage_);
+    }
+    return true;
+}
+
+void Bermain::backToGrid(const char* why) {
+    engine::log("Bermain: subject %d level %d cannot be played (%s); back to the grid",
+                MyHelper::stage, MyHelper::soal, why);
+    leaving_ = true;
+    // The switch waits for this scene to run: the one that built it is still switching.
+    runAction(CallFunc::create([this] {
+        screen::switchTo(*this, screen::marker::kBermain, [] { return Soal::createScene(); });
+    }));
+}
+
+void Bermain::buildHeader() {
+    header_ = screen::addHeader(*this, "", [this] { homeClick(); });
+    const Size visible = Director::instance().getVisibleSize();
+    hearts_ =
+        practice::addLives(*this, visible.height - kLivesBelowTop, screen::layer::kHeader + 1);
+    practice::showLives(hearts_, StoredKeys::nyawa(), visible.width / 2);
+}
+
+std::shared_ptr<Scale9Sprite> Bermain::buildPanel() {
+    auto panel = Scale9Sprite::create("bermain/bx.png");
+    if (!panel) return nullptr;
+    const bool longText = question_.pertanyaan.size() > kLongText;
+    auto text = Label::createWithTTF(question_.pertanyaan, screen::kFont,
+                                     longText ? kLongTextSize : kTextSize, Size{kTextWidth, 0},
+                                     TextHAlignment::Center);
+    text->setTextColor(kBlack);
+    text->setLineSpacing(kLineSpacing);
+    text->setName("pertanyaan");
+    const Size textSize = text->getContentSize();
+
+    std::shared_ptr<Sprite> picture;
+    if (question_.image) picture = Sprite::create(*question_.image);
+    float pictureHeight = 0, shownHeight = 0;
+    if (picture) {
+        picture->setName("gambar");
+        const Size own = picture->getContentSize();
+        if (own.width > kPictureWidth) picture->setScale(kPictureWidth / own.width);
+        pictureHeight = own.height;
+        shownHeight = own.height * picture->getScale();
+    }
+
+    // The panel is sized by the picture's own height, even when it is drawn smaller.
+    const float content = textSize.height + kTextRoom + (picture ? pictureHeight + kPictureGap : 0);
+    const Size size{textSize.width + kPanelPadding, std::max(content, kMinPanelHeight)};
+    panel->setContentSize(size);
+    const float midX = size.width / 2;
+    if (content < kMinPanelHeight) {
+        if (picture) {
+            picture->setPosition(midX, size.height / 2 + 5 + textSize.height / 2);
+            text->setAnchorPoint({0.5f, 1});
+            text->setPosition(midX, picture->getPositionY() - shownHeight / 2 - kPictureGap);
+        } else {
+            text->setPosition(midX, size.height / 2 - kCentredTextDrop);
+        }
+    } else {
+        text->setAnchorPoint({0.5f, 1});
+        if (picture) {
+            picture->setAnchorPoint({0.5f, 1});
+            picture->setPosition(midX, size.height - kContentBelowTop);
+            text->setPosition(midX, size.height - kContentBelowTop - shownHeight - kPictureGap);
+        } else {
+            text->setPosition(midX, size.height - kContentBelowTop);
+        }
+    }
+    if (picture) panel->addChild(picture, 1);
+    panel->addChild(text, 1);
+
+    if (auto plate = Sprite::create("bermain/panelindex.png")) {
+        plate->setPosition(midX, size.height - kPlateBelowTop);
+        auto label = Label::createWithTTF(
+            "Soal " + MyHelper::ToString(index_ + 1) + " dari " + MyHelper::ToString(count_),
+            screen::kFont, 36);
+        label->enableOutline(kBrown, 3);
+        const Size plateSize = plate->getContentSize();
+        label->setPosition(plateSize.width / 2, plateSize.height / 2);
+        plate->addChild(label);
+        panel->addChild(plate, 2);
+    }
+    return panel;
+}
+
+std::vector<std::shared_ptr<Button>> Bermain::buildOptions() {
+    const std::vector<std::string> texts = question_.options();
+    order_ = practice::shuffleOptions(static_cast<int>(texts.size()));
+    std::vector<std::shared_ptr<Button>> buttons;
+    for (size_t p = 0; p < order_.size(); ++p) {
+        const int source = order_[p];
+        auto button =
+            Button::create("bermain/btn_pilihan_normal.png", "bermain/btn_pilihan_pressed.png",
+                           "bermain/btn_pilihan_disable.png");
+        if (!button) continue;
+        auto label = Label::createWithTTF(texts[static_cast<size_t>(source)], screen::kFont, 36,
+                                          Size{kOptionTextWidth, 0});
+        label->setTextColor(kBlack);
+        const float labelHeight = label->getContentSize().height;
+        const Size size{kOptionWidth, labelHeight > kOptionMinHeight
+                                          ? labelHeight + kOptionTallPadding
+                                          : kOptionMinHeight};
+        button->setScale9Enabled(true);
+        button->setContentSize(size);
+        button->setName(MyHelper::ToString(source));
+        button->setTag(static_cast<int>(p));
+        button->addTouchEventListener([this](Button* b, Button::TouchEvent e) { opsiClick(b, e); });
+        label->setAnchorPoint({0, 0.5f});
+        label->setPosition(kOptionTextX, size.height / 2);
+        button->addChild(label, 1);
+        Option option{button.get(), nullptr, static_cast<int>(p)};
+        if (auto letter = Sprite::create(letterFile(static_cast<int>(p), false))) {
+            letter->setPosition(kLetterX, size.height / 2);
+            option.letter = letter.get();
+            button->addChild(letter, 1);
+        }
+        if (MyHelper::prevScene != screen::marker::kBermain) {
+            button->setScale(0);
+            button->runAction(
+                screen::growIn(kOptionFirstDelay + kOptionDelayStep * static_cast<float>(p)));
+        }
+        options_.push_back(option);
+        buttons.push_back(button);
+    }
+    return buttons;
+}
+
+void Bermain::buildPlay() {
+    const Size visible = Director::instance().getVisibleSize();
+    auto scroll = ScrollView::create();
+    scroll->setDirection(ScrollView::Direction::Vertical);
+    scroll->setContentSize({visible.width, visible.height - kScrollMargins});
+    scroll->setAnchorPoint({0.5f, 1});
+    scroll->setPosition(visible.width / 2, visible.height - screen::kHeaderHeight);
+    scroll->setScrollBarEnabled(false);
+    scroll->setBounceEnabled(true);
+    scroll->setName("bermain-scroll");
+    scroll_ = scroll.get();
+
+    auto panel = buildPanel();
+    auto buttons = buildOptions();
+    const float panelHeight = panel ? panel->getContentSize().height : 0;
+    float optionsHeight = 0;
+    for (const auto& b : buttons) optionsHeight += b->getContentSize().height;
+    const float gaps = buttons.empty() ? 0 : kOptionGap * static_cast<float>(buttons.size() - 1);
+    const float inner = std::max(visible.height - kScrollMargins,
+                                 panelHeight + optionsHeight + gaps + kContentExtra);
+    scroll->setInnerContainerSize({visible.width, inner});
+    Node& container = *scroll->getInnerContainer();
+
+    const float panelTop = inner - kPanelBelowTop;
+    if (panel) {
+        panel->setAnchorPoint({0.5f, 1});
+        panel->setPosition(visible.width / 2, panelTop);
+        if (MyHelper::prevScene != screen::marker::kBermain) {
+            panel->setScale(0);
+            panel->runAction(screen::growIn());
+        }
+        panel_ = panel.get();
+        container.addChild(panel);
+    }
+    // Under the panel lies the row of helps, then the options one under the other.
+    float top = panelTop - panelHeight - kFirstOptionGap;
+    for (const auto& b : buttons) {
+        const float h = b->getContentSize().height;
+        b->setPosition(visible.width / 2, top - h / 2);
+        top -= h + kOptionGap;
+        container.addChild(b, 1);
+    }
+    if (auto mark = Sprite::create("bermain/j_true.png")) {
+        mark->setScale(0);
+        mark->setName("tanda");
+        mark_ = mark.get();
+        container.addChild(mark, 2);
+    }
+    addChild(scroll, screen::layer::kContent);
+}
+
+std::shared_ptr<Node> Bermain::buildDialog() {
+    const Size visible = Director::instance().getVisibleSize();
+    auto panel = Scale9Sprite::create("bermain/panel_hint.png");
+    if (!panel) return nullptr;
+    panel->setPosition(visible.width / 2, visible.height / 2 - kDialogDrop);
+    auto title = Label::createWithTTF("", screen::kFont, 48);
+    dialogTitle_ = title.get();
+    panel->addChild(title, 1);
+    auto message =
+        Label::createWithTTF("", screen::kFont, 36, Size{kMessageWidth, 0}, TextHAlignment::Center);
+    message->setTextColor(kBlack);
+    message->setAnchorPoint({0.5f, 1});
+    dialogMessage_ = message.get();
+    panel->addChild(message, 1);
+    const Color4 outline(172, 113, 78, 255);
+    if (auto ya = screen::titledButton("mainmenu/btn.png", "mainmenu/btn2.png", "Ya", 48, outline,
+                                       5, [this] { yaClick(); })) {
+        yaButton_ = ya.get();
+        panel->addChild(ya, 1);
+    }
+    if (auto tidak = screen::titledButton("mainmenu/btn.png", "mainmenu/btn2.png", "Tidak", 48,
+                                          outline, 5, [this] { tidakClick(); })) {
+        tidakButton_ = tidak.get();
+        panel->addChild(tidak, 1);
+    }
+    dialogPanel_ = panel.get();
+    return panel;
+}
+
+void Bermain::buildFeedback() {
+    const Size visible = Director::instance().getVisibleSize();
+    if (auto feedback = Sprite::create("bermain/j-salah.png")) {
+        feedback->setPosition(visible.width / 2, visible.height - kFeedbackBelowTop);
+        feedback->setScale(0);
+        feedback_ = feedback.get();
+        // Over the dim, so the game-over picture shows above the darkened question.
+        addChild(feedback, screen::layer::kDim);
+    }
+}
+
+void Bermain::letterPicture(int position, bool pressed) {
+    for (const Option& o : options_) {
+        if (o.position == position && o.letter) o.letter->setTexture(letterFile(position, pressed));
+    }
+}
+
+void Bermain::opsiClick(Button* button, Button::TouchEvent event) {
+    const int p = button->getTag();
+    switch (event) {
+        case Button::TouchEvent::Began:
+            letterPicture(p, true);
+            return;
+        case Button::TouchEvent::Canceled:
+            letterPicture(p, false);
+            return;
+        case Button::TouchEvent::Moved:
+            return;
+        case Button::TouchEvent::Ended:
+            break;
+    }
+    screen::playTouchSound();
+    letterPicture(p, false);
+    if (verdict_ || leaving_ || exit_.hasBegun()) return;
+    verdict_ = true;  // from this tap on, every other tap is only a sound
+    if (button->getName() == "0") {
+        right(*button);
+    } else {
+        wrongAnswer(*button);
+    }
+}
+
+void Bermain::right(Button& button) {
+    Audio::instance().playEffect("sound/ceting.mp3");
+    if (mark_) {
+        mark_->setTexture("bermain/j_true.png");
+        mark_->setPosition(button.getPosition() + Vec2{kMarkOffset, 0});
+        mark_->runAction(
+            Sequence::create(popAndHold(), EaseBackIn::create(ScaleTo::create(0.5f, 0)),
+                             DelayTime::create(0.25f), CallFunc::create([this] { reload(); })));
+    } else {
+        runAction(
+            Sequence::create(DelayTime::create(1.75f), CallFunc::create([this] { reload(); })));
+    }
+    button.loadTextureNormal("bermain/btn_pilihan_benar.png");
+    StoredKeys::setDone(stage_, index_, true);
+    StoredKeys::setOpened(stage_, index_ + 1, true);
+    if (static_cast<size_t>(stage_) < MyHelper::data_score.size()) {
+        auto& row = MyHelper::data_score[static_cast<size_t>(stage_)];
+        if (static_cast<size_t>(index_) < row.size()) row[static_cast<size_t>(index_)] = 1;
+    }
+}
+
+// The heart is lost at the tap, so leaving while the mark shows cannot keep it.
+void Bermain::wrongAnswer(Button& button) {
+    const int lives = StoredKeys::nyawa();
+    Audio::instance().playEffect("sound/tungg.mp3");
+    Audio::instance().playEffect("sound/salah.mp3");
+    if (lives > 1) {
+        StoredKeys::setNyawa(lives - 1);
+    } else {
+        StoredKeys::setNyawa(practice::kMaxLives);
+        gameOver_ = true;
+        if (header_.home) header_.home->setEnabled(false);
+    }
+    if (feedback_) {
+        feedback_->setTexture(lives < 2 ? "bermain/j-gameOver.png" : "bermain/j-salah.png");
+        feedback_->runAction(popAndHold());
+    }
+    auto after = CallFunc::create([this] { wrong(); });
+    if (mark_) {
+        mark_->setTexture("bermain/j_false.png");
+        mark_->setPosition(button.getPosition() + Vec2{kMarkOffset, 0});
+        mark_->runAction(
+            Sequence::create(popAndHold(), EaseBackIn::create(ScaleTo::create(0.5f, 0)), after));
+    } else {
+        runAction(Sequence::create(DelayTime::create(1.5f), after));
+    }
+}
+
+void Bermain::wrong() {
+    if (gameOver_) {
+        showGameOver();
+        return;
+    }
+    const Size visible = Director::instance().getVisibleSize();
+    practice::showLives(hearts_, StoredKeys::nyawa(), visible.width / 2);
+    resetOptionPictures();
+    if (feedback_) feedback_->runAction(EaseBackIn::create(ScaleTo::create(0.25f, 0)));
+    verdict_ = false;
+}
+
+void Bermain::showGameOver() {
+    for (Sprite* heart : hearts_) heart->setVisible(false);
+    if (scroll_) scroll_->setTouchEnabled(false);
+    setOptionsEnabled(false);
+    if (header_.home) header_.home->setEnabled(false);
+    answered_ = false;
+    if (!dialogPanel_) return;
+    dialogTitle_->setString(kGameOverTitle);
+    dialogMessage_->setString(kGameOverMessage);
+    const Size size{kDialogWidth, dialogMessage_->getContentSize().height + kDialogRoom};
+    dialogPanel_->setContentSize(size);
+    dialogTitle_->setPosition(size.width / 2, size.height - kDialogTitleBelowTop);
+    dialogMessage_->setPosition(size.width / 2, size.height - kMessageBelowTop);
+    if (yaButton_) yaButton_->setPosition(kYaX, kDialogButtonsY);
+    if (tidakButton_) tidakButton_->setPosition(kTidakX, kDialogButtonsY);
+    dialog_.open();
+}
+
+void Bermain::yaClick() {
+    if (!gameOver_ || answered_) return;
+    screen::playTouchSound();
+    lanjutMain();
+}
+
+void Bermain::lanjutMain() {
+    if (!gameOver_ || answered_ || leaving_) return;
+    answered_ = true;
+    gameOver_ = false;
+    // Reached from the host before the dialog has grown: the player goes on all the same.
+    if (!dialog_.close([this] { resume(); })) resume();
+    if (feedback_) feedback_->runAction(EaseBackIn::create(ScaleTo::create(0.25f, 0)));
+}
+
+void Bermain::resume() {
+    const Size visible = Director::instance().getVisibleSize();
+    practice::showLives(hearts_, practice::kMaxLives, visible.width / 2);
+    resetOptionPictures();
+    setOptionsEnabled(true);
+    if (header_.home) header_.home->setEnabled(true);
+    if (scroll_) scroll_->setTouchEnabled(true);
+    verdict_ = false;
+}
+
+void Bermain::tidakClick() {
+    if (!gameOver_ || answered_ || leaving_) return;
+    answered_ = true;
+    leaving_ = true;
+    screen::playTouchSound();
+    StoredKeys::resetSubject(stage_, MyHelper::data_score);
+    engine::log("semua button di set enable false");
+    setOptionsEnabled(false);
+    if (header_.home) header_.home->setEnabled(false);
+    if (feedback_) feedback_->runAction(EaseBackIn::create(ScaleTo::create(0.25f, 0)));
+    auto closed = [this] {
+        HitungSoalBenar();
+        leaveToGrid(kLeaveSeconds);
+        if (panel_) panel_->runAction(screen::shrinkOut());
+        shrinkPlay();
+    };
+    if (!dialog_.close(closed)) closed();
+}
+
+void Bermain::reload() {
+    if (leaving_) return;
+    leaving_ = true;
+    setOptionsEnabled(false);
+    if (header_.home) header_.home->setEnabled(false);
+    if (index_ + 1 < count_) {
+        MyHelper::soal = index_ + 1;
+        engine::log("semua button di set enable false");
+        screen::switchTo(*this, screen::marker::kBermain, [] { return Bermain::createScene(); });
+        return;
+    }
+    HitungSoalBenar();
+    MyHelper::StopAllChildAction(this);
+    leaveToGrid(kLastLeaveSeconds);
+    if (panel_) {
+        const Size visible = Director::instance().getVisibleSize();
+        panel_->runAction(Sequence::create(DelayTime::create(0.25f),
+                                           MoveTo::create(0.5f, {0, visible.height + 109})));
+    }
+    shrinkPlay();
+}
+
+void Bermain::homeClick() {
+    if (gameOver_ || leaving_) return;
+    if (!exit_.leave(*this, kLeaveSeconds, screen::marker::kBermain,
+                     [] { return Soal::createScene(); }))
+        return;
+    leaving_ = true;
+    HitungSoalBenar();
+    if (panel_) panel_->runAction(screen::shrinkOut());
+    shrinkPlay();
+}
+
+// The switch runs on the layer, so a missing picture never keeps the player here.
+void Bermain::leaveToGrid(float seconds) {
+    runAction(Sequence::create(DelayTime::create(seconds), CallFunc::create([this] {
+                                   screen::switchTo(*this, screen::marker::kBermain,
+                                                    [] { return Soal::createScene(); });
+                               })));
+}
+
+void Bermain::shrinkPlay() {
+    for (const Option& o : options_) o.button->runAction(screen::shrinkOut());
+    if (feedback_) feedback_->runAction(FadeOut::create(kQuickFade));
+    if (mark_) mark_->runAction(ScaleTo::create(kQuickFade, 0));
+}
+
+void Bermain::setOptionsEnabled(bool on) {
+    for (const Option& o : options_) o.button->setEnabled(on);
+}
+
+void Bermain::resetOptionPictures() {
+    for (const Option& o : options_) o.button->loadTextureNormal("bermain/btn_pilihan_normal.png");
+}
+
+// Open dialog first, then the way home.
+void Bermain::keyBack() {
+    if (!dialog_.isClosed()) {
+        tidakClick();
+    } else {
+        homeClick();
+    }
+}
+
+void Bermain::HitungSoalBenar() {
+    int total = 0, done = 0;
+    for (const auto& row : MyHelper::data_score) {
+        total += static_cast<int>(row.size());
+        for (int v : row) done += v;
+    }
+    engine::log("total soal : %d", total);
+    engine::log("total done: %d", done);
+}
