@@ -1,5 +1,7 @@
 #include "engine/scene/Director.h"
 
+#include <SDL.h>
+
 #include "engine/base/Log.h"
 #include "engine/platform/MainThreadQueue.h"
 #include "engine/render/Renderer.h"
@@ -59,6 +61,8 @@ void Director::resetState() {
     clock_.reset();
     lifecycle_.reset();
     input_.setTouchEnabled(true);
+    drawer_.invalidate();  // a new window shows nothing of the last one
+    drawer_.setSkipUnchanged(true);
 }
 
 // --- design resolution ---
@@ -131,9 +135,10 @@ void Director::frame(bool drawIt) {
     scenes_.switchAtSafePoint();
     if ((drawIt && isDrawingEnabled()) || drawer_.hasPendingCaptures()) {
         if (Renderer* renderer = display_.renderer()) {
-            drawer_.draw(*renderer, scenes_.runningPtr(), scenes_.fadeAlpha(), fit_.winSize(), *overlays_);
-            drawer_.runCaptures(display_.sdlRenderer());
-            renderer->endFrame();
+            if (drawer_.draw(*renderer, scenes_.runningPtr(), scenes_.fadeAlpha(), fit_.winSize(), *overlays_)) {
+                drawer_.runCaptures(display_.sdlRenderer());
+                renderer->endFrame();
+            }
         } else {
             drawer_.runCaptures(nullptr);
         }
@@ -243,7 +248,11 @@ void Director::startTextInput() { events_.startTextInput(); }
 
 void Director::stopTextInput() { events_.stopTextInput(); }
 
-void Director::handleEvent(const SDL_Event& event) { events_.handle(event); }
+void Director::handleEvent(const SDL_Event& event) {
+    // What the window shows may be lost when it is uncovered, shown again or resized.
+    if (event.type == SDL_WINDOWEVENT) drawer_.invalidate();
+    events_.handle(event);
+}
 
 // --- capture ---
 

@@ -86,6 +86,9 @@ public:
     // While off, frames run without drawing (a capture still draws its frame): long random
     // runs test the logic, not the picture.
     void setDrawingEnabled(bool on) { clock_.setDrawingEnabled(on); }
+    // On by default: a frame that would draw exactly the last picture is neither drawn nor
+    // presented. Off, every frame is drawn (benchmarks of the drawing itself).
+    void setSkipUnchangedFrames(bool on) { drawer_.setSkipUnchanged(on); }
     bool isDrawingEnabled() const { return clock_.isDrawingEnabled(); }
     // Runs frames until end(): paced by real time windowed, as fast as it goes headless.
     void mainLoop();

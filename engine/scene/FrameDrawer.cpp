@@ -7,9 +7,22 @@
 
 namespace engine {
 
-void FrameDrawer::draw(Renderer& renderer, std::shared_ptr<Scene> running, uint8_t fadeAlpha, Size winSize,
+bool FrameDrawer::draw(Renderer& renderer, std::shared_ptr<Scene> running, uint8_t fadeAlpha, Size winSize,
                        Node& overlays) {
+    // The dry pass costs a walk of the tree; drawing costs every pixel again.
+    renderer.beginSignature();
+    visitAll(renderer, running, fadeAlpha, winSize, overlays);
+    const uint64_t signature = renderer.endSignature();
+    if (skipUnchanged_ && haveLast_ && signature == last_ && captures_.empty()) return false;
     renderer.beginFrame(Color4{0, 0, 0, 255});
+    visitAll(renderer, running, fadeAlpha, winSize, overlays);
+    last_ = signature;
+    haveLast_ = true;
+    return true;
+}
+
+void FrameDrawer::visitAll(Renderer& renderer, const std::shared_ptr<Scene>& running, uint8_t fadeAlpha,
+                           Size winSize, Node& overlays) {
     const Transform identity;
     const DrawState state;
     if (running) running->visit(renderer, identity, state);

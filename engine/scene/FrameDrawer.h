@@ -22,8 +22,14 @@ public:
     using CaptureDone = std::function<void(bool ok, const std::string& path)>;
 
     // `fadeAlpha` blackens the whole visible area of `winSize` design units over the scene.
-    void draw(Renderer& renderer, std::shared_ptr<Scene> running, uint8_t fadeAlpha, Size winSize,
+    // A frame that would draw exactly what the last one drew is not drawn again (false): the
+    // picture on screen is already right, and a still screen then costs next to nothing.
+    bool draw(Renderer& renderer, std::shared_ptr<Scene> running, uint8_t fadeAlpha, Size winSize,
               Node& overlays);
+    // The next frame is drawn whatever it shows (the window was uncovered or resized).
+    void invalidate() { haveLast_ = false; }
+    // Off: every frame is drawn (benchmarks of the drawing itself).
+    void setSkipUnchanged(bool on) { skipUnchanged_ = on; }
 
     void addCapture(const std::string& path, CaptureDone done);
     bool hasPendingCaptures() const { return !captures_.empty(); }
@@ -37,7 +43,12 @@ private:
         std::string path;
         CaptureDone done;
     };
+    void visitAll(Renderer& renderer, const std::shared_ptr<Scene>& running, uint8_t fadeAlpha, Size winSize,
+                  Node& overlays);
     std::vector<Capture> captures_;
+    uint64_t last_ = 0;
+    bool haveLast_ = false;
+    bool skipUnchanged_ = true;
 };
 
 }  // namespace engine

@@ -137,6 +137,7 @@ void screenFrame(benchmark::State& state, const screen::ScreenEntry& entry, Fram
         return;
     }
     auto& director = engine::Director::instance();
+    director.setSkipUnchangedFrames(false);  // the cost of drawing the screen, every frame
     int rebuilt = 0;
     for (auto _ : state) {
         director.stepFrame();

@@ -390,7 +390,9 @@ TEST_F(DirectorTest, CaptureSavesTheNextFrameAsAPngOfFrameSize) {
 class FirstFrameRed : public engine::Scene {
 public:
     void draw(engine::Renderer& r, const engine::Transform& world, const engine::DrawState&) override {
-        const bool first = ++drawn == 1 && Director::instance().frameCount() == 1;
+        // Counted when the pixels are drawn, not when the frame is only looked at.
+        if (!r.isSigning()) ++drawn;
+        const bool first = Director::instance().frameCount() == 1;
         r.fillRect(world, engine::Rect{engine::Vec2{}, getContentSize()},
                    first ? engine::Color4{255, 0, 0, 255} : engine::Color4{0, 0, 255, 255});
     }
@@ -412,8 +414,13 @@ TEST_F(DirectorTest, AdvanceShowsItsLastFrameAndCapturesTheFrameAskedFor) {
     SDL_FreeSurface(png);
     std::remove(path.c_str());
     EXPECT_EQ(centreRed(), 0);  // blue now
-    director().stepFrame();  // a single step always draws
+    // A step that would show the same picture draws nothing new; a capture draws it anyway.
+    director().stepFrame();
+    EXPECT_EQ(scene->drawn, 2);
+    director().captureNextFrame(path, nullptr);
+    director().stepFrame();
     EXPECT_EQ(scene->drawn, 3);
+    std::remove(path.c_str());
 }
 
 TEST(DirectorBoot, InitAndShutdownRepeat) {
