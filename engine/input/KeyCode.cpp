@@ -1,8 +1,11 @@
 #include "engine/input/KeyCode.h"
 
+#include <SDL.h>
+
 namespace engine {
 
-int keyCodeFromSdl(SDL_Keycode key) {
+int keyCodeFromSdl(int32_t sdlKey) {
+    const SDL_Keycode key = sdlKey;
     switch (key) {
         case SDLK_ESCAPE:
         case SDLK_AC_BACK: return KeyCode::Back;

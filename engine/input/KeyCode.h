@@ -1,6 +1,6 @@
 #pragma once
 // The game's key codes and their platform keys.
-#include <SDL.h>
+#include <cstdint>
 
 namespace engine {
 
@@ -24,6 +24,6 @@ constexpr int letter(char c) { return A + (c - 'a'); }
 constexpr bool isTypingKey(int code) { return code == KeyCode::Space || (code >= KeyCode::A && code <= KeyCode::Z); }
 
 // The game's code of a platform key, or KeyCode::None for keys the game has no use for.
-int keyCodeFromSdl(SDL_Keycode key);
+int keyCodeFromSdl(int32_t sdlKey);  // an SDL_Keycode
 
 }  // namespace engine

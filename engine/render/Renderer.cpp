@@ -1,5 +1,7 @@
 #include "engine/render/Renderer.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -247,7 +249,7 @@ bool Renderer::copyQuad(Texture& texture, const Transform& toPixels, const Textu
         const float y0 = std::round(std::min(p00.y, p11.y)), y1 = std::round(std::max(p00.y, p11.y));
         if (x1 <= x0 || y1 <= y0) return true;
         const SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
-        if (!copyPrescaled(texture, src, dst, static_cast<SDL_RendererFlip>(flip)))
+        if (!copyPrescaled(texture, src, dst, flip))
             SDL_RenderCopyExF(sdl_, texture.sdl(), &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
     } else {
         const Vec2 centre = (p10 + p01) * 0.5f;
@@ -259,7 +261,7 @@ bool Renderer::copyQuad(Texture& texture, const Transform& toPixels, const Textu
     return true;
 }
 
-bool Renderer::copyPrescaled(Texture& texture, const SDL_Rect& src, const SDL_FRect& dst, SDL_RendererFlip flip) {
+bool Renderer::copyPrescaled(Texture& texture, const SDL_Rect& src, const SDL_FRect& dst, int flip) {
     // Scaling a copy costs the software renderer a resampling pass every frame; pictures shown
     // at the frame's own scale (nearly all of them) are resampled once instead. A copy at any
     // other scale (a button growing in) takes the ordinary path.
@@ -283,7 +285,7 @@ bool Renderer::copyPrescaled(Texture& texture, const SDL_Rect& src, const SDL_FR
     SDL_SetTextureColorMod(scaled->sdl(), r, g, b);
     SDL_SetTextureAlphaMod(scaled->sdl(), a);
     SDL_SetTextureBlendMode(scaled->sdl(), mode);
-    SDL_RenderCopyExF(sdl_, scaled->sdl(), &scaledSrc, &dst, 0.0, nullptr, flip);
+    SDL_RenderCopyExF(sdl_, scaled->sdl(), &scaledSrc, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
     return true;
 }
 

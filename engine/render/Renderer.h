@@ -8,14 +8,19 @@
 //
 // The Renderer does not own the SDL_Renderer. Destroy the Renderer, then call
 // Texture::releaseAll(sdl), then destroy the SDL_Renderer.
-#include <SDL.h>
-
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/base/Geometry.h"
+
+// SDL's types are named only: screens that draw need no SDL header.
+struct SDL_Color;
+struct SDL_FRect;
+struct SDL_Rect;
+struct SDL_Renderer;
+struct SDL_Vertex;
 
 namespace engine {
 
@@ -108,7 +113,7 @@ private:
     // Axis-aligned quads with whole-pixel sources go through SDL's copy, which both backends
     // sample exactly (the software renderer's textured triangles are off by up to a texel).
     bool copyQuad(Texture& texture, const Transform& toPixels, const TexturedQuad& quad);
-    bool copyPrescaled(Texture& texture, const SDL_Rect& src, const SDL_FRect& dst, SDL_RendererFlip flip);
+    bool copyPrescaled(Texture& texture, const SDL_Rect& src, const SDL_FRect& dst, int flip);
     void addQuad(const Transform& toPixels, const Rect& local, const Rect& uv, float invW,
                  float invH, SDL_Color color);
     void submit(Texture* texture, BlendMode blend);

@@ -1,5 +1,6 @@
 #include "engine/render/Texture.h"
 
+#include <SDL.h>
 #include <SDL_image.h>
 
 #include <algorithm>
@@ -50,8 +51,8 @@ std::shared_ptr<Texture> Texture::createFromSurface(SDL_Renderer* renderer, SDL_
     return t;
 }
 
-std::shared_ptr<Texture> Texture::create(SDL_Renderer* renderer, int width, int height,
-                                         SDL_TextureAccess access, const std::string& name) {
+std::shared_ptr<Texture> Texture::create(SDL_Renderer* renderer, int width, int height, int access,
+                                         const std::string& name) {
     if (!renderer || width <= 0 || height <= 0) return nullptr;
     SDL_Texture* sdl = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, access, width, height);
     if (!sdl) {

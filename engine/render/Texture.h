@@ -1,7 +1,6 @@
 #pragma once
 // A picture uploaded to one SDL_Renderer: the SDL texture, its size in pixels and the asset
 // name it came from. One texture pixel is one design unit for sprites.
-#include <SDL.h>
 
 #include <cstdint>
 #include <memory>
@@ -9,6 +8,10 @@
 #include <vector>
 
 #include "engine/base/Geometry.h"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
 
 namespace engine {
 
@@ -23,8 +26,9 @@ public:
                                                       const std::string& sourcePath = "",
                                                       bool keepAlpha = false);
     // An empty texture of the given access (a streaming upload buffer or a render target).
-    static std::shared_ptr<Texture> create(SDL_Renderer* renderer, int width, int height,
-                                           SDL_TextureAccess access, const std::string& name);
+    // `access` is one of SDL's SDL_TEXTUREACCESS_ values.
+    static std::shared_ptr<Texture> create(SDL_Renderer* renderer, int width, int height, int access,
+                                           const std::string& name);
     ~Texture();
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
