@@ -29,7 +29,7 @@ struct Field {
 constexpr Size kLineFrame{420, 55}, kLineBox{360, 35};
 constexpr Size kQuestionFrame{420, 150}, kQuestionBox{360, 130};
 constexpr Size kAnswerFrame{420, 90}, kAnswerBox{360, 70};
-const Field kFieldSpecs[KirimSoal::kFields] = {
+const Field kFieldRows[KirimSoal::kFields] = {
     {"Username FB / Twitter", "username=", "username", kLineFrame, kLineBox, 210},
     {"Mata Pelajaran", "&mapel=", "mapel", kLineFrame, kLineBox, 310},
     {"Kelas", "&kelas=", "kelas", kLineFrame, kLineBox, 420},
@@ -51,7 +51,9 @@ constexpr const char* kTag = "Get test";
 
 }  // namespace
 
-std::shared_ptr<Scene> KirimSoal::createScene() { return screen::createScene<KirimSoal>(); }
+std::shared_ptr<Scene> KirimSoal::createScene() {
+    return screen::createScene<KirimSoal>();
+}
 
 namespace {
 const screen::Registration kScreen{"KirimSoal", KirimSoal::createScene, /*reachable=*/false};
@@ -71,7 +73,7 @@ bool KirimSoal::init() {
 void KirimSoal::buildLabels() {
     const Size visible = Director::instance().getVisibleSize();
     size_t row = 0;
-    for (const Field& f : kFieldSpecs) {
+    for (const Field& f : kFieldRows) {
         if (!f.label) continue;
         auto label = Label::createWithTTF(f.label, screen::kFont, kLabelSize);
         label->setPosition(visible.width / 2, visible.height - kLabelDown[row++]);
@@ -85,7 +87,7 @@ void KirimSoal::buildLabels() {
 void KirimSoal::buildFields() {
     const Size visible = Director::instance().getVisibleSize();
     for (int i = 0; i < kFields; ++i) {
-        const Field& f = kFieldSpecs[i];
+        const Field& f = kFieldRows[i];
         const Vec2 centre{visible.width / 2, visible.height - f.frameDown};
         const bool oneLine = f.box.height == kLineBox.height;
         auto box = EditBox::create(f.box, "kirimsoal/putih.png");
@@ -97,7 +99,8 @@ void KirimSoal::buildFields() {
         box->setInputFlag(EditBox::InputFlag::Sensitive);
         // The taller boxes take line breaks; in a one-line box return ends the editing.
         box->setInputMode(oneLine ? EditBox::InputMode::SingleLine : EditBox::InputMode::Any);
-        box->setReturnType(oneLine ? EditBox::KeyboardReturnType::Done : EditBox::KeyboardReturnType::Default);
+        box->setReturnType(oneLine ? EditBox::KeyboardReturnType::Done
+                                   : EditBox::KeyboardReturnType::Default);
         box->setDelegate(this);
         boxes_[i] = box.get();
 
@@ -123,8 +126,8 @@ void KirimSoal::buildFields() {
 
 void KirimSoal::buildSendButton() {
     const Size visible = Director::instance().getVisibleSize();
-    auto send = screen::titledButton("mainmenu/button.png", "mainmenu/button2.png", "Kirim", kSendTitleSize,
-                                     kSendOutline, 6, [this] { kirimClick(); });
+    auto send = screen::titledButton("mainmenu/button.png", "mainmenu/button2.png", "Kirim",
+                                     kSendTitleSize, kSendOutline, 6, [this] { kirimClick(); });
     if (!send) return;
     send->setPosition(visible.width / 2, kSendY);
     send->setCascadeOpacityEnabled(true);
@@ -141,13 +144,17 @@ void KirimSoal::copyField(EditBox& box) {
     if (tag >= 1 && tag <= kFields) fields_[tag - 1] = box.getText();
 }
 
-void KirimSoal::editBoxTextChanged(EditBox* box, const std::string&) { copyField(*box); }
+void KirimSoal::editBoxTextChanged(EditBox* box, const std::string&) {
+    copyField(*box);
+}
 
-void KirimSoal::editBoxReturn(EditBox* box) { copyField(*box); }
+void KirimSoal::editBoxReturn(EditBox* box) {
+    copyField(*box);
+}
 
 std::string KirimSoal::formBody(const std::array<std::string, kFields>& values) {
     std::string body;
-    for (int i = 0; i < kFields; ++i) body += kFieldSpecs[i].key + HttpClient::formEncode(values[i]);
+    for (int i = 0; i < kFields; ++i) body += kFieldRows[i].key + HttpClient::formEncode(values[i]);
     return body;
 }
 
@@ -165,7 +172,7 @@ void KirimSoal::kirimClick() {
         if (boxes_[i]) fields_[i] = boxes_[i]->getText();
     const std::string body = formBody(fields_);
     log("data: %s", body.c_str());
-    for (int i = 0; i < kFields; ++i) log("%s: %s", kFieldSpecs[i].name, fields_[i].c_str());
+    for (int i = 0; i < kFields; ++i) log("%s: %s", kFieldRows[i].name, fields_[i].c_str());
 
     // The handler holds nothing of this screen: an answer that comes after the player left
     // has nothing to touch. Failures without a response are logged by the client.
@@ -185,8 +192,9 @@ void KirimSoal::homeClick() {
         return;
     const Size visible = Director::instance().getVisibleSize();
     if (header_.strip)
-        header_.strip->runAction(Sequence::create(DelayTime::create(kHeaderWait),
-                                                  MoveTo::create(kHeaderRise, {0, visible.height + kHeaderGoneAbove})));
+        header_.strip->runAction(
+            Sequence::create(DelayTime::create(kHeaderWait),
+                             MoveTo::create(kHeaderRise, {0, visible.height + kHeaderGoneAbove})));
     if (header_.title) header_.title->runAction(FadeOut::create(kFadeOut));
     for (Node* node : fading_) node->runAction(FadeOut::create(kFadeOut));
 }

@@ -23,7 +23,8 @@ ProgramRun runProgram(const std::string& env, const std::string& args) {
     if (!pipe) return run;
     std::array<char, 4096> buffer{};
     size_t n = 0;
-    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) run.output.append(buffer.data(), n);
+    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+        run.output.append(buffer.data(), n);
     const int raw = pclose(pipe);
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     return run;
@@ -47,13 +48,15 @@ wait 1.5
 expect-scene MainMenu
 )");
     const ProgramRun run = runProgram("NURVELO_SUBMIT_URL=" + server.base(),
-                               "--headless --start-scene KirimSoal --script " + script);
+                                      "--headless --start-scene KirimSoal --script " + script);
     ASSERT_EQ(run.status, 0) << run.output;
     const auto posts = server.posts();
     ASSERT_EQ(posts.size(), 1u);
-    EXPECT_EQ(posts[0].raw, "username=&mapel=&kelas=&pertanyaan=a+%26+b+%3D+c+%2B+5%25&jwb_benar=&jwb1=&jwb2=");
+    EXPECT_EQ(posts[0].raw,
+              "username=&mapel=&kelas=&pertanyaan=a+%26+b+%3D+c+%2B+5%25&jwb_benar=&jwb1=&jwb2=");
     ASSERT_EQ(posts[0].fields.size(), 7u);
-    EXPECT_EQ(posts[0].fields[3], (std::pair<std::string, std::string>{"pertanyaan", "a & b = c + 5%"}));
+    EXPECT_EQ(posts[0].fields[3],
+              (std::pair<std::string, std::string>{"pertanyaan", "a & b = c + 5%"}));
 }
 
 TEST(StartScene, AnUnknownNameExitsWithTheListOfScreens) {
@@ -61,7 +64,8 @@ TEST(StartScene, AnUnknownNameExitsWithTheListOfScreens) {
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.output.find("\"Kirim\""), std::string::npos) << run.output;
     for (const char* screen : {"KirimSoal", "MainMenu", "Setting"})
-        EXPECT_NE(run.output.find(std::string("  ") + screen + "\n"), std::string::npos) << screen << run.output;
+        EXPECT_NE(run.output.find(std::string("  ") + screen + "\n"), std::string::npos)
+            << screen << run.output;
 }
 
 }  // namespace

@@ -31,8 +31,8 @@ using Fields = std::vector<std::pair<std::string, std::string>>;
 Fields form(const std::string& username, const std::string& mapel, const std::string& kelas,
             const std::string& pertanyaan, const std::string& benar, const std::string& jwb1,
             const std::string& jwb2) {
-    return {{"username", username}, {"mapel", mapel},     {"kelas", kelas}, {"pertanyaan", pertanyaan},
-            {"jwb_benar", benar},   {"jwb1", jwb1}, {"jwb2", jwb2}};
+    return {{"username", username}, {"mapel", mapel}, {"kelas", kelas}, {"pertanyaan", pertanyaan},
+            {"jwb_benar", benar},   {"jwb1", jwb1},   {"jwb2", jwb2}};
 }
 
 bool anyLogLineHas(const std::string& part) {
@@ -64,7 +64,9 @@ protected:
         ASSERT_EQ(h().sceneClass(), "KirimSoal");
     }
     engine::testing::Harness& h() { return game_->harness; }
-    static void pointAt(const std::string& base) { ::setenv("NURVELO_SUBMIT_URL", base.c_str(), 1); }
+    static void pointAt(const std::string& base) {
+        ::setenv("NURVELO_SUBMIT_URL", base.c_str(), 1);
+    }
 
     void focus(int field) {
         engine::Node* box = h().findNode("field" + std::to_string(field));
@@ -83,7 +85,8 @@ protected:
 
     // Frames run while the network catches up, in real time, since the peer is a real process.
     bool pumpUntil(const std::function<bool()>& done, double seconds = 20) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        const auto until =
+            std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         while (!done()) {
             if (std::chrono::steady_clock::now() > until) return false;
             h().frame();
@@ -93,7 +96,8 @@ protected:
     }
     // Every request sent so far has been answered and its handler has run.
     bool settle() {
-        const bool answered = pumpUntil([] { return HttpClient::instance().pendingRequests() == 0; });
+        const bool answered =
+            pumpUntil([] { return HttpClient::instance().pendingRequests() == 0; });
         h().wait(0.1);
         return answered;
     }
@@ -116,13 +120,22 @@ TEST_F(KirimSoalTest, EachValueArrivesWholeInItsOwnField) {
     };
     const std::string name = "\xD9\x85\xD8\xAD\xD9\x85\xD8\xAF \xF0\x9F\x8C\x99";  // "محمد 🌙"
     const Case cases[] = {
-        {"all fields empty", {}, form("", "", "", "", "", "", ""),
+        {"all fields empty",
+         {},
+         form("", "", "", "", "", "", ""),
          "username=&mapel=&kelas=&pertanyaan=&jwb_benar=&jwb1=&jwb2="},
         {"separators, a newline, Arabic and emoji",
-         {{1, name}, {2, "Fiqih"}, {3, "5"}, {4, "a & b = c + 5%"}, {5, "satu\ndua"}, {6, "x=1&y=2"}, {7, "100%+"}},
+         {{1, name},
+          {2, "Fiqih"},
+          {3, "5"},
+          {4, "a & b = c + 5%"},
+          {5, "satu\ndua"},
+          {6, "x=1&y=2"},
+          {7, "100%+"}},
          form(name, "Fiqih", "5", "a & b = c + 5%", "satu\ndua", "x=1&y=2", "100%+"),
          "username=%D9%85%D8%AD%D9%85%D8%AF+%F0%9F%8C%99&mapel=Fiqih&kelas=5"
-         "&pertanyaan=a+%26+b+%3D+c+%2B+5%25&jwb_benar=satu%0Adua&jwb1=x%3D1%26y%3D2&jwb2=100%25%2B"},
+         "&pertanyaan=a+%26+b+%3D+c+%2B+5%25&jwb_benar=satu%0Adua&jwb1=x%3D1%26y%3D2&jwb2=100%25%"
+         "2B"},
     };
     size_t sent = 0;
     for (const Case& c : cases) {
@@ -143,7 +156,7 @@ TEST_F(KirimSoalTest, WhatIsSentIsWhatTheBoxShowsAtThePress) {
     fill(1, "abc");
     for (int i = 0; i < 3; ++i) h().key("backspace");
     h().type("\xD9\x85\xD8\xAD\xD9\x85\xD8\xAF");  // "محمد"
-    h().key("backspace");                           // one letter, two bytes
+    h().key("backspace");                          // one letter, two bytes
     fill(4, "Berapa rakaat subuhh");
     h().key("backspace");
     h().type("?");
@@ -152,7 +165,8 @@ TEST_F(KirimSoalTest, WhatIsSentIsWhatTheBoxShowsAtThePress) {
     send();
     const auto posts = postsAfterSettling(server_, 1);
     ASSERT_EQ(posts.size(), 1u);
-    EXPECT_EQ(posts[0].fields, form("\xD9\x85\xD8\xAD\xD9\x85", "", "", "Berapa rakaat subuh?", "Dua", "", ""));
+    EXPECT_EQ(posts[0].fields,
+              form("\xD9\x85\xD8\xAD\xD9\x85", "", "", "Berapa rakaat subuh?", "Dua", "", ""));
     // The boxes keep their texts after sending.
     EXPECT_TRUE(h().hasText("Berapa rakaat subuh?"));
     EXPECT_TRUE(h().hasText("Dua"));
@@ -186,7 +200,8 @@ TEST_F(KirimSoalTest, AFailedSendChangesNothingOnScreenAndALaterPressStillSends)
     const Case cases[] = {
         {"the server answers 500", failing.base(), "answered 500", 30},
         {"the connection is refused", stopped.base(), "onnect", 30},
-        {"the server never answers", "http://127.0.0.1:" + std::to_string(silent.port()), "timed out", 0.5},
+        {"the server never answers", "http://127.0.0.1:" + std::to_string(silent.port()),
+         "timed out", 0.5},
     };
     fill(4, "Rukun Islam ada berapa?");
     fill(5, "Lima");
@@ -208,14 +223,16 @@ TEST_F(KirimSoalTest, AFailedSendChangesNothingOnScreenAndALaterPressStillSends)
         send();
         const auto posts = postsAfterSettling(server_, ++delivered);
         ASSERT_EQ(posts.size(), delivered) << c.what;
-        EXPECT_EQ(posts.back().fields, form("", "", "", "Rukun Islam ada berapa?", "Lima", "", "")) << c.what;
+        EXPECT_EQ(posts.back().fields, form("", "", "", "Rukun Islam ada berapa?", "Lima", "", ""))
+            << c.what;
     }
     EXPECT_EQ(failing.posts().size(), 1u);
     EXPECT_EQ(silent.requests().size(), 1u);
 }
 
 TEST_F(KirimSoalTest, AnAnswerAfterLeavingTouchesNothing) {
-    auto slow = std::make_unique<effects_test::LoopbackServer>(effects_test::LoopbackServer::Mode::Silent);
+    auto slow =
+        std::make_unique<effects_test::LoopbackServer>(effects_test::LoopbackServer::Mode::Silent);
     pointAt("http://127.0.0.1:" + std::to_string(slow->port()));
     fill(4, "Apa arti tauhid?");
     send();
@@ -238,7 +255,10 @@ TEST_F(KirimSoalTest, HomeAndTheBackKeyLeaveToTheMainMenuOnce) {
         std::function<void(engine::testing::Harness&)> press;
     };
     const Case cases[] = {
-        {"home button", [](engine::testing::Harness& g) { g.tap(g.screenCentreOf(*g.findNode("stage/btn_home.png"))); }},
+        {"home button",
+         [](engine::testing::Harness& g) {
+             g.tap(g.screenCentreOf(*g.findNode("stage/btn_home.png")));
+         }},
         {"back key", [](engine::testing::Harness& g) { g.key("back"); }},
     };
     for (const Case& c : cases) {
@@ -257,7 +277,8 @@ TEST_F(KirimSoalTest, HomeAndTheBackKeyLeaveToTheMainMenuOnce) {
         const engine::Vec2 at = h().screenCentreOf(*title);
         EXPECT_NEAR(at.x, screen::kTitleX, 1) << c.what;
         EXPECT_NEAR(at.y, screen::kTitleY, 1) << c.what;
-        EXPECT_EQ(HttpClient::instance().pendingRequests(), 0u) << c.what << ": leaving sends nothing";
+        EXPECT_EQ(HttpClient::instance().pendingRequests(), 0u)
+            << c.what << ": leaving sends nothing";
     }
     EXPECT_TRUE(server_.posts().empty());
 }

@@ -75,9 +75,10 @@ echo 'terima kasih';
                 continue;
             }
             for (auto& m : d["post"].GetObject())
-                p.fields.emplace_back(std::string(m.name.GetString(), m.name.GetStringLength()),
-                                      m.value.IsString() ? std::string(m.value.GetString(), m.value.GetStringLength())
-                                                         : std::string("(not a text)"));
+                p.fields.emplace_back(
+                    std::string(m.name.GetString(), m.name.GetStringLength()),
+                    m.value.IsString() ? std::string(m.value.GetString(), m.value.GetStringLength())
+                                       : std::string("(not a text)"));
             p.raw.assign(d["raw"].GetString(), d["raw"].GetStringLength());
             p.contentType = d["type"].GetString();
             p.method = d["method"].GetString();
@@ -113,7 +114,8 @@ private:
     void start(int port) {
         const std::string listen = "127.0.0.1:" + std::to_string(port);
         std::string php = "php", dashS = "-S", dashT = "-t", root = docroot_.path();
-        char* argv[] = {php.data(), dashS.data(), const_cast<char*>(listen.c_str()), dashT.data(), root.data(), nullptr};
+        char* argv[] = {php.data(),   dashS.data(), const_cast<char*>(listen.c_str()),
+                        dashT.data(), root.data(),  nullptr};
         std::vector<std::string> env{"FORM_STATUS=" + std::to_string(status_)};
         for (char** e = environ; *e; ++e) env.emplace_back(*e);
         std::vector<char*> envp;
