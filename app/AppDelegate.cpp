@@ -1,6 +1,8 @@
 #include "app/AppDelegate.h"
 
 #include "app/MyHelper.h"
+#include "app/ScreenRegistry.h"
+#include "content/QuestionBank.h"
 #include "app/Splash.h"
 #include "hub/MainMenu.h"
 #include "engine/base/Log.h"
@@ -9,7 +11,20 @@
 
 using namespace engine;
 
-bool AppDelegate::applicationDidFinishLaunching(bool skipSplash) {
+namespace {
+std::string firstScreen_;
+}
+
+std::shared_ptr<Scene> AppDelegate::createFirstScreen() {
+    if (!firstScreen_.empty()) {
+        if (const screen::ScreenEntry* entry = screen::findScreen(firstScreen_)) return entry->create();
+        logWarning("start-up: no screen is called \"%s\"; opening the main menu", firstScreen_.c_str());
+    }
+    return MainMenu::createScene();
+}
+
+bool AppDelegate::applicationDidFinishLaunching(bool skipSplash, const std::string& firstScreen) {
+    firstScreen_ = firstScreen;
     Label::setDefaultFont(kDefaultFont);
     auto& director = Director::instance();
     if (!director.isInitialized()) {
@@ -25,6 +40,15 @@ bool AppDelegate::applicationDidFinishLaunching(bool skipSplash) {
         director.setDesignResolutionSize(768, 1280, FitPolicy::FixedWidth);
     }
     MyHelper::SetDesignResolutionSize({768, 1280});
-    director.runWithScene(skipSplash ? MainMenu::createScene() : Splash::createScene());
+    if (!skipSplash) {
+        director.runWithScene(Splash::createScene());
+    } else if (firstScreen_.empty()) {
+        director.runWithScene(MainMenu::createScene());
+    } else {
+        // What the splash would have loaded, for a screen that does not load it itself.
+        std::string levels;
+        LoadCompletionTable(levels, MyHelper::data_score);
+        director.runWithScene(createFirstScreen());
+    }
     return true;
 }

@@ -1,4 +1,11 @@
 #pragma once
+#include <memory>
+#include <string>
+
+namespace engine {
+class Scene;
+}
+
 // The game's start: called once the engine is up.
 class AppDelegate {
 public:
@@ -8,6 +15,9 @@ public:
     static constexpr const char* kDefaultFont = "font/po.ttf";
 
     // The view, the frame interval, the design resolution and its fit, then the splash (or,
-    // skipping it, the main menu).
-    static bool applicationDidFinishLaunching(bool skipSplash = false);
+    // skipping it, the main menu). `firstScreen` names a registered screen that opens where
+    // the main menu would ("" for the main menu), so a screen no other leads to can be reached.
+    static bool applicationDidFinishLaunching(bool skipSplash = false, const std::string& firstScreen = "");
+    // The screen the splash hands over to: the main menu or the one named at launch.
+    static std::shared_ptr<engine::Scene> createFirstScreen();
 };

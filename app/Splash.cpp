@@ -1,5 +1,6 @@
 #include "app/Splash.h"
 
+#include "app/AppDelegate.h"
 #include "app/MyHelper.h"
 #include "app/Screen.h"
 #include "app/ScreenRegistry.h"
@@ -11,7 +12,6 @@
 #include "engine/audio/Audio.h"
 #include "engine/render/ColorLayer.h"
 #include "engine/scene/Director.h"
-#include "hub/MainMenu.h"
 
 using namespace engine;
 
@@ -51,7 +51,7 @@ bool Splash::init() {
     return true;
 }
 
-void Splash::nextCallback() { Director::instance().replaceScene(MainMenu::createScene()); }
+void Splash::nextCallback() { Director::instance().replaceScene(AppDelegate::createFirstScreen()); }
 
 void Splash::playNext() { Audio::instance().playEffect("sound/nurvelo.mp3"); }
 

@@ -16,7 +16,8 @@ struct HttpClient::Request {
     std::string url, body;
     HttpResponse response;
     Handler handler;
-    long timeoutMs = 15000;
+    long timeoutMs = 30000;
+    long connectTimeoutMs = 10000;
     CURL* easy = nullptr;
     curl_slist* headers = nullptr;
     char error[CURL_ERROR_SIZE] = {};
@@ -93,6 +94,20 @@ void HttpClient::setTimeout(double seconds) {
     timeout_ = seconds;
 }
 
+void HttpClient::setConnectTimeout(double seconds) {
+    std::lock_guard lock(mutex_);
+    if (!(seconds > 0)) {
+        logWarning("http: connect timeout %f is not positive; keeping %f s", seconds, connectTimeout_);
+        return;
+    }
+    connectTimeout_ = seconds;
+}
+
+double HttpClient::connectTimeout() const {
+    std::lock_guard lock(mutex_);
+    return connectTimeout_;
+}
+
 double HttpClient::timeout() const {
     std::lock_guard lock(mutex_);
     return timeout_;
@@ -127,6 +142,7 @@ void HttpClient::post(const std::string& url, const std::string& body, const std
     {
         std::lock_guard lock(mutex_);
         request->timeoutMs = static_cast<long>(std::lround(timeout_ * 1000.0));
+        request->connectTimeoutMs = static_cast<long>(std::lround(std::min(connectTimeout_, timeout_) * 1000.0));
         queued_.push_back(std::move(request));
         ++pending_;
         if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
@@ -157,6 +173,12 @@ void HttpClient::start(std::unique_ptr<Request> r) {
     curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r->body.size()));
     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, r->headers);
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, r->timeoutMs);
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, r->connectTimeoutMs);
+    // A redirect is an answer like any other: never followed, so a post cannot be sent on to
+    // another host or scheme; and curl speaks nothing but HTTP and HTTPS here.
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, collectBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &r->response.body);

@@ -5,7 +5,9 @@
 //
 // The request carries the body as given with the content type
 // application/x-www-form-urlencoded and no other header of ours (curl adds the Host and
-// Content-Length lines HTTP needs). TLS certificates and host names are verified.
+// Content-Length lines HTTP needs). TLS certificates and host names are verified. Redirects
+// are delivered as responses, never followed. A request gives up after its connect time limit
+// (10 s) or its whole-request limit (30 s), so no answer is awaited for ever.
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -42,6 +44,9 @@ public:
     // Whole-request time limit (connecting included) for requests started afterwards.
     void setTimeout(double seconds);
     double timeout() const;
+    // Time limit for connecting (capped by the whole-request limit).
+    void setConnectTimeout(double seconds);
+    double connectTimeout() const;
 
     // Requests sent and not yet answered (their handlers may still be queued afterwards).
     size_t pendingRequests() const;
@@ -61,7 +66,8 @@ private:
     mutable std::mutex mutex_;
     std::vector<std::unique_ptr<Request>> queued_;  // waiting for the network thread
     size_t pending_ = 0;
-    double timeout_ = 15.0;
+    double timeout_ = 30.0;
+    double connectTimeout_ = 10.0;
     bool stopping_ = false;
     void* multi_ = nullptr;  // CURLM*, used by the network thread (and wakeup from any)
     std::vector<std::unique_ptr<Request>> running_;  // network thread only

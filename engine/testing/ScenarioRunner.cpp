@@ -3,15 +3,18 @@
 #include <sys/resource.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "engine/audio/Audio.h"
 #include "engine/base/Log.h"
+#include "engine/platform/HttpClient.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/render/Label.h"
 #include "engine/render/Renderer.h"
@@ -217,6 +220,17 @@ std::string ScenarioRunner::execute(const ScenarioCommand& c, bool& quit) {
         if (!toInt(a[0], w) || !toInt(a[1], h) || !harness_.resize(static_cast<int>(w), static_cast<int>(h))) {
             return "resize needs a width and height of at least 64 pixels";
         }
+        return "";
+    }
+    if (verb == "wait-network") {
+        // The peer is real, so this waits in real time; frames go on meanwhile, as they would.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (HttpClient::instance().pendingRequests() > 0) {
+            if (std::chrono::steady_clock::now() > until) return "HTTP requests still unanswered after 60 s";
+            harness_.frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        harness_.frame();  // the handlers of the last answers
         return "";
     }
     if (verb == "print-stats") {

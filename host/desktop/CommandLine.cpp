@@ -58,6 +58,8 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
             if (!value(o.assetDir)) break;
         } else if (a == "--script") {
             if (!value(o.script)) break;
+        } else if (a == "--start-scene") {
+            if (!value(o.startScene)) break;
         } else if (a == "--skip-splash") {
             o.skipSplash = true;
         } else if (a == "--monkey") {
@@ -87,7 +89,8 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
 
 const char* commandLineHelp() {
     return "usage: nurvelo [--headless] [--size WxH] [--data-dir DIR] [--assets DIR] [--seed N]\n"
-           "               [--script FILE] [--skip-splash] [--monkey N [--monkey-out FILE]]\n"
+           "               [--script FILE] [--skip-splash] [--start-scene NAME]\n"
+           "               [--monkey N [--monkey-out FILE]]\n"
            "               [--log] [--mute] [--help]\n"
            "  --headless      no window: offscreen drawing, silent audio, virtual clock\n"
            "  --size WxH      frame size in pixels (default 768x1280 headless)\n"
@@ -97,6 +100,8 @@ const char* commandLineHelp() {
            "  --seed N        seed of the random generator\n"
            "  --script FILE   run a scenario; exit 0 when every expectation held, 1 otherwise\n"
            "  --skip-splash   start on the main menu\n"
+           "  --start-scene NAME  open the screen of class NAME (KirimSoal, say) where the main\n"
+           "                  menu would open\n"
            "  --monkey N      headless: send N random events (taps, drags, keys, typing, resizes,\n"
            "                  background) and fail on a crash, hang, error or stuck screen\n"
            "  --monkey-out F  where the monkey writes the events as a replay scenario\n"

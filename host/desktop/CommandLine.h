@@ -1,8 +1,8 @@
 #pragma once
 // The desktop program's command line:
 //   nurvelo [--headless] [--size WxH] [--data-dir DIR] [--assets DIR] [--seed N]
-//           [--script FILE] [--skip-splash] [--monkey N [--monkey-out FILE]] [--log] [--mute]
-//           [--help]
+//           [--script FILE] [--skip-splash] [--start-scene NAME] [--monkey N [--monkey-out FILE]]
+//           [--log] [--mute] [--help]
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -16,6 +16,7 @@ struct CommandLine {
     std::optional<uint32_t> seed;
     std::string script;
     bool skipSplash = false;  // start on the main menu
+    std::string startScene;   // the screen to open instead of the main menu ("" = the main menu)
     long monkeyEvents = 0;    // > 0: a random exerciser sends this many events
     std::string monkeyOut;    // where it writes the replay scenario ("" = its default)
     bool log = false;

@@ -6,7 +6,7 @@
 #include "app/HostBridge.h"
 #include "host/desktop/DesktopHost.h"
 
-void bootGame(bool skipSplash) {
+void bootGame(bool skipSplash, const std::string& startScene) {
     HostBridge::install(std::make_shared<DesktopHost>());
-    AppDelegate::applicationDidFinishLaunching(skipSplash);
+    AppDelegate::applicationDidFinishLaunching(skipSplash, startScene);
 }

@@ -34,7 +34,7 @@ engine::RuntimeOptions runtimeOptions(const CommandLine& o) {
 }
 
 int runScript(const CommandLine& o) {
-    engine::testing::Harness harness(runtimeOptions(o), [&o] { bootGame(o.skipSplash); });
+    engine::testing::Harness harness(runtimeOptions(o), [&o] { bootGame(o.skipSplash, o.startScene); });
     engine::testing::ScenarioRunner runner(harness);
     runner.setHostCallbackHandler(fireHostCallback);
     const engine::testing::ScenarioOutcome outcome = runner.runFile(o.script);
@@ -59,6 +59,7 @@ std::string replayCommand(const std::string& program, const CommandLine& o, uint
     if (o.width > 0) command += " --size " + std::to_string(o.width) + "x" + std::to_string(o.height);
     if (!o.assetDir.empty()) command += " --assets " + shellWord(o.assetDir);
     if (o.skipSplash) command += " --skip-splash";
+    if (!o.startScene.empty()) command += " --start-scene " + shellWord(o.startScene);
     if (o.mute) command += " --mute";
     return command + " --script " + shellWord(replay);
 }
@@ -82,15 +83,17 @@ int runMonkey(const std::string& program, const CommandLine& o) {
     options.headless = true;
     options.seed = m.seed;
     const bool skipSplash = o.skipSplash;
-    return engine::testing::runMonkey(m, [options, skipSplash] {
-        return std::make_unique<engine::testing::Harness>(options, [skipSplash] { bootGame(skipSplash); });
+    const std::string startScene = o.startScene;
+    return engine::testing::runMonkey(m, [options, skipSplash, startScene] {
+        return std::make_unique<engine::testing::Harness>(options,
+                                                          [skipSplash, startScene] { bootGame(skipSplash, startScene); });
     });
 }
 
 int play(const CommandLine& o) {
     if (o.headless) {
         // Headless without a scenario: a fresh device, run until the game ends itself.
-        engine::testing::Harness harness(runtimeOptions(o), [&o] { bootGame(o.skipSplash); });
+        engine::testing::Harness harness(runtimeOptions(o), [&o] { bootGame(o.skipSplash, o.startScene); });
         if (!harness.boot()) return 1;
         engine::Director::instance().mainLoop();
         return 0;
@@ -99,7 +102,7 @@ int play(const CommandLine& o) {
         std::fprintf(stderr, "nurvelo: the window could not be opened (see --log)\n");
         return 1;
     }
-    bootGame(o.skipSplash);
+    bootGame(o.skipSplash, o.startScene);
     engine::Director::instance().mainLoop();
     engine::Runtime::stop();
     return 0;
@@ -117,6 +120,12 @@ int main(int argc, char** argv) {
     if (o.help) {
         std::fputs(commandLineHelp(), stdout);
         return 0;
+    }
+    if (!o.startScene.empty() && !screen::findScreen(o.startScene)) {
+        std::fprintf(stderr, "nurvelo: --start-scene: no screen is called \"%s\"; the screens are:\n",
+                     o.startScene.c_str());
+        for (const auto& entry : screen::registeredScreens()) std::fprintf(stderr, "  %s\n", entry.name.c_str());
+        return 2;
     }
     if (o.monkeyEvents > 0) {
         if (!o.script.empty()) {

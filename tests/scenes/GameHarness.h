@@ -2,6 +2,7 @@
 // Scene tests boot the real game headless on a fresh device, with the desktop host recording
 // what the game asks of it.
 #include <memory>
+#include <string>
 
 #include "app/AppDelegate.h"
 #include "app/HostBridge.h"
@@ -19,10 +20,12 @@ inline engine::RuntimeOptions headlessOptions(int width = 768, int height = 1280
 }
 
 struct GameHarness {
-    explicit GameHarness(engine::RuntimeOptions options = headlessOptions()) : harness(std::move(options), [this] {
-        HostBridge::install(host);
-        AppDelegate::applicationDidFinishLaunching();
-    }) {
+    // `firstScreen`: the registered screen that opens instead of the main menu ("" for it).
+    explicit GameHarness(engine::RuntimeOptions options = headlessOptions(), std::string firstScreen = "")
+        : harness(std::move(options), [this, firstScreen] {
+              HostBridge::install(host);
+              AppDelegate::applicationDidFinishLaunching(!firstScreen.empty(), firstScreen);
+          }) {
         // Process-wide values start as in a new process.
         MyHelper::data_score.clear();
         MyHelper::prevScene = 0;

@@ -22,7 +22,7 @@ using engine::HttpResponse;
 class HttpClientTest : public EffectsFixture {
 protected:
     void TearDown() override {
-        HttpClient::instance().setTimeout(15);
+        HttpClient::instance().setTimeout(30);
         EffectsFixture::TearDown();
     }
 
@@ -84,6 +84,21 @@ TEST_F(HttpClientTest, EveryStatusIsAResponseWithItsBody) {
         EXPECT_EQ(response->status, c.status);
         EXPECT_EQ(response->body, c.body);
     }
+}
+
+TEST_F(HttpClientTest, ARedirectIsTheAnswerAndIsNotFollowed) {
+    LoopbackServer server, elsewhere;
+    const std::string targets[] = {elsewhere.url("/lain"), "ftp://127.0.0.1/lain", "file:///etc/passwd"};
+    for (const std::string& target : targets) {
+        server.answerWith(302, "pindah", "Location: " + target + "\r\n");
+        auto response = send(server.url("/kirim"), "a=1", "redirect");
+        ASSERT_TRUE(response.has_value()) << target;
+        EXPECT_TRUE(response->succeeded) << target;
+        EXPECT_EQ(response->status, 302) << target;
+        EXPECT_EQ(response->body, "pindah") << target;
+    }
+    EXPECT_EQ(server.requests().size(), std::size(targets));
+    EXPECT_TRUE(elsewhere.requests().empty());
 }
 
 TEST_F(HttpClientTest, TwoQuickPostsSendTwoIdenticalRequests) {

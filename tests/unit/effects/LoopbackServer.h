@@ -64,10 +64,12 @@ public:
     std::string url(const std::string& path) const {
         return "http://127.0.0.1:" + std::to_string(port_) + path;
     }
-    void answerWith(int status, std::string body) {
+    // `extraHeaders`: whole header lines, each ending in "\r\n".
+    void answerWith(int status, std::string body, std::string extraHeaders = "") {
         std::lock_guard lock(mutex_);
         status_ = status;
         body_ = std::move(body);
+        extraHeaders_ = std::move(extraHeaders);
     }
     std::vector<ReceivedRequest> requests() const {
         std::lock_guard lock(mutex_);
@@ -150,12 +152,13 @@ private:
             return;
         }
         int status;
-        std::string body;
+        std::string body, extra;
         {
             std::lock_guard lock(mutex_);
             requests_.push_back(request);
             status = status_;
             body = body_;
+            extra = extraHeaders_;
         }
         if (mode_ == Mode::Silent) {
             held_.push_back(fd);  // never answered; closed when the server goes
@@ -163,7 +166,7 @@ private:
         }
         const std::string reply = "HTTP/1.1 " + std::to_string(status) +
                                   " Whatever\r\nContent-Length: " + std::to_string(body.size()) +
-                                  "\r\nConnection: close\r\n\r\n" + body;
+                                  "\r\nConnection: close\r\n" + extra + "\r\n" + body;
         ::send(fd, reply.data(), reply.size(), MSG_NOSIGNAL);
         ::close(fd);
     }
@@ -175,6 +178,7 @@ private:
     mutable std::mutex mutex_;
     int status_;
     std::string body_;
+    std::string extraHeaders_;
     std::vector<ReceivedRequest> requests_;
     std::vector<int> held_;  // server thread only, until it has joined
     std::thread thread_;

@@ -1,0 +1,200 @@
+#include "submit/KirimSoal.h"
+
+#include <cstdlib>
+
+#include "app/MyHelper.h"
+#include "app/ScreenRegistry.h"
+#include "engine/actions/CompositeActions.h"
+#include "engine/actions/IntervalActions.h"
+#include "engine/base/Log.h"
+#include "engine/platform/HttpClient.h"
+#include "engine/render/Label.h"
+#include "engine/render/Scale9Sprite.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/Director.h"
+#include "engine/ui/Button.h"
+#include "hub/MainMenu.h"
+
+using namespace engine;
+
+namespace {
+
+struct Field {
+    const char* label;  // shown above the field; null for the second wrong answer
+    const char* key;    // form key with its separator
+    const char* name;   // in the log
+    Size frame, box;
+    float frameDown;  // the frame's centre below the top of the screen
+};
+constexpr Size kLineFrame{420, 55}, kLineBox{360, 35};
+constexpr Size kQuestionFrame{420, 150}, kQuestionBox{360, 130};
+constexpr Size kAnswerFrame{420, 90}, kAnswerBox{360, 70};
+const Field kFieldRows[KirimSoal::kFields] = {
+    {"Username FB / Twitter", "username=", "username", kLineFrame, kLineBox, 210},
+    {"Mata Pelajaran", "&mapel=", "mapel", kLineFrame, kLineBox, 310},
+    {"Kelas", "&kelas=", "kelas", kLineFrame, kLineBox, 420},
+    {"Pertanyaan", "&pertanyaan=", "pertanyaan", kQuestionFrame, kQuestionBox, 575},
+    {"Jawaban Benar", "&jwb_benar=", "jwb_benar", kAnswerFrame, kAnswerBox, 740},
+    {"Jawaban Lainnya", "&jwb1=", "jwb1", kAnswerFrame, kAnswerBox, 880},
+    {nullptr, "&jwb2=", "jwb2", kAnswerFrame, kAnswerBox, 985},
+};
+// The labels' centres below the top, in field order (the last field shares the one before).
+constexpr float kLabelDown[] = {160, 260, 370, 480, 675, 812};
+
+constexpr float kLabelSize = 36, kBoxFontSize = 30;
+constexpr float kLabelFade = 0.5f, kFrameFade = 0.65f;
+constexpr float kSendY = 165, kSendTitleSize = 48;
+const Color4 kSendOutline{9, 91, 97, 255};
+// Leaving: the header waits, then rises to just above the screen while the rest fades.
+constexpr float kHeaderWait = 0.5f, kHeaderRise = 0.25f, kHeaderGoneAbove = 109, kFadeOut = 0.5f;
+constexpr const char* kTag = "Get test";
+
+}  // namespace
+
+std::shared_ptr<Scene> KirimSoal::createScene() {
+    return screen::createScene<KirimSoal>();
+}
+
+namespace {
+const screen::Registration kScreen{"KirimSoal", KirimSoal::createScene, /*reachable=*/false};
+}
+
+bool KirimSoal::init() {
+    start("KirimSoal", "", [this] { homeClick(); });
+    header_ = screen::addHeader(*this, "Kirim Soal", [this] { homeClick(); });
+    screen::enterHeader(header_, true);
+    buildLabels();
+    buildFields();
+    buildSendButton();
+    screen::playBackgroundMusic();
+    return true;
+}
+
+void KirimSoal::buildLabels() {
+    const Size visible = Director::instance().getVisibleSize();
+    size_t row = 0;
+    for (const Field& f : kFieldRows) {
+        if (!f.label) continue;
+        auto label = Label::createWithTTF(f.label, screen::kFont, kLabelSize);
+        label->setPosition(visible.width / 2, visible.height - kLabelDown[row++]);
+        label->setOpacity(0);
+        label->runAction(FadeIn::create(kLabelFade));
+        fading_.push_back(label.get());
+        addChild(label, screen::layer::kContent);
+    }
+}
+
+void KirimSoal::buildFields() {
+    const Size visible = Director::instance().getVisibleSize();
+    for (int i = 0; i < kFields; ++i) {
+        const Field& f = kFieldRows[i];
+        const Vec2 centre{visible.width / 2, visible.height - f.frameDown};
+        const bool oneLine = f.box.height == kLineBox.height;
+        auto box = EditBox::create(f.box, "kirimsoal/putih.png");
+        box->setTag(i + 1);
+        box->setName("field" + std::to_string(i + 1));
+        box->setFontName(screen::kFont);
+        box->setFontSize(kBoxFontSize);
+        box->setFontColor(Color3(0, 0, 0));
+        box->setInputFlag(EditBox::InputFlag::Sensitive);
+        // The taller boxes take line breaks; in a one-line box return ends the editing.
+        box->setInputMode(oneLine ? EditBox::InputMode::SingleLine : EditBox::InputMode::Any);
+        box->setReturnType(oneLine ? EditBox::KeyboardReturnType::Done
+                                   : EditBox::KeyboardReturnType::Default);
+        box->setDelegate(this);
+        boxes_[i] = box.get();
+
+        // The frame's fade reaches the box through its opacity, so both appear together.
+        std::shared_ptr<Node> frame = Scale9Sprite::create("kirimsoal/teksbox.png");
+        if (frame) {
+            frame->setContentSize(f.frame);
+        } else {
+            frame = Node::create();
+            frame->setContentSize(f.frame);
+            frame->setAnchorPoint({0.5f, 0.5f});
+        }
+        frame->setCascadeOpacityEnabled(true);
+        frame->setPosition(centre);
+        frame->setOpacity(0);
+        frame->runAction(FadeIn::create(kFrameFade));
+        box->setPosition(f.frame.width / 2, f.frame.height / 2);
+        frame->addChild(box);
+        fading_.push_back(frame.get());
+        addChild(frame, screen::layer::kContent);
+    }
+}
+
+void KirimSoal::buildSendButton() {
+    const Size visible = Director::instance().getVisibleSize();
+    auto send = screen::titledButton("mainmenu/button.png", "mainmenu/button2.png", "Kirim",
+                                     kSendTitleSize, kSendOutline, 6, [this] { kirimClick(); });
+    if (!send) return;
+    send->setPosition(visible.width / 2, kSendY);
+    send->setCascadeOpacityEnabled(true);
+    send->setOpacity(0);
+    send->runAction(FadeIn::create(kFrameFade));
+    fading_.push_back(send.get());
+    addChild(send, screen::layer::kContent);
+}
+
+void KirimSoal::copyField(EditBox& box) {
+    const int tag = box.getTag();
+    log("tag: %i", tag);
+    log("hasil: %s", box.getText().c_str());
+    if (tag >= 1 && tag <= kFields) fields_[tag - 1] = box.getText();
+}
+
+void KirimSoal::editBoxTextChanged(EditBox* box, const std::string&) {
+    copyField(*box);
+}
+
+void KirimSoal::editBoxReturn(EditBox* box) {
+    copyField(*box);
+}
+
+std::string KirimSoal::formBody(const std::array<std::string, kFields>& values) {
+    std::string body;
+    for (int i = 0; i < kFields; ++i) body += kFieldRows[i].key + HttpClient::formEncode(values[i]);
+    return body;
+}
+
+std::string KirimSoal::endpoint() {
+    std::string base = NURVELO_SUBMIT_URL;
+    if (const char* given = std::getenv("NURVELO_SUBMIT_URL"); given && *given) base = given;
+    while (!base.empty() && base.back() == '/') base.pop_back();
+    return base + kPath;
+}
+
+void KirimSoal::kirimClick() {
+    screen::playTouchSound();
+    // What the boxes show now is what is sent, whatever the notifications copied before.
+    for (int i = 0; i < kFields; ++i)
+        if (boxes_[i]) fields_[i] = boxes_[i]->getText();
+    const std::string body = formBody(fields_);
+    log("data: %s", body.c_str());
+    for (int i = 0; i < kFields; ++i) log("%s: %s", kFieldRows[i].name, fields_[i].c_str());
+
+    // The handler holds nothing of this screen: an answer that comes after the player left
+    // has nothing to touch. Failures without a response are logged by the client.
+    HttpClient::instance().post(endpoint(), body, kTag, [](const HttpResponse& response) {
+        if (response.succeeded && response.status != 200)
+            log("kirim: the server answered %ld; the question was not taken", response.status);
+    });
+}
+
+void KirimSoal::homeClick() {
+    if (header_.strip && header_.strip->getNumberOfRunningActions() > 0) {
+        screen::playTouchSound();
+        return;
+    }
+    if (!exit_.leave(*this, kHeaderWait + kHeaderRise, screen::marker::kKirimSoal,
+                     [] { return MainMenu::createScene(); }))
+        return;
+    const Size visible = Director::instance().getVisibleSize();
+    if (header_.strip)
+        header_.strip->runAction(
+            Sequence::create(DelayTime::create(kHeaderWait),
+                             MoveTo::create(kHeaderRise, {0, visible.height + kHeaderGoneAbove})));
+    if (header_.title) header_.title->runAction(FadeOut::create(kFadeOut));
+    for (Node* node : fading_) node->runAction(FadeOut::create(kFadeOut));
+}
