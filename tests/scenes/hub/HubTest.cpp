@@ -15,6 +15,7 @@
 #include "engine/render/Label.h"
 #include "engine/render/Scale9Sprite.h"
 #include "engine/scene/Director.h"
+#include "engine/ui/EditBox.h"
 #include "engine/ui/MenuItemImage.h"
 #include "hub/Setting.h"
 #include "tests/support/TempDir.h"
@@ -120,17 +121,43 @@ TEST(MainMenu, RenamingShowsTheShortNameAndSurvivesARestart) {
         rename(h, "Muhammad Rizky Pratama");
         EXPECT_TRUE(h.hasText("Muhammad R."));
         EXPECT_EQ(h.store().rawText("username").value_or("?"), "Muhammad Rizky Pratama");
-        // Opening the panel again offers the short form, and OK stores that.
-        h.tap(h.screenCentreOf(*h.findNode("mainmenu/edit_nama.png")));
-        h.wait(0.6);
-        EXPECT_TRUE(h.hasText("Muhammad R."));
-        h.key("back");  // the back key confirms the box as it stands
-        h.wait(0.7);
-        EXPECT_EQ(h.store().rawText("username").value_or("?"), "Muhammad R.");
     }
     GameHarness again(device.options());
     toMainMenu(again.harness);
     EXPECT_TRUE(again.harness.hasText("Muhammad R."));
+}
+
+TEST(MainMenu, ReopeningTheNamePanelAndConfirmingKeepsALongNameWhole) {
+    const std::string names[] = {
+        "Muhammad Abdurrahman",
+        "Siti Nurhaliza Putri",
+        "\xD8\xB9\xD8\xA8\xD8\xAF\xD8\xA7\xD9\x84\xD8\xB1\xD8\xAD\xD9\x85\xD9\x86 \xD8\xA8\xD9\x86",  // Arabic
+        "\xE3\x82\xA2\xE3\x83\x9F\xE3\x83\xBC\xE3\x83\xAB \xE3\x83\x8F\xE3\x82\xB5\xE3\x83\xB3",  // kana
+        "\xD0\x90\xD0\xB9\xD1\x88\xD0\xB0 \xD0\xA0\xD0\xB0\xD1\x85\xD0\xBC\xD0\xB0\xD0\xBD",          // Cyrillic
+    };
+    for (const std::string& name : names) {
+        ASSERT_GT(name.size(), 12u);
+        for (const char* confirm : {"OK", "back"}) {
+            SCOPED_TRACE(name + " / " + confirm);
+            GameHarness game;
+            auto& h = game.harness;
+            toMainMenu(h);
+            rename(h, name);
+            h.tap(h.screenCentreOf(*h.findNode("mainmenu/edit_nama.png")));
+            h.wait(0.6);
+            const auto* input = dynamic_cast<engine::EditBox*>(h.findNode("nama-input"));
+            ASSERT_TRUE(input);
+            EXPECT_EQ(input->getText(), name);
+            if (std::string(confirm) == "OK") {
+                h.tap(h.screenCentreOf(*h.tapTargetFor(h.findLabel("OK"))));
+            } else {
+                h.key("back");
+            }
+            h.wait(0.7);
+            EXPECT_EQ(h.store().rawText("username").value_or("?"), name);
+            EXPECT_TRUE(h.hasText(MyHelper::ToNamaPendek(name)));
+        }
+    }
 }
 
 TEST(MainMenu, AnEmptyNameStaysEmptyAcrossARestartAndAnyScriptIsKeptWhole) {
