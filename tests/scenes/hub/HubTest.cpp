@@ -576,6 +576,45 @@ TEST(MainMenu, OneDialogAtATimeAndEachPressActsOnce) {
     }
 }
 
+TEST(MainMenu, NothingUnderAnOpenPanelTakesATouch) {
+    const char* edit = "mainmenu/edit_nama.png";
+    struct Case {
+        const char* name;
+        const char* opener;  // "back" opens the exit panel, the edit picture the name panel
+        const char* under;   // what is tapped under the open panel
+    };
+    const Case cases[] = {
+        {"edit under the exit panel", "back", edit},
+        {"Mulai under the exit panel", "back", "mainmenu/btn_mulai.png"},
+        {"Setting under the exit panel", "back", "mainmenu/b_setting.png"},
+        {"Setting under the name panel", edit, "mainmenu/b_setting.png"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameHarness game;
+        auto& h = game.harness;
+        toMainMenu(h);
+        engine::Node* exitPanel = h.findNode("mainmenu/panel_exit.png");
+        engine::Node* namePanel = h.findNode("nama-input")->getParent();
+        engine::Node* open = std::string(c.opener) == "back" ? exitPanel : namePanel;
+        engine::Node* other = open == exitPanel ? namePanel : exitPanel;
+        press(h, {{0, c.opener}, {0.6, c.under}}, 0.7);
+        // Whatever the tap opened is confirmed at once, as a player would.
+        if (engine::Label* ok = h.findLabel("OK"); ok && other == namePanel && namePanel->getScale() > 0) {
+            h.tap(h.screenCentreOf(*h.tapTargetFor(ok)));
+        }
+        h.wait(1.5);
+        EXPECT_EQ(h.sceneClass(), "MainMenu");
+        EXPECT_FLOAT_EQ(open->getScale(), 1);
+        EXPECT_FLOAT_EQ(other->getScale(), 0);
+        h.key("back");  // closes the open panel, and only it
+        h.wait(1.2);
+        EXPECT_FLOAT_EQ(exitPanel->getScale(), 0);
+        EXPECT_FLOAT_EQ(namePanel->getScale(), 0);
+        EXPECT_FALSE(h.hasEnded());
+    }
+}
+
 TEST(Setting, TheConfirmationOpensOnceAndClosesOncePerOpening) {
     const char* reset = "setting/b_reset.png";
     struct Case {
