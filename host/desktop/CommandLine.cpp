@@ -2,6 +2,8 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -58,6 +60,10 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
             if (!value(o.assetDir)) break;
         } else if (a == "--script") {
             if (!value(o.script)) break;
+            // An empty name would start the game unscripted, and a folder reads as an empty scenario.
+            std::error_code ec;
+            if (o.script.empty()) { r.error = "--script takes a scenario file, got an empty name"; break; }
+            if (std::filesystem::is_directory(o.script, ec)) { r.error = "--script takes a scenario file, got the folder " + o.script; break; }
         } else if (a == "--skip-splash") {
             o.skipSplash = true;
         } else if (a == "--monkey") {
