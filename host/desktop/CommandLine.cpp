@@ -58,6 +58,8 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
             if (!value(o.dataDir)) break;
         } else if (a == "--assets") {
             if (!value(o.assetDir)) break;
+            std::error_code ec;
+            if (!std::filesystem::is_directory(o.assetDir, ec)) { r.error = "--assets takes a folder, got " + o.assetDir; break; }
         } else if (a == "--script") {
             if (!value(o.script)) break;
             // An empty name would start the game unscripted, and a folder reads as an empty scenario.

@@ -292,6 +292,12 @@ TEST_F(ProgramTest, CommandLineErrorsAndHelp) {
         EXPECT_EQ(run.status, 2) << script << ": " << run.output;
         EXPECT_NE(run.output.find("--script takes a scenario file"), std::string::npos) << script << ": " << run.output;
     }
+    const std::string notAFolder = writeScenario("plain.txt", "wait 1\n");
+    for (const std::string& assets : {(dir_ / "absent").string(), notAFolder}) {
+        const ProgramRun run = program("--headless --assets " + assets + " --script " + notAFolder);
+        EXPECT_EQ(run.status, 2) << assets << ": " << run.output;
+        EXPECT_NE(run.output.find("--assets takes a folder, got " + assets), std::string::npos) << run.output;
+    }
     const ProgramRun missing = program("--headless --script " + (dir_ / "absent.txt").string());
     EXPECT_EQ(missing.status, 1);
     EXPECT_NE(missing.output.find("cannot read the scenario"), std::string::npos) << missing.output;
