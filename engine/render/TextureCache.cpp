@@ -34,10 +34,11 @@ TexturePtr TextureCache::addImage(const std::string& name) {
     // fullPathFor reports a missing file itself.
     std::string path = FileUtils::instance().fullPathFor(name);
     if (!path.empty()) {
-        if (SDL_Surface* surface = Texture::decodeFile(path)) {
+        SDL_ClearError();  // a picture refused for its size sets none and is logged already
+        if (SDL_Surface* surface = Texture::decodeFile(path, renderer_)) {
             texture = Texture::createFromSurface(renderer_, surface, name, path);
             SDL_FreeSurface(surface);
-        } else {
+        } else if (*IMG_GetError()) {
             logWarning("cannot read picture %s: %s", name.c_str(), IMG_GetError());
         }
     }

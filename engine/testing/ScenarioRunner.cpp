@@ -228,7 +228,7 @@ std::string ScenarioRunner::execute(const ScenarioCommand& c, bool& quit) {
         const auto fits = [](long v) { return v >= 64 && v <= kLargestFrame; };
         if (!toInt(a[0], w) || !toInt(a[1], h) || !fits(w) || !fits(h) ||
             !harness_.resize(static_cast<int>(w), static_cast<int>(h))) {
-            return "resize needs a width and height from 64 to 16384 pixels";
+            return "resize needs a width and height from 64 pixels to what the renderer can draw";
         }
         return "";
     }

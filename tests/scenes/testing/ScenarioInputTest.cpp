@@ -129,10 +129,13 @@ TEST_F(ScenarioInput, BadInputLinesFailNamingTheLine) {
         {"wait 1e308\n", "line 1: wait needs a number of seconds from 0 to 86400"},
         {"drag 0 0 10 10 1e300\n", "line 1: a drag lasts from 0 to 86400 seconds"},
         {"tap-node \"\"\n", "line 1: tap-node needs a node name"},
-        {"resize 4294967360 4294967360\n", "line 1: resize needs a width and height from 64 to 16384"},
-        {"resize 64 16385\n", "line 1: resize needs a width and height from 64 to 16384"},
-        {"wait 0.1\ntap-text \"a\0b\"\n"s, "line 2: a NUL byte (shown as \\0) is not allowed: tap-text \"a\\0b\""},
-        {"wait 0.1\n\xEF\xBB\xBFwait 0.1\n", "line 2: unknown command"},  // a mark only counts at the start
+        {"resize 4294967360 4294967360\n",
+         "line 1: resize needs a width and height from 64 pixels"},
+        {"resize 64 8193\n", "line 1: resize needs a width and height from 64 pixels"},
+        {"wait 0.1\ntap-text \"a\0b\"\n"s,
+         "line 2: a NUL byte (shown as \\0) is not allowed: tap-text \"a\\0b\""},
+        {"wait 0.1\n\xEF\xBB\xBFwait 0.1\n",
+         "line 2: unknown command"},  // a mark only counts at the start
     };
     EXPECT_TRUE(run("\xEF\xBB\xBFwait 0.1\n").ok);
     for (const auto& c : cases) {
