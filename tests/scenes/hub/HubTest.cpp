@@ -464,6 +464,26 @@ TEST(Setting, TheBackKeyIsIgnoredWhileTheHeaderSlidesIn) {
     EXPECT_EQ(h.sceneClass(), "MainMenu");
 }
 
+TEST(Setting, WithABrokenGameFontTheResetQuestionAndItsButtonsStillShowTheirTexts) {
+    Device device;
+    fs::create_directories(device.dir / "assets/font");
+    std::ofstream(device.dir / "assets/font/po.ttf") << "cut short";
+    device.assets = (device.dir / "assets").string() + "/";
+    GameHarness game(device.options());
+    auto& h = game.harness;
+    toSetting(h);
+    h.tap(h.screenCentreOf(*h.findNode("setting/b_reset.png")));
+    h.wait(0.6);
+    for (const char* text :
+         {"Reset Data?", "Apakah kamu yakin ingin menghapus data levelmu?", "Ya", "Tidak"}) {
+        SCOPED_TRACE(text);
+        engine::Label* label = h.findLabel(text);
+        ASSERT_TRUE(label);
+        EXPECT_GT(label->getContentSize().width, 0);
+    }
+    EXPECT_TRUE(engine::Log::contains("font font/po.ttf: its texts are drawn in"));
+}
+
 TEST(Laporan, FiguresPercentageAndBarOfEachSubject) {
     Device device;
     device.useBank({9, 4, 5});
