@@ -484,6 +484,48 @@ TEST(Setting, WithABrokenGameFontTheResetQuestionAndItsButtonsStillShowTheirText
     EXPECT_TRUE(engine::Log::contains("font font/po.ttf: its texts are drawn in"));
 }
 
+// Each of these pictures, unreadable, once left a screen without a way on or out by touch.
+TEST(Hub, ScreensStayUsableWithAnUnreadableButtonOrPanelPicture) {
+    struct Case {
+        const char* picture;
+        std::vector<const char*> taps;  // tap-node names, 2.5 s apart
+        const char* endsOn;
+    };
+    const Case cases[] = {
+        {"mainmenu/b_setting.png", {"mainmenu/b_setting.png"}, "Setting"},
+        {"stage/btn_home.png", {"mainmenu/b_setting.png", "stage/btn_home.png"}, "MainMenu"},
+        {"stage/btn_home.png",
+         {"mainmenu/b_setting.png", "setting/b_laporan.png", "stage/btn_home.png"},
+         "Setting"},
+        {"bermain/panel_hint.png",
+         {"mainmenu/b_setting.png", "setting/b_reset.png", "text:Tidak", "stage/btn_home.png"},
+         "MainMenu"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.picture) + " ending on " + c.endsOn);
+        Device device;
+        const fs::path broken = device.dir / "assets" / c.picture;
+        fs::create_directories(broken.parent_path());
+        std::ofstream(broken) << "not a picture";
+        device.assets = (device.dir / "assets").string() + "/";
+        GameHarness game(device.options());
+        auto& h = game.harness;
+        toMainMenu(h);
+        for (const std::string tap : c.taps) {
+            SCOPED_TRACE(tap);
+            engine::Node* target = h.findNode(tap);
+            if (tap.starts_with("text:")) {
+                engine::Label* label = h.findLabel(tap.substr(5));
+                target = label ? h.tapTargetFor(label) : nullptr;
+            }
+            ASSERT_TRUE(target);
+            h.tap(h.screenCentreOf(*target));
+            h.wait(2.5);
+        }
+        EXPECT_EQ(h.sceneClass(), c.endsOn);
+    }
+}
+
 TEST(Laporan, FiguresPercentageAndBarOfEachSubject) {
     Device device;
     device.useBank({9, 4, 5});
