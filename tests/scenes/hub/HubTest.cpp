@@ -526,6 +526,22 @@ TEST(Hub, ScreensStayUsableWithAnUnreadableButtonOrPanelPicture) {
     }
 }
 
+TEST(Setting, AResetTheStoreCannotKeepEndsWithAFailureToastNotTheSuccessOne) {
+    GameHarness game;
+    auto& h = game.harness;
+    toSetting(h);
+    h.store().setBool("done0_0", true);
+    // Full: the flags not stored yet (most of them) find no room.
+    h.store().limitPagesForTesting(1);
+    h.tap(h.screenCentreOf(*h.findNode("setting/b_reset.png")));
+    h.wait(0.6);
+    h.tap(h.screenCentreOf(*h.tapTargetFor(h.findLabel("Ya"))));
+    h.wait(1.5);
+    EXPECT_TRUE(h.hasText("Data Gagal Dihapus! Penyimpanan tidak bisa ditulis."));
+    EXPECT_FALSE(h.hasText("Data Berhasil Dihapus!"));
+    h.store().limitPagesForTesting(0);
+}
+
 TEST(Laporan, FiguresPercentageAndBarOfEachSubject) {
     Device device;
     device.useBank({9, 4, 5});
