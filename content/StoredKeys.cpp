@@ -77,21 +77,26 @@ void StoredKeys::setFlappy(int best) { store().setInt("flappy", best); }
 
 bool StoredKeys::resetSolved(std::vector<std::vector<int>>& table,
                              const std::function<void(const std::string&)>& progress) {
-    bool stored = true;
     size_t total = 0;
     for (const auto& row : table) total += row.size();
-    size_t handled = 0;
-    for (size_t i = 0; i < table.size(); ++i) {
-        for (size_t j = 0; j < table[i].size(); ++j) {
-            ++handled;
-            // Whole percents, rounded down.
-            const int percent = static_cast<int>(std::floor(static_cast<float>(handled) / static_cast<float>(total) * 100.0f));
-            if (progress) progress("Menghapus Data\n" + std::to_string(percent) + "%");
-            table[i][j] = 0;
-            stored = setDone(static_cast<int>(i), static_cast<int>(j), false) && stored;
+    // One transaction: a reset cut short (a kill, a full disk) leaves every flag as it was.
+    return store().inOneTransaction([&] {
+        bool stored = true;
+        size_t handled = 0;
+        for (size_t i = 0; i < table.size(); ++i) {
+            for (size_t j = 0; j < table[i].size(); ++j) {
+                ++handled;
+                // Whole percents, rounded down.
+                const int percent = static_cast<int>(
+                    std::floor(static_cast<float>(handled) / static_cast<float>(total) * 100.0f));
+                if (progress) progress("Menghapus Data\n" + std::to_string(percent) + "%");
+                table[i][j] = 0;
+                // After a failed write the rest may land outside the transaction: stop writing.
+                stored = stored && setDone(static_cast<int>(i), static_cast<int>(j), false);
+            }
         }
-    }
-    return stored;
+        return stored;
+    });
 }
 
 void StoredKeys::resetSubject(int subject, std::vector<std::vector<int>>& table) {
