@@ -49,7 +49,9 @@ void StoredKeys::setUdahKlikFb(bool taken) { store().setBool("udah_klik_fb", tak
 bool StoredKeys::udahKlikTwitter() { return store().getBool("udah_klik_twitter", false); }
 void StoredKeys::setUdahKlikTwitter(bool taken) { store().setBool("udah_klik_twitter", taken); }
 bool StoredKeys::done(int subject, int level) { return store().getBool(doneKey(subject, level), false); }
-void StoredKeys::setDone(int subject, int level, bool solved) { store().setBool(doneKey(subject, level), solved); }
+bool StoredKeys::setDone(int subject, int level, bool solved) {
+    return store().setBool(doneKey(subject, level), solved);
+}
 bool StoredKeys::opened(int subject, int level) { return store().getBool(openedKey(subject, level), false); }
 void StoredKeys::setOpened(int subject, int level, bool open) { store().setBool(openedKey(subject, level), open); }
 std::string StoredKeys::latestPlay(int subject) { return store().getText(latestPlayKey(subject), ""); }
@@ -73,21 +75,28 @@ void StoredKeys::setRiwayatTryout(const std::string& history) { store().setText(
 int StoredKeys::flappy() { return store().getInt("flappy", 0); }
 void StoredKeys::setFlappy(int best) { store().setInt("flappy", best); }
 
-void StoredKeys::resetSolved(std::vector<std::vector<int>>& table,
+bool StoredKeys::resetSolved(std::vector<std::vector<int>>& table,
                              const std::function<void(const std::string&)>& progress) {
     size_t total = 0;
     for (const auto& row : table) total += row.size();
-    size_t handled = 0;
-    for (size_t i = 0; i < table.size(); ++i) {
-        for (size_t j = 0; j < table[i].size(); ++j) {
-            ++handled;
-            // Whole percents, rounded down.
-            const int percent = static_cast<int>(std::floor(static_cast<float>(handled) / static_cast<float>(total) * 100.0f));
-            if (progress) progress("Menghapus Data\n" + std::to_string(percent) + "%");
-            table[i][j] = 0;
-            setDone(static_cast<int>(i), static_cast<int>(j), false);
+    // One transaction: a reset cut short (a kill, a full disk) leaves every flag as it was.
+    return store().inOneTransaction([&] {
+        bool stored = true;
+        size_t handled = 0;
+        for (size_t i = 0; i < table.size(); ++i) {
+            for (size_t j = 0; j < table[i].size(); ++j) {
+                ++handled;
+                // Whole percents, rounded down.
+                const int percent = static_cast<int>(
+                    std::floor(static_cast<float>(handled) / static_cast<float>(total) * 100.0f));
+                if (progress) progress("Menghapus Data\n" + std::to_string(percent) + "%");
+                table[i][j] = 0;
+                // After a failed write the rest may land outside the transaction: stop writing.
+                stored = stored && setDone(static_cast<int>(i), static_cast<int>(j), false);
+            }
         }
-    }
+        return stored;
+    });
 }
 
 void StoredKeys::resetSubject(int subject, std::vector<std::vector<int>>& table) {

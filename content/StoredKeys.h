@@ -26,7 +26,7 @@ public:
     static bool udahKlikTwitter();
     static void setUdahKlikTwitter(bool taken);
     static bool done(int subject, int level);
-    static void setDone(int subject, int level, bool solved);
+    static bool setDone(int subject, int level, bool solved);  // false when not stored
     static bool opened(int subject, int level);
     static void setOpened(int subject, int level, bool open);
     static std::string latestPlay(int subject);  // "%d-%m-%Y", "" when never
@@ -71,8 +71,9 @@ public:
     // --- rules over many keys ---
     // The settings' data reset: clears every solved flag (store and table) and nothing else.
     // `progress` hears "Menghapus Data\n<percent>%" after each level. Safe on a worker thread
-    // while the screen blocks input.
-    static void resetSolved(std::vector<std::vector<int>>& table,
+    // while the screen blocks input. False when a write failed (a full disk, say): the reset
+    // is then not done, whatever the table says.
+    static bool resetSolved(std::vector<std::vector<int>>& table,
                             const std::function<void(const std::string&)>& progress);
     // After declining to go on at game over: the subject's levels are locked and unsolved.
     static void resetSubject(int subject, std::vector<std::vector<int>>& table);

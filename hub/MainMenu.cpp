@@ -228,7 +228,8 @@ void MainMenu::settingClick() {
 
 void MainMenu::editName() {
     if (!namePanel_.open()) return;
-    if (nameInput_ && nameLabel_) nameInput_->setText(nameLabel_->getString());
+    // The label shows a shortened name; the box holds the stored one whole, so OK keeps it.
+    if (nameInput_) nameInput_->setText(StoredKeys::username());
 }
 
 void MainMenu::okClick() {

@@ -1,5 +1,7 @@
 #include "hub/Setting.h"
 
+#include <memory>
+
 #include "app/AdmobHelper.h"
 #include "app/MyHelper.h"
 #include "app/ScreenRegistry.h"
@@ -229,16 +231,23 @@ void Setting::yaClick() {
     screen::playTouchSound();
     if (resetting_ || exit_.hasBegun() || !confirm_.handOver(progress_)) return;
     resetting_ = true;
+    // Written by the worker before it returns, read by the completion step after.
+    auto stored = std::make_shared<bool>(false);
     screen::runInBackground(
-        *this, [](const screen::Report& report) { StoredKeys::resetSolved(MyHelper::data_score, report); },
+        *this,
+        [stored](const screen::Report& report) {
+            *stored = StoredKeys::resetSolved(MyHelper::data_score, report);
+        },
         [this](const std::string& text) {
             if (progressLabel_) progressLabel_->setString(text);
         },
-        [this](bool finished) { resetDone(finished); });
+        [this, stored](bool finished) { resetDone(finished && *stored); });
 }
 
-void Setting::resetDone(bool finished) {
+void Setting::resetDone(bool stored) {
     resetting_ = false;
-    if (finished) AdmobHelper::ShowToast("Data Berhasil Dihapus!");
+    // A reset the store did not keep is not reported as done: the levels come back solved.
+    AdmobHelper::ShowToast(stored ? "Data Berhasil Dihapus!"
+                                  : "Data Gagal Dihapus! Penyimpanan tidak bisa ditulis.");
     progress_.close();
 }

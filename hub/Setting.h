@@ -33,7 +33,7 @@ private:
     std::shared_ptr<engine::Node> buildProgress();
     void showMusicState(bool off);
     void shrinkButtons();
-    void resetDone(bool finished);
+    void resetDone(bool stored);
 
     screen::Header header_;
     engine::Node* title_ = nullptr;  // the title picture (or its stand-in)

@@ -32,6 +32,17 @@ std::string withSlash(std::string dir) {
     return dir;
 }
 
+// A search path is kept absolute: what it resolves to is a direct name that a second lookup
+// (a reader handed the found path) takes as it is instead of searching for it again.
+std::string searchDir(std::string dir) {
+    if (!dir.empty() && dir.front() != '/') {
+        std::error_code ec;
+        const std::filesystem::path absolute = std::filesystem::absolute(dir, ec);
+        if (!ec) dir = absolute.lexically_normal().string();
+    }
+    return withSlash(std::move(dir));
+}
+
 std::string withoutSlash(std::string dir) {
     while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
     return dir;
@@ -105,7 +116,7 @@ std::vector<std::string> FileUtils::defaultSearchPaths() {
 void FileUtils::setSearchPaths(std::vector<std::string> paths) {
     std::vector<std::string> clean;
     for (auto& p : paths)
-        if (!p.empty()) clean.push_back(withSlash(std::move(p)));
+        if (!p.empty()) clean.push_back(searchDir(std::move(p)));
     std::lock_guard lock(mutex_);
     searchPaths_ = std::move(clean);
 }
@@ -117,7 +128,7 @@ std::vector<std::string> FileUtils::searchPaths() const {
 
 void FileUtils::addSearchPath(const std::string& path, bool front) {
     if (path.empty()) return;
-    std::string p = withSlash(path);
+    std::string p = searchDir(path);
     std::lock_guard lock(mutex_);
     std::erase(searchPaths_, p);
     if (front)

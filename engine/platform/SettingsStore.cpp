@@ -401,6 +401,26 @@ std::optional<std::string> SettingsStore::rawText(const std::string& key) {
     return textOf(*s);
 }
 
+bool SettingsStore::inOneTransaction(const std::function<bool()>& body) {
+    {
+        std::lock_guard lock(mutex_);
+        ensureOpenLocked();
+        if (!db_ || sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            logWarning("settings store: cannot begin a transaction: %s",
+                       db_ ? sqlite3_errmsg(db_) : "not open");
+            return false;
+        }
+    }
+    const bool wrote = body();
+    std::lock_guard lock(mutex_);
+    if (wrote && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK)
+        return durable();
+    if (wrote) logWarning("settings store: cannot commit: %s", sqlite3_errmsg(db_));
+    // A failed write may have ended the transaction already; then there is nothing to undo.
+    if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    return false;
+}
+
 bool SettingsStore::has(const std::string& key) {
     std::lock_guard lock(mutex_);
     return readLocked(key).has_value();

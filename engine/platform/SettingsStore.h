@@ -19,6 +19,7 @@
 // rawText gives the stored value in the same text form as getText ("true"/"false" for a bool,
 // "-12" for an int, text as it was stored), or nullopt when absent.
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -52,6 +53,11 @@ public:
     bool setBool(const std::string& key, bool value);
     bool setInt(const std::string& key, int value);
     bool setText(const std::string& key, const std::string& value);
+
+    // Runs `body` (which writes through this store) as one transaction: kept whole when it
+    // returns true and the commit holds, rolled back otherwise, so a kill halfway leaves all
+    // or nothing. Returns whether it was kept. Not for two threads writing at once.
+    bool inOneTransaction(const std::function<bool()>& body);
 
     bool has(const std::string& key);
     bool remove(const std::string& key);

@@ -2,11 +2,28 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 #include "engine/base/Log.h"
 
 namespace engine {
+namespace {
+int refusedLargestSide = 0;
+}
+
+int largestTextureSide(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (!renderer || SDL_GetRendererInfo(renderer, &info) != 0) return kSoftwareLargestSide;
+    if (info.max_texture_width <= 0 || info.max_texture_height <= 0) return kSoftwareLargestSide;
+    return std::min(info.max_texture_width, info.max_texture_height);
+}
+
+int Window::lastRefusedLargestSide() {
+    return refusedLargestSide;
+}
 
 std::unique_ptr<Window> Window::create(const WindowConfig& config) {
+    refusedLargestSide = 0;
     std::unique_ptr<Window> w(new Window());
     w->headless_ = config.headless;
     const int width = config.width > 0 ? config.width : 768;
@@ -44,6 +61,12 @@ std::unique_ptr<Window> Window::create(const WindowConfig& config) {
     }
     if (!w->renderer_) {
         log("window: cannot create a renderer: %s", SDL_GetError());
+        return nullptr;
+    }
+    if (const int largest = largestTextureSide(w->renderer_); width > largest || height > largest) {
+        log("window: a %dx%d frame is larger than the renderer can draw (%d pixels a side at most)",
+            width, height, largest);
+        refusedLargestSide = largest;
         return nullptr;
     }
     SDL_SetRenderDrawBlendMode(w->renderer_, SDL_BLENDMODE_BLEND);

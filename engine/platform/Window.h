@@ -15,10 +15,18 @@ struct WindowConfig {
     std::string title;
 };
 
+// The longest side of a texture `renderer` can hold. SDL's software renderer names no limit,
+// but its drawing overflows on very large surfaces, so it gets one of ours.
+constexpr int kSoftwareLargestSide = 8192;
+int largestTextureSide(SDL_Renderer* renderer);
+
 class Window {
 public:
-    // Null, with a log line, when SDL refuses. SDL's video subsystem must be up.
+    // Null, with a log line, when SDL refuses or the frame is larger than the renderer can
+    // hold. SDL's video subsystem must be up.
     static std::unique_ptr<Window> create(const WindowConfig& config);
+    // The longest side the last create() refused as too large, 0 when it refused none.
+    static int lastRefusedLargestSide();
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;

@@ -5,6 +5,10 @@
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 
+#ifndef NURVELO_FONT_FALLBACK
+#define NURVELO_FONT_FALLBACK "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
+#endif
+
 namespace engine {
 
 FontCache& FontCache::instance() {
@@ -12,7 +16,20 @@ FontCache& FontCache::instance() {
     return cache;
 }
 
+FontCache::FontCache() : fallback_(NURVELO_FONT_FALLBACK) {}
+
 FontCache::~FontCache() { clear(); }
+
+void FontCache::setFallback(const std::string& path) {
+    clear();
+    fallback_ = path;
+}
+
+TTF_Font* FontCache::open(const std::string& path, int pixelSize, int outline) const {
+    TTF_Font* face = path.empty() ? nullptr : TTF_OpenFont(path.c_str(), pixelSize);
+    if (face && outline > 0) TTF_SetFontOutline(face, outline);
+    return face;
+}
 
 bool FontCache::ensureInit() {
     if (!initTried_) {
@@ -32,25 +49,22 @@ TTF_Font* FontCache::font(const std::string& file, int pixelSize, int outline) {
         return it->second.face;
     }
     TTF_Font* face = nullptr;
-    if (ensureInit() && !file.empty()) {
-        // fullPathFor reports a missing file itself, once.
-        const std::string path = FileUtils::instance().fullPathFor(file);
-        if (!path.empty()) {
-            face = TTF_OpenFont(path.c_str(), pixelSize);
-            if (!face) logWarning("cannot read font %s: %s", file.c_str(), TTF_GetError());
-            if (face && outline > 0) TTF_SetFontOutline(face, outline);
-        }
+    if (!ensureInit()) {
+        // Nothing can be drawn; the warning is out already.
     } else if (file.empty()) {
         logWarning("label without a font file");
+    } else if (!broken_.contains(file)) {
+        // fullPathFor reports a missing file itself, once.
+        const std::string path = FileUtils::instance().fullPathFor(file);
+        face = path.empty() ? nullptr : open(path, pixelSize, outline);
+        if (!face) {
+            broken_.insert(file);
+            if (!path.empty()) logWarning("cannot read font %s: %s", file.c_str(), TTF_GetError());
+            log("font %s: its texts are drawn in %s", file.c_str(), fallback_.c_str());
+        }
     }
-    // Remember failures too, so a bad font is reported once and not retried every layout.
-    if (!face) {
-        for (const auto& [k, entry] : fonts_)
-            if (std::get<0>(k) == file && !entry.face) {
-                fonts_[key] = Entry{nullptr, ++uses_};
-                return nullptr;
-            }
-    }
+    if (!face && !file.empty() && broken_.contains(file))
+        face = open(fallback_, pixelSize, outline);
     if (face) {
         size_t open = 0;
         for (const auto& [k, entry] : fonts_) open += entry.face ? 1 : 0;
@@ -73,6 +87,7 @@ void FontCache::clear() {
     for (auto& [key, entry] : fonts_)
         if (entry.face && TTF_WasInit()) TTF_CloseFont(entry.face);
     fonts_.clear();
+    broken_.clear();
 }
 
 }  // namespace engine

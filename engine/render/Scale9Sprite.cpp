@@ -9,7 +9,10 @@ namespace engine {
 
 Scale9SpritePtr Scale9Sprite::create(const std::string& file, const Rect& capInsets) {
     TexturePtr texture = TextureCache::instance().addImage(file);
-    if (!texture) return nullptr;
+    if (!texture) {
+        TexturePtr shape = TextureCache::instance().standInShape();
+        return shape ? standIn(file, shape->size()) : nullptr;
+    }
     auto sprite = std::make_shared<Scale9Sprite>();
     sprite->setTexture(file);
     sprite->capInsets_ = capInsets;
@@ -21,6 +24,18 @@ Scale9SpritePtr Scale9Sprite::createWithTexture(TexturePtr texture, const Rect& 
     auto sprite = std::make_shared<Scale9Sprite>();
     sprite->setTexture(std::move(texture));
     sprite->capInsets_ = capInsets;
+    return sprite;
+}
+
+Scale9SpritePtr Scale9Sprite::standIn(const std::string& file, Size size) {
+    TexturePtr shape = TextureCache::instance().standInShape();
+    if (!shape) return nullptr;
+    const float corner = TextureCache::kStandInCorner;
+    auto sprite = createWithTexture(shape, Rect{corner, corner, shape->size().width - 2 * corner,
+                                                shape->size().height - 2 * corner});
+    sprite->nameAs(file);
+    sprite->standIn_ = true;
+    sprite->setContentSize(size);
     return sprite;
 }
 

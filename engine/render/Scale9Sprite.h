@@ -14,8 +14,13 @@ using Scale9SpritePtr = std::shared_ptr<Scale9Sprite>;
 class Scale9Sprite : public Sprite {
 public:
     // `capInsets` is the stretchable centre in texture pixels (origin top-left); an empty
-    // rectangle means the centre third of the picture. Null when the file is missing.
+    // rectangle means the centre third of the picture. A missing or unreadable file (logged
+    // by the lookup) gives its stand-in, so the panel still shows and takes its size.
     static Scale9SpritePtr create(const std::string& file, const Rect& capInsets = Rect());
+    // A plain white rounded shape of `size` named as `file`: what a picture that cannot be
+    // read is shown as in a panel or a button. Tinted like the picture would be.
+    static Scale9SpritePtr standIn(const std::string& file, Size size);
+    bool isStandIn() const { return standIn_; }
     static Scale9SpritePtr createWithTexture(TexturePtr texture, const Rect& capInsets = Rect());
 
     void setCapInsets(const Rect& capInsets);
@@ -30,6 +35,7 @@ public:
 
 private:
     Rect capInsets_{};
+    bool standIn_ = false;
     TexturedQuad quads_[9];
 };
 

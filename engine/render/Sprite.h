@@ -65,6 +65,10 @@ public:
     void draw(Renderer& renderer, const Transform& world, const DrawState& state) override;
     std::string describe() const override;
 
+protected:
+    // Names the picture as the file it stands in for, so lookups by file still find it.
+    void nameAs(const std::string& fileName) { fileName_ = fileName; }
+
 private:
     void assign(TexturePtr texture, const std::string& fileName);
 

@@ -6,8 +6,11 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 
 #include "engine/base/Log.h"
+#include "engine/platform/Window.h"
 
 namespace engine {
 namespace {
@@ -22,9 +25,40 @@ std::vector<Texture*>& liveTextures() {
 std::atomic<size_t> decodedFiles{0};
 unsigned long lastVersion = 0;  // textures change on the frame thread only
 
+// The width and height a PNG file's header gives, without decoding it.
+bool pngSize(const std::string& path, uint32_t& width, uint32_t& height) {
+    unsigned char head[24];
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    const bool read = std::fread(head, 1, sizeof head, f) == sizeof head;
+    std::fclose(f);
+    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (!read || std::memcmp(head, kSignature, 8) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0)
+        return false;
+    auto big = [&](int at) {
+        return uint32_t{head[at]} << 24 | uint32_t{head[at + 1]} << 16 |
+               uint32_t{head[at + 2]} << 8 | head[at + 3];
+    };
+    width = big(16);
+    height = big(20);
+    return true;
+}
+
+bool fits(SDL_Renderer* renderer, const std::string& what, uint64_t width, uint64_t height) {
+    const auto largest = static_cast<uint64_t>(largestTextureSide(renderer));
+    if (width <= largest && height <= largest) return true;
+    logWarning("picture %s is %llux%llu, larger than the renderer can hold (%llu a side)",
+               what.c_str(), static_cast<unsigned long long>(width),
+               static_cast<unsigned long long>(height), static_cast<unsigned long long>(largest));
+    return false;
+}
+
 }  // namespace
 
-SDL_Surface* Texture::decodeFile(const std::string& path) {
+SDL_Surface* Texture::decodeFile(const std::string& path, SDL_Renderer* renderer) {
+    // Decoding a picture the renderer cannot hold could take gigabytes only to be refused.
+    uint32_t width = 0, height = 0;
+    if (pngSize(path, width, height) && !fits(renderer, path, width, height)) return nullptr;
     SDL_Surface* surface = IMG_Load(path.c_str());
     if (surface) ++decodedFiles;
     return surface;
@@ -36,7 +70,7 @@ std::shared_ptr<Texture> Texture::createFromSurface(SDL_Renderer* renderer, SDL_
                                                     const std::string& name,
                                                     const std::string& sourcePath,
                                                     bool keepAlpha) {
-    if (!renderer || !surface) return nullptr;
+    if (!renderer || !surface || !fits(renderer, name, surface->w, surface->h)) return nullptr;
     SDL_Texture* sdl = SDL_CreateTextureFromSurface(renderer, surface);
     if (!sdl) {
         logWarning("cannot upload picture %s: %s", name.c_str(), SDL_GetError());
@@ -53,7 +87,8 @@ std::shared_ptr<Texture> Texture::createFromSurface(SDL_Renderer* renderer, SDL_
 
 std::shared_ptr<Texture> Texture::create(SDL_Renderer* renderer, int width, int height, int access,
                                          const std::string& name) {
-    if (!renderer || width <= 0 || height <= 0) return nullptr;
+    if (!renderer || width <= 0 || height <= 0 || !fits(renderer, name, width, height))
+        return nullptr;
     SDL_Texture* sdl = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, access, width, height);
     if (!sdl) {
         logWarning("cannot create texture %s: %s", name.c_str(), SDL_GetError());
@@ -119,7 +154,7 @@ Texture* Texture::scaledCopy(float factor) {
     scaled_.reset();
     scaledFactor_ = factor;
     scaledFailed_ = true;
-    SDL_Surface* decoded = decodeFile(sourcePath_);
+    SDL_Surface* decoded = decodeFile(sourcePath_, renderer_);
     SDL_Surface* source = decoded ? SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
     if (decoded) SDL_FreeSurface(decoded);
     if (!source || source->w != width_ || source->h != height_) {
@@ -161,7 +196,7 @@ const std::vector<uint8_t>& Texture::alphaMask() {
     if (!alphaTried_) {
         alphaTried_ = true;
         if (!sourcePath_.empty()) {
-            if (SDL_Surface* s = decodeFile(sourcePath_)) {
+            if (SDL_Surface* s = decodeFile(sourcePath_, renderer_)) {
                 if (s->w == width_ && s->h == height_) copyAlpha(s, alpha_);
                 SDL_FreeSurface(s);
             }

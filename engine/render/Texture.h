@@ -64,9 +64,10 @@ public:
     size_t decodedBytes() const;
     float scaledCopyFactor() const { return scaledFactor_; }
 
-    // Reads a picture file into a surface (the caller frees it); null when it cannot be read.
+    // Reads a picture file into a surface (the caller frees it); null when it cannot be read
+    // or is larger than `renderer` can hold (logged; a PNG is measured before it is decoded).
     // Every picture decoded from a file goes through here, so start-up cost can be counted.
-    static SDL_Surface* decodeFile(const std::string& path);
+    static SDL_Surface* decodeFile(const std::string& path, SDL_Renderer* renderer);
     // Pictures decoded from files since the process started.
     static size_t filesDecoded();
 

@@ -2,6 +2,10 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 
@@ -34,10 +38,11 @@ TexturePtr TextureCache::addImage(const std::string& name) {
     // fullPathFor reports a missing file itself.
     std::string path = FileUtils::instance().fullPathFor(name);
     if (!path.empty()) {
-        if (SDL_Surface* surface = Texture::decodeFile(path)) {
+        SDL_ClearError();  // a picture refused for its size sets none and is logged already
+        if (SDL_Surface* surface = Texture::decodeFile(path, renderer_)) {
             texture = Texture::createFromSurface(renderer_, surface, name, path);
             SDL_FreeSurface(surface);
-        } else {
+        } else if (*IMG_GetError()) {
             logWarning("cannot read picture %s: %s", name.c_str(), IMG_GetError());
         }
     }
@@ -53,6 +58,33 @@ TexturePtr TextureCache::addSurface(const std::string& name, SDL_Surface* surfac
         trim();
     }
     return texture;
+}
+
+TexturePtr TextureCache::standInShape() {
+    const std::string key = "(stand-in shape)";
+    if (TexturePtr kept = getTextureForKey(key)) return kept;
+    constexpr int side = 3 * kStandInCorner;
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) return nullptr;
+    SDL_LockSurface(surface);
+    const float r = kStandInCorner;
+    for (int y = 0; y < side; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) +
+                                                y * surface->pitch);
+        for (int x = 0; x < side; ++x) {
+            // Distance outside the rounded corner's circle, for a smooth edge.
+            const float cx = std::clamp(x + 0.5f, r, side - r),
+                        cy = std::clamp(y + 0.5f, r, side - r);
+            const float d = std::hypot(x + 0.5f - cx, y + 0.5f - cy) - (r - 1);
+            const auto alpha = static_cast<uint32_t>(std::clamp(1.0f - d, 0.0f, 1.0f) * 255);
+            row[x] = alpha << 24 | 0xFFFFFF;
+        }
+    }
+    SDL_UnlockSurface(surface);
+    TexturePtr shape = addSurface(key, surface);
+    SDL_FreeSurface(surface);
+    return shape;
 }
 
 TexturePtr TextureCache::getTextureForKey(const std::string& name) const {

@@ -26,6 +26,10 @@ public:
     TexturePtr addImage(const std::string& name);
     // A picture made in memory, cached under `name` (replacing an earlier one).
     TexturePtr addSurface(const std::string& name, SDL_Surface* surface);
+    // A white rounded square drawn in memory, nine-sliced into what stands in for a picture
+    // that cannot be read. Its corners are kStandInCorner pixels.
+    TexturePtr standInShape();
+    static constexpr int kStandInCorner = 16;
     // Only what is already cached; never loads.
     TexturePtr getTextureForKey(const std::string& name) const;
     void removeTexture(const std::string& name);

@@ -11,6 +11,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/platform/TaskPool.h"
+#include "engine/render/FontCache.h"
 #include "engine/scene/Director.h"
 
 namespace engine {
@@ -50,6 +51,8 @@ bool Runtime::start(const RuntimeOptions& options) {
     if (!options.appName.empty()) files.setAppFolderName(options.appName);
     files.setWritablePath(options.dataDir);
     files.resetWarnings();
+    // Faces found under the last run's search paths may not be this run's.
+    FontCache::instance().clear();
 
     auto& store = SettingsStore::instance();
     const std::string storePath = files.getWritablePath() + "settings.sqlite";

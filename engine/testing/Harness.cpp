@@ -11,13 +11,14 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/base/Log.h"
+#include "engine/platform/OpenUrl.h"
 #include "engine/platform/SettingsStore.h"
+#include "engine/platform/TaskPool.h"
+#include "engine/platform/Window.h"
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
-#include "engine/platform/OpenUrl.h"
-#include "engine/platform/TaskPool.h"
 #include "engine/ui/MessageBox.h"
 #include "engine/ui/Toast.h"
 
@@ -380,7 +381,8 @@ bool Harness::shot(const std::string& path) {
 
 bool Harness::resize(int width, int height) {
     if (!boot()) return false;
-    if (width < 64 || height < 64) return false;
+    const int largest = largestTextureSide(Director::instance().renderer().sdl());
+    if (width < 64 || height < 64 || width > largest || height > largest) return false;
     Director::instance().setFrameSize(width, height);
     frame();
     return true;

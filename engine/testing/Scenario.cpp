@@ -2,6 +2,7 @@
 
 #include <map>
 #include <sstream>
+#include <string_view>
 
 namespace engine::testing {
 namespace {
@@ -62,18 +63,35 @@ std::optional<std::vector<std::string>> splitScenarioLine(const std::string& lin
     return words;
 }
 
+namespace {
+
+// The line as a message can show it: a NUL byte would cut the message short.
+std::string shown(const std::string& line) {
+    std::string out;
+    for (char c : line) {
+        if (c == '\0') out += "\\0";
+        else out += c;
+    }
+    return out;
+}
+
+}  // namespace
+
 ScenarioParseResult parseScenario(const std::string& text) {
     ScenarioParseResult result;
-    std::istringstream in(text);
+    // Editors that save UTF-8 with a byte-order mark put it before the first command.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    std::istringstream in(text.starts_with(kByteOrderMark) ? text.substr(kByteOrderMark.size()) : text);
     std::string line;
     int number = 0;
     while (std::getline(in, line)) {
         ++number;
         std::string error;
-        auto words = splitScenarioLine(line, error);
         auto fail = [&](const std::string& why) {
-            result.error = "line " + std::to_string(number) + ": " + why + ": " + line;
+            result.error = "line " + std::to_string(number) + ": " + why + ": " + shown(line);
         };
+        if (line.find('\0') != std::string::npos) { fail("a NUL byte (shown as \\0) is not allowed"); return result; }
+        auto words = splitScenarioLine(line, error);
         if (!words) { fail(error); return result; }
         if (words->empty()) continue;
         ScenarioCommand cmd;

@@ -1,6 +1,7 @@
 #include "engine/testing/ScenarioRunner.h"
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <chrono>
@@ -40,6 +41,11 @@ bool toInt(const std::string& text, long& out) {
     out = std::strtol(text.c_str(), &end, 10);
     return errno == 0 && end && *end == '\0';
 }
+
+// Longer than any scenario means; a huge wait would run frames for ever.
+constexpr double kLongestWait = 24 * 60 * 60;
+// The largest frame the command line takes.
+constexpr long kLargestFrame = 16384;
 
 std::string quoted(const std::string& text) { return "\"" + text + "\""; }
 
@@ -83,7 +89,9 @@ void printStats(const Harness& harness) {
 
 ScenarioOutcome ScenarioRunner::runFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) return {false, "cannot read the scenario " + path, false};
+    struct stat info {};
+    // A folder opens as a stream but reads as an empty scenario that would pass.
+    if (!in || stat(path.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) return {false, "cannot read the scenario " + path, false};
     std::stringstream text;
     text << in.rdbuf();
     return run(text.str());
@@ -129,7 +137,8 @@ std::string ScenarioRunner::execute(const ScenarioCommand& c, bool& quit) {
 
     if (verb == "wait") {
         double seconds = 0;
-        if (!toNumber(a[0], seconds) || seconds < 0) return "wait needs a number of seconds";
+        if (!toNumber(a[0], seconds) || seconds < 0 || seconds > kLongestWait)
+            return "wait needs a number of seconds from 0 to 86400 (a day)";
         harness_.wait(seconds);
         return "";
     }
@@ -144,11 +153,13 @@ std::string ScenarioRunner::execute(const ScenarioCommand& c, bool& quit) {
         for (int i = 0; i < 5; ++i) {
             if (!toNumber(a[i], v[i])) return "drag needs X1 Y1 X2 Y2 SECONDS";
         }
+        if (v[4] < 0 || v[4] > kLongestWait) return "a drag lasts from 0 to 86400 seconds (a day)";
         harness_.drag({static_cast<float>(v[0]), static_cast<float>(v[1])},
                       {static_cast<float>(v[2]), static_cast<float>(v[3])}, v[4]);
         return "";
     }
     if (verb == "tap-node") {
+        if (a[0].empty()) return "tap-node needs a node name or picture file";
         Node* node = harness_.findNode(a[0]);
         if (!node) return "no visible node is named or shows the picture " + quoted(a[0]);
         harness_.tap(harness_.screenCentreOf(*node));
@@ -217,8 +228,10 @@ std::string ScenarioRunner::execute(const ScenarioCommand& c, bool& quit) {
     }
     if (verb == "resize") {
         long w = 0, h = 0;
-        if (!toInt(a[0], w) || !toInt(a[1], h) || !harness_.resize(static_cast<int>(w), static_cast<int>(h))) {
-            return "resize needs a width and height of at least 64 pixels";
+        const auto fits = [](long v) { return v >= 64 && v <= kLargestFrame; };
+        if (!toInt(a[0], w) || !toInt(a[1], h) || !fits(w) || !fits(h) ||
+            !harness_.resize(static_cast<int>(w), static_cast<int>(h))) {
+            return "resize needs a width and height from 64 pixels to what the renderer can draw";
         }
         return "";
     }

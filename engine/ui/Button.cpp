@@ -88,10 +88,12 @@ void Button::press(bool on) {
 
 bool Button::loadTextures(const std::string& normal, const std::string& pressed, const std::string& disabled) {
     auto& files = FileUtils::instance();
-    if (normal.empty() || files.fullPathFor(normal).empty()) {
-        if (normal.empty()) logWarning("Button: no normal picture given");
+    if (normal.empty()) {
+        logWarning("Button: no normal picture given");
         return false;
     }
+    // At run time a missing picture keeps the one shown.
+    if (picture_ && files.fullPathFor(normal).empty()) return false;
     normal_ = normal;
     pressedGiven_ = pressed;
     disabledGiven_ = disabled;
@@ -100,7 +102,16 @@ bool Button::loadTextures(const std::string& normal, const std::string& pressed,
     disabled_ = !disabled.empty() && !files.fullPathFor(disabled).empty() ? disabled : normal;
     if (!picture_) {
         picture_ = scale9_ ? std::static_pointer_cast<Sprite>(Scale9Sprite::create(normal_)) : Sprite::create(normal_);
+        // A button whose picture cannot be read still shows, with its title, and still works:
+        // it may be the only way off a screen.
+        if (!picture_) picture_ = Scale9Sprite::standIn(normal_, kStandInSize);
         if (!picture_) return false;
+        if (auto* shape = dynamic_cast<Scale9Sprite*>(picture_.get());
+            shape && shape->isStandIn()) {
+            standIn_ = true;
+            pressed_ = disabled_ = normal_;
+            picture_->setColor(kStandInColor);
+        }
         addChild(picture_, -1);
         if (!scale9_) Node::setContentSize(picture_->getContentSize());
     }

@@ -25,7 +25,10 @@ public:
     enum class TouchEvent { Began, Moved, Ended, Canceled };
 
     Button();
-    // Null (and one warning) when the normal picture is missing.
+    // A normal picture that is missing or unreadable (one warning) gives a stand-in: a plain
+    // rounded shape of kStandInSize that shows the title and works as the button would.
+    static constexpr Size kStandInSize{220, 90};
+    static constexpr Color3 kStandInColor{120, 120, 120};
     static ButtonPtr create(const std::string& normal, const std::string& pressed = "",
                             const std::string& disabled = "");
 
@@ -84,7 +87,7 @@ private:
     std::shared_ptr<TouchListener> listener_;
     std::string titleFont_ = Label::defaultFont();
     float titleSize_ = 32;
-    bool scale9_ = false, enabled_ = true, highlighted_ = false;
+    bool scale9_ = false, enabled_ = true, highlighted_ = false, standIn_ = false;
     bool taken_ = false;  // a scrolling container took the current touch over
     float pressedScale_ = 1;
     std::function<void(Button*, TouchEvent)> onTouch_;

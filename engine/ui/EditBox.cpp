@@ -1,5 +1,6 @@
 #include "engine/ui/EditBox.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -177,6 +178,7 @@ std::string EditBox::sanitized(const std::string& utf8, bool& hadInvalid) {
 void EditBox::setText(const std::string& utf8) {
     bool invalid = false;
     text_ = sanitized(utf8, invalid);
+    letters_ = letterCount(text_);
     if (invalid) logWarning("EditBox: dropped bytes that are not UTF-8 from the text set");
     layout();
 }
@@ -185,9 +187,10 @@ void EditBox::insert(const std::string& typed) {
     bool invalid = false;
     const std::string clean = sanitized(typed, invalid);
     if (invalid) logWarning("EditBox: dropped typed bytes that are not UTF-8");
-    std::string next = text_;
-    size_t letters = letterCount(next);
-    bool accepting = true, joinNext = false;
+    // Only what is typed is looked at, so a key costs the same however long the text is.
+    std::string added;
+    size_t letters = letters_;
+    bool accepting = true, joinNext = !text_.empty() && lastCodePoint(text_) == 0x200D;
     for (size_t i = 0, len = 0; i < clean.size(); i += len) {
         char32_t cp = 0;
         decode(clean, i, cp, len);
@@ -198,10 +201,11 @@ void EditBox::insert(const std::string& typed) {
             accepting = maxLength_ <= 0 || letters < static_cast<size_t>(maxLength_);
             if (accepting) ++letters;
         }
-        if (accepting) next.append(clean, i, len);
+        if (accepting) added.append(clean, i, len);
     }
-    if (next == text_) return;
-    text_ = std::move(next);
+    if (added.empty()) return;
+    text_ += added;
+    letters_ = letters;
     changed();
 }
 
@@ -210,6 +214,7 @@ void EditBox::key(int code) {
     if (code == KeyCode::Backspace) {
         if (text_.empty()) return;
         text_ = withoutLastLetter(text_);
+        --letters_;
         changed();
     } else if (code == KeyCode::Enter) {
         if (multiLine() && returnType_ == KeyboardReturnType::Default) {
@@ -228,8 +233,18 @@ void EditBox::changed() {
 }
 
 std::string EditBox::shownText() const {
-    if (flag_ != InputFlag::Password) return text_;
-    return std::string(letterCount(text_), '*');
+    if (flag_ == InputFlag::Password) return std::string(std::min(letters_, kShownBytes), '*');
+    if (multiLine()) return text_;
+    // One line: a line break shows as a space, and only the end of a text too long to draw
+    // (where typing happens) is laid out, so neither the cost of a key nor the picture grows
+    // with the text. The text itself stays whole.
+    size_t from = text_.size() > kShownBytes ? text_.size() - kShownBytes : 0;
+    while (from > 0 && from < text_.size() &&
+           (static_cast<unsigned char>(text_[from]) & 0xC0) == 0x80)
+        ++from;
+    std::string shown = from > 0 ? "\u2026" + text_.substr(from) : text_;
+    std::replace(shown.begin(), shown.end(), '\n', ' ');
+    return shown;
 }
 
 // --- appearance ---

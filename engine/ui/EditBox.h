@@ -107,7 +107,11 @@ private:
 
     static EditBox* focused_;
 
+    // The most a single-line box lays out: the end of the text, far wider than any box.
+    static constexpr size_t kShownBytes = 256;
+
     std::string text_, placeholder_;
+    size_t letters_ = 0;  // letters in text_, kept as it changes
     std::shared_ptr<Scale9Sprite> background_;
     std::shared_ptr<Label> label_, placeholderLabel_;
     std::shared_ptr<Node> caret_;

@@ -1,6 +1,8 @@
 #include "engine/ui/MenuItemImage.h"
 
 #include "engine/platform/FileUtils.h"
+#include "engine/render/Scale9Sprite.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/TouchInterceptor.h"
 
 namespace engine {
@@ -19,12 +21,20 @@ MenuItemImagePtr MenuItemImage::create(const std::string& normal, const std::str
                                        const std::string& disabled, Callback callback) {
     auto item = std::make_shared<MenuItemImage>();
     item->picture_ = Sprite::create(normal);
+    // An item whose picture cannot be read still shows and works (it may be the only way on).
+    const bool standIn = !item->picture_ && !normal.empty();
+    if (standIn) {
+        item->picture_ = Scale9Sprite::standIn(normal, Button::kStandInSize);
+        if (item->picture_) item->picture_->setColor(Button::kStandInColor);
+    }
     if (!item->picture_) return nullptr;
     item->files_[0] = normal;
     item->picture_->setAnchorPoint({0, 0});
     item->addChild(item->picture_);
-    item->setImage(1, selected);
-    item->setImage(2, disabled);
+    if (!standIn) {
+        item->setImage(1, selected);
+        item->setImage(2, disabled);
+    }
     item->callback_ = std::move(callback);
     item->showState();
     return item;

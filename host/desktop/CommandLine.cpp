@@ -2,6 +2,8 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -56,8 +58,14 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
             if (!value(o.dataDir)) break;
         } else if (a == "--assets") {
             if (!value(o.assetDir)) break;
+            std::error_code ec;
+            if (!std::filesystem::is_directory(o.assetDir, ec)) { r.error = "--assets takes a folder, got " + o.assetDir; break; }
         } else if (a == "--script") {
             if (!value(o.script)) break;
+            // An empty name would start the game unscripted, and a folder reads as an empty scenario.
+            std::error_code ec;
+            if (o.script.empty()) { r.error = "--script takes a scenario file, got an empty name"; break; }
+            if (std::filesystem::is_directory(o.script, ec)) { r.error = "--script takes a scenario file, got the folder " + o.script; break; }
         } else if (a == "--start-scene") {
             if (!value(o.startScene)) break;
         } else if (a == "--skip-splash") {
@@ -93,7 +101,9 @@ const char* commandLineHelp() {
            "               [--monkey N [--monkey-out FILE]]\n"
            "               [--log] [--mute] [--help]\n"
            "  --headless      no window: offscreen drawing, silent audio, virtual clock\n"
-           "  --size WxH      frame size in pixels (default 768x1280 headless)\n"
+           "  --size WxH      frame size in pixels (default 768x1280 headless; 8192 a side at "
+           "most\n"
+           "                  headless, what the renderer can draw windowed)\n"
            "  --data-dir DIR  where progress is kept (default: a fresh folder for a headless\n"
            "                  or scripted run, the per-user data folder otherwise)\n"
            "  --assets DIR    the asset tree to read pictures, sounds and questions from\n"

@@ -8,6 +8,7 @@
 #include "app/AppDelegate.h"
 #include "app/ScreenRegistry.h"
 #include "engine/base/Log.h"
+#include "engine/platform/Window.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/Director.h"
 #include "engine/testing/Harness.h"
@@ -33,12 +34,23 @@ engine::RuntimeOptions runtimeOptions(const CommandLine& o) {
     return r;
 }
 
+// The frame asked for is larger than the renderer can draw: a usage error, like a bad --size.
+int frameTooLarge(const CommandLine& o, int largest) {
+    std::fprintf(
+        stderr,
+        "nurvelo: --size %dx%d is larger than the renderer can draw (%d pixels a side at most)\n%s",
+        o.width, o.height, largest, commandLineHelp());
+    return 2;
+}
+
 int runScript(const CommandLine& o) {
     engine::testing::Harness harness(runtimeOptions(o), [&o] { bootGame(o.skipSplash, o.startScene); });
     engine::testing::ScenarioRunner runner(harness);
     runner.setHostCallbackHandler(fireHostCallback);
     const engine::testing::ScenarioOutcome outcome = runner.runFile(o.script);
     if (!outcome.ok) {
+        if (const int largest = engine::Window::lastRefusedLargestSide())
+            return frameTooLarge(o, largest);
         std::fprintf(stderr, "%s: %s\n", o.script.c_str(), outcome.message.c_str());
         return 1;
     }
@@ -99,6 +111,8 @@ int play(const CommandLine& o) {
         return 0;
     }
     if (!engine::Runtime::start(runtimeOptions(o))) {
+        if (const int largest = engine::Window::lastRefusedLargestSide())
+            return frameTooLarge(o, largest);
         std::fprintf(stderr, "nurvelo: the window could not be opened (see --log)\n");
         return 1;
     }
@@ -127,6 +141,10 @@ int main(int argc, char** argv) {
         for (const auto& entry : screen::registeredScreens()) std::fprintf(stderr, "  %s\n", entry.name.c_str());
         return 2;
     }
+    // Headless frames are drawn in software, whose limit is known before anything starts.
+    if ((o.headless || o.monkeyEvents > 0) &&
+        (o.width > engine::kSoftwareLargestSide || o.height > engine::kSoftwareLargestSide))
+        return frameTooLarge(o, engine::kSoftwareLargestSide);
     if (o.monkeyEvents > 0) {
         if (!o.script.empty()) {
             std::fprintf(stderr, "nurvelo: --monkey and --script do not go together\n");

@@ -286,6 +286,27 @@ TEST_F(ProgramTest, CommandLineErrorsAndHelp) {
         EXPECT_EQ(run.status, 2) << bad << ": " << run.output;
         EXPECT_NE(run.output.find("usage: nurvelo"), std::string::npos) << bad;
     }
+    // A scenario that is no file: refused at once, never run as an empty script or as no script.
+    for (const std::string& script : {std::string("\"\""), dir_.string()}) {
+        const ProgramRun run = runCommand("timeout 60 " + std::string(NURVELO_PROGRAM) + " --headless --script " + script);
+        EXPECT_EQ(run.status, 2) << script << ": " << run.output;
+        EXPECT_NE(run.output.find("--script takes a scenario file"), std::string::npos) << script << ": " << run.output;
+    }
+    const std::string notAFolder = writeScenario("plain.txt", "wait 1\n");
+    // Frames the headless renderer cannot draw.
+    for (const char* size : {"12000x12000", "8193x64", "64x16384"}) {
+        const ProgramRun run =
+            program(std::string("--headless --size ") + size + " --script " + notAFolder);
+        EXPECT_EQ(run.status, 2) << size << ": " << run.output;
+        EXPECT_NE(run.output.find("larger than the renderer can draw"), std::string::npos)
+            << run.output;
+        EXPECT_NE(run.output.find("usage: nurvelo"), std::string::npos) << size;
+    }
+    for (const std::string& assets : {(dir_ / "absent").string(), notAFolder}) {
+        const ProgramRun run = program("--headless --assets " + assets + " --script " + notAFolder);
+        EXPECT_EQ(run.status, 2) << assets << ": " << run.output;
+        EXPECT_NE(run.output.find("--assets takes a folder, got " + assets), std::string::npos) << run.output;
+    }
     const ProgramRun missing = program("--headless --script " + (dir_ / "absent.txt").string());
     EXPECT_EQ(missing.status, 1);
     EXPECT_NE(missing.output.find("cannot read the scenario"), std::string::npos) << missing.output;

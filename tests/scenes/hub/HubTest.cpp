@@ -15,6 +15,7 @@
 #include "engine/render/Label.h"
 #include "engine/render/Scale9Sprite.h"
 #include "engine/scene/Director.h"
+#include "engine/ui/EditBox.h"
 #include "engine/ui/MenuItemImage.h"
 #include "hub/Setting.h"
 #include "tests/support/TempDir.h"
@@ -120,17 +121,43 @@ TEST(MainMenu, RenamingShowsTheShortNameAndSurvivesARestart) {
         rename(h, "Muhammad Rizky Pratama");
         EXPECT_TRUE(h.hasText("Muhammad R."));
         EXPECT_EQ(h.store().rawText("username").value_or("?"), "Muhammad Rizky Pratama");
-        // Opening the panel again offers the short form, and OK stores that.
-        h.tap(h.screenCentreOf(*h.findNode("mainmenu/edit_nama.png")));
-        h.wait(0.6);
-        EXPECT_TRUE(h.hasText("Muhammad R."));
-        h.key("back");  // the back key confirms the box as it stands
-        h.wait(0.7);
-        EXPECT_EQ(h.store().rawText("username").value_or("?"), "Muhammad R.");
     }
     GameHarness again(device.options());
     toMainMenu(again.harness);
     EXPECT_TRUE(again.harness.hasText("Muhammad R."));
+}
+
+TEST(MainMenu, ReopeningTheNamePanelAndConfirmingKeepsALongNameWhole) {
+    const std::string names[] = {
+        "Muhammad Abdurrahman",
+        "Siti Nurhaliza Putri",
+        "\xD8\xB9\xD8\xA8\xD8\xAF\xD8\xA7\xD9\x84\xD8\xB1\xD8\xAD\xD9\x85\xD9\x86 \xD8\xA8\xD9\x86",  // Arabic
+        "\xE3\x82\xA2\xE3\x83\x9F\xE3\x83\xBC\xE3\x83\xAB \xE3\x83\x8F\xE3\x82\xB5\xE3\x83\xB3",  // kana
+        "\xD0\x90\xD0\xB9\xD1\x88\xD0\xB0 \xD0\xA0\xD0\xB0\xD1\x85\xD0\xBC\xD0\xB0\xD0\xBD",          // Cyrillic
+    };
+    for (const std::string& name : names) {
+        ASSERT_GT(name.size(), 12u);
+        for (const char* confirm : {"OK", "back"}) {
+            SCOPED_TRACE(name + " / " + confirm);
+            GameHarness game;
+            auto& h = game.harness;
+            toMainMenu(h);
+            rename(h, name);
+            h.tap(h.screenCentreOf(*h.findNode("mainmenu/edit_nama.png")));
+            h.wait(0.6);
+            const auto* input = dynamic_cast<engine::EditBox*>(h.findNode("nama-input"));
+            ASSERT_TRUE(input);
+            EXPECT_EQ(input->getText(), name);
+            if (std::string(confirm) == "OK") {
+                h.tap(h.screenCentreOf(*h.tapTargetFor(h.findLabel("OK"))));
+            } else {
+                h.key("back");
+            }
+            h.wait(0.7);
+            EXPECT_EQ(h.store().rawText("username").value_or("?"), name);
+            EXPECT_TRUE(h.hasText(MyHelper::ToNamaPendek(name)));
+        }
+    }
 }
 
 TEST(MainMenu, AnEmptyNameStaysEmptyAcrossARestartAndAnyScriptIsKeptWhole) {
@@ -437,6 +464,84 @@ TEST(Setting, TheBackKeyIsIgnoredWhileTheHeaderSlidesIn) {
     EXPECT_EQ(h.sceneClass(), "MainMenu");
 }
 
+TEST(Setting, WithABrokenGameFontTheResetQuestionAndItsButtonsStillShowTheirTexts) {
+    Device device;
+    fs::create_directories(device.dir / "assets/font");
+    std::ofstream(device.dir / "assets/font/po.ttf") << "cut short";
+    device.assets = (device.dir / "assets").string() + "/";
+    GameHarness game(device.options());
+    auto& h = game.harness;
+    toSetting(h);
+    h.tap(h.screenCentreOf(*h.findNode("setting/b_reset.png")));
+    h.wait(0.6);
+    for (const char* text :
+         {"Reset Data?", "Apakah kamu yakin ingin menghapus data levelmu?", "Ya", "Tidak"}) {
+        SCOPED_TRACE(text);
+        engine::Label* label = h.findLabel(text);
+        ASSERT_TRUE(label);
+        EXPECT_GT(label->getContentSize().width, 0);
+    }
+    EXPECT_TRUE(engine::Log::contains("font font/po.ttf: its texts are drawn in"));
+}
+
+// Each of these pictures, unreadable, once left a screen without a way on or out by touch.
+TEST(Hub, ScreensStayUsableWithAnUnreadableButtonOrPanelPicture) {
+    struct Case {
+        const char* picture;
+        std::vector<const char*> taps;  // tap-node names, 2.5 s apart
+        const char* endsOn;
+    };
+    const Case cases[] = {
+        {"mainmenu/b_setting.png", {"mainmenu/b_setting.png"}, "Setting"},
+        {"stage/btn_home.png", {"mainmenu/b_setting.png", "stage/btn_home.png"}, "MainMenu"},
+        {"stage/btn_home.png",
+         {"mainmenu/b_setting.png", "setting/b_laporan.png", "stage/btn_home.png"},
+         "Setting"},
+        {"bermain/panel_hint.png",
+         {"mainmenu/b_setting.png", "setting/b_reset.png", "text:Tidak", "stage/btn_home.png"},
+         "MainMenu"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.picture) + " ending on " + c.endsOn);
+        Device device;
+        const fs::path broken = device.dir / "assets" / c.picture;
+        fs::create_directories(broken.parent_path());
+        std::ofstream(broken) << "not a picture";
+        device.assets = (device.dir / "assets").string() + "/";
+        GameHarness game(device.options());
+        auto& h = game.harness;
+        toMainMenu(h);
+        for (const std::string tap : c.taps) {
+            SCOPED_TRACE(tap);
+            engine::Node* target = h.findNode(tap);
+            if (tap.starts_with("text:")) {
+                engine::Label* label = h.findLabel(tap.substr(5));
+                target = label ? h.tapTargetFor(label) : nullptr;
+            }
+            ASSERT_TRUE(target);
+            h.tap(h.screenCentreOf(*target));
+            h.wait(2.5);
+        }
+        EXPECT_EQ(h.sceneClass(), c.endsOn);
+    }
+}
+
+TEST(Setting, AResetTheStoreCannotKeepEndsWithAFailureToastNotTheSuccessOne) {
+    GameHarness game;
+    auto& h = game.harness;
+    toSetting(h);
+    h.store().setBool("done0_0", true);
+    // Full: the flags not stored yet (most of them) find no room.
+    h.store().limitPagesForTesting(1);
+    h.tap(h.screenCentreOf(*h.findNode("setting/b_reset.png")));
+    h.wait(0.6);
+    h.tap(h.screenCentreOf(*h.tapTargetFor(h.findLabel("Ya"))));
+    h.wait(1.5);
+    EXPECT_TRUE(h.hasText("Data Gagal Dihapus! Penyimpanan tidak bisa ditulis."));
+    EXPECT_FALSE(h.hasText("Data Berhasil Dihapus!"));
+    h.store().limitPagesForTesting(0);
+}
+
 TEST(Laporan, FiguresPercentageAndBarOfEachSubject) {
     Device device;
     device.useBank({9, 4, 5});
@@ -545,6 +650,45 @@ TEST(MainMenu, OneDialogAtATimeAndEachPressActsOnce) {
         EXPECT_FLOAT_EQ(exitPanel->getScale(), c.exitScale);
         EXPECT_FLOAT_EQ(input->getParent()->getScale(), c.nameScale);
         EXPECT_TRUE(h.hasText("username"));
+        EXPECT_FALSE(h.hasEnded());
+    }
+}
+
+TEST(MainMenu, NothingUnderAnOpenPanelTakesATouch) {
+    const char* edit = "mainmenu/edit_nama.png";
+    struct Case {
+        const char* name;
+        const char* opener;  // "back" opens the exit panel, the edit picture the name panel
+        const char* under;   // what is tapped under the open panel
+    };
+    const Case cases[] = {
+        {"edit under the exit panel", "back", edit},
+        {"Mulai under the exit panel", "back", "mainmenu/btn_mulai.png"},
+        {"Setting under the exit panel", "back", "mainmenu/b_setting.png"},
+        {"Setting under the name panel", edit, "mainmenu/b_setting.png"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameHarness game;
+        auto& h = game.harness;
+        toMainMenu(h);
+        engine::Node* exitPanel = h.findNode("mainmenu/panel_exit.png");
+        engine::Node* namePanel = h.findNode("nama-input")->getParent();
+        engine::Node* open = std::string(c.opener) == "back" ? exitPanel : namePanel;
+        engine::Node* other = open == exitPanel ? namePanel : exitPanel;
+        press(h, {{0, c.opener}, {0.6, c.under}}, 0.7);
+        // Whatever the tap opened is confirmed at once, as a player would.
+        if (engine::Label* ok = h.findLabel("OK"); ok && other == namePanel && namePanel->getScale() > 0) {
+            h.tap(h.screenCentreOf(*h.tapTargetFor(ok)));
+        }
+        h.wait(1.5);
+        EXPECT_EQ(h.sceneClass(), "MainMenu");
+        EXPECT_FLOAT_EQ(open->getScale(), 1);
+        EXPECT_FLOAT_EQ(other->getScale(), 0);
+        h.key("back");  // closes the open panel, and only it
+        h.wait(1.2);
+        EXPECT_FLOAT_EQ(exitPanel->getScale(), 0);
+        EXPECT_FLOAT_EQ(namePanel->getScale(), 0);
         EXPECT_FALSE(h.hasEnded());
     }
 }

@@ -116,8 +116,9 @@ TEST_F(ScenarioInput, TwoFingersMoveAtOnceAndEachEndsWhereItWasLifted) {
 }
 
 TEST_F(ScenarioInput, BadInputLinesFailNamingTheLine) {
+    using namespace std::string_literals;
     const struct {
-        const char* script;
+        std::string script;
         const char* message;
     } cases[] = {
         {"touch-move 10 10 1\n", "line 1: finger 1 is not down"},
@@ -125,7 +126,18 @@ TEST_F(ScenarioInput, BadInputLinesFailNamingTheLine) {
         {"touch-down 10 10 0\n", "line 1: a finger is a number from 1 to 10"},
         {"wait 0.1\nkey-down shift\n", "line 2: unknown key \"shift\" (back, escape, backspace"},
         {"touch-down 10\n", "line 1:"},
+        {"wait 1e308\n", "line 1: wait needs a number of seconds from 0 to 86400"},
+        {"drag 0 0 10 10 1e300\n", "line 1: a drag lasts from 0 to 86400 seconds"},
+        {"tap-node \"\"\n", "line 1: tap-node needs a node name"},
+        {"resize 4294967360 4294967360\n",
+         "line 1: resize needs a width and height from 64 pixels"},
+        {"resize 64 8193\n", "line 1: resize needs a width and height from 64 pixels"},
+        {"wait 0.1\ntap-text \"a\0b\"\n"s,
+         "line 2: a NUL byte (shown as \\0) is not allowed: tap-text \"a\\0b\""},
+        {"wait 0.1\n\xEF\xBB\xBFwait 0.1\n",
+         "line 2: unknown command"},  // a mark only counts at the start
     };
+    EXPECT_TRUE(run("\xEF\xBB\xBFwait 0.1\n").ok);
     for (const auto& c : cases) {
         const auto outcome = run(c.script);
         EXPECT_FALSE(outcome.ok) << c.script;

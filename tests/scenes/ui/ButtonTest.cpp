@@ -16,9 +16,11 @@ constexpr const char* kPressed = "mainmenu/btn2.png";
 constexpr const char* kDisabled = "bermain/btn_pilihan_disable.png";
 
 struct ButtonStage {
-    explicit ButtonStage(const std::string& pressed = kPressed, const std::string& disabled = kDisabled)
-        : stage([this, pressed, disabled](engine::Scene& scene) {
-              auto b = Button::create(kNormal, pressed, disabled);
+    explicit ButtonStage(const std::string& pressed = kPressed,
+                         const std::string& disabled = kDisabled,
+                         const std::string& normal = kNormal)
+        : stage([this, pressed, disabled, normal](engine::Scene& scene) {
+              auto b = Button::create(normal, pressed, disabled);
               b->setPosition(384, 640);  // 260 x 100, so x 254..514, y 590..690
               b->addClickEventListener([this](Button*) { ++clicks; });
               b->addTouchEventListener([this](Button*, Button::TouchEvent e) { events.push_back(e); });
@@ -111,7 +113,21 @@ TEST(Button, MissingPicturesFallBackToTheNormalOne) {
     EXPECT_EQ(s.button->picture()->getFileName(), kNormal);
     s.stage.up({384, 640});
     EXPECT_EQ(s.clicks, 1);
-    EXPECT_EQ(Button::create("mainmenu/no_such_normal.png"), nullptr);
+}
+
+TEST(Button, AnUnreadableNormalPictureGivesAStandInThatShowsItsTitleAndWorks) {
+    const std::string broken = "mainmenu/no_such_normal.png";
+    ButtonStage s(kPressed, kDisabled, broken);
+    ASSERT_TRUE(s.button);
+    s.button->setTitleText("Ya");
+    EXPECT_EQ(s.button->getContentSize(), Button::kStandInSize);
+    EXPECT_EQ(s.button->picture()->getFileName(), broken);  // still found by its file
+    EXPECT_TRUE(s.stage.harness.hasText("Ya"));
+    s.stage.down({384, 640});
+    EXPECT_EQ(s.button->picture()->getFileName(), broken);  // no picture swaps in when pressed
+    s.stage.up({384, 640});
+    EXPECT_EQ(s.clicks, 1);
+    EXPECT_EQ(s.stage.harness.findNode(broken), s.button->picture());
 }
 
 TEST(Button, PicturesChangeAtRunTimeAndNineSliceFollowsTheSize) {

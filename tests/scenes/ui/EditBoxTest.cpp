@@ -143,4 +143,30 @@ TEST(EditBox, LongSingleLineKeepsItsEndInView) {
     EXPECT_TRUE(s.box->isSensitive());
 }
 
+TEST(EditBox, AnyLengthIsKeptWholeWhileOnlyItsEndIsLaidOutOnOneLine) {
+    BoxStage s;
+    s.focus();
+    std::string typed;
+    for (int chunk = 0; chunk < 100; ++chunk) {  // a child holding a key down
+        const std::string part = std::string(99, static_cast<char>('a' + chunk % 26)) + "\xC3\xA9";
+        s.stage->harness.type(part);
+        typed += part;
+    }
+    s.stage->harness.key("backspace");
+    typed.resize(typed.size() - 2);  // the last letter, two bytes
+    EXPECT_EQ(s.box->getText(), typed);
+    engine::Label* label = s.box->textLabel();
+    const std::string& shown = label->getString();
+    EXPECT_LE(shown.size(), 260u);
+    EXPECT_TRUE(typed.ends_with(shown.substr(shown.size() - 200)));
+    EXPECT_GT(label->getContentSize().width, 515);  // drawn, not blank
+    EXPECT_NEAR(label->getBoundingBox().maxX(), 515 - EditBox::kPadding, 0.5f);
+
+    // Line breaks in a name set from outside stay in it, shown on one line.
+    s.box->setText("Siti\nNurhaliza\nPutri");
+    EXPECT_EQ(s.box->getText(), "Siti\nNurhaliza\nPutri");
+    EXPECT_EQ(label->getString(), "Siti Nurhaliza Putri");
+    EXPECT_EQ(label->getStringNumLines(), 1u);
+}
+
 }  // namespace

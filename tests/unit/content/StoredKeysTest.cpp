@@ -1,10 +1,15 @@
-#include "content/StoredKeys.h"
-
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <ctime>
+#include <filesystem>
+#include <random>
 #include <regex>
 
+#include "content/StoredKeys.h"
 #include "engine/platform/SettingsStore.h"
 #include "tests/support/TempDir.h"
 
@@ -82,6 +87,46 @@ TEST_F(StoredKeysTest, DataResetClearsOnlySolvedFlagsAndReportsProgress) {
     EXPECT_EQ(StoredKeys::latestPlay(0), "01-02-2026");
     EXPECT_EQ(StoredKeys::riwayatTryout(), "<riwayat/>");
     EXPECT_EQ(StoredKeys::flappy(), 12);
+}
+
+// A reset killed at any level leaves a whole store with every flag as it was, or all cleared.
+TEST(StoredKeysReset, AKillAtAnyPointLeavesAllOrNothing) {
+    constexpr int kSubjects = 3, kLevels = 30;
+    std::mt19937 random(7);
+    std::vector<int> killAt{1, kSubjects * kLevels, kSubjects * kLevels + 1};  // first, last, after
+    for (int n = 0; n < 8; ++n)
+        killAt.push_back(1 + static_cast<int>(random() % (kSubjects * kLevels)));
+    for (int at : killAt) {
+        SCOPED_TRACE("killed at level " + std::to_string(at));
+        test_support::TempDir dir;
+        const std::string file = dir / "settings.sqlite";
+        auto& store = engine::SettingsStore::instance();
+        store.open(file);
+        for (int i = 0; i < kSubjects; ++i)
+            for (int j = 0; j < kLevels; ++j) StoredKeys::setDone(i, j, true);
+        store.close();
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            engine::SettingsStore::instance().open(file);
+            std::vector<std::vector<int>> table(kSubjects, std::vector<int>(kLevels, 1));
+            int handled = 0;
+            StoredKeys::resetSolved(table, [&](const std::string&) {
+                if (++handled == at) raise(SIGKILL);
+            });
+            raise(SIGKILL);  // after the whole reset
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        store.open(file);
+        EXPECT_FALSE(std::filesystem::exists(file + ".corrupt-1"));  // whole: not moved aside
+        int cleared = 0;
+        for (int i = 0; i < kSubjects; ++i)
+            for (int j = 0; j < kLevels; ++j) cleared += StoredKeys::done(i, j) ? 0 : 1;
+        EXPECT_EQ(cleared, at > kSubjects * kLevels ? kSubjects * kLevels : 0);
+        store.close();
+    }
 }
 
 TEST_F(StoredKeysTest, ProgressRoundsDownAndAnEmptyTableReportsNothing) {

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <tuple>
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
@@ -65,6 +66,24 @@ TEST_F(FileUtilsTest, AbsolutePathsAreUsedAsTheyAreNotSearched) {
     files.setSearchPaths({assets.path()});
     EXPECT_EQ(files.fullPathFor(outside), outside);
     EXPECT_EQ(files.readText(outside), "direct");
+}
+
+TEST_F(FileUtilsTest, AFoundPathUnderARelativeSearchPathReadsAgain) {
+    namespace fs = std::filesystem;
+    assets.write("datasoal.plist", "index");
+    override_.write("front.txt", "front");
+    const fs::path before = fs::current_path();
+    // Relative as a command line gives them: the folder itself, and a sibling through "..".
+    fs::current_path(assets.path());
+    files.setSearchPaths({"."});
+    files.addSearchPath("../" + fs::path(override_.path()).parent_path().filename().string(), /*front=*/true);
+    fs::current_path(before);
+    for (const auto& [name, dir, text] : {std::tuple{"datasoal.plist", &assets, "index"}, {"front.txt", &override_, "front"}}) {
+        const std::string found = files.fullPathFor(name);
+        EXPECT_EQ(found, *dir / name);
+        EXPECT_EQ(files.readText(found), text);  // a reader handed the found path
+    }
+    EXPECT_TRUE(Log::warnings().empty());
 }
 
 TEST_F(FileUtilsTest, MissingAssetIsWarnedAboutOnceNamingTheFile) {

@@ -1,6 +1,7 @@
-#include "engine/render/FontCache.h"
+#include <fstream>
 
 #include "RenderFixture.h"
+#include "engine/render/FontCache.h"
 
 namespace engine::test {
 namespace {
@@ -24,10 +25,28 @@ TEST_F(RenderFontCache, EachOutlineHasItsOwnFaceThatKeepsIt) {
     EXPECT_EQ(cache.size(), 2u);
 }
 
-TEST_F(RenderFontCache, MissingFontWarnsOnceWhateverTheOutline) {
+TEST_F(RenderFontCache, AMissingOrBrokenFontWarnsOnceAndDrawsInTheFallback) {
     auto& cache = FontCache::instance();
-    for (int outline : {0, 2, 0, 4}) EXPECT_EQ(cache.font("font/absent.ttf", 24, outline), nullptr);
-    EXPECT_EQ(warningsNaming("font/absent.ttf"), 1u);
+    std::filesystem::create_directories(dir_ / "font");
+    std::ofstream(dir_ / "font/broken.ttf") << "not a font at all";
+    for (const char* file : {"font/absent.ttf", "font/broken.ttf"}) {
+        SCOPED_TRACE(file);
+        for (int outline : {0, 2, 0, 4}) {
+            TTF_Font* face = cache.font(file, 24, outline);
+            ASSERT_NE(face, nullptr);
+            EXPECT_EQ(TTF_GetFontOutline(face), outline);
+            int width = 0;
+            EXPECT_EQ(TTF_SizeUTF8(face, "Ya", &width, nullptr), 0);
+            EXPECT_GT(width, 0);
+        }
+        EXPECT_EQ(warningsNaming(file), 1u);
+        EXPECT_TRUE(Log::contains(std::string("font ") + file + ": its texts are drawn in " +
+                                  cache.fallback()));
+    }
+    // Without a fallback a broken font draws nothing, and says so once.
+    cache.setFallback("");
+    EXPECT_EQ(cache.font("font/broken.ttf", 24), nullptr);
+    EXPECT_EQ(warningsNaming("font/broken.ttf"), 2u);
 }
 
 TEST_F(RenderFontCache, AtMostSoManyFacesStayOpenTheLeastRecentlyUsedGoingFirst) {

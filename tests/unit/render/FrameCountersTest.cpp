@@ -14,6 +14,7 @@ TEST_F(RenderCounters, TextTexturesCountEachLabelOnceAFrame) {
     auto root = Node::create();
     auto first = Label::createWithTTF("satu", "font/po.ttf", 12);
     auto second = Label::createWithTTF("dua", "font/po.ttf", 12);
+    FontCache::instance().setFallback("");  // so that a label can be left without a face
     auto unreadable = Label::createWithTTF("tiga", "font/none.ttf", 12);
     auto dot = Sprite::create("dot.png");
     ASSERT_NE(dot, nullptr);

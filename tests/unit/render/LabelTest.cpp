@@ -1,8 +1,8 @@
-#include "engine/render/Label.h"
-
+#include <fstream>
 #include <numeric>
 
 #include "RenderFixture.h"
+#include "engine/render/Label.h"
 
 namespace engine::test {
 namespace {
@@ -266,15 +266,20 @@ TEST_F(RenderLabel, FillOverRingMixesColoursWithoutDarkening) {
     EXPECT_GT(mixed, 10);
 }
 
-TEST_F(RenderLabel, MissingFontIsLoggedOnceAndShowsNothing) {
-    auto a = Label::createWithTTF("teks", "font/none.ttf", 20);
-    auto b = Label::createWithTTF("teks", "font/none.ttf", 30);
-    ASSERT_NE(a, nullptr);
-    EXPECT_EQ(a->getContentSize(), Size(0, 0));
-    EXPECT_EQ(a->lines(), std::vector<std::string>{"teks"});
-    render(*a);
-    EXPECT_EQ(renderer_->drawCallsThisFrame(), 0u);
-    EXPECT_EQ(warningsNaming("font/none.ttf"), 1u);
+TEST_F(RenderLabel, AMissingOrBrokenFontIsLoggedOnceAndDrawnInTheFallback) {
+    std::filesystem::create_directories(dir_ / "font");
+    std::ofstream(dir_ / "font/broken.ttf") << "truncated";
+    for (const char* file : {"font/none.ttf", "font/broken.ttf"}) {
+        SCOPED_TRACE(file);
+        auto a = Label::createWithTTF("teks", file, 20);
+        auto b = Label::createWithTTF("teks", file, 30);
+        ASSERT_NE(a, nullptr);
+        EXPECT_GT(a->getContentSize().width, 0);
+        EXPECT_GT(b->getContentSize().width, a->getContentSize().width);
+        render(*a);
+        EXPECT_EQ(renderer_->drawCallsThisFrame(), 1u);
+        EXPECT_EQ(warningsNaming(file), 1u);
+    }
 }
 
 TEST_F(RenderLabel, ColorTintsTheRasterisedText) {

@@ -63,7 +63,7 @@ protected:
     void TearDown() override {
         TextureCache::instance().clear();
         TextureCache::instance().setRenderer(nullptr);
-        FontCache::instance().clear();
+        FontCache::instance().setFallback(NURVELO_FONT_FALLBACK);  // clears the faces too
         renderer_.reset();
         if (sdl_) Texture::releaseAll(sdl_);
         if (target_) SDL_DestroyTexture(target_);

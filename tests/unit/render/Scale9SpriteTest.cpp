@@ -83,9 +83,20 @@ TEST_F(RenderScale9, FlipsMirrorTheStretchedBox) {
     EXPECT_TRUE(near(pixel(39, 29), frameAt(0, 0), 0));
 }
 
-TEST_F(RenderScale9, MissingPictureGivesNull) {
-    EXPECT_EQ(Scale9Sprite::create("gone/frame.png"), nullptr);
+TEST_F(RenderScale9, AMissingPictureGivesAStandInThatTakesItsSizeAndTint) {
+    auto panel = Scale9Sprite::create("gone/frame.png");
+    ASSERT_NE(panel, nullptr);
     EXPECT_EQ(warningsNaming("gone/frame.png"), 1u);
+    EXPECT_TRUE(panel->isStandIn());
+    EXPECT_EQ(panel->getFileName(), "gone/frame.png");
+    panel->setContentSize({40, 30});
+    panel->setColor({0, 0, 255});
+    panel->setAnchorPoint({0, 0});
+    render(*panel);
+    // Filled inside, rounded off at the corner, nothing beyond its size.
+    EXPECT_EQ(pixel(20, 15), Color4(0, 0, 255, 255));
+    EXPECT_EQ(pixel(0, 0).a, 0);
+    EXPECT_EQ(pixel(45, 15).a, 0);
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // The picture cache's budget: pictures nothing holds go past it, least recently used first.
-#include "engine/render/TextureCache.h"
+#include <fstream>
 
 #include "RenderFixture.h"
+#include "engine/platform/Window.h"
+#include "engine/render/TextureCache.h"
 
 namespace engine::test {
 namespace {
@@ -52,6 +54,32 @@ TEST_F(RenderTextureCache, PicturesStillShownAreKeptWhateverTheBudget) {
     shown.reset();
     cache.setBudget(0);
     EXPECT_EQ(cache.getTextureForKey("big.png"), nullptr);
+}
+
+TEST_F(RenderTextureCache, PicturesLargerThanTheRendererHoldsAreRefusedAndLogged) {
+    auto& cache = TextureCache::instance();
+    const int over = kSoftwareLargestSide + 1;
+    writeSolid("wide.png", over, 2, Color4(9, 9, 9));  // decodes small, but cannot be drawn
+    writeSolid("tall.png", 2, over, Color4(9, 9, 9));
+    // Only the header of a 20000 x 20000 picture: decoding it would take 1.6 GB.
+    {
+        const unsigned char header[] = {0x89, 'P', 'N',  'G',  '\r', '\n', 0x1A, '\n', 0,    0,
+                                        0,    13,  'I',  'H',  'D',  'R',  0,    0,    0x4E, 0x20,
+                                        0,    0,   0x4E, 0x20, 8,    6,    0,    0,    0};
+        std::ofstream(dir_ / "huge.png", std::ios::binary)
+            .write(reinterpret_cast<const char*>(header), sizeof header);
+    }
+    for (const char* name : {"wide.png", "tall.png", "huge.png"}) {
+        SCOPED_TRACE(name);
+        const size_t decoded = Texture::filesDecoded();
+        EXPECT_EQ(cache.addImage(name), nullptr);
+        EXPECT_EQ(Texture::filesDecoded(), decoded);  // refused from the header, before decoding
+        EXPECT_EQ(warningsNaming("larger than the renderer can hold"), 1u);
+        Log::clear();
+    }
+    writeSolid("edge.png", kSoftwareLargestSide, 1, Color4(9, 9, 9));
+    EXPECT_NE(cache.addImage("edge.png"), nullptr);
+    EXPECT_TRUE(Log::warnings().empty());
 }
 
 }  // namespace
