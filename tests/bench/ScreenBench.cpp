@@ -22,7 +22,9 @@
 #include <vector>
 
 #include "app/HostBridge.h"
+#include "app/MyHelper.h"
 #include "app/ScreenRegistry.h"
+#include "content/QuestionBank.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/render/Renderer.h"
@@ -91,6 +93,34 @@ private:
     bool started_ = false;
 };
 
+// The play screen is measured on the bank's heaviest question: the longest text among those
+// with a picture (or the longest of all when none has one).
+void chooseHeaviestQuestion() {
+    const auto subjects = QuestionBank::subjects();
+    size_t best = 0;
+    bool bestHasPicture = false;
+    for (size_t i = 0; i < subjects.size(); ++i) {
+        const auto questions = QuestionBank::questions(subjects[i].soal);
+        for (size_t j = 0; j < questions.size(); ++j) {
+            const Question& q = questions[j];
+            size_t weight = q.pertanyaan.size() + q.jawaban_benar.size();
+            for (const auto& wrong : q.jawaban) weight += wrong.size();
+            const bool picture = q.image.has_value();
+            if ((picture && !bestHasPicture) || (picture == bestHasPicture && weight > best)) {
+                best = weight;
+                bestHasPicture = picture;
+                MyHelper::stage = static_cast<int>(i);
+                MyHelper::soal = static_cast<int>(j);
+            }
+        }
+    }
+}
+
+// What a screen needs chosen before it is built, as the screen before it would have.
+void prepare(const screen::ScreenEntry& entry) {
+    if (entry.name == "Bermain") chooseHeaviestQuestion();
+}
+
 // The game showing one screen past its entrance.
 class ScreenRun {
 public:
@@ -100,6 +130,7 @@ public:
 
     // Builds the screen anew and lets its entrance finish; false when it is not showing then.
     bool show() {
+        prepare(entry_);
         auto scene = entry_.create();
         scene_ = scene;
         engine::Director::instance().replaceScene(std::move(scene));
@@ -128,6 +159,28 @@ FrameCounts countsFor(const screen::ScreenEntry& entry, FrameSize size) {
     const FrameCounts seen = run.showing() ? ScreenRun::lastFrame() : FrameCounts{};
     counts[key(entry, size)] = seen;
     return seen;
+}
+
+// Building the screen and its first frame after the switch: what a tap that leads there costs.
+void screenBuild(benchmark::State& state, const screen::ScreenEntry& entry, FrameSize size) {
+    GameRun game(size);
+    if (!game.started()) {
+        state.SkipWithError("the headless renderer could not start");
+        return;
+    }
+    auto& director = engine::Director::instance();
+    director.advance(kEntranceSeconds);  // past the menu the start-up shows
+    for (auto _ : state) {
+        prepare(entry);
+        director.replaceScene(entry.create());
+        director.stepFrame();  // the switch happens in this frame, which draws the new screen
+        state.PauseTiming();
+        director.advance(0.5);  // the old scene goes before the next build
+        state.ResumeTiming();
+    }
+    state.counters["draw_calls"] = 0;
+    state.counters["text_textures"] = 0;
+    state.counters["rebuilt"] = 0;
 }
 
 void screenFrame(benchmark::State& state, const screen::ScreenEntry& entry, FrameSize size) {
@@ -304,6 +357,8 @@ void layeredFloor(benchmark::State& state, FrameSize size) {
 
 std::string layeredName(FrameSize size) { return "layered/" + size.name(); }
 
+std::string buildName(const screen::ScreenEntry& entry, FrameSize size) { return "build/" + key(entry, size); }
+
 std::string screenName(const screen::ScreenEntry& entry, FrameSize size) {
     return "screen/" + key(entry, size);
 }
@@ -320,13 +375,15 @@ void registerAll() {
                 ->Unit(benchmark::kMillisecond);
             benchmark::RegisterBenchmark(floorName(entry, size).c_str(), floorFrame, entry, size)
                 ->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark(buildName(entry, size).c_str(), screenBuild, entry, size)
+                ->Unit(benchmark::kMillisecond);
         }
     }
 }
 
 void printTable(const bench::FrameTimeReporter& times) {
-    std::printf("\n%-16s %-10s %10s %10s %8s %12s %11s %9s\n", "screen", "size", "ms/frame", "floor ms",
-                "ratio", "% of 16.7ms", "layered ms", "x layered");
+    std::printf("\n%-16s %-10s %10s %10s %8s %12s %11s %9s %9s\n", "screen", "size", "ms/frame", "floor ms",
+                "ratio", "% of 16.7ms", "layered ms", "x layered", "build ms");
     for (const screen::ScreenEntry& entry : screen::registeredScreens()) {
         for (FrameSize size : kSizes) {
             const double frame = times.ms(screenName(entry, size)),
@@ -340,9 +397,14 @@ void printTable(const bench::FrameTimeReporter& times) {
             std::printf("%11.0f%% ", frame / kFrameBudgetMs * 100.0);
             const double layered = times.ms(layeredName(size));
             if (layered > 0)
-                std::printf("%11.2f %8.1fx\n", layered, frame / layered);
+                std::printf("%11.2f %8.1fx ", layered, frame / layered);
             else
-                std::printf("%11s %9s\n", "-", "-");
+                std::printf("%11s %9s ", "-", "-");
+            const double build = times.ms(buildName(entry, size));
+            if (build > 0)
+                std::printf("%9.2f\n", build);
+            else
+                std::printf("%9s\n", "-");
         }
     }
 }
