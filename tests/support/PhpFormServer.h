@@ -74,11 +74,17 @@ echo 'terima kasih';
                 out.push_back(p);
                 continue;
             }
-            for (auto& m : d["post"].GetObject())
+            // Counted, not compared with the end: clang 14 finds rapidjson's iterator comparison
+            // ambiguous under C++20.
+            const rapidjson::Value& post = d["post"];
+            auto member = post.MemberBegin();
+            for (rapidjson::SizeType i = 0; i < post.MemberCount(); ++i, ++member) {
+                const auto& m = *member;
                 p.fields.emplace_back(
                     std::string(m.name.GetString(), m.name.GetStringLength()),
                     m.value.IsString() ? std::string(m.value.GetString(), m.value.GetStringLength())
                                        : std::string("(not a text)"));
+            }
             p.raw.assign(d["raw"].GetString(), d["raw"].GetStringLength());
             p.contentType = d["type"].GetString();
             p.method = d["method"].GetString();
