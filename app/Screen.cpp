@@ -18,6 +18,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ScrollView.h"
 
 namespace screen {
 
@@ -48,6 +49,19 @@ void ScrollingBackground::show() {
     if (!pattern_) return;
     const engine::Size visible = engine::Director::instance().getVisibleSize();
     pattern_->setTextureRect({MyHelper::tx, MyHelper::ty, visible.width, visible.height});
+}
+
+std::shared_ptr<engine::ScrollView> listUnderHeader(float margins, const std::string& name) {
+    const engine::Size visible = engine::Director::instance().getVisibleSize();
+    auto scroll = engine::ScrollView::create();
+    scroll->setDirection(engine::ScrollView::Direction::Vertical);
+    scroll->setContentSize({visible.width, visible.height - margins});
+    scroll->setAnchorPoint({0.5f, 1});
+    scroll->setPosition(visible.width / 2, visible.height - kHeaderHeight);
+    scroll->setScrollBarEnabled(false);
+    scroll->setBounceEnabled(true);
+    scroll->setName(name);
+    return scroll;
 }
 
 std::shared_ptr<engine::Node> pictureOrStandIn(const std::string& file) {

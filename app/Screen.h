@@ -42,6 +42,7 @@ class Button;
 class ColorLayer;
 class Label;
 class Node;
+class ScrollView;
 class Sprite;
 }  // namespace engine
 
@@ -116,6 +117,10 @@ private:
 // The picture as a sprite or, when its file is missing (already logged), an empty node in
 // its place, so that the animations and steps chained on it still run and the screen goes on.
 std::shared_ptr<engine::Node> pictureOrStandIn(const std::string& file);
+
+// The vertical list under the header (subjects, the usage report): the screen's width and
+// `margins` less than its height, hanging from the header, bouncing, without a bar.
+std::shared_ptr<engine::ScrollView> listUnderHeader(float margins, const std::string& name);
 
 // The brown strip across the top with the screen's title and the home button.
 struct Header {

@@ -68,14 +68,7 @@ bool Laporan::init() {
     screen::enterHeader(header_, false);
 
     const Size visible = Director::instance().getVisibleSize();
-    auto scroll = ScrollView::create();
-    scroll->setDirection(ScrollView::Direction::Vertical);
-    scroll->setContentSize({visible.width, visible.height - kListMargins});
-    scroll->setAnchorPoint({0.5f, 1});
-    scroll->setPosition(visible.width / 2, visible.height - screen::kHeaderHeight);
-    scroll->setScrollBarEnabled(false);
-    scroll->setBounceEnabled(true);
-    scroll->setName("laporan-scroll");
+    auto scroll = screen::listUnderHeader(kListMargins, "laporan-scroll");
 
     const std::vector<Subject> subjects = QuestionBank::subjects();
     const float n = static_cast<float>(subjects.size());

@@ -73,16 +73,9 @@ void Stage::update(float dt) {
 
 void Stage::buildList() {
     const Size visible = Director::instance().getVisibleSize();
-    auto scroll = ScrollView::create();
-    scroll->setDirection(ScrollView::Direction::Vertical);
-    scroll->setContentSize({visible.width, visible.height - kListMargins});
-    scroll->setAnchorPoint({0.5f, 1});
-    scroll->setPosition(visible.width / 2, visible.height - screen::kHeaderHeight);
-    scroll->setScrollBarEnabled(false);
-    scroll->setBounceEnabled(true);
+    auto scroll = screen::listUnderHeader(kListMargins, "stage-scroll");
     scroll->setTouchEnabled(true);
     scroll->setSwallowTouches(true);
-    scroll->setName("stage-scroll");
 
     subjects_ = QuestionBank::subjects();
     const float n = static_cast<float>(subjects_.size());

@@ -3,6 +3,7 @@
 // appends what PHP's form parser made of each request ($_POST, in arrival order) with the raw
 // body and the content type as one JSON line to a file. The tests read that file, so the
 // server's parser, not ours, judges the encoding.
+#include "tests/support/FreePort.h"
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -94,17 +95,7 @@ echo 'terima kasih';
     }
 
 private:
-    static int freePort() {
-        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-        socklen_t len = sizeof addr;
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-        ::close(fd);
-        return ntohs(addr.sin_port);
-    }
+    static int freePort() { return test_support::freeLoopbackPort(); }
 
     static bool accepts(int port) {
         const int fd = ::socket(AF_INET, SOCK_STREAM, 0);

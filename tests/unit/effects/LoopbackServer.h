@@ -2,6 +2,7 @@
 // A small HTTP/1.1 server on 127.0.0.1 at a free port, run by the test itself: it records
 // every request as received (method, path, headers, body bytes) and either answers with a
 // set status and body or holds the connection open without a word.
+#include "tests/support/FreePort.h"
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -77,17 +78,7 @@ public:
     }
 
     // A port nothing listens on: bound, then closed again.
-    static int refusedPort() {
-        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-        socklen_t len = sizeof addr;
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-        ::close(fd);
-        return ntohs(addr.sin_port);
-    }
+    static int refusedPort() { return test_support::freeLoopbackPort(); }
 
 private:
     void serve() {
