@@ -267,19 +267,26 @@ def icon_button(hue, icon, state, w=120, h=124):
     return button(w, h, hue, icon, state, r=28)
 
 
+def captioned_icon(hue, icon, caption, state, size=24):
+    """A settings button as the hub's tiles are: the icon above a short word a child reads.
+    The icon functions draw at (60, 60); they are drawn smaller and higher here."""
+    art = group(icon, 60 - 60 * 0.7, 40 - 60 * 0.7, 0.7)
+    return icon_button(hue, art + title_text(60, 90, caption, size, WHITE, BROWN_D), state)
+
+
 variants("setting/b_music-on.png", "setting/b_music-on2.png",
-         lambda st: icon_button("green", icon_note(60, 60, 70), st))
-PICTURES["setting/b_music-off.png"] = lambda n: icon_button(
+         lambda st: captioned_icon("green", icon_note(60, 60, 70), "Musik", st))
+PICTURES["setting/b_music-off.png"] = lambda n: captioned_icon(
     "grey", icon_note(60, 60, 70) + path("M26 26 L94 94", "none", RED, 12) + path("M26 26 L94 94", "none", WHITE, 4),
-    "normal")
+    "Musik", "normal")
 variants("setting/b_rate.png", "setting/b_rate2.png",
-         lambda st: icon_button("yellow", star(60, 62, 40, WHITE, YELLOW_D, 5), st))
+         lambda st: captioned_icon("yellow", star(60, 62, 40, WHITE, YELLOW_D, 5), "Nilai", st))
 variants("setting/b_add.png", "setting/b_add2.png",
-         lambda st: icon_button("sky", icon_grid_plus(60, 60, 72), st))
+         lambda st: captioned_icon("sky", icon_grid_plus(60, 60, 72), "Aplikasi", st, 22))
 variants("setting/b_mail.png", "setting/b_mail2.png",
-         lambda st: icon_button("blue", icon_envelope(60, 60, 76), st))
+         lambda st: captioned_icon("blue", icon_envelope(60, 60, 76), "Surat", st))
 variants("setting/b_fb.png", "setting/b_fb2.png",
-         lambda st: icon_button("orange", icon_people(60, 60, 76), st))
+         lambda st: captioned_icon("orange", icon_people(60, 60, 76), "Ikuti", st))
 
 
 def wide_label_button(w, h, hue, label, icon, state, size=44):
