@@ -361,6 +361,44 @@ THEMES = {
 }
 
 
+def mix(a, b, t):
+    """The colour a fraction t of the way from a to b (both "#RRGGBB")."""
+    ca = [int(a[i:i + 2], 16) for i in (1, 3, 5)]
+    cb = [int(b[i:i + 2], 16) for i in (1, 3, 5)]
+    return "#" + "".join(f"{round(x + (y - x) * t):02X}" for x, y in zip(ca, cb))
+
+
+def ridge(peaks, half, bottom):
+    """One silhouette for a row of mountains that repeats every FL_W: the skyline climbs each
+    peak and meets its neighbour where their slopes cross, so no mountain's edge shows through
+    another. peaks: (x, top) of each mountain; half: the half width of a foot at `bottom`.
+    Gives (fill path, skyline path)."""
+    row = sorted(peaks)
+    row = [(x - FL_W, t) for x, t in row] + row + [(x + FL_W, t) for x, t in row]
+    line = []
+    for i, (x, top) in enumerate(row):
+        line.append((x, top))
+        if i + 1 < len(row):
+            xj, tj = row[i + 1]
+            ki, kj = (bottom - top) / half, (bottom - tj) / half
+            vx = (tj - top + x * ki + xj * kj) / (ki + kj)
+            line.append((vx, min(top + (vx - x) * ki, bottom)))
+    sky = "M" + " L".join(f"{f(x)} {f(y)}" for x, y in line)
+    fill = sky + f" L{f(line[-1][0])} {bottom + 10} L{f(line[0][0])} {bottom + 10} Z"
+    return fill, sky
+
+
+def moon_crescent(cx, cy, r, fill, glow):
+    """A crescent cut from a disc by a second, offset disc (a mask, so the sky shows through)."""
+    mask = (f'<mask id="moon"><circle cx="{f(cx)}" cy="{f(cy)}" r="{f(r)}" fill="#FFFFFF"/>'
+            f'<circle cx="{f(cx + r * 0.45)}" cy="{f(cy - r * 0.3)}" r="{f(r * 0.85)}" fill="#000000"/></mask>')
+    return (mask + circle(cx, cy, r * 1.9, glow, extra='opacity="0.18"')
+            + circle(cx, cy, r * 1.35, glow, extra='opacity="0.22"')
+            + f'<g mask="url(#moon)">' + circle(cx, cy, r, fill)
+            + circle(cx - r * 0.35, cy + r * 0.25, r * 0.14, "#F2D66B", extra='opacity="0.7"')
+            + circle(cx - r * 0.6, cy - r * 0.15, r * 0.09, "#F2D66B", extra='opacity="0.7"') + "</g>")
+
+
 def flappy_a(e):
     t = THEMES[e]
     h = FL_H["a"]
@@ -370,22 +408,35 @@ def flappy_a(e):
         for _ in range(60):
             x, y = rnd.uniform(0, FL_W), rnd.uniform(10, 430)
             body += wrapped(FL_W, x, 6, lambda xx, y=y, r=rnd.uniform(1.5, 3.5): circle(xx, y, r, "#FFF8D6", extra='opacity="0.85"'))
-        body += circle(760, 130, 54, "#FFF3B0") + circle(784, 112, 50, "#7F3FFF")
+        body += moon_crescent(770, 130, 54, "#FFF3B0", "#FFF3B0")
     elif e == 1:
         for x, y, s in ((120, 160, 1.0), (470, 90, 0.8), (820, 200, 1.2)):
             body += wrapped(FL_W, x, 110 * s, lambda xx, y=y, s=s: cloud(xx, y, s))
     else:  # late afternoon sun
         body += circle(300, 300, 90, "#FFE9A8", extra='opacity="0.9"') + circle(300, 300, 130, "#FFE9A8", extra='opacity="0.3"')
-    peaks = ""
-    for x, top in ((80, 300), (330, 360), (560, 280), (820, 340)):
-        def mountain(xx, top=top):
-            return (path(f"M{f(xx - 230)} {h} L{f(xx)} {top} L{f(xx + 230)} {h} Z", t["far"], t["far_d"], 4)
-                    + path(f"M{f(xx - 52)} {top + 52} L{f(xx)} {top} L{f(xx + 52)} {top + 52} L{f(xx + 24)} {top + 40} L{f(xx)} {top + 58} "
-                           f"L{f(xx - 26)} {top + 40} Z", t["snow"]))
-        peaks += wrapped(FL_W, x, 232, mountain)
-    body += peaks
+    # a paler, lower row far behind, then the main row; each is one outline
+    back = [(205, 400), (450, 430), (700, 380), (950, 420)]
+    fill, sky = ridge(back, 200, h)
+    body += path(fill, mix(t["far"], WHITE, 0.35)) + path(sky, "none", mix(t["far_d"], WHITE, 0.35), 3)
+    main = [(80, 300), (330, 360), (560, 280), (820, 340)]
+    fill, sky = ridge(main, 230, h)
+    body += path(fill, t["far"]) + path(sky, "none", t["far_d"], 4)
+    for x, top in main:
+        slope = (h - top) / 230
+        body += wrapped(FL_W, x, 60, lambda xx, top=top, slope=slope: snow_cap(xx, top, slope, t["snow"], t["far_d"]))
     body += path(wave_path(FL_W, h - 150, [(14, 2, 0.3), (8, 5, 1.1)], h), t["far_d"], extra='opacity="0.6"')
     return svg(FL_W, h, body)
+
+
+def snow_cap(x, top, slope, snow, shade, depth=58):
+    """A snow cap that lies exactly on a peak whose slopes drop `slope` per unit across."""
+    w = depth / slope
+    cap = (f"M{f(x)} {f(top)} L{f(x + w)} {f(top + depth)} Q{f(x + w * 0.6)} {f(top + depth * 0.62)} {f(x + w * 0.3)} {f(top + depth * 0.9)} "
+           f"Q{f(x + w * 0.05)} {f(top + depth * 0.6)} {f(x - w * 0.25)} {f(top + depth * 0.85)} Q{f(x - w * 0.6)} {f(top + depth * 0.6)} "
+           f"{f(x - w)} {f(top + depth)} Z")
+    right = (f"M{f(x)} {f(top)} L{f(x + w)} {f(top + depth)} Q{f(x + w * 0.6)} {f(top + depth * 0.62)} "
+             f"{f(x + w * 0.3)} {f(top + depth * 0.9)} Q{f(x + w * 0.15)} {f(top + depth * 0.4)} {f(x)} {f(top)} Z")
+    return path(cap, snow) + path(right, shade, extra='opacity="0.3"')
 
 
 def flappy_b(e):
@@ -479,14 +530,18 @@ def obstacle():
 
 @picture("flappy/title")
 def flappy_title():
+    # the pill is wide enough for the title's outline and its raised copy
     w, h = 600, 260
-    body = rrect(40, 120, 520, 120, 40, YELLOW, YELLOW_D, 6)
+    defs = linear("tp", [(0, "#FFD966"), (1, YELLOW)])
+    body = rrect(12, 128, 576, 116, 44, YELLOW_D)
+    body += rrect(12, 118, 576, 116, 44, "url(#tp)", YELLOW_D, 6)
+    body += rrect(30, 126, 540, 34, 17, WHITE, extra='opacity="0.45"')
     for i in range(7):
-        x = 70 + i * 78
-        body += f'<polygon points="{pts([(x + 18 * math.cos(math.radians(a)), 180 + 18 * math.sin(math.radians(a))) for a in range(30, 390, 60)])}" fill="{YELLOW_L}" opacity="0.5"/>'
-    body += lip_text(300, 176, "Lebah Terbang", 76, WHITE, BROWN_D)
-    body += f'<g transform="translate(240 8) scale(1.35)">{bee(1)}</g>'
-    return svg(w, h, body)
+        x = 60 + i * 80
+        body += f'<polygon points="{pts([(x + 16 * math.cos(math.radians(a)), 200 + 16 * math.sin(math.radians(a))) for a in range(30, 390, 60)])}" fill="{YELLOW_L}" opacity="0.45"/>'
+    body += lip_text(300, 174, "Lebah Terbang", 64, WHITE, BROWN_D)
+    body += f'<g transform="translate(240 4) scale(1.35)">{bee(1)}</g>'
+    return svg(w, h, body, defs)
 
 
 def tap_hand(x, y, s):
@@ -600,10 +655,27 @@ def climb_play():
 # A thorn on the left wall points right; its base stands on x = 0. Groups stack them 80 apart.
 @picture("birdclimb/duri")
 def duri():
+    # A cluster of three curved spikes growing out of a knot on the wall (the left edge); the
+    # game tints it with the floor's colour, so it is drawn in greys. The outline is traced
+    # from it (tools/make_outlines.py).
     w, h = 90, 80
-    body = path("M2 6 L86 40 L2 74 Z", TINT_M, TINT_D, 5)
-    body += path("M4 14 L66 40 L4 40 Z", TINT_L, extra='opacity="0.9"')
-    body += rrect(0, 2, 10, 76, 4, TINT_D)
+    def spike(y0, y1, tip):
+        # full near the knot, narrowing to a sharp point
+        return (f"M6 {f(y0)} Q{f(tip[0] * 0.5)} {f(y0 + 3)} {f(tip[0])} {f(tip[1])} "
+                f"Q{f(tip[0] * 0.5)} {f(y1 - 3)} 6 {f(y1)} Z")
+
+    def shine(y0, y1, tip):
+        mid = (y0 + y1) / 2
+        return (f"M8 {f(y0 + 4)} Q{f(tip[0] * 0.5)} {f(y0 + 6)} {f(tip[0] - 4)} {f(tip[1] + (tip[1] - mid) * -0.04)} "
+                f"Q{f(tip[0] * 0.45)} {f(mid - 2)} 8 {f(mid)} Z")
+
+    spikes = [(2, 36, (68, 8)), (44, 78, (68, 72)), (18, 62, (88, 40))]
+    body = ""
+    for y0, y1, tip in spikes:
+        body += path(spike(y0, y1, tip), "#B4B4B4", TINT_D, 4)
+        body += path(shine(y0, y1, tip), TINT_L, extra='opacity="0.75"')
+    body += ellipse(6, 40, 6, 32, "#8C8C8C", TINT_D, 4)
+    body += ellipse(5, 30, 2, 8, TINT_L, extra='opacity="0.7"')
     return svg(w, h, body)
 
 
@@ -629,12 +701,17 @@ def climb_game_over():
 
 
 def tint_button(icon):
+    # The game tints these with the floor's colour, so the gloss is drawn in greys: a shaded
+    # face, a bright shine and a dark lip that take the tint's hue.
     w, h = 120, 126
-    return svg(w, h, button(w, h, TINT_L, TINT_D, TINT_L, icon, r=28))
+    defs = linear("tb", [(0, "#E2E2E2"), (1, "#A4A4A4")])
+    body = button(w, h, "url(#tb)", "#505050", WHITE, "", r=28)
+    body += rrect(14, 10, w - 28, 30, 14, WHITE, extra='opacity="0.55"')
+    return svg(w, h, body + icon, defs)
 
 
-picture("birdclimb/home")(lambda: tint_button(home_icon(60, 58, 1.2, TINT_M, TINT_D)))
-picture("birdclimb/replay")(lambda: tint_button(replay_icon(60, 59, 1.2, TINT_M, TINT_D)))
+picture("birdclimb/home")(lambda: tint_button(home_icon(60, 58, 1.2, WHITE, "#505050")))
+picture("birdclimb/replay")(lambda: tint_button(replay_icon(60, 59, 1.2, WHITE, "#505050")))
 
 
 # ====================================================================== soccer
