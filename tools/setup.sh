@@ -11,7 +11,7 @@ PACKAGES=(
   libcurl4-openssl-dev libchipmunk-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   default-jdk-headless python3 php-cli ffmpeg sox lame openssl
-  xvfb xauth libgl1-mesa-dri
+  xvfb xauth libgl1-mesa-dri librsvg2-bin
   fonts-sil-andika fonts-league-spartan fonts-dejavu-core
 )
 
