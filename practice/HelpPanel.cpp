@@ -47,15 +47,16 @@ const char* const kFollowUrl = NURVELO_FOLLOW_URL;
 const char* const kSocialUrl = NURVELO_SOCIAL_URL;
 
 struct RowSpec {
+    const char* name;
     Color3 tint;
     const char* label;
     const char* normal;
     const char* pressed;
 };
 const RowSpec kRowSpecs[HelpPanel::kRows] = {
-    {{251, 214, 100}, "5 Bantuan", "hint/ads.png", "hint/ads2.png"},
-    {{67, 177, 239}, "10 Bantuan", "hint/like.png", "hint/like2.png"},
-    {{107, 200, 242}, "10 Bantuan", "hint/follow.png", "hint/follow2.png"},
+    {"help-video", {251, 214, 100}, "5 Bantuan", "hint/ads.png", "hint/ads2.png"},
+    {"help-like", {67, 177, 239}, "10 Bantuan", "hint/like.png", "hint/like2.png"},
+    {"help-follow", {107, 200, 242}, "10 Bantuan", "hint/follow.png", "hint/follow2.png"},
 };
 
 Vec2 fromTop(Vec2 p) { return MyHelper::ToNormal(p.x, p.y, kPanelSize); }
@@ -92,9 +93,11 @@ std::shared_ptr<Node> HelpPanel::build(HelpCount& count, std::function<void()> c
         panel->addChild(back);
     }
     auto offer = buildOffer(kPanelSize);
+    offer->setName("help-offer");
     offer_ = offer.get();
     panel->addChild(offer, 1);
     auto reward = buildReward(kPanelSize);
+    reward->setName("help-reward");
     reward_ = reward.get();
     reward->setVisible(false);
     panel->addChild(reward, 1);
@@ -109,6 +112,7 @@ std::shared_ptr<Node> HelpPanel::build(HelpCount& count, std::function<void()> c
     countLabel_ = label.get();
     panel->addChild(label, 3);
     if (auto close = Button::create("hint/b_exit.png", "hint/b_exit2.png")) {
+        close->setName("help-close");
         close->setPosition(fromTop(kClose));
         close->addClickEventListener([this](Button*) { closeClick(); });
         panel->addChild(close, 3);
@@ -132,6 +136,7 @@ std::shared_ptr<Node> HelpPanel::buildOffer(Size size) {
             box->setPosition(fromTop({kRowBoxX, y}));
             box->setOpacity(kRowOpacity);
             box->setColor(spec.tint);
+            box->setName(std::string(spec.name) + "-row");
             rows_[r].box = box.get();
             layer->addChild(box);
         }
@@ -146,6 +151,7 @@ std::shared_ptr<Node> HelpPanel::buildOffer(Size size) {
                                           [click = clicks[r]](Node*) { click(); });
         if (!item) continue;
         item->setPosition(fromTop({kRowButtonX, y}));
+        item->setName(spec.name);
         rows_[r].button = item.get();
         menu->addItem(item);
     }

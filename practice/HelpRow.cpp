@@ -33,6 +33,7 @@ void HelpRow::build(Node& parent, float y, bool popIn, std::function<void(Button
             Button::create(picture(kind, ""), picture(kind, "_"), picture(kind, "_disable"));
         if (!button) continue;
         button->setTag(kind);
+        button->setName("hint" + MyHelper::ToString(kind + 1));
         button->setPosition(middle - kFirstLeftOfMiddle + kPitch * static_cast<float>(kind), y);
         button->addClickEventListener([click](Button* b) { click(b); });
         if (kind == kLamp) {
