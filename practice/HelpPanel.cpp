@@ -30,6 +30,9 @@ constexpr float kFirstRowY = 328, kRowPitch = 112;
 constexpr float kRowBoxX = 365, kDiamondX = 69, kRowLabelX = 284, kRowButtonX = 581;
 constexpr uint8_t kRowOpacity = 230;
 const Color3 kTaken{240, 240, 240};
+// The row's button has no picture of its own for "taken": it is shaded instead, so a child
+// does not take it for one still to press.
+const Color3 kTakenButton{160, 160, 160};
 // The reward layer.
 constexpr float kMessageY = 276, kMessageSize = 36, kMessageMargins = 40;
 const Vec2 kRewardDiamond{320, 481}, kRewardTimes{414, 481};
@@ -200,6 +203,7 @@ bool HelpPanel::open() {
     if (!modal_.isClosed()) return false;
     showCount(count_->value());
     if (!modal_.open()) return false;
+    engine::log("Bermain: the help panel opens on %d helps", count_->value());
     closeAsked_ = false;
     return true;
 }
@@ -248,7 +252,10 @@ void HelpPanel::takeOnce(int row) {
 }
 
 void HelpPanel::showTaken(int row) {
-    if (rows_[row].button) rows_[row].button->setEnabled(false);
+    if (rows_[row].button) {
+        rows_[row].button->setEnabled(false);
+        rows_[row].button->setColor(kTakenButton);
+    }
     if (rows_[row].box) rows_[row].box->setColor(kTaken);
 }
 
