@@ -507,11 +507,6 @@ void Bermain::wrong() {
     const Size visible = Director::instance().getVisibleSize();
     practice::showLives(hearts_, StoredKeys::nyawa(), visible.width / 2);
     resetOptionPictures();
-    // A first pick of two stays chosen: the next pick is judged with it.
-    if (twoPick_.hasFirst()) {
-        for (const Option& o : options_) letterPicture(o.position, false);
-        showPick(twoPick_.first());
-    }
     if (feedback_) feedback_->runAction(EaseBackIn::create(ScaleTo::create(0.25f, 0)));
     verdict_ = false;
 }
@@ -651,8 +646,12 @@ void Bermain::setAnswerControlsEnabled(bool on) {
     if (header_.home) header_.home->setEnabled(on);
 }
 
+// A first pick of two stays chosen: the next pick is judged with it.
 void Bermain::resetOptionPictures() {
     for (const Option& o : options_) o.button->loadTextureNormal(kOptionNormal);
+    if (!twoPick_.hasFirst()) return;
+    for (const Option& o : options_) letterPicture(o.position, false);
+    showPick(twoPick_.first());
 }
 
 // The help panel first, then an open dialog, then the way home.
