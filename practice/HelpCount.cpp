@@ -27,7 +27,9 @@ bool HelpCount::add(int amount, const std::function<bool(int)>& keep) {
     return change(value_ + std::clamp(amount, 0, room), keep);
 }
 
-void HelpCount::spend(int amount) { change(std::max(0, value_ - std::max(amount, 0)), {}); }
+void HelpCount::spend(int amount) {
+    change(std::max(0, value_ - std::max(amount, 0)), {});
+}
 
 bool HelpCount::change(int to, const std::function<bool(int)>& keep) {
     const bool kept = keep ? keep(to) : StoredKeys::setHint(to);

@@ -62,7 +62,9 @@ const RowSpec kRowSpecs[HelpPanel::kRows] = {
     {"help-follow", {107, 200, 242}, "10 Bantuan", "hint/follow.png", "hint/follow2.png"},
 };
 
-Vec2 fromTop(Vec2 p) { return MyHelper::ToNormal(p.x, p.y, kPanelSize); }
+Vec2 fromTop(Vec2 p) {
+    return MyHelper::ToNormal(p.x, p.y, kPanelSize);
+}
 
 std::shared_ptr<Label> title(const std::string& text) {
     auto label = Label::createWithTTF(text, screen::kFont, kTitleSize);
@@ -171,8 +173,7 @@ std::shared_ptr<Node> HelpPanel::buildReward(Size size) {
     auto message = Label::createWithTTF(
         "Kamu mendapatkan 5 buah Bantuan tambahan. Lihat iklan lagi untuk mendapatkan "
         "Bantuan kembali.",
-        screen::kFont, kMessageSize, Size{size.width - kMessageMargins, 0},
-        TextHAlignment::Center);
+        screen::kFont, kMessageSize, Size{size.width - kMessageMargins, 0}, TextHAlignment::Center);
     message->setTextColor(Color4(0, 0, 0, 255));
     message->setAnchorPoint({0.5f, 1});
     message->setPosition(fromTop({kMiddleX, kMessageY}));
@@ -212,7 +213,9 @@ void HelpPanel::showCount(int count) {
     if (countLabel_) countLabel_->setString(MyHelper::ToString(count));
 }
 
-bool HelpPanel::rewardShown() const { return reward_ && reward_->isVisible(); }
+bool HelpPanel::rewardShown() const {
+    return reward_ && reward_->isVisible();
+}
 
 void HelpPanel::showLayer(bool reward) {
     if (offer_) offer_->setVisible(!reward);
@@ -220,7 +223,9 @@ void HelpPanel::showLayer(bool reward) {
 }
 
 // The desktop has no video to show: rewards arrive only from the host, in addHintAmount.
-void HelpPanel::viewIklan() { screen::playTouchSound(); }
+void HelpPanel::viewIklan() {
+    screen::playTouchSound();
+}
 
 void HelpPanel::addHintAmount() {
     if (count_->value() > kVideoCeiling) {
@@ -235,16 +240,20 @@ void HelpPanel::MoreAds() {
     count_->add(kVideoReward);
 }
 
-void HelpPanel::likeFacebook() { takeOnce(kLikeRow); }
-void HelpPanel::followTwitter() { takeOnce(kFollowRow); }
+void HelpPanel::likeFacebook() {
+    takeOnce(kLikeRow);
+}
+void HelpPanel::followTwitter() {
+    takeOnce(kFollowRow);
+}
 
 // The flag is checked first, so a second tap before the button greys gives nothing.
 void HelpPanel::takeOnce(int row) {
     if (taken(row)) return;
     screen::playTouchSound();
     OpenUrl::open(row == kLikeRow ? kSocialUrl : kFollowUrl);
-    const auto reward = row == kLikeRow ? StoredKeys::OneTimeReward::Like
-                                        : StoredKeys::OneTimeReward::Follow;
+    const auto reward =
+        row == kLikeRow ? StoredKeys::OneTimeReward::Like : StoredKeys::OneTimeReward::Follow;
     const bool kept = count_->add(kOneTimeReward, [reward](int newCount) {
         return StoredKeys::takeOneTimeReward(reward, newCount);
     });

@@ -80,7 +80,9 @@ void HelpRow::setHelpsEnabled(bool on) {
     for (int kind : {kHilang2, kHilang1, kPilih2}) setEnabled(kind, on);
 }
 
-void HelpRow::setLampEnabled(bool on) { setEnabled(kLamp, on); }
+void HelpRow::setLampEnabled(bool on) {
+    setEnabled(kLamp, on);
+}
 
 bool HelpRow::isEnabled(int kind) const {
     if (kind < 0 || kind >= kButtons) return false;

@@ -17,7 +17,9 @@ const HelpDialogText kTexts[] = {
 constexpr int kCosts[] = {2, 1, 1};
 constexpr int kRemoved[] = {2, 1, 0};
 
-bool known(int kind) { return kind >= 0 && kind < 3; }
+bool known(int kind) {
+    return kind >= 0 && kind < 3;
+}
 
 }  // namespace
 
@@ -25,9 +27,13 @@ HelpDialogText helpDialogText(int kind) {
     return known(kind) ? kTexts[kind] : HelpDialogText{nullptr, nullptr};
 }
 
-int helpCost(int kind) { return known(kind) ? kCosts[kind] : 0; }
+int helpCost(int kind) {
+    return known(kind) ? kCosts[kind] : 0;
+}
 
-int wrongOptionsRemoved(int kind) { return known(kind) ? kRemoved[kind] : 0; }
+int wrongOptionsRemoved(int kind) {
+    return known(kind) ? kRemoved[kind] : 0;
+}
 
 // Each draw is among those left, so it ends whatever the question holds.
 std::vector<int> drawWrongOptions(std::vector<int> candidates, int count) {

@@ -28,9 +28,7 @@ Q withWrong(int wrong) {
 }
 
 struct HelpDevice {
-    HelpDevice() {
-        device.useBank({{withWrong(3), withWrong(2), withWrong(1), withWrong(0)}});
-    }
+    HelpDevice() { device.useBank({{withWrong(3), withWrong(2), withWrong(1), withWrong(0)}}); }
     engine::RuntimeOptions options() const {
         auto o = device.options();
         o.seed = 7;
@@ -51,7 +49,8 @@ engine::Button* button(engine::testing::Harness& h, const std::string& name) {
     return dynamic_cast<engine::Button*>(h.findNode(name));
 }
 
-// Help `kind`'s button: 0 "Hilang 2 Jawaban", 1 "Hilang 1 Jawaban", 2 "Pilih 2 Jawaban", 3 the lamp.
+// Help `kind`'s button: 0 "Hilang 2 Jawaban", 1 "Hilang 1 Jawaban", 2 "Pilih 2 Jawaban", 3 the
+// lamp.
 engine::Button* help(engine::testing::Harness& h, int kind) {
     return button(h, "hint" + std::to_string(kind + 1));
 }
@@ -132,8 +131,9 @@ TEST(Helps, HilangSatuTakesAwayExactlyOneWrongOptionWhichThenTakesNoTouch) {
     openQuestion(game, 0);
     askHelp(h, 1);
     EXPECT_TRUE(h.hasText("Hilang 1 Jawaban"));
-    EXPECT_TRUE(h.hasText("Dengan ini akan menghilangkan satu jawaban yang salah. Tekan YA untuk "
-                          "melanjutkan."));
+    EXPECT_TRUE(
+        h.hasText("Dengan ini akan menghilangkan satu jawaban yang salah. Tekan YA untuk "
+                  "melanjutkan."));
     answer(h, "Ya");
 
     std::vector<engine::Button*> removed;
@@ -360,8 +360,9 @@ TEST(Helps, NoHelpLeftShowsBantuanHabisAndPointsToTheLamp) {
     tapButton(h, help(h, 1));
     h.wait(0.6);
     EXPECT_TRUE(h.hasText("Bantuan Habis!"));
-    EXPECT_TRUE(h.hasText("Bantuan telah habis, silakan menekan tombol bantuan (gambar lampu) untuk "
-                          "menambah jumlah bantuan"));
+    EXPECT_TRUE(
+        h.hasText("Bantuan telah habis, silakan menekan tombol bantuan (gambar lampu) untuk "
+                  "menambah jumlah bantuan"));
     EXPECT_FALSE(h.hasText("Hilang 1 Jawaban"));
     EXPECT_EQ(enabledOptions(h), 4u);
     // The lamp the message names opens the panel.
@@ -376,8 +377,8 @@ TEST(Helps, NoHelpLeftShowsBantuanHabisAndPointsToTheLamp) {
 // and the back key while the dialog still grows: each help is asked for and answered once.
 TEST(Helps, EveryPressDuringOneOpeningActsOnce) {
     enum class Press { HelpTwice, YaTwice, YaThenTidak, BackWhileGrowing };
-    for (Press press : {Press::HelpTwice, Press::YaTwice, Press::YaThenTidak,
-                        Press::BackWhileGrowing}) {
+    for (Press press :
+         {Press::HelpTwice, Press::YaTwice, Press::YaThenTidak, Press::BackWhileGrowing}) {
         HelpDevice device;
         GameHarness game(device.options());
         auto& h = game.harness;
@@ -399,7 +400,8 @@ TEST(Helps, EveryPressDuringOneOpeningActsOnce) {
         } else {
             askHelp(h, 1);
             engine::Node* ya = h.tapTargetFor(h.findLabel("Ya"));
-            engine::Node* second = press == Press::YaTwice ? ya : h.tapTargetFor(h.findLabel("Tidak"));
+            engine::Node* second =
+                press == Press::YaTwice ? ya : h.tapTargetFor(h.findLabel("Tidak"));
             h.fingerDown(1, at(ya));
             h.fingerUp(1, at(ya));
             h.frame();
@@ -447,14 +449,17 @@ TEST(Helps, AHelpGrantedByTheHostIsPaidFromTheCount) {
         HostCallbacks::callHintBox();
         h.wait(0.7);
         EXPECT_FALSE(h.hasText(kTitles[c.kind]));
-        EXPECT_EQ(stored(h, "hint").value_or("?"), std::to_string(c.after)) << c.kind << " " << c.before;
+        EXPECT_EQ(stored(h, "hint").value_or("?"), std::to_string(c.after))
+            << c.kind << " " << c.before;
         EXPECT_EQ(labelText(h, "hint-count"), std::to_string(c.after));
         EXPECT_EQ(enabledOptions(h), c.enabledAfter) << c.kind;
         for (int kind = 0; kind < 3; ++kind) EXPECT_FALSE(help(h, kind)->isEnabled());
     }
 }
 
-void tapNamed(engine::testing::Harness& h, const std::string& name) { tapNode(h, name); }
+void tapNamed(engine::testing::Harness& h, const std::string& name) {
+    tapNode(h, name);
+}
 
 TEST(Helps, AVideoRewardStopsAbove94WhileMoreAdsAlwaysAddsFive) {
     struct Case {

@@ -17,7 +17,8 @@ TEST(WrongOptionDraw, DrawsDistinctCandidatesAndNeverMoreThanThereAre) {
         size_t drawn;
     };
     const Case cases[] = {
-        {{1, 2, 3}, 2, 2}, {{1, 2, 3}, 1, 1}, {{2}, 2, 1}, {{}, 1, 0}, {{0, 3}, 0, 0}, {{4, 5}, -1, 0},
+        {{1, 2, 3}, 2, 2}, {{1, 2, 3}, 1, 1}, {{2}, 2, 1},
+        {{}, 1, 0},        {{0, 3}, 0, 0},    {{4, 5}, -1, 0},
     };
     for (const Case& c : cases) {
         for (uint32_t seed = 1; seed <= 50; ++seed) {
@@ -25,7 +26,8 @@ TEST(WrongOptionDraw, DrawsDistinctCandidatesAndNeverMoreThanThereAre) {
             std::vector<int> drawn = practice::drawWrongOptions(c.candidates, c.count);
             ASSERT_EQ(drawn.size(), c.drawn) << c.count << " of " << c.candidates.size();
             for (int p : drawn)
-                EXPECT_NE(std::find(c.candidates.begin(), c.candidates.end(), p), c.candidates.end());
+                EXPECT_NE(std::find(c.candidates.begin(), c.candidates.end(), p),
+                          c.candidates.end());
             std::sort(drawn.begin(), drawn.end());
             EXPECT_EQ(std::adjacent_find(drawn.begin(), drawn.end()), drawn.end());
         }
