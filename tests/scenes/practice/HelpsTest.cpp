@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 
 #include "PracticeFixture.h"
 #include "app/HostCallbacks.h"
@@ -578,6 +579,40 @@ TEST(Helps, AOneTimeRewardIsKeptAfterLeavingAtOnce) {
         EXPECT_EQ(h.store().getInt("hint", -1), 30);
     }
     EXPECT_NE(links[0], links[1]);
+}
+
+}  // namespace
+
+namespace {
+
+std::array<bool, 4> enabled(const practice::HelpRow& row) {
+    return {row.isEnabled(0), row.isEnabled(1), row.isEnabled(2), row.isEnabled(3)};
+}
+
+// A panel laid over the row (the tools) turns it off and leaves it as it found it, never
+// turning on a help the question has no room for or one already used.
+TEST(HelpRow, APanelOverTheRowLeavesItAsItFoundIt) {
+    GameHarness game;
+    ASSERT_TRUE(game.harness.boot());
+    auto parent = engine::Node::create();
+    practice::HelpRow row;
+    row.build(*parent, 100, false, [](engine::Button*) {});
+    row.ruleOut(practice::HelpRow::kHilang2);
+    const std::array<bool, 4> atStart{false, true, true, false};
+    ASSERT_EQ(enabled(row), atStart);
+
+    practice::HelpRow::State saved = row.saveAndDisable();
+    EXPECT_EQ(enabled(row), (std::array<bool, 4>{}));
+    row.restore(saved);
+    EXPECT_EQ(enabled(row), atStart);
+
+    row.setLampEnabled(true);
+    saved = row.saveAndDisable();
+    row.markUsed();
+    row.restore(saved);
+    EXPECT_EQ(enabled(row), (std::array<bool, 4>{false, false, false, true}));
+    row.setHelpsEnabled(true);
+    EXPECT_EQ(enabled(row), (std::array<bool, 4>{false, false, false, true}));
 }
 
 }  // namespace
