@@ -43,7 +43,7 @@ void StoredKeys::setMusicOff(bool off) { store().setBool("music_off", off); }
 int StoredKeys::nyawa() { return store().getInt("nyawa", 5); }
 void StoredKeys::setNyawa(int lives) { store().setInt("nyawa", lives); }
 int StoredKeys::hint() { return store().getInt("hint", 20); }
-void StoredKeys::setHint(int count) { store().setInt("hint", count); }
+bool StoredKeys::setHint(int count) { return store().setInt("hint", count); }
 bool StoredKeys::udahKlikFb() { return store().getBool("udah_klik_fb", false); }
 void StoredKeys::setUdahKlikFb(bool taken) { store().setBool("udah_klik_fb", taken); }
 bool StoredKeys::udahKlikTwitter() { return store().getBool("udah_klik_twitter", false); }
@@ -97,6 +97,12 @@ bool StoredKeys::resetSolved(std::vector<std::vector<int>>& table,
         }
         return stored;
     });
+}
+
+bool StoredKeys::takeOneTimeReward(OneTimeReward reward, int newCount) {
+    const char* flag = reward == OneTimeReward::Like ? "udah_klik_fb" : "udah_klik_twitter";
+    return store().inOneTransaction(
+        [&] { return store().setInt("hint", newCount) && store().setBool(flag, true); });
 }
 
 void StoredKeys::resetSubject(int subject, std::vector<std::vector<int>>& table) {

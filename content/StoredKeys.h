@@ -20,7 +20,7 @@ public:
     static int nyawa();  // lives, 5
     static void setNyawa(int lives);
     static int hint();  // help owned, 20
-    static void setHint(int count);
+    static bool setHint(int count);  // false when not stored
     static bool udahKlikFb();
     static void setUdahKlikFb(bool taken);
     static bool udahKlikTwitter();
@@ -75,6 +75,10 @@ public:
     // is then not done, whatever the table says.
     static bool resetSolved(std::vector<std::vector<int>>& table,
                             const std::function<void(const std::string&)>& progress);
+    // A one-time reward of the help panel: the new help count and the reward's flag are
+    // kept together or not at all. False when nothing was kept.
+    enum class OneTimeReward { Like, Follow };
+    static bool takeOneTimeReward(OneTimeReward reward, int newCount);
     // After declining to go on at game over: the subject's levels are locked and unsolved.
     static void resetSubject(int subject, std::vector<std::vector<int>>& table);
     // One history element ("<riwayat>...</riwayat>") for the try-out under way.

@@ -15,7 +15,9 @@
 #include "engine/render/Scale9Sprite.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
+#include "engine/ui/MessageBox.h"
 #include "engine/ui/ScrollView.h"
+#include "practice/Helps.h"
 #include "practice/Lives.h"
 #include "practice/OptionOrder.h"
 #include "practice/Soal.h"
@@ -34,9 +36,10 @@ constexpr float kTextSize = 36, kLongTextSize = 30, kLineSpacing = 7;
 constexpr float kTextRoom = 75, kPictureGap = 10, kContentBelowTop = 60, kCentredTextDrop = 10;
 constexpr float kPictureWidth = 600;
 constexpr float kPlateBelowTop = 20;
-// The scroll content: the panel hangs kPanelBelowTop below its top; the help row (kept free)
-// sits between the panel and the first option.
+// The scroll content: the panel hangs kPanelBelowTop below its top; the help row sits between
+// the panel and the first option.
 constexpr float kPanelBelowTop = 35, kFirstOptionGap = 138, kOptionGap = 20, kContentExtra = 237;
+constexpr float kHelpRowBelowPanel = 69;
 // Options.
 constexpr float kOptionWidth = 650, kOptionMinHeight = 120, kOptionTallPadding = 40;
 constexpr float kOptionTextWidth = 450, kOptionTextX = 114, kLetterX = 60;
@@ -58,6 +61,10 @@ const char* const kGameOverMessage =
     "Seluruh soal pada bagian ini akan terkunci, dan anda harus mulai lagi dari awal. Untuk "
     "melanjutkan tanpa "
     "mengulang, anda harus melihat iklan.\nApakah anda ingin melanjutkan?";
+const char* const kNoHelpTitle = "Bantuan Habis!";
+const char* const kNoHelpMessage =
+    "Bantuan telah habis, silakan menekan tombol bantuan (gambar lampu) untuk menambah jumlah "
+    "bantuan";
 
 std::string letterFile(int position, bool pressed) {
     return "bermain/btn_" + MyHelper::ToString(position + 1) +
@@ -67,6 +74,9 @@ std::string letterFile(int position, bool pressed) {
 std::shared_ptr<Action> popAndHold() {
     return Sequence::create(EaseBackOut::create(ScaleTo::create(0.5f, 1)), DelayTime::create(0.5f));
 }
+
+const char* const kOptionNormal = "bermain/btn_pilihan_normal.png";
+const char* const kOptionPicked = "bermain/btn_pilihan_pressed.png";
 
 }  // namespace
 
@@ -95,9 +105,15 @@ bool Bermain::init() {
     start("Bermain", "Kerjakan Soal", [this] { keyBack(); });
     if (!readQuestion()) return true;
     buildHeader();
-    hint_ = StoredKeys::hint();
+    hint_.load();
     buildPlay();
     addModal(dialog_, buildDialog(), {.dimOpacity = 125});
+    addModal(helpPanel_.modal(), helpPanel_.build(hint_, [this] { helpPanelClosed(); }),
+             {.dimOpacity = 125});
+    hint_.onChange([this](int count) {
+        helps_.showCount(count);
+        helpPanel_.showCount(count);
+    });
     buildFeedback();
     screen::playBackgroundMusic();
     StoredKeys::setLatestPlay(stage_, StoredKeys::today(StoredKeys::kShortDate));
@@ -299,6 +315,7 @@ void Bermain::buildPlay() {
         top -= h + kOptionGap;
         container.addChild(b, 1);
     }
+    buildHelps(container, panelTop - panelHeight - kHelpRowBelowPanel);
     if (auto mark = Sprite::create("bermain/j_true.png")) {
         mark->setScale(0);
         mark->setName("tanda");
@@ -306,6 +323,19 @@ void Bermain::buildPlay() {
         container.addChild(mark, 2);
     }
     addChild(scroll, screen::layer::kContent);
+}
+
+// One help per question, and only those the question has room for: removing two wrong
+// answers needs three, removing one or picking two needs one.
+void Bermain::buildHelps(Node& container, float y) {
+    helps_.build(container, y, MyHelper::prevScene != screen::marker::kBermain,
+                 [this](Button* b) { hintClick(b); });
+    const int wrongAnswers = static_cast<int>(order_.size()) - 1;
+    if (wrongAnswers <= 2) helps_.ruleOut(practice::HelpRow::kHilang2);
+    if (wrongAnswers < 1) {
+        helps_.ruleOut(practice::HelpRow::kHilang1);
+        helps_.ruleOut(practice::HelpRow::kPilih2);
+    }
 }
 
 std::shared_ptr<Node> Bermain::buildDialog() {
@@ -371,12 +401,54 @@ void Bermain::opsiClick(Button* button, Button::TouchEvent event) {
     screen::playTouchSound();
     letterPicture(p, false);
     if (verdict_ || leaving_ || exit_.hasBegun()) return;
+    if (twoPick_.isOn()) {
+        pickTwo(*button);
+        return;
+    }
     verdict_ = true;  // from this tap on, every other tap is only a sound
     if (button->getName() == "0") {
         right(*button);
     } else {
         wrongAnswer(*button);
     }
+}
+
+// Both picks show as chosen; the pair is right when either is.
+void Bermain::pickTwo(Button& button) {
+    const int p = button.getTag();
+    const practice::TwoPick::Step step = twoPick_.pick(p);
+    showPick(p);
+    if (step != practice::TwoPick::Step::Judge) return;
+    Option* first = nullptr;
+    for (Option& o : options_)
+        if (o.position == twoPick_.first()) first = &o;
+    if (!first) return;
+    verdict_ = true;
+    if (first->button->getName() == "0") {
+        right(*first->button);
+    } else if (button.getName() == "0") {
+        right(button);
+    } else {
+        wrongAnswer(button);
+        showSecondMark(*first->button);
+    }
+}
+
+void Bermain::showPick(int position) {
+    letterPicture(position, true);
+    for (const Option& o : options_)
+        if (o.position == position) o.button->loadTextureNormal(kOptionPicked);
+}
+
+// The first pick of a wrong pair has its own mark, which goes once shown.
+void Bermain::showSecondMark(const Button& button) {
+    auto mark = Sprite::create("bermain/j_false.png");
+    if (!mark || !button.getParent()) return;
+    mark->setScale(0);
+    mark->setPosition(button.getPosition() + Vec2{kMarkOffset, 0});
+    mark->runAction(Sequence::create(popAndHold(), EaseBackIn::create(ScaleTo::create(0.5f, 0)),
+                                     RemoveSelf::create()));
+    button.getParent()->addChild(mark, 2);
 }
 
 void Bermain::right(Button& button) {
@@ -444,10 +516,14 @@ void Bermain::showGameOver() {
     if (scroll_) scroll_->setTouchEnabled(false);
     setOptionsEnabled(false);
     if (header_.home) header_.home->setEnabled(false);
+    showDialog(kGameOverTitle, kGameOverMessage);
+}
+
+void Bermain::showDialog(const char* title, const char* message) {
     answered_ = false;
     if (!dialogPanel_) return;
-    dialogTitle_->setString(kGameOverTitle);
-    dialogMessage_->setString(kGameOverMessage);
+    dialogTitle_->setString(title);
+    dialogMessage_->setString(message);
     const Size size{kDialogWidth, dialogMessage_->getContentSize().height + kDialogRoom};
     dialogPanel_->setContentSize(size);
     dialogTitle_->setPosition(size.width / 2, size.height - kDialogTitleBelowTop);
@@ -458,6 +534,14 @@ void Bermain::showGameOver() {
 }
 
 void Bermain::yaClick() {
+    if (helpDialog_) {
+        if (answered_ || leaving_) return;
+        answered_ = true;
+        screen::playTouchSound();
+        helps_.markUsed();
+        if (!dialog_.close([this] { habisCloseIklan(); })) habisCloseIklan();
+        return;
+    }
     if (!gameOver_ || answered_) return;
     screen::playTouchSound();
     lanjutMain();
@@ -483,6 +567,10 @@ void Bermain::resume() {
 }
 
 void Bermain::tidakClick() {
+    if (helpDialog_) {
+        declineHelp();
+        return;
+    }
     if (!gameOver_ || answered_ || leaving_) return;
     answered_ = true;
     leaving_ = true;
@@ -544,25 +632,134 @@ void Bermain::leaveToGrid(float seconds) {
 
 void Bermain::shrinkPlay() {
     for (const Option& o : options_) o.button->runAction(screen::shrinkOut());
+    for (Button* b : helps_.buttons()) b->runAction(screen::shrinkOut());
     if (feedback_) feedback_->runAction(FadeOut::create(kQuickFade));
     if (mark_) mark_->runAction(ScaleTo::create(kQuickFade, 0));
 }
 
 void Bermain::setOptionsEnabled(bool on) {
-    for (const Option& o : options_) o.button->setEnabled(on);
+    for (const Option& o : options_) o.button->setEnabled(on && !o.removed);
 }
 
+void Bermain::setAnswerControlsEnabled(bool on) {
+    setOptionsEnabled(on);
+    if (header_.home) header_.home->setEnabled(on);
+}
+
+// A first pick of two stays chosen: the next pick is judged with it.
 void Bermain::resetOptionPictures() {
-    for (const Option& o : options_) o.button->loadTextureNormal("bermain/btn_pilihan_normal.png");
+    for (const Option& o : options_) o.button->loadTextureNormal(kOptionNormal);
+    if (!twoPick_.hasFirst()) return;
+    for (const Option& o : options_) letterPicture(o.position, false);
+    showPick(twoPick_.first());
 }
 
-// Open dialog first, then the way home.
+// The help panel first, then an open dialog, then the way home.
 void Bermain::keyBack() {
-    if (!dialog_.isClosed()) {
+    if (!helpPanel_.modal().isClosed()) {
+        helpPanel_.closeClick();
+    } else if (!dialog_.isClosed()) {
         tidakClick();
     } else {
         homeClick();
     }
+}
+
+// A help is asked for only while the question waits for an answer and nothing covers it.
+void Bermain::hintClick(Button* button) {
+    screen::playTouchSound();
+    if (!button || verdict_ || gameOver_ || leaving_ || exit_.hasBegun()) return;
+    if (!dialog_.isClosed() || !helpPanel_.modal().isClosed()) return;
+    const int kind = button->getTag();
+    if (kind == practice::HelpRow::kLamp) {
+        openHelpPanel();
+    } else if (hint_.value() < 1) {
+        // The message sends the player to the lamp, so the lamp must take the press.
+        helps_.setLampEnabled(true);
+        MessageBox::show(kNoHelpMessage, kNoHelpTitle);
+    } else {
+        askForHelp(kind);
+    }
+}
+
+void Bermain::askForHelp(int kind) {
+    const practice::HelpDialogText text = practice::helpDialogText(kind);
+    if (!text.title || helps_.used()) return;
+    hintKind_ = kind;
+    helpDialog_ = true;
+    helps_.setHelpsEnabled(false);
+    setAnswerControlsEnabled(false);
+    showDialog(text.title, text.message);
+}
+
+void Bermain::declineHelp() {
+    if (answered_ || leaving_) return;
+    answered_ = true;
+    screen::playTouchSound();
+    auto closed = [this] {
+        helpDialog_ = false;
+        setAnswerControlsEnabled(true);
+        helps_.setHelpsEnabled(true);
+        helps_.setLampEnabled(true);
+    };
+    if (!dialog_.close(closed)) closed();
+}
+
+void Bermain::habisCloseIklan() {
+    helpDialog_ = false;
+    setAnswerControlsEnabled(true);
+    applyHelp(hintKind_);
+}
+
+// The host answers a help asked for: only the dialog still waiting for an answer takes it.
+void Bermain::showDialogHint() {
+    if (!helpDialog_ || answered_ || leaving_) {
+        engine::log("Bermain: no help is being asked for; the granted help is not applied");
+        return;
+    }
+    answered_ = true;
+    helps_.markUsed();
+    auto closed = [this] {
+        hint_.spend(practice::helpCost(hintKind_));
+        habisCloseIklan();
+    };
+    if (!dialog_.close(closed)) closed();
+}
+
+void Bermain::addHintAmount() { helpPanel_.addHintAmount(); }
+
+void Bermain::applyHelp(int kind) {
+    if (kind == practice::HelpRow::kPilih2) {
+        twoPick_.start();
+    } else {
+        removeWrongOptions(practice::wrongOptionsRemoved(kind));
+    }
+}
+
+// A removed option shows its disabled picture without its letter and takes no touch.
+void Bermain::removeWrongOptions(int count) {
+    std::vector<int> shownWrong;
+    for (const Option& o : options_)
+        if (!o.removed && o.button->getName() != "0") shownWrong.push_back(o.position);
+    for (int position : practice::drawWrongOptions(shownWrong, count)) {
+        for (Option& o : options_) {
+            if (o.position != position) continue;
+            o.removed = true;
+            o.button->setEnabled(false);
+            if (o.letter) o.letter->setVisible(false);
+        }
+    }
+}
+
+void Bermain::openHelpPanel() {
+    if (!helpPanel_.open()) return;
+    helps_.setHelpsEnabled(false);
+    setAnswerControlsEnabled(false);
+}
+
+void Bermain::helpPanelClosed() {
+    helps_.setHelpsEnabled(true);
+    setAnswerControlsEnabled(true);
 }
 
 void Bermain::HitungSoalBenar() {

@@ -2,7 +2,8 @@
 // The practice-play screen: one question of the chosen subject with its options in random
 // order, the hearts left, and the verdict. A right answer solves the level, opens the next
 // and shows it on a fresh screen; losing the last heart asks whether to go on or to start
-// the subject over. Each question is a screen of its own.
+// the subject over. Under the question lie the helps: one per question, and a panel with
+// ways to earn more. Each question is a screen of its own.
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +12,10 @@
 #include "app/Screen.h"
 #include "content/QuestionBank.h"
 #include "engine/ui/Button.h"
+#include "practice/HelpCount.h"
+#include "practice/HelpPanel.h"
+#include "practice/HelpRow.h"
+#include "practice/TwoPick.h"
 
 namespace engine {
 class Label;
@@ -36,12 +41,16 @@ public:
     void yaClick();
     void tidakClick();
     void HitungSoalBenar();
+    // The help buttons; the button's tag says which.
+    void hintClick(engine::Button* button);
+    // The help confirmed with "Ya": applied at no cost.
+    void habisCloseIklan();
 
     // PracticeHost
     void lanjutMain() override;
-    // The helps are not on this screen yet, so a granted help or reward finds nothing to do.
-    void showDialogHint() override {}
-    void addHintAmount() override {}
+    // The help asked for, granted by the host: applied and paid from the count.
+    void showDialogHint() override;
+    void addHintAmount() override;
     void failedDialogHint() override {}
 
 private:
@@ -49,6 +58,7 @@ private:
         engine::Button* button = nullptr;
         engine::Sprite* letter = nullptr;
         int position = 0;
+        bool removed = false;  // taken away by a help: off for the rest of the question
     };
 
     bool readQuestion();
@@ -59,14 +69,28 @@ private:
     std::vector<std::shared_ptr<engine::Button>> buildOptions();
     std::shared_ptr<engine::Node> buildDialog();
     void buildFeedback();
+    void buildHelps(engine::Node& container, float y);
 
     void right(engine::Button& button);
     void wrongAnswer(engine::Button& button);
     void showGameOver();
+    void showDialog(const char* title, const char* message);
+    void askForHelp(int kind);
+    void declineHelp();
+    void applyHelp(int kind);
+    void removeWrongOptions(int count);
+    void openHelpPanel();
+    void helpPanelClosed();
+    void pickTwo(engine::Button& button);
+    void showPick(int position);
+    void showSecondMark(const engine::Button& button);
     void resume();
     void leaveToGrid(float seconds);
     void shrinkPlay();
+    // Every option but those a help removed.
     void setOptionsEnabled(bool on);
+    // What the player answers and leaves with: the options and the header's buttons.
+    void setAnswerControlsEnabled(bool on);
     void resetOptionPictures();
     void letterPicture(int position, bool pressed);
     void keyBack();
@@ -75,7 +99,12 @@ private:
     int stage_ = 0, index_ = 0, count_ = 0;
     Question question_;
     std::vector<int> order_;  // source index at each display position
-    int hint_ = 0;
+    practice::HelpCount hint_;
+    practice::HelpRow helps_;
+    practice::HelpPanel helpPanel_;
+    practice::TwoPick twoPick_;
+    int hintKind_ = 0;         // the help asked for last
+    bool helpDialog_ = false;  // the dialog open is a help's confirmation
 
     screen::Header header_;
     std::vector<engine::Sprite*> hearts_;

@@ -395,3 +395,64 @@ TEST_F(ProgramTest, HostCallbacksReachThePracticeQuestionFromAScenario) {
     EXPECT_EQ(refused.status, 1);
     EXPECT_NE(refused.output.find("line 2: unknown host callback"), std::string::npos) << refused.output;
 }
+
+// The helps driven from the host: a granted help is paid from the count and applied, a
+// watched video adds five and thanks the player in the panel, and the count lives on.
+TEST_F(ProgramTest, TheHostGrantsHelpsAndVideoRewardsFromAScenario) {
+    const fs::path assets = dir_ / "bank";
+    fs::create_directories(assets / "soal");
+    std::ofstream(assets / "datasoal.plist")
+        << "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><array><dict>"
+           "<key>soal</key><string>soal/bantuan.plist</string><key>nama_mapel</key>"
+           "<string>Latihan</string><key>icon</key><string>mapel/icon_shalat.png</string>"
+           "<key>suara</key><string>sound/mapel/shalat.mp3</string></dict></array></plist>";
+    std::ofstream(assets / "soal" / "bantuan.plist")
+        << "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><array><dict>"
+           "<key>pertanyaan</key><string>Berapa rakaat shalat Subuh?</string>"
+           "<key>jawaban_benar</key><string>Dua</string><key>jawaban</key><array>"
+           "<dict><key>teks</key><string>Tiga</string></dict>"
+           "<dict><key>teks</key><string>Empat</string></dict>"
+           "<dict><key>teks</key><string>Satu</string></dict></array></dict></array></plist>";
+    const fs::path data = dir_ / "device";
+    fs::create_directories(data);
+    const std::string play = writeScenario("helps.txt",
+                                           "wait 8.2\n"
+                                           "tap-node mainmenu/btn_mulai.png\n"
+                                           "wait 2.5\n"
+                                           "tap-text \"Latihan\"\n"
+                                           "wait 2.5\n"
+                                           "tap-node level-1\n"
+                                           "wait 3\n"
+                                           "expect-scene Bermain\n"
+                                           "tap-node hint2\n"
+                                           "wait 0.6\n"
+                                           "tap-text \"Tidak\"\n"
+                                           "wait 0.6\n"
+                                           "tap-node hint2\n"
+                                           "wait 0.6\n"
+                                           "host-callback callHintBox\n"
+                                           "wait 0.7\n"
+                                           "expect-log \"After Call Hint Box\"\n"
+                                           "expect-no-text \"Hilang 1 Jawaban\"\n"
+                                           "expect-store hint 19\n"
+                                           "expect-text \"19\"\n"
+                                           "tap-node hint4\n"
+                                           "wait 0.6\n"
+                                           "expect-text \"Dapatkan Tambahan Bantuan\"\n"
+                                           "host-callback callAddHintAmount\n"
+                                           "wait 0.1\n"
+                                           "expect-text \"x 5\"\n"
+                                           "expect-store hint 24\n"
+                                           "host-callback callFailedDialogHint\n"
+                                           "wait 0.1\n"
+                                           "expect-store hint 24\n"
+                                           "tap-node help-close\n"
+                                           "tap-node help-close\n"
+                                           "wait 0.6\n"
+                                           "expect-no-text \"Dapatkan Tambahan Bantuan\"\n");
+    const std::string args = "--headless --seed 5 --assets " + assets.string() + " --data-dir " + data.string();
+    const ProgramRun run = program(args + " --script " + play);
+    EXPECT_EQ(run.status, 0) << run.output;
+    const std::string after = writeScenario("helps-after.txt", "expect-store hint 24\n");
+    EXPECT_EQ(program(args + " --script " + after).status, 0);
+}
