@@ -158,6 +158,18 @@ std::string ScenarioRunner::execute(const ScenarioCommand& c, bool& quit) {
                       {static_cast<float>(v[2]), static_cast<float>(v[3])}, v[4]);
         return "";
     }
+    if (verb == "wheel") {
+        double v[4];
+        for (int i = 0; i < 4; ++i) {
+            if (!toNumber(a[i], v[i])) return "wheel needs X Y and the notches turned across and up";
+        }
+        constexpr double kMostNotches = 1000;  // more than any wheel turns in one event
+        if (std::abs(v[2]) > kMostNotches || std::abs(v[3]) > kMostNotches)
+            return "a wheel turns at most 1000 notches at once";
+        harness_.wheel({static_cast<float>(v[0]), static_cast<float>(v[1])},
+                       {static_cast<float>(v[2]), static_cast<float>(v[3])});
+        return "";
+    }
     if (verb == "tap-node") {
         if (a[0].empty()) return "tap-node needs a node name or picture file";
         Node* node = harness_.findNode(a[0]);
