@@ -10,7 +10,7 @@ PACKAGES=(
   libplist-dev libtinyxml2-dev rapidjson-dev libsqlite3-dev sqlite3
   libcurl4-openssl-dev libchipmunk-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  default-jdk-headless python3 php-cli ffmpeg sox lame openssl
+  default-jdk-headless python3 php-cli ffmpeg sox lame openssl librsvg2-bin
   xvfb xauth libgl1-mesa-dri
   fonts-sil-andika fonts-league-spartan fonts-dejavu-core
 )

@@ -21,6 +21,9 @@
 #ifndef NURVELO_GENERATED_DIR
 #define NURVELO_GENERATED_DIR "generated-assets"
 #endif
+#ifndef NURVELO_INSTALLED_ASSET_DIR
+#define NURVELO_INSTALLED_ASSET_DIR "../share/nurvelo"
+#endif
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -109,7 +112,18 @@ FileUtils& FileUtils::instance() {
 
 FileUtils::FileUtils() : searchPaths_(defaultSearchPaths()) {}
 
+std::string FileUtils::installedAssetDir() {
+    std::error_code ec;
+    const fs::path program = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) return {};
+    const fs::path dir = (program.parent_path() / NURVELO_INSTALLED_ASSET_DIR).lexically_normal();
+    return fs::is_directory(dir, ec) ? withSlash(dir.string()) : std::string();
+}
+
 std::vector<std::string> FileUtils::defaultSearchPaths() {
+    // An installed program reads only its installed tree, so a file missing from the package
+    // is missed, not quietly found in a build tree on the same machine.
+    if (std::string installed = installedAssetDir(); !installed.empty()) return {installed};
     return {withSlash(NURVELO_ASSET_DIR), withSlash(NURVELO_GENERATED_DIR)};
 }
 

@@ -144,6 +144,8 @@ bool Window::setFullscreen(bool on) {
         log("window: cannot %s fullscreen: %s", on ? "go" : "leave", SDL_GetError());
         return false;
     }
+    // Not every window manager (nor a display without one) gives the old size back.
+    if (!on && windowedW_ > 0 && windowedH_ > 0) SDL_SetWindowSize(window_, windowedW_, windowedH_);
     log("window: fullscreen %s", on ? "on" : "off");
     return true;
 }
