@@ -148,6 +148,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     const CommandLine& o = parsed.options;
+    // What is read before the engine starts (the remembered window) is logged too.
+    engine::Log::setEcho(o.log);
     if (o.help) {
         std::fputs(commandLineHelp(), stdout);
         return 0;
