@@ -195,6 +195,8 @@ void Modal::add(engine::Node& layer, std::shared_ptr<engine::Node> panel, Look l
     auto swallow = engine::TouchListener::createOneByOne();
     swallow->setSwallowTouches(true);
     swallow->onTouchBegan = [this](const engine::Touch&) { return !isClosed(); };
+    // Nor does the wheel scroll what lies under an open dialog.
+    swallow->onWheel = [this](engine::Vec2, engine::Vec2) { return !isClosed(); };
     dim->addTouchListener(swallow);
     dim_ = dim.get();
     layer.addChild(dim, layer::kDim);
