@@ -257,8 +257,11 @@ void ScribblePad::showCursor(Vec2 world) {
     cursor_->setScale(scale_);
 }
 
+bool ScribblePad::canDraw() const { return sheet_ && pen_ && rubber_ && drawing_ && drawing_(); }
+
 bool ScribblePad::touchBegan(const Touch& touch) {
-    if (!sheet_ || !pen_ || !rubber_ || !drawing_ || !drawing_()) return false;
+    if (!canDraw()) return false;
+    engine::log("scribble: a stroke begins (%s)", eraser_ ? "eraser" : "pen");
     stampAt(touch.location, touch.id);
     showCursor(touch.location);
     return true;
@@ -267,7 +270,7 @@ bool ScribblePad::touchBegan(const Touch& touch) {
 // Dots every kDotSpacing units from the previous point towards the current one; the current
 // point is the next move's first dot, or the end's.
 void ScribblePad::touchMoved(const Touch& touch) {
-    if (!sheet_ || !drawing_()) return;
+    if (!canDraw()) return;
     const Vec2 from = touch.previousLocation, to = touch.location;
     const float d = std::hypot(to.x - from.x, to.y - from.y);
     sheet_->begin();
@@ -283,7 +286,7 @@ void ScribblePad::touchEnded(const Touch& touch) {
     const auto last = lastDot_.find(touch.id);
     const bool again = last != lastDot_.end() && last->second == touch.location;
     lastDot_.erase(touch.id);
-    if (!sheet_ || !drawing_()) return;
+    if (!canDraw()) return;
     // A tap has already laid its dot where it began.
     if (!again) stampAt(touch.location, touch.id);
     lastDot_.erase(touch.id);

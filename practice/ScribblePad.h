@@ -72,6 +72,7 @@ public:
 private:
     void buildPalette(engine::Node& layer);
     void buildTools(engine::Node& layer);
+    bool canDraw() const;
     engine::Sprite& stamp() const;
     void stampAt(engine::Vec2 world, int touchId);
     void showCursor(engine::Vec2 world);

@@ -236,6 +236,7 @@ void ToolsPanel::slide(State to) {
     panel_->runAction(Sequence::create(ease(MoveTo::create(kSlideSeconds, in ? Vec2{0, 0} : Vec2{width, 0})),
                                        CallFunc::create([this, in] {
                                            state_ = in ? State::Open : State::Closed;
+                                           engine::log(in ? "tools: the panel is open" : "tools: the panel is closed");
                                            if (in) return;
                                            panel_->setVisible(false);
                                            if (hooks_.closed) hooks_.closed();
@@ -262,6 +263,7 @@ void ToolsPanel::CalcClick() {
 void ToolsPanel::CoretClick() {
     screen::playTouchSound();
     mode_ = Mode::Scribble;
+    engine::log("tools: the scribble tab");
     if (calculatorLayer_) calculatorLayer_->setVisible(false);
     if (pad_.layer()) pad_.layer()->setVisible(true);
     if (calcTab_) {

@@ -395,3 +395,59 @@ TEST_F(ProgramTest, HostCallbacksReachThePracticeQuestionFromAScenario) {
     EXPECT_EQ(refused.status, 1);
     EXPECT_NE(refused.output.find("line 2: unknown host callback"), std::string::npos) << refused.output;
 }
+
+// The tools of a practice question from a scenario: the calculator, strokes in two colours
+// and sizes, the eraser over part of them, and the share; a window under Xvfb draws the same
+// sheet as a headless run, so its eraser clears there too.
+TEST_F(ProgramTest, TheToolsPanelWorksAndDrawsAlikeInAWindow) {
+    const auto script = [&](const std::string& name, const fs::path& shot) {
+        return writeScenario(name,
+                             "wait 8.2\n"
+                             "tap-node mainmenu/btn_mulai.png\n"
+                             "wait 2.5\n"
+                             "tap-text \"Shalat\"\n"
+                             "wait 2.5\n"
+                             "tap-node level-1\n"
+                             "wait 3\n"
+                             "tap-node alat\n"
+                             "wait 0.8\n"
+                             "expect-log \"tools: the panel is open\"\n"
+                             "tap-node 7\ntap-node x\ntap-node 6\ntap-node =\n"
+                             "expect-text \"42\"\n"
+                             "expect-text \"7x6\"\n"
+                             "tap-node alat-coretan\n"
+                             "drag 100 300 650 300 0.3\n"
+                             "tap-node coretan-pilih-warna\n"
+                             "wait 0.7\n"
+                             "tap-node coretan-warna-1\n"
+                             "wait 0.7\n"
+                             "drag 100 500 650 700 0.3\n"
+                             "tap-node bermain/b_penghapus.png\n"
+                             "drag 380 250 380 750 0.3\n"
+                             "tap-node bagikan\n"
+                             "wait 0.1\n"
+                             "expect-log \"Capture screen success.\"\n"
+                             "shot " + shot.string() + "\n");
+    };
+    // The desktop host copies the shared picture here, not among the tester's own.
+    const std::string pictures = "XDG_PICTURES_DIR=" + (dir_ / "pictures").string() + " ";
+    const fs::path headless = dir_ / "tools-headless.png";
+    ProgramRun run = runCommand(pictures + NURVELO_PROGRAM + " --headless --mute --script " + script("h.txt", headless));
+    ASSERT_EQ(run.status, 0) << run.output;
+    const std::string xvfb = NURVELO_XVFB_RUN;
+    if (xvfb.empty()) GTEST_SKIP() << "xvfb-run is not installed";
+    const fs::path windowed = dir_ / "tools-windowed.png";
+    EXPECT_FALSE(fs::is_empty(dir_ / "pictures" / "Nurvelo"));
+    run = runCommand("ASAN_OPTIONS=detect_leaks=0 " + pictures + xvfb +
+                     " -a -s '-screen 0 1024x1400x24' " + NURVELO_PROGRAM + " --size 768x1280 --mute --script " +
+                     script("w.txt", windowed));
+    ASSERT_EQ(run.status, 0) << run.output;
+    const Picture ph = loadPicture(headless), pw = loadPicture(windowed);
+    ASSERT_TRUE(ph.surface && pw.surface);
+    ASSERT_EQ(ph.width(), pw.width());
+    ASSERT_EQ(ph.height(), pw.height());
+    double mean = 0, far = 0;
+    comparePictures(ph, pw, mean, far, 48);
+    EXPECT_LT(mean, 3.0);
+    EXPECT_LT(far, 0.01);
+}
