@@ -26,7 +26,7 @@ using namespace practice_test;
 
 namespace {
 
-constexpr float kW = 768, kH = 1280;
+constexpr float kW = 768;  // the visible width at the default frame size
 
 // A question with three options, the tools at hand.
 struct ToolsFixture : ::testing::Test {
