@@ -158,10 +158,10 @@ void Bermain::buildHeader() {
 void Bermain::buildTools() {
     practice::ToolsPanel::Hooks hooks;
     hooks.opening = [this] {
-        std::vector<practice::EnabledState::Part> parts;
-        for (const Option& o : options_) parts.emplace_back(o.button);
-        parts.emplace_back(scroll_);
-        underTools_.saveAndDisable(parts);
+        std::vector<practice::EnabledState::Control> controls;
+        for (const Option& o : options_) controls.emplace_back(o.button);
+        controls.emplace_back(scroll_);
+        underTools_.saveAndDisable(controls);
     };
     hooks.closed = [this] { underTools_.restore(); };
     tools_.build(*this, *this, std::move(hooks));

@@ -9,7 +9,7 @@ namespace practice {
 
 namespace {
 
-bool enabled(const EnabledState::Part& part) {
+bool enabled(const EnabledState::Control& control) {
     return std::visit(
         [](auto* p) {
             if constexpr (std::is_same_v<decltype(p), engine::ScrollView*>) {
@@ -18,10 +18,10 @@ bool enabled(const EnabledState::Part& part) {
                 return p->isEnabled();
             }
         },
-        part);
+        control);
 }
 
-void enable(const EnabledState::Part& part, bool on) {
+void enable(const EnabledState::Control& control, bool on) {
     std::visit(
         [on](auto* p) {
             if constexpr (std::is_same_v<decltype(p), engine::ScrollView*>) {
@@ -30,26 +30,26 @@ void enable(const EnabledState::Part& part, bool on) {
                 p->setEnabled(on);
             }
         },
-        part);
+        control);
 }
 
-bool isNull(const EnabledState::Part& part) {
-    return std::visit([](auto* p) { return p == nullptr; }, part);
+bool isNull(const EnabledState::Control& control) {
+    return std::visit([](auto* p) { return p == nullptr; }, control);
 }
 
 }  // namespace
 
-void EnabledState::saveAndDisable(const std::vector<Part>& parts) {
+void EnabledState::saveAndDisable(const std::vector<Control>& controls) {
     saved_.clear();
-    for (const Part& part : parts) {
-        if (isNull(part)) continue;
-        saved_.emplace_back(part, enabled(part));
-        enable(part, false);
+    for (const Control& control : controls) {
+        if (isNull(control)) continue;
+        saved_.emplace_back(control, enabled(control));
+        enable(control, false);
     }
 }
 
 void EnabledState::restore() {
-    for (const auto& [part, on] : saved_) enable(part, on);
+    for (const auto& [control, on] : saved_) enable(control, on);
     saved_.clear();
 }
 

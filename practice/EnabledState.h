@@ -1,8 +1,8 @@
 #pragma once
 // What lay enabled under a panel when it opened: the panel disables it all while it covers
-// the screen and gives each part back the state it had, so an option taken away by a help
-// stays taken away. A screen that changes those parts meanwhile (the game is over) forgets
-// what was saved, and the parts stay as it left them.
+// the screen and gives each control back the state it had, so an option taken away by a help
+// stays taken away. A screen that changes those controls meanwhile (the game is over) forgets
+// what was saved, and the controls stay as it left them.
 #include <variant>
 #include <vector>
 
@@ -17,17 +17,17 @@ namespace practice {
 
 class EnabledState {
 public:
-    using Part = std::variant<engine::Button*, engine::MenuItemImage*, engine::Menu*, engine::ScrollView*>;
+    using Control = std::variant<engine::Button*, engine::MenuItemImage*, engine::Menu*, engine::ScrollView*>;
 
-    // Saves the state of every part (null ones are skipped) and disables them.
-    void saveAndDisable(const std::vector<Part>& parts);
-    // Gives every saved part its state back, once.
+    // Saves the state of every control (null ones are skipped) and disables them.
+    void saveAndDisable(const std::vector<Control>& controls);
+    // Gives every saved control its state back, once.
     void restore();
     void forget() { saved_.clear(); }
     bool holds() const { return !saved_.empty(); }
 
 private:
-    std::vector<std::pair<Part, bool>> saved_;
+    std::vector<std::pair<Control, bool>> saved_;
 };
 
 }  // namespace practice
