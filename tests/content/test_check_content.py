@@ -121,6 +121,14 @@ BROKEN = [
      "soal/s1.plist: question 1: wrong answer 2 is empty"),
     ("wrong answer like the right one", lambda f: f.banks[5][9]["jawaban"][1].update(teks="benar  9"),
      "soal/s5.plist: question 10: options 1 and 3 are alike"),
+    ("right answer again as a wrong one in another spelling",
+     lambda f: (f.banks[0][4].update(jawaban_benar="Shalat Dzuhur"),
+                f.banks[0][4]["jawaban"][2].update(teks="sholat zuhur.")),
+     'soal/s0.plist: question 5: the right answer is also wrong answer 3, spelt differently'),
+    ("two wrong answers in two spellings",
+     lambda f: (f.banks[4][6]["jawaban"][0].update(teks="Al-Qur'an"),
+                f.banks[4][6]["jawaban"][2].update(teks="Alquran")),
+     'soal/s4.plist: question 7: wrong answer 1 is also wrong answer 3, spelt differently'),
     ("ampersand", lambda f: f.banks[6][3].update(pertanyaan="Zakat & sedekah?"),
      'soal/s6.plist: question 4: pertanyaan holds "<" or "&"'),
     ("less-than sign in an answer", lambda f: f.banks[6][4].update(jawaban_benar="x < 3"),
@@ -165,6 +173,30 @@ class BrokenContent(unittest.TestCase):
                 problems = f.check().problems
                 self.assertTrue(any(message in p for p in problems),
                                 f"expected {message!r} in {problems}")
+
+    def test_spellings_of_one_answer(self):
+        # (right answer, wrong answer, whether they are the same answer spelt differently)
+        cases = [
+            ("Shalat Dzuhur", "Sholat Zuhur", True),
+            ("Qadha", "qada", True),
+            ("Tamattu'", "Tamatu", True),
+            ("Wudhu", "wudlu", True),
+            ("Haji", "Hajj", True),
+            ("Ṣalat", "Salat", True),
+            ("Sa'i", "Sai", True),
+            ("Zakat fitrah", "Zakat-Fitrah!", True),
+            ("2,5 persen", "25 persen", False),
+            ("Hadas kecil", "Hadas besar", False),
+            ("Kota", "Kata", False),
+            ("Tiga rakaat", "Empat rakaat", False),
+        ]
+        for right, wrong, same in cases:
+            with self.subTest(right=right, wrong=wrong), tempfile.TemporaryDirectory() as tmp:
+                f = Fixture(tmp)
+                f.banks[2][3].update(jawaban_benar=right)
+                f.banks[2][3]["jawaban"][1].update(teks=wrong)
+                flagged = [p for p in f.check().problems if "spelt differently" in p]
+                self.assertEqual(bool(flagged), same, flagged)
 
     def test_unreadable_files(self):
         f = Fixture(self.tmp.name)
