@@ -41,7 +41,7 @@ REPO = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SUBJECT_KEYS = ("soal", "nama_mapel", "icon", "suara")
 # the subject voice clips are played by position, so the bank has exactly these
 SUBJECT_COUNT = 8
-MIN_QUESTIONS = 30
+MIN_QUESTIONS = 40
 MIN_PICTURES = 2
 # practice play draws question texts up to this many bytes large, longer ones small
 LONG_TEXT_BYTES = 75
