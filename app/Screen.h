@@ -76,6 +76,10 @@ constexpr int kStage = 2;        // left the subject list
 constexpr int kSoal = 4;         // left the level grid (a level opens, or back to the subjects)
 constexpr int kBermain = 5;      // left a practice question (the next one skips its pop-ins)
 constexpr int kKirimSoal = -2;   // left the question form for the main menu
+constexpr int kRiwayat = 2;      // left the try-out history
+constexpr int kPilihMapel = 2;   // left the try-out's subject list
+constexpr int kSertifikat = 3;   // left the certificate (the history slides its header in)
+constexpr int kBermain2 = 4;     // left an exam
 }  // namespace marker
 
 // A new scene holding one new layer of class T, built at once. A layer that cannot be made
