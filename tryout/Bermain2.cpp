@@ -418,6 +418,7 @@ void Bermain2::mulaiClick() {
     runAction(Sequence::create(DelayTime::create(0.5f), CallFunc::create([this] {
                                    if (ended_) return;
                                    started_ = true;
+                                   setPlayEnabled(true);
                                    for (Node* n : {static_cast<Node*>(benarCounter_), static_cast<Node*>(salahCounter_),
                                                    static_cast<Node*>(card_), static_cast<Node*>(toolsButton_)}) {
                                        if (n) n->runAction(screen::growIn());

@@ -108,6 +108,9 @@ void PilihMapel::buildList() {
         addSubjectButton(*scroll->getInnerContainer(), subjects_[i], index, inner);
     }
     addChild(scroll, screen::layer::kContent);
+    // The way out waits for the rows to be in, so a tap meant for a row that is still growing
+    // does not leave the screen.
+    exit_.holdFor(kFirstDelay + kDelayStep * std::max(n - 1, 0.0f) + screen::kGrowSeconds);
 }
 
 void PilihMapel::addSubjectButton(Node& container, const Subject& subject, int i, float innerHeight) {

@@ -136,6 +136,10 @@ void Riwayat::buildHistory() {
         return;
     }
     log("parse xml success");
+    if (entries->empty()) {
+        showEmpty("belum ikut tryout");
+        return;
+    }
     // The list grows with the entries, so every try-out ever taken can be scrolled to.
     const float count = static_cast<float>(entries->size());
     const float inner = std::max(view.height, kFirstBoxBelowTop + kBoxPitch * count);
@@ -179,6 +183,8 @@ void Riwayat::addEntryBox(Node& container, const std::string& text, int index) {
 }
 
 void Riwayat::showEmpty(const char* why) {
+    // Nothing to scroll.
+    if (auto* scroll = dynamic_cast<ScrollView*>(list_)) scroll->setTouchEnabled(false);
     const Size visible = Director::instance().getVisibleSize();
     auto text = Label::createWithTTF(kEmptyHistory, screen::kFont, kEntryTextSize, Size{}, TextHAlignment::Center);
     text->setPosition(visible.width / 2, visible.height - kListTopBelowTop - (visible.height - kListMargins) / 2);
