@@ -99,6 +99,7 @@ bool Bermain::init() {
     buildPlay();
     addModal(dialog_, buildDialog(), {.dimOpacity = 125});
     buildFeedback();
+    buildTools();
     screen::playBackgroundMusic();
     StoredKeys::setLatestPlay(stage_, StoredKeys::today(StoredKeys::kShortDate));
     if (MyHelper::prevScene == screen::marker::kSoal) {
@@ -150,6 +151,20 @@ void Bermain::buildHeader() {
     hearts_ =
         practice::addLives(*this, visible.height - kLivesBelowTop, screen::layer::kHeader + 1);
     practice::showLives(hearts_, StoredKeys::nyawa(), visible.width / 2);
+    if (header_.strip) share_.addButton(*header_.strip);
+}
+
+// The panel covers the options and the scroll view; closing it gives each the state it had.
+void Bermain::buildTools() {
+    practice::ToolsPanel::Hooks hooks;
+    hooks.opening = [this] {
+        std::vector<practice::EnabledState::Part> parts;
+        for (const Option& o : options_) parts.emplace_back(o.button);
+        parts.emplace_back(scroll_);
+        underTools_.saveAndDisable(parts);
+    };
+    hooks.closed = [this] { underTools_.restore(); };
+    tools_.build(*this, *this, std::move(hooks));
 }
 
 std::shared_ptr<Scale9Sprite> Bermain::buildPanel() {
@@ -441,6 +456,9 @@ void Bermain::wrong() {
 
 void Bermain::showGameOver() {
     for (Sprite* heart : hearts_) heart->setVisible(false);
+    // Whatever the tools panel saved stays off under the dialog.
+    underTools_.forget();
+    if (tools_.button()) tools_.button()->setEnabled(false);
     if (scroll_) scroll_->setTouchEnabled(false);
     setOptionsEnabled(false);
     if (header_.home) header_.home->setEnabled(false);
@@ -478,6 +496,8 @@ void Bermain::resume() {
     resetOptionPictures();
     setOptionsEnabled(true);
     if (header_.home) header_.home->setEnabled(true);
+    if (share_.button()) share_.button()->setEnabled(true);
+    if (tools_.button()) tools_.button()->setEnabled(true);
     if (scroll_) scroll_->setTouchEnabled(true);
     verdict_ = false;
 }
@@ -556,9 +576,11 @@ void Bermain::resetOptionPictures() {
     for (const Option& o : options_) o.button->loadTextureNormal("bermain/btn_pilihan_normal.png");
 }
 
-// Open dialog first, then the way home.
+// The tools panel first (a sliding one lets the key go), then an open dialog, then the way home.
 void Bermain::keyBack() {
-    if (!dialog_.isClosed()) {
+    if (!tools_.isClosed()) {
+        tools_.close();
+    } else if (!dialog_.isClosed()) {
         tidakClick();
     } else {
         homeClick();

@@ -11,6 +11,9 @@
 #include "app/Screen.h"
 #include "content/QuestionBank.h"
 #include "engine/ui/Button.h"
+#include "practice/EnabledState.h"
+#include "practice/QuestionShare.h"
+#include "practice/ToolsPanel.h"
 
 namespace engine {
 class Label;
@@ -36,6 +39,10 @@ public:
     void yaClick();
     void tidakClick();
     void HitungSoalBenar();
+    void helpClick() { tools_.open(); }
+    void closeBantuanClick() { tools_.close(); }
+    void shareClick() { share_.shareClick(); }
+    practice::ToolsPanel& tools() { return tools_; }
 
     // PracticeHost
     void lanjutMain() override;
@@ -70,6 +77,7 @@ private:
     void resetOptionPictures();
     void letterPicture(int position, bool pressed);
     void keyBack();
+    void buildTools();
 
     // The question shown.
     int stage_ = 0, index_ = 0, count_ = 0;
@@ -91,6 +99,10 @@ private:
     engine::Label* dialogMessage_ = nullptr;
     engine::Node* yaButton_ = nullptr;
     engine::Node* tidakButton_ = nullptr;
+
+    practice::ToolsPanel tools_;
+    practice::EnabledState underTools_;  // what the tools panel covers, as it was when it opened
+    practice::QuestionShare share_;
 
     bool verdict_ = false;   // an answer is being judged or was judged right: options are done
     bool gameOver_ = false;  // the last heart is lost and the dialog has not been answered
