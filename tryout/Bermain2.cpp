@@ -191,9 +191,19 @@ void Bermain2::buildPlay() {
     for (const Option& o : options_) o.button->setScale(0);
 }
 
-// The tools panel of practice play (calculator, scribble pad) is built here; its button waits
-// at scale 0 and grows when the exam starts.
-void Bermain2::buildTools() {}
+// The calculator and scribble pad of practice play. The button waits at scale 0 for the start;
+// the panel covers the question, and closing it gives the question back while the exam runs.
+void Bermain2::buildTools() {
+    practice::ToolsPanel::Hooks hooks;
+    hooks.opening = [this] { setPlayEnabled(false); };
+    hooks.closed = [this] {
+        if (!canAnswer()) return;
+        setPlayEnabled(true);
+        if (header_.home) header_.home->setEnabled(true);
+    };
+    hooks.allowed = [this] { return canAnswer(); };
+    tools_.build(*this, *this, std::move(hooks), false);
+}
 
 void Bermain2::buildIntro() {
     const Size visible = Director::instance().getVisibleSize();
@@ -420,7 +430,7 @@ void Bermain2::mulaiClick() {
                                    started_ = true;
                                    setPlayEnabled(true);
                                    for (Node* n : {static_cast<Node*>(benarCounter_), static_cast<Node*>(salahCounter_),
-                                                   static_cast<Node*>(card_), static_cast<Node*>(toolsButton_)}) {
+                                                   static_cast<Node*>(card_), static_cast<Node*>(tools_.button())}) {
                                        if (n) n->runAction(screen::growIn());
                                    }
                                    for (size_t p = 0; p < options_.size(); ++p) {
@@ -431,7 +441,7 @@ void Bermain2::mulaiClick() {
                                })));
 }
 
-bool Bermain2::canAnswer() const { return started_ && !ended_ && !toolsOpen_ && exitConfirm_.isClosed(); }
+bool Bermain2::canAnswer() const { return started_ && !ended_ && tools_.isClosed() && exitConfirm_.isClosed(); }
 
 void Bermain2::badgePicture(int position, bool pressed) {
     for (size_t p = 0; p < options_.size(); ++p) {
@@ -560,9 +570,11 @@ void Bermain2::endExam() {
     }
     setPlayEnabled(false);
     if (header_.home) header_.home->setEnabled(false);
+    if (tools_.button()) tools_.button()->setEnabled(false);
     log("semua button di set enable false");
 
     MyHelper::StopAllChildAction(this);
+    tools_.close();
     if (Node* confirm = exitConfirm_.panel(); confirm && !exitConfirm_.isClosed()) {
         if (!exitConfirm_.isOpen() || !exitConfirm_.close()) confirm->runAction(screen::shrinkOut());
     }
@@ -627,25 +639,17 @@ void Bermain2::tidakClick() {
     screen::playTouchSound();
 }
 
-// Opening and closing the tools panel; wired to the panel built in buildTools().
-void Bermain2::helpClick() {
-    if (!canAnswer() || toolsOpen_) return;
-    toolsOpen_ = true;
-    setPlayEnabled(false);
-}
+void Bermain2::helpClick() { tools_.open(); }
 
 void Bermain2::closeBantuanClick() {
-    if (!started_ || !toolsOpen_) return;
-    toolsOpen_ = false;
-    setPlayEnabled(true);
-    if (header_.home) header_.home->setEnabled(true);
+    if (started_) tools_.close();
 }
 
 void Bermain2::keyBack() {
     if (!started_ || ended_) return;
     if (!exitConfirm_.isClosed()) {
         tidakClick();
-    } else if (toolsOpen_) {
+    } else if (!tools_.isClosed()) {
         closeBantuanClick();
     } else {
         homeClick();

@@ -10,6 +10,7 @@
 #include "app/Screen.h"
 #include "content/QuestionBank.h"
 #include "engine/ui/Button.h"
+#include "practice/ToolsPanel.h"
 
 namespace engine {
 class ColorLayer;
@@ -77,7 +78,6 @@ private:
     bool started_ = false;       // the intro has left and the clock runs
     bool locked_ = false;        // judged; no answer counts until the next options exist
     bool ended_ = false;         // ending or leaving: no answer, no clock, no second end
-    bool toolsOpen_ = false;
 
     screen::Header header_;
     engine::Sprite* timerBox_ = nullptr;
@@ -91,7 +91,7 @@ private:
     std::vector<Option> options_;
     engine::Sprite* mark_ = nullptr;
     engine::Sprite* cross_ = nullptr;
-    engine::Button* toolsButton_ = nullptr;
+    practice::ToolsPanel tools_;
     engine::ColorLayer* introDim_ = nullptr;
     engine::Node* intro_ = nullptr;
     screen::Modal exitConfirm_;

@@ -141,32 +141,58 @@ void Riwayat::buildHistory() {
         return;
     }
     // The list grows with the entries, so every try-out ever taken can be scrolled to.
-    const float count = static_cast<float>(entries->size());
-    const float inner = std::max(view.height, kFirstBoxBelowTop + kBoxPitch * count);
-    scroll->setInnerContainerSize({view.width, inner});
-    for (size_t k = 0; k < entries->size(); ++k) {
-        entryTexts_.push_back((*entries)[k].certificateInput);
-        addEntryBox(*scroll->getInnerContainer(), entryText((*entries)[k]), static_cast<int>(k));
-    }
-    // Newest on top.
-    for (size_t j = 0; j < boxes_.size(); ++j) {
-        Node& box = *boxes_[boxes_.size() - 1 - j];
-        box.setPosition(visible.width / 2, inner - kFirstBoxBelowTop - kBoxPitch * static_cast<float>(j));
-        box.setScale(0);
-        box.runAction(screen::growIn());
-    }
+    entries_ = std::move(*entries);
+    innerHeight_ = std::max(view.height, kFirstBoxBelowTop + kBoxPitch * static_cast<float>(entries_.size()));
+    scroll->setInnerContainerSize({view.width, innerHeight_});
+    boxes_.resize(entries_.size());
     scroll->jumpToTop();
+    showBoxesInView(true);
     log("parse xml finished");
 }
 
-void Riwayat::addEntryBox(Node& container, const std::string& text, int index) {
+void Riwayat::update(float dt) {
+    ScreenLayer::update(dt);
+    if (!entries_.empty()) showBoxesInView(false);
+}
+
+void Riwayat::showBoxesInView(bool entrance) {
+    const float viewHeight = list_->getContentSize().height;
+    // The part of the inner container in view, from its bottom.
+    const float bottom = -list_->getInnerContainerPosition().y;
+    const float top = bottom + viewHeight;
+    const int count = static_cast<int>(entries_.size());
+    // Place j (newest first) spans [inner - 20 - 250 j - 230, inner - 20 - 250 j]; one more on
+    // each side keeps a bounce from showing a gap.
+    const int first = std::max(0, static_cast<int>((innerHeight_ - kFirstBoxBelowTop - top) / kBoxPitch) - 1);
+    const int last = std::min(count - 1, static_cast<int>((innerHeight_ - kFirstBoxBelowTop - bottom + kBoxHeight) / kBoxPitch) + 1);
+    for (Node* box : shown_) box->setVisible(false);
+    shown_.clear();
+    for (int j = first; j <= last; ++j) {
+        const bool made = boxes_[static_cast<size_t>(count - 1 - j)] != nullptr;
+        Node* box = entryBox(count - 1 - j);
+        if (!box) continue;
+        box->setVisible(true);
+        shown_.push_back(box);
+        if (!made && entrance) {
+            box->setScale(0);
+            box->runAction(screen::growIn());
+        }
+    }
+}
+
+Node* Riwayat::entryBox(int index) {
+    auto& slot = boxes_[static_cast<size_t>(index)];
+    if (slot) return slot.get();
     auto box = Scale9Sprite::create("bermain/bx.png");
-    if (!box) return;
+    if (!box) return nullptr;
     const Size size{kBoxWidth, kBoxHeight};
+    const Size visible = Director::instance().getVisibleSize();
+    const int place = static_cast<int>(entries_.size()) - 1 - index;  // newest on top
     box->setContentSize(size);
     box->setAnchorPoint({0.5f, 1});
+    box->setPosition(visible.width / 2, innerHeight_ - kFirstBoxBelowTop - kBoxPitch * static_cast<float>(place));
     box->setName("riwayat-" + MyHelper::ToString(index));
-    auto label = Label::createWithTTF(text, screen::kFont, kEntryTextSize);
+    auto label = Label::createWithTTF(entryText(entries_[static_cast<size_t>(index)]), screen::kFont, kEntryTextSize);
     label->setTextColor(kBlack);
     label->setAnchorPoint({0, 0.5f});
     label->setPosition(kEntryTextX, size.height / 2);
@@ -178,13 +204,14 @@ void Riwayat::addEntryBox(Node& container, const std::string& text, int index) {
         lihat->addClickEventListener([this](Button* b) { lihatClick(b); });
         box->addChild(lihat, 1);
     }
-    boxes_.push_back(box);
-    container.addChild(box);
+    slot = box;
+    list_->getInnerContainer()->addChild(box);
+    return box.get();
 }
 
 void Riwayat::showEmpty(const char* why) {
     // Nothing to scroll.
-    if (auto* scroll = dynamic_cast<ScrollView*>(list_)) scroll->setTouchEnabled(false);
+    list_->setTouchEnabled(false);
     const Size visible = Director::instance().getVisibleSize();
     auto text = Label::createWithTTF(kEmptyHistory, screen::kFont, kEntryTextSize, Size{}, TextHAlignment::Center);
     text->setPosition(visible.width / 2, visible.height - kListTopBelowTop - (visible.height - kListMargins) / 2);
@@ -202,7 +229,7 @@ bool Riwayat::leave(std::function<std::shared_ptr<Scene>()> next) {
     if (caption_) caption_->runAction(FadeOut::create(kFadeSeconds));
     if (garis_) garis_->runAction(FadeOut::create(kFadeSeconds));
     if (!historyShown_ && emptyText_) emptyText_->runAction(FadeOut::create(kFadeSeconds));
-    for (const auto& box : boxes_) box->runAction(screen::shrinkOut());
+    for (Node* box : shown_) box->runAction(screen::shrinkOut());
     return true;
 }
 
@@ -220,8 +247,8 @@ void Riwayat::lihatClick(Button* sender) {
         return;
     }
     const int index = sender->getTag();
-    if (index < 0 || static_cast<size_t>(index) >= entryTexts_.size()) return;
-    const std::string input = entryTexts_[static_cast<size_t>(index)];
+    if (index < 0 || static_cast<size_t>(index) >= entries_.size()) return;
+    const std::string input = entries_[static_cast<size_t>(index)].certificateInput;
     if (!tryout::hasCertificate()) {
         screen::playTouchSound();
         log("Riwayat: the certificate is not in this build yet");

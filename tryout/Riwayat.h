@@ -7,11 +7,13 @@
 #include <vector>
 
 #include "app/Screen.h"
+#include "tryout/History.h"
 
 namespace engine {
 class Button;
 class Label;
 class Scene;
+class ScrollView;
 class Sprite;
 }  // namespace engine
 
@@ -19,6 +21,7 @@ class Riwayat : public screen::ScreenLayer {
 public:
     static std::shared_ptr<engine::Scene> createScene();
     bool init();
+    void update(float dt) override;
 
     void homeClick();
     void mulaiClick();
@@ -30,7 +33,10 @@ private:
     void buildCaption();
     void buildHistory();
     void showEmpty(const char* why);
-    void addEntryBox(engine::Node& container, const std::string& text, int index);
+    // Boxes are made as they scroll into view and hidden out of it, so a long history costs
+    // what the few boxes in view cost.
+    void showBoxesInView(bool entrance);
+    engine::Node* entryBox(int index);
     // The exit animations every handler shares; false when a leave is already under way.
     bool leave(std::function<std::shared_ptr<engine::Scene>()> next);
 
@@ -39,10 +45,12 @@ private:
     engine::Label* caption_ = nullptr;
     engine::Sprite* garis_ = nullptr;
     engine::Label* emptyText_ = nullptr;
-    engine::Node* list_ = nullptr;
+    engine::ScrollView* list_ = nullptr;
+    float innerHeight_ = 0;
 
-    std::vector<std::string> entryTexts_;  // certificate inputs, oldest first
-    std::vector<std::shared_ptr<engine::Node>> boxes_;  // oldest first
+    std::vector<tryout::HistoryEntry> entries_;          // oldest first
+    std::vector<std::shared_ptr<engine::Node>> boxes_;  // by entry, null until first in view
+    std::vector<engine::Node*> shown_;                   // the boxes in view
     int selected_ = 0;
     bool historyShown_ = true;
 };

@@ -257,6 +257,41 @@ TEST(Bermain2, AQuestionIsJudgedOnce) {
     EXPECT_EQ(h.store().getInt("nilai_0_ujian", -1), 66);
 }
 
+TEST(Bermain2, TheToolsPanelCoversTheQuestionUntilItIsClosed) {
+    Device device;
+    device.useBank({plain(3), plain(1)});
+    GameHarness game(device.options());
+    auto& h = game.harness;
+    toPilihMapel(h);
+    openExam(h, 0);
+    // Before the start the tools are not there to open.
+    ASSERT_TRUE(h.findNode("alat"));
+    EXPECT_EQ(h.findNode("alat")->getScale(), 0);
+    startExam(h);
+    tapNode(h, "alat");
+    h.wait(0.7);
+    engine::Node* panel = h.findNode("alat-panel");
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->getPositionX(), 0);
+    h.key("back");  // closes the tools, not the exam
+    h.wait(0.7);
+    EXPECT_EQ(h.sceneClass(), "Bermain2");
+    EXPECT_FALSE(h.findNode("alat-panel"));
+    EXPECT_FALSE(h.findLabel("Tidak"));
+    answer(h, true);
+    EXPECT_TRUE(h.hasText("Soal 2 dari 3"));
+    // Home with the tools open puts them away and asks.
+    tapNode(h, "alat");
+    h.wait(0.7);
+    tapNode(h, "stage/btn_home.png");
+    h.wait(0.7);
+    EXPECT_TRUE(h.findLabel("Tidak"));
+    tapText(h, "Tidak");
+    h.wait(0.7);
+    answer(h, true);
+    EXPECT_TRUE(h.hasText("Soal 3 dari 3"));
+}
+
 TEST(Bermain2, RecordsKeepTextsWithMarkupCharacters) {
     Device device;
     Q q;

@@ -53,6 +53,30 @@ TEST(Riwayat, StoredEntriesShowNewestFirstWithTheirAveragesAndCertificates) {
     EXPECT_EQ(h.sceneClass(), "MainMenu");
 }
 
+// The list grows with the history: the oldest of many try-outs is a scroll away.
+TEST(Riwayat, EveryEntryOfALongHistoryCanBeScrolledTo) {
+    Device device;
+    GameHarness game(device.options());
+    auto& h = game.harness;
+    h.wait(8.2);
+    std::string record;
+    for (int k = 0; k < 40; ++k) record += StoredKeys::historyEntry(std::to_string(k + 1) + " March 2026", {k, k});
+    h.store().setText("riwayat_tryout", record);
+    tapNode(h, "mainmenu/b_ujian.png");
+    h.wait(1.6);
+    ASSERT_EQ(h.sceneClass(), "Riwayat");
+    EXPECT_TRUE(h.findNode("riwayat-39"));
+    EXPECT_FALSE(h.findNode("riwayat-0"));
+    for (int k = 0; k < 20; ++k) h.drag({384, 1150}, {384, 450}, 0.2);
+    h.wait(2.0);
+    ASSERT_TRUE(h.findNode("riwayat-0"));
+    EXPECT_TRUE(h.hasText("Tanggal : 1 March 2026\nNilai Rata-rata : 0\nTotal Nilai : 0\nJumlah Mata Pelajaran : 2"));
+    EXPECT_FALSE(h.findNode("riwayat-39"));
+    engine::Node* lihat = h.findNode("lihat-0");
+    ASSERT_TRUE(lihat);
+    EXPECT_LT(h.screenCentreOf(*lihat).y, 1280 - 110);  // above the bottom margin, in view
+}
+
 TEST(Riwayat, AnEmptyOrBrokenHistoryShowsTheEmptyText) {
     struct Case {
         const char* record;
