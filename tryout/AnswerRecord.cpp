@@ -25,10 +25,17 @@ std::string escapeXml(const std::string& text) {
     out.reserve(text.size());
     for (char c : text) {
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            default: out += c;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            default:
+                out += c;
         }
     }
     return out;
@@ -39,7 +46,9 @@ std::string itemXml(const AnswerItem& item) {
            element("jawabanmu", item.jawabanmu) + "</item>";
 }
 
-std::string recordXml(const std::string& items) { return std::string(kDeclaration) + "<hasil>" + items + "</hasil>"; }
+std::string recordXml(const std::string& items) {
+    return std::string(kDeclaration) + "<hasil>" + items + "</hasil>";
+}
 
 std::string recordXml(const std::vector<AnswerItem>& items) {
     std::string all;
@@ -53,9 +62,11 @@ std::optional<std::vector<AnswerItem>> parseRecord(const std::string& record) {
     const tinyxml2::XMLElement* root = doc.RootElement();
     if (!root) return std::nullopt;
     std::vector<AnswerItem> items;
-    for (const tinyxml2::XMLElement* e = root->FirstChildElement(); e; e = e->NextSiblingElement()) {
+    for (const tinyxml2::XMLElement* e = root->FirstChildElement(); e;
+         e = e->NextSiblingElement()) {
         if (std::string(e->Name()) != "item") continue;
-        items.push_back({childText(*e, "soal"), childText(*e, "jawaban_benar"), childText(*e, "jawabanmu")});
+        items.push_back(
+            {childText(*e, "soal"), childText(*e, "jawaban_benar"), childText(*e, "jawabanmu")});
     }
     return items;
 }

@@ -49,14 +49,17 @@ constexpr float kFirstOptionGap = 38, kOptionGap = 20, kContentExtra = 327;
 constexpr float kOptionFirstDelay = 0.5f, kOptionDelayStep = 0.125f;
 constexpr float kMarkOffset = 270;
 // Timings.
-constexpr float kFeedbackSeconds = 1.5f, kSwitchHalf = 0.25f, kQuickFade = 0.125f, kEndSeconds = 0.75f;
+constexpr float kFeedbackSeconds = 1.5f, kSwitchHalf = 0.25f, kQuickFade = 0.125f,
+                kEndSeconds = 0.75f;
 constexpr float kBeepFrom = 10;
 // The intro panel, by distance from its top.
 constexpr float kIntroSize = 600, kIntroAboveCentre = 55, kIntroDim = 100;
-constexpr float kIntroTitle = 44, kIntroMapelCaption = 150, kIntroMapel = 200, kIntroTimeCaption = 300;
+constexpr float kIntroTitle = 44, kIntroMapelCaption = 150, kIntroMapel = 200,
+                kIntroTimeCaption = 300;
 constexpr float kIntroTime = 350, kIntroStart = 480, kIntroStartScale = 0.8f;
 // The exit confirmation, by distance from its top.
-constexpr float kConfirmMessageBelowTop = 137, kConfirmMessageWidth = 600, kConfirmButtonsBelowTop = 303;
+constexpr float kConfirmMessageBelowTop = 137, kConfirmMessageWidth = 600,
+                kConfirmButtonsBelowTop = 303;
 constexpr float kConfirmMessageX = 313, kYaX = 162, kTidakX = 463;
 // The tools button, from the bottom right.
 constexpr float kToolsRight = 20, kToolsAboveBottom = 130;
@@ -68,7 +71,8 @@ const char* const kConfirmMessage =
     "Apakah kamu yakin ingin keluar? Semua jawaban benar di mata pelajaran ini akan direset.";
 
 std::string badgeFile(int position, bool pressed) {
-    return "bermain/btn_" + MyHelper::ToString(position + 1) + (pressed ? "_pressed.png" : "_normal.png");
+    return "bermain/btn_" + MyHelper::ToString(position + 1) +
+           (pressed ? "_pressed.png" : "_normal.png");
 }
 
 LabelPtr text(const std::string& s, float size, Color4 color) {
@@ -84,7 +88,9 @@ std::shared_ptr<Action> popHoldShrink() {
 
 }  // namespace
 
-std::shared_ptr<Scene> Bermain2::createScene() { return screen::createScene<Bermain2>(); }
+std::shared_ptr<Scene> Bermain2::createScene() {
+    return screen::createScene<Bermain2>();
+}
 
 namespace {
 const screen::Registration kScreen{"Bermain2", Bermain2::createScene};
@@ -114,7 +120,8 @@ void Bermain2::chooseQuestions() {
     const int count = std::min(n, kMaxQuestions);
     while (static_cast<int>(order_.size()) < count) {
         int draw = Random::intIn(0, n - 1);
-        while (std::find(order_.begin(), order_.end(), draw) != order_.end()) draw = Random::intIn(0, n - 1);
+        while (std::find(order_.begin(), order_.end(), draw) != order_.end())
+            draw = Random::intIn(0, n - 1);
         order_.push_back(draw);
     }
     if (!order_.empty()) log("index_soal : %d", order_.front());
@@ -223,7 +230,8 @@ void Bermain2::buildIntro() {
     panel->setContentSize({kIntroSize, kIntroSize});
     panel->setName("bermain2-intro");
     panel->setPosition(visible.width / 2, -kIntroSize / 2);
-    panel->runAction(EaseBackOut::create(MoveTo::create(0.5f, {visible.width / 2, visible.height / 2 + kIntroAboveCentre})));
+    panel->runAction(EaseBackOut::create(
+        MoveTo::create(0.5f, {visible.width / 2, visible.height / 2 + kIntroAboveCentre})));
     auto place = [&](LabelPtr label, float belowTop) {
         label->setPosition(kIntroSize / 2, kIntroSize - belowTop);
         panel->addChild(label, 1);
@@ -232,7 +240,8 @@ void Bermain2::buildIntro() {
     place(text("MATA PELAJARAN :", 36, kBlack), kIntroMapelCaption);
     place(text(namaMapel_, 48, kGreen), kIntroMapel);
     place(text("WAKTU PENGERJAAN :", 36, kBlack), kIntroTimeCaption);
-    place(text(MyHelper::ToString(static_cast<int>(kExamSeconds / 60)) + " Menit", 48, kGreen), kIntroTime);
+    place(text(MyHelper::ToString(static_cast<int>(kExamSeconds / 60)) + " Menit", 48, kGreen),
+          kIntroTime);
     if (auto mulai = Button::create("mainmenu/btn_mulai.png", "mainmenu/btn_mulai2.png")) {
         mulai->setScale(kIntroStartScale);
         mulai->setPosition(kIntroSize / 2, kIntroSize - kIntroStart);
@@ -249,18 +258,18 @@ std::shared_ptr<Node> Bermain2::buildExitConfirm() {
     panel->setPosition(visible.width / 2, visible.height / 2 + kIntroAboveCentre);
     panel->setName("bermain2-confirm");
     const Size size = panel->getContentSize();
-    auto message = Label::createWithTTF(kConfirmMessage, screen::kFont, 36, Size{kConfirmMessageWidth, 0},
-                                        TextHAlignment::Center);
+    auto message = Label::createWithTTF(kConfirmMessage, screen::kFont, 36,
+                                        Size{kConfirmMessageWidth, 0}, TextHAlignment::Center);
     message->setPosition(kConfirmMessageX, size.height - kConfirmMessageBelowTop);
     panel->addChild(message, 1);
     const Color4 outline(172, 113, 78, 255);
-    if (auto ya = screen::titledButton("mainmenu/button.png", "mainmenu/button2.png", "Ya", 38, outline, 5,
-                                       [this] { yaClick(); })) {
+    if (auto ya = screen::titledButton("mainmenu/button.png", "mainmenu/button2.png", "Ya", 38,
+                                       outline, 5, [this] { yaClick(); })) {
         ya->setPosition(kYaX, size.height - kConfirmButtonsBelowTop);
         panel->addChild(ya, 1);
     }
-    if (auto tidak = screen::titledButton("mainmenu/button.png", "mainmenu/button2.png", "Tidak", 38, outline, 5,
-                                          [this] { tidakClick(); })) {
+    if (auto tidak = screen::titledButton("mainmenu/button.png", "mainmenu/button2.png", "Tidak",
+                                          38, outline, 5, [this] { tidakClick(); })) {
         tidak->setPosition(kTidakX, size.height - kConfirmButtonsBelowTop);
         panel->addChild(tidak, 1);
     }
@@ -270,7 +279,8 @@ std::shared_ptr<Node> Bermain2::buildExitConfirm() {
 std::shared_ptr<Scale9Sprite> Bermain2::buildCard(const Question& question, float& height) {
     auto card = Scale9Sprite::create("bermain/bx.png");
     if (!card) return nullptr;
-    auto label = text(question.pertanyaan, question.pertanyaan.size() < kShortText ? kShortTextSize : kTextSize, kBlack);
+    auto label = text(question.pertanyaan,
+                      question.pertanyaan.size() < kShortText ? kShortTextSize : kTextSize, kBlack);
     label->setLineSpacing(kLineSpacing);
     label->setMaxLineWidth(kTextWidth);
     label->setName("bermain2-soal");
@@ -331,14 +341,17 @@ std::vector<Bermain2::Option> Bermain2::buildOptions(const Question& question) {
     const std::vector<int> codes = practice::shuffleOptions(static_cast<int>(texts.size()));
     std::vector<Option> options;
     for (size_t p = 0; p < codes.size(); ++p) {
-        auto button = Button::create("bermain/btn_pilihan_normal.png", "bermain/btn_pilihan_pressed.png",
-                                     "bermain/btn_pilihan_disable.png");
+        auto button =
+            Button::create("bermain/btn_pilihan_normal.png", "bermain/btn_pilihan_pressed.png",
+                           "bermain/btn_pilihan_disable.png");
         if (!button) continue;
         const std::string& optionText = texts[static_cast<size_t>(codes[p])];
         auto label = Label::createWithTTF(optionText, screen::kFont, 36, Size{kOptionTextWidth, 0});
         label->setTextColor(kBlack);
         const float labelHeight = label->getContentSize().height;
-        const Size size{kOptionWidth, labelHeight > kOptionMinHeight ? labelHeight + kOptionTallPadding : kOptionMinHeight};
+        const Size size{kOptionWidth, labelHeight > kOptionMinHeight
+                                          ? labelHeight + kOptionTallPadding
+                                          : kOptionMinHeight};
         button->setScale9Enabled(true);
         button->setContentSize(size);
         button->setName(MyHelper::ToString(codes[p]));
@@ -387,9 +400,13 @@ void Bermain2::showQuestion(bool narrow) {
         card_ = card.get();
         scroll_->getInnerContainer()->addChild(card, 1);
     }
-    if (benarCounter_) benarCounter_->setPosition(visible.width / 2 - kCounterDX, inner - kCountersBelowTop);
-    if (salahCounter_) salahCounter_->setPosition(visible.width / 2 + kCounterDX, inner - kCountersBelowTop);
-    if (cross_) cross_->setPosition(visible.width / 2, visible.height - screen::kHeaderHeight - kCardBelowTop - cardHeight / 2);
+    if (benarCounter_)
+        benarCounter_->setPosition(visible.width / 2 - kCounterDX, inner - kCountersBelowTop);
+    if (salahCounter_)
+        salahCounter_->setPosition(visible.width / 2 + kCounterDX, inner - kCountersBelowTop);
+    if (cross_)
+        cross_->setPosition(visible.width / 2, visible.height - screen::kHeaderHeight -
+                                                   kCardBelowTop - cardHeight / 2);
     float y = inner - kCardBelowTop - cardHeight - kFirstOptionGap;
     for (const Option& o : options_) {
         const float h = o.button->getContentSize().height;
@@ -413,8 +430,8 @@ void Bermain2::mulaiClick() {
     screen::playTouchSound();
     const Size visible = Director::instance().getVisibleSize();
     if (intro_) {
-        intro_->runAction(EaseBackIn::create(
-            MoveTo::create(0.5f, {visible.width / 2, visible.height + intro_->getContentSize().height})));
+        intro_->runAction(EaseBackIn::create(MoveTo::create(
+            0.5f, {visible.width / 2, visible.height + intro_->getContentSize().height})));
     }
     if (introDim_) introDim_->runAction(FadeOut::create(0.5f));
     if (order_.empty()) {
@@ -425,27 +442,31 @@ void Bermain2::mulaiClick() {
         return;
     }
     StoredKeys::beginTryoutIfIdle(stage_);
-    runAction(Sequence::create(DelayTime::create(0.5f), CallFunc::create([this] {
-                                   if (ended_) return;
-                                   started_ = true;
-                                   setPlayEnabled(true);
-                                   for (Node* n : {static_cast<Node*>(benarCounter_), static_cast<Node*>(salahCounter_),
-                                                   static_cast<Node*>(card_), static_cast<Node*>(tools_.button())}) {
-                                       if (n) n->runAction(screen::growIn());
-                                   }
-                                   for (size_t p = 0; p < options_.size(); ++p) {
-                                       options_[p].button->runAction(screen::growIn(
-                                           kOptionFirstDelay + kOptionDelayStep * static_cast<float>(p)));
-                                   }
-                                   schedule([this](float dt) { hitung(dt); }, 1.0f, kTimerStep);
-                               })));
+    runAction(Sequence::create(
+        DelayTime::create(0.5f), CallFunc::create([this] {
+            if (ended_) return;
+            started_ = true;
+            setPlayEnabled(true);
+            for (Node* n : {static_cast<Node*>(benarCounter_), static_cast<Node*>(salahCounter_),
+                            static_cast<Node*>(card_), static_cast<Node*>(tools_.button())}) {
+                if (n) n->runAction(screen::growIn());
+            }
+            for (size_t p = 0; p < options_.size(); ++p) {
+                options_[p].button->runAction(
+                    screen::growIn(kOptionFirstDelay + kOptionDelayStep * static_cast<float>(p)));
+            }
+            schedule([this](float dt) { hitung(dt); }, 1.0f, kTimerStep);
+        })));
 }
 
-bool Bermain2::canAnswer() const { return started_ && !ended_ && tools_.isClosed() && exitConfirm_.isClosed(); }
+bool Bermain2::canAnswer() const {
+    return started_ && !ended_ && tools_.isClosed() && exitConfirm_.isClosed();
+}
 
 void Bermain2::badgePicture(int position, bool pressed) {
     for (size_t p = 0; p < options_.size(); ++p) {
-        if (static_cast<int>(p) == position && options_[p].badge) options_[p].badge->setTexture(badgeFile(position, pressed));
+        if (static_cast<int>(p) == position && options_[p].badge)
+            options_[p].badge->setTexture(badgeFile(position, pressed));
     }
 }
 
@@ -467,13 +488,15 @@ void Bermain2::opsiClick(Button* sender, Button::TouchEvent event) {
     badgePicture(p, false);
     if (locked_ || !canAnswer()) return;
     // Only an option of the question shown counts.
-    const bool shown = std::any_of(options_.begin(), options_.end(), [sender](const Option& o) { return o.button == sender; });
+    const bool shown = std::any_of(options_.begin(), options_.end(),
+                                   [sender](const Option& o) { return o.button == sender; });
     if (!shown) return;
     locked_ = true;
     judge(*sender);
 }
 
-void Bermain2::appendItem(const std::string& soal, const std::string& benar, const std::string& jawabanmu) {
+void Bermain2::appendItem(const std::string& soal, const std::string& benar,
+                          const std::string& jawabanmu) {
     log_ += tryout::itemXml({soal, benar, jawabanmu});
 }
 
@@ -516,7 +539,8 @@ void Bermain2::judge(Button& button) {
         mark_->runAction(popHoldShrink());
     }
     // The next question follows on the layer, so no animation stopped under it can hold it.
-    auto next = Sequence::create(DelayTime::create(kFeedbackSeconds), CallFunc::create([this] { reload(); }));
+    auto next = Sequence::create(DelayTime::create(kFeedbackSeconds),
+                                 CallFunc::create([this] { reload(); }));
     next->setTag(kFeedbackTag);
     runAction(next);
 }
@@ -576,24 +600,28 @@ void Bermain2::endExam() {
     MyHelper::StopAllChildAction(this);
     tools_.close();
     if (Node* confirm = exitConfirm_.panel(); confirm && !exitConfirm_.isClosed()) {
-        if (!exitConfirm_.isOpen() || !exitConfirm_.close()) confirm->runAction(screen::shrinkOut());
+        if (!exitConfirm_.isOpen() || !exitConfirm_.close())
+            confirm->runAction(screen::shrinkOut());
     }
     const Size visible = Director::instance().getVisibleSize();
     if (header_.strip) {
-        header_.strip->runAction(Sequence::create(DelayTime::create(0.25f), MoveTo::create(0.5f, {0, visible.height + kHeaderAway})));
+        header_.strip->runAction(Sequence::create(
+            DelayTime::create(0.25f), MoveTo::create(0.5f, {0, visible.height + kHeaderAway})));
     }
-    for (Node* n : {static_cast<Node*>(card_), static_cast<Node*>(benarCounter_), static_cast<Node*>(salahCounter_)}) {
+    for (Node* n : {static_cast<Node*>(card_), static_cast<Node*>(benarCounter_),
+                    static_cast<Node*>(salahCounter_)}) {
         if (n) n->runAction(screen::shrinkOut());
     }
     for (const Option& o : options_) o.button->runAction(screen::shrinkOut());
     if (cross_) cross_->runAction(FadeOut::create(kQuickFade));
     if (mark_) mark_->runAction(ScaleTo::create(kQuickFade, 0));
     const int benar = benar_, salah = count - benar_;
-    runAction(Sequence::create(DelayTime::create(kEndSeconds), CallFunc::create([this, benar, salah, record] {
-                                   unscheduleAllCallbacks();
-                                   screen::switchTo(*this, screen::marker::kBermain2,
-                                                    [=] { return tryout::resultScene(benar, salah, record); });
-                               })));
+    runAction(Sequence::create(
+        DelayTime::create(kEndSeconds), CallFunc::create([this, benar, salah, record] {
+            unscheduleAllCallbacks();
+            screen::switchTo(*this, screen::marker::kBermain2,
+                             [=] { return tryout::resultScene(benar, salah, record); });
+        })));
 }
 
 void Bermain2::setPlayEnabled(bool on) {
@@ -624,7 +652,8 @@ void Bermain2::yaClick() {
     if (mark_) mark_->runAction(ScaleTo::create(kQuickFade, 0));
     runAction(Sequence::create(DelayTime::create(0.5f), CallFunc::create([this] {
                                    unscheduleAllCallbacks();
-                                   screen::switchTo(*this, screen::marker::kBermain2, [] { return PilihMapel::createScene(); });
+                                   screen::switchTo(*this, screen::marker::kBermain2,
+                                                    [] { return PilihMapel::createScene(); });
                                })));
 }
 
@@ -639,7 +668,9 @@ void Bermain2::tidakClick() {
     screen::playTouchSound();
 }
 
-void Bermain2::helpClick() { tools_.open(); }
+void Bermain2::helpClick() {
+    tools_.open();
+}
 
 void Bermain2::closeBantuanClick() {
     if (started_) tools_.close();

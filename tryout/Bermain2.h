@@ -58,7 +58,8 @@ private:
     std::shared_ptr<engine::Scale9Sprite> buildCard(const Question& question, float& height);
     std::vector<Option> buildOptions(const Question& question);
     void judge(engine::Button& button);
-    void appendItem(const std::string& soal, const std::string& benar, const std::string& jawabanmu);
+    void appendItem(const std::string& soal, const std::string& benar,
+                    const std::string& jawabanmu);
     void endExam();
     void setPlayEnabled(bool on);
     bool canAnswer() const;

@@ -15,7 +15,9 @@ constexpr const char* kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>
 // What a name beginning with a digit gets in front of it while the parser has the text.
 constexpr char kDigitPrefix = '_';
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // Copies `text`, putting kDigitPrefix before every element name that begins with a digit
 // (after "<" or "</"); comments, CDATA sections and declarations are copied untouched.
@@ -69,7 +71,9 @@ std::string printedStored(const tinyxml2::XMLElement& element) {
         if (printed[i] != '<') continue;
         size_t name = i + 1;
         if (name < printed.size() && printed[name] == '/') out += printed[name++];
-        if (name + 1 < printed.size() && printed[name] == kDigitPrefix && isDigit(printed[name + 1])) ++name;
+        if (name + 1 < printed.size() && printed[name] == kDigitPrefix &&
+            isDigit(printed[name + 1]))
+            ++name;
         i = name - 1;
     }
     return out;
@@ -89,7 +93,8 @@ HistoryEntry entryOf(const tinyxml2::XMLElement& riwayat) {
         if (const char* text = date->GetText()) entry.tanggal = text;
     }
     if (const tinyxml2::XMLElement* mapel = riwayat.FirstChildElement("mapel")) {
-        for (const tinyxml2::XMLElement* s = mapel->FirstChildElement(); s; s = s->NextSiblingElement()) {
+        for (const tinyxml2::XMLElement* s = mapel->FirstChildElement(); s;
+             s = s->NextSiblingElement()) {
             SubjectScore score;
             score.name = storedName(s->Name());
             score.subject = indexOf(score.name);
@@ -132,14 +137,17 @@ int scoreOf(const char* text) {
     return error == std::errc() ? value : 0;
 }
 
-std::string certificateInput(const std::string& entry) { return std::string(kDeclaration) + "<root>" + entry + "</root>"; }
+std::string certificateInput(const std::string& entry) {
+    return std::string(kDeclaration) + "<root>" + entry + "</root>";
+}
 
 std::optional<std::vector<HistoryEntry>> parseHistory(const std::string& record) {
     tinyxml2::XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
     const tinyxml2::XMLElement* root = parseRenamed(doc, certificateInput(record));
     if (!root) return std::nullopt;
     std::vector<HistoryEntry> entries;
-    for (const tinyxml2::XMLElement* e = root->FirstChildElement("riwayat"); e; e = e->NextSiblingElement("riwayat")) {
+    for (const tinyxml2::XMLElement* e = root->FirstChildElement("riwayat"); e;
+         e = e->NextSiblingElement("riwayat")) {
         entries.push_back(entryOf(*e));
     }
     return entries;

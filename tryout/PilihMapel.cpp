@@ -37,7 +37,8 @@ constexpr float kFirstDelay = 0.25f, kDelayStep = 0.125f;
 constexpr float kCetakY = 210, kCetakScale = 0.8f;
 // The warning.
 constexpr float kWarningAboveCentre = 55, kWarningWidth = 714, kWarningRoom = 110 + 150;
-constexpr float kWarningTitleBelowTop = 50, kWarningMessageBelowTop = 110, kWarningMessageWidth = 704;
+constexpr float kWarningTitleBelowTop = 50, kWarningMessageBelowTop = 110,
+                kWarningMessageWidth = 704;
 constexpr float kWarningButtonsY = 80, kYaX = 200, kTidakX = 514;
 constexpr float kLeaveSeconds = 0.75f, kFadeSeconds = 0.5f;
 
@@ -46,8 +47,9 @@ const char* const kWarningMessage =
     "Anda belum menyelesaikan tryout ini. Apa anda yakin ingin melihat sertifikat?";
 
 // The subjects' voices, by index; a subject past them has none.
-const char* const kVoices[] = {"sound/mapel/shalat.mp3", "sound/mapel/tauhid.mp3",        "sound/mapel/wudhu.mp3",
-                               "sound/mapel/puasa.mp3",  "sound/mapel/zakat.mp3",         "sound/mapel/fiqih.mp3",
+const char* const kVoices[] = {"sound/mapel/shalat.mp3",        "sound/mapel/tauhid.mp3",
+                               "sound/mapel/wudhu.mp3",         "sound/mapel/puasa.mp3",
+                               "sound/mapel/zakat.mp3",         "sound/mapel/fiqih.mp3",
                                "sound/mapel/sejarah_islam.mp3", "sound/mapel/haji.mp3"};
 
 LabelPtr blackText(const std::string& text, float size) {
@@ -58,7 +60,9 @@ LabelPtr blackText(const std::string& text, float size) {
 
 }  // namespace
 
-std::shared_ptr<Scene> PilihMapel::createScene() { return screen::createScene<PilihMapel>(); }
+std::shared_ptr<Scene> PilihMapel::createScene() {
+    return screen::createScene<PilihMapel>();
+}
 
 namespace {
 const screen::Registration kScreen{"PilihMapel", PilihMapel::createScene};
@@ -113,7 +117,8 @@ void PilihMapel::buildList() {
     exit_.holdFor(kFirstDelay + kDelayStep * std::max(n - 1, 0.0f) + screen::kGrowSeconds);
 }
 
-void PilihMapel::addSubjectButton(Node& container, const Subject& subject, int i, float innerHeight) {
+void PilihMapel::addSubjectButton(Node& container, const Subject& subject, int i,
+                                  float innerHeight) {
     const Size visible = Director::instance().getVisibleSize();
     auto button = Button::create("stage/b_kelas2.png", "stage/b_kelas2_.png", "stage/b_kelas2.png");
     if (!button) return;
@@ -121,7 +126,8 @@ void PilihMapel::addSubjectButton(Node& container, const Subject& subject, int i
     button->setTag(i);
     button->setName("mapel-" + MyHelper::ToString(i));
     button->addClickEventListener([this](Button* b) { buttonClick(b); });
-    button->setPosition(visible.width / 2, innerHeight - kFirstCentre - kPitch * static_cast<float>(i));
+    button->setPosition(visible.width / 2,
+                        innerHeight - kFirstCentre - kPitch * static_cast<float>(i));
     if (!subject.icon.empty()) {
         if (auto icon = Sprite::create(subject.icon)) {
             icon->setScale(kIconScale);
@@ -158,8 +164,8 @@ std::shared_ptr<Node> PilihMapel::buildWarning() {
     const Size visible = Director::instance().getVisibleSize();
     auto panel = Scale9Sprite::create("bermain/panel_hint.png");
     if (!panel) return nullptr;
-    auto message = Label::createWithTTF(kWarningMessage, screen::kFont, 36, Size{kWarningMessageWidth, 0},
-                                        TextHAlignment::Center);
+    auto message = Label::createWithTTF(kWarningMessage, screen::kFont, 36,
+                                        Size{kWarningMessageWidth, 0}, TextHAlignment::Center);
     message->setTextColor(kBlack);
     message->setAnchorPoint({0.5f, 1});
     const Size size{kWarningWidth, message->getContentSize().height + kWarningRoom};
@@ -172,13 +178,13 @@ std::shared_ptr<Node> PilihMapel::buildWarning() {
     title->setPosition(size.width / 2, size.height - kWarningTitleBelowTop);
     panel->addChild(title, 1);
     const Color4 outline(172, 113, 78, 255);
-    if (auto ya = screen::titledButton("mainmenu/btn.png", "mainmenu/btn2.png", "Ya", 48, outline, 5,
-                                       [this] { yaClick(); })) {
+    if (auto ya = screen::titledButton("mainmenu/btn.png", "mainmenu/btn2.png", "Ya", 48, outline,
+                                       5, [this] { yaClick(); })) {
         ya->setPosition(kYaX, kWarningButtonsY);
         panel->addChild(ya, 1);
     }
-    if (auto tidak = screen::titledButton("mainmenu/btn.png", "mainmenu/btn2.png", "Tidak", 48, outline, 5,
-                                          [this] { tidakClick(); })) {
+    if (auto tidak = screen::titledButton("mainmenu/btn.png", "mainmenu/btn2.png", "Tidak", 48,
+                                          outline, 5, [this] { tidakClick(); })) {
         tidak->setPosition(kTidakX, kWarningButtonsY);
         panel->addChild(tidak, 1);
     }
@@ -188,7 +194,9 @@ std::shared_ptr<Node> PilihMapel::buildWarning() {
 // Every subject that can be taken has a score: the try-out joins the history, once. The rows
 // keep the scores they show; the next visit finds them cleared.
 void PilihMapel::closeTryoutIfDone() {
-    if (subjects_.empty() || done_ + static_cast<int>(untakeable_.size()) < static_cast<int>(subjects_.size())) return;
+    if (subjects_.empty() ||
+        done_ + static_cast<int>(untakeable_.size()) < static_cast<int>(subjects_.size()))
+        return;
     if (done_ == 0) return;
     const auto entry = StoredKeys::completeTryout(static_cast<int>(subjects_.size()), untakeable_);
     if (!entry) {
@@ -262,7 +270,8 @@ void PilihMapel::yaClick() {
         std::string date = StoredKeys::tanggalUjian(StoredKeys::today(StoredKeys::kLongDate));
         if (date == StoredKeys::kNoTryout) date = StoredKeys::today(StoredKeys::kLongDate);
         std::vector<int> scores;
-        for (size_t i = 0; i < subjects_.size(); ++i) scores.push_back(StoredKeys::nilaiUjian(static_cast<int>(i)));
+        for (size_t i = 0; i < subjects_.size(); ++i)
+            scores.push_back(StoredKeys::nilaiUjian(static_cast<int>(i)));
         entry_ = StoredKeys::historyEntry(date, scores);
         if (!tryout::hasCertificate()) {
             log("PilihMapel: the certificate is not in this build yet");
@@ -280,7 +289,8 @@ void PilihMapel::tidakClick() {
 
 void PilihMapel::homeClick() {
     if (!warning_.isClosed()) return;
-    if (!exit_.leave(*this, kLeaveSeconds, screen::marker::kPilihMapel, [] { return Riwayat::createScene(); }))
+    if (!exit_.leave(*this, kLeaveSeconds, screen::marker::kPilihMapel,
+                     [] { return Riwayat::createScene(); }))
         return;
     shrinkAll();
 }

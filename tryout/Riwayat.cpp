@@ -38,14 +38,17 @@ const Color4 kBlack(0, 0, 0, 255);
 const char* const kEmptyHistory = "Anda belum pernah mengikuti\nTry Out apapun";
 
 std::string entryText(const tryout::HistoryEntry& entry) {
-    return "Tanggal : " + entry.tanggal + "\nNilai Rata-rata : " + MyHelper::ToString(entry.average()) +
+    return "Tanggal : " + entry.tanggal +
+           "\nNilai Rata-rata : " + MyHelper::ToString(entry.average()) +
            "\nTotal Nilai : " + MyHelper::ToString(entry.total()) +
            "\nJumlah Mata Pelajaran : " + MyHelper::ToString(static_cast<int>(entry.scores.size()));
 }
 
 }  // namespace
 
-std::shared_ptr<Scene> Riwayat::createScene() { return screen::createScene<Riwayat>(); }
+std::shared_ptr<Scene> Riwayat::createScene() {
+    return screen::createScene<Riwayat>();
+}
 
 namespace {
 const screen::Registration kScreen{"Riwayat", Riwayat::createScene};
@@ -75,9 +78,10 @@ void Riwayat::buildHeader() {
 void Riwayat::buildMainButton() {
     log("mulai");
     const Size visible = Director::instance().getVisibleSize();
-    auto button = screen::titledButton("ujian/b_btn.png", "ujian/b_btn2.png",
-                                       StoredKeys::sedangUjian() ? "Lanjutkan TryOut" : "Mulai TryOut",
-                                       kMulaiCaptionSize, Color4(107, 59, 38, 255), 6, [this] { mulaiClick(); });
+    auto button = screen::titledButton(
+        "ujian/b_btn.png", "ujian/b_btn2.png",
+        StoredKeys::sedangUjian() ? "Lanjutkan TryOut" : "Mulai TryOut", kMulaiCaptionSize,
+        Color4(107, 59, 38, 255), 6, [this] { mulaiClick(); });
     if (!button) return;
     button->setPosition(visible.width / 2, visible.height - kMulaiBelowTop);
     button->setScale(0);
@@ -142,7 +146,8 @@ void Riwayat::buildHistory() {
     }
     // The list grows with the entries, so every try-out ever taken can be scrolled to.
     entries_ = std::move(*entries);
-    innerHeight_ = std::max(view.height, kFirstBoxBelowTop + kBoxPitch * static_cast<float>(entries_.size()));
+    innerHeight_ =
+        std::max(view.height, kFirstBoxBelowTop + kBoxPitch * static_cast<float>(entries_.size()));
     scroll->setInnerContainerSize({view.width, innerHeight_});
     boxes_.resize(entries_.size());
     scroll->jumpToTop();
@@ -163,8 +168,11 @@ void Riwayat::showBoxesInView(bool entrance) {
     const int count = static_cast<int>(entries_.size());
     // Place j (newest first) spans [inner - 20 - 250 j - 230, inner - 20 - 250 j]; one more on
     // each side keeps a bounce from showing a gap.
-    const int first = std::max(0, static_cast<int>((innerHeight_ - kFirstBoxBelowTop - top) / kBoxPitch) - 1);
-    const int last = std::min(count - 1, static_cast<int>((innerHeight_ - kFirstBoxBelowTop - bottom + kBoxHeight) / kBoxPitch) + 1);
+    const int first =
+        std::max(0, static_cast<int>((innerHeight_ - kFirstBoxBelowTop - top) / kBoxPitch) - 1);
+    const int last = std::min(
+        count - 1,
+        static_cast<int>((innerHeight_ - kFirstBoxBelowTop - bottom + kBoxHeight) / kBoxPitch) + 1);
     for (Node* box : shown_) box->setVisible(false);
     shown_.clear();
     for (int j = first; j <= last; ++j) {
@@ -190,9 +198,11 @@ Node* Riwayat::entryBox(int index) {
     const int place = static_cast<int>(entries_.size()) - 1 - index;  // newest on top
     box->setContentSize(size);
     box->setAnchorPoint({0.5f, 1});
-    box->setPosition(visible.width / 2, innerHeight_ - kFirstBoxBelowTop - kBoxPitch * static_cast<float>(place));
+    box->setPosition(visible.width / 2,
+                     innerHeight_ - kFirstBoxBelowTop - kBoxPitch * static_cast<float>(place));
     box->setName("riwayat-" + MyHelper::ToString(index));
-    auto label = Label::createWithTTF(entryText(entries_[static_cast<size_t>(index)]), screen::kFont, kEntryTextSize);
+    auto label = Label::createWithTTF(entryText(entries_[static_cast<size_t>(index)]),
+                                      screen::kFont, kEntryTextSize);
     label->setTextColor(kBlack);
     label->setAnchorPoint({0, 0.5f});
     label->setPosition(kEntryTextX, size.height / 2);
@@ -213,8 +223,10 @@ void Riwayat::showEmpty(const char* why) {
     // Nothing to scroll.
     list_->setTouchEnabled(false);
     const Size visible = Director::instance().getVisibleSize();
-    auto text = Label::createWithTTF(kEmptyHistory, screen::kFont, kEntryTextSize, Size{}, TextHAlignment::Center);
-    text->setPosition(visible.width / 2, visible.height - kListTopBelowTop - (visible.height - kListMargins) / 2);
+    auto text = Label::createWithTTF(kEmptyHistory, screen::kFont, kEntryTextSize, Size{},
+                                     TextHAlignment::Center);
+    text->setPosition(visible.width / 2,
+                      visible.height - kListTopBelowTop - (visible.height - kListMargins) / 2);
     text->setOpacity(0);
     text->runAction(FadeIn::create(kFadeSeconds));
     emptyText_ = text.get();

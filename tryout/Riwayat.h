@@ -48,9 +48,9 @@ private:
     engine::ScrollView* list_ = nullptr;
     float innerHeight_ = 0;
 
-    std::vector<tryout::HistoryEntry> entries_;          // oldest first
+    std::vector<tryout::HistoryEntry> entries_;         // oldest first
     std::vector<std::shared_ptr<engine::Node>> boxes_;  // by entry, null until first in view
-    std::vector<engine::Node*> shown_;                   // the boxes in view
+    std::vector<engine::Node*> shown_;                  // the boxes in view
     int selected_ = 0;
     bool historyShown_ = true;
 };

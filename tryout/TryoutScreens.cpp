@@ -1,28 +1,26 @@
 #include "tryout/TryoutScreens.h"
 
-#include "engine/base/Log.h"
 #include "engine/scene/Scene.h"
-#include "tryout/PilihMapel.h"
+#include "tryout/Hasil.h"
+#include "tryout/Pembahasan.h"
+#include "tryout/Sertifikat.h"
 
 namespace tryout {
 
 std::shared_ptr<engine::Scene> resultScene(int benar, int salah, const std::string& record) {
-    engine::log("tryout: no result screen yet (%d benar, %d salah, record of %d bytes); back to the subjects", benar,
-                salah, static_cast<int>(record.size()));
-    return PilihMapel::createScene();
+    return Hasil::createScene(benar, salah, record);
 }
 
 std::shared_ptr<engine::Scene> reviewScene(const std::string& record) {
-    engine::log("tryout: no review screen yet (record of %d bytes); back to the subjects",
-                static_cast<int>(record.size()));
-    return PilihMapel::createScene();
+    return Pembahasan::createScene(record);
 }
 
-bool hasCertificate() { return false; }
+bool hasCertificate() {
+    return true;
+}
 
 std::shared_ptr<engine::Scene> certificateScene(const std::string& input) {
-    engine::log("tryout: no certificate screen yet (input of %d bytes)", static_cast<int>(input.size()));
-    return PilihMapel::createScene();
+    return Sertifikat::createScene(input);
 }
 
 }  // namespace tryout

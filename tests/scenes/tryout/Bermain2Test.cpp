@@ -3,14 +3,15 @@
 #include <set>
 
 #include "TryoutFixture.h"
-#include "engine/audio/Audio.h"
 #include "content/StoredKeys.h"
+#include "engine/audio/Audio.h"
 
 namespace {
 
 using namespace tryout_test;
 
-int countOf(const std::vector<engine::Audio::PlayRecord>& records, const std::string& file, size_t from = 0) {
+int countOf(const std::vector<engine::Audio::PlayRecord>& records, const std::string& file,
+            size_t from = 0) {
     int n = 0;
     for (size_t i = from; i < records.size(); ++i) n += records[i].file == file;
     return n;
@@ -92,7 +93,8 @@ TEST(Bermain2, TheTimeRunningOutRecordsTheRestAsNotAnswered) {
     EXPECT_EQ(h.sceneClass(), "PilihMapel");
     const auto items = storedRecord(h, 0);
     ASSERT_EQ(items.size(), 20u);
-    for (size_t k = 5; k < items.size(); ++k) EXPECT_EQ(items[k].jawabanmu, "Belum Dikerjakan") << k;
+    for (size_t k = 5; k < items.size(); ++k)
+        EXPECT_EQ(items[k].jawabanmu, "Belum Dikerjakan") << k;
     EXPECT_EQ(items[1].jawabanmu, "Salah");
     EXPECT_EQ(h.store().getInt("nilai_0_ujian", -1), 15);
     EXPECT_EQ(logCount("(3 benar, 17 salah"), 1);
@@ -166,7 +168,8 @@ TEST(Bermain2, YaOnTheExitConfirmationStoresNothing) {
     answer(h, true);
     tapNode(h, "stage/btn_home.png");
     h.wait(0.6);
-    EXPECT_TRUE(h.hasText("Apakah kamu yakin ingin keluar? Semua jawaban benar di mata pelajaran ini akan direset."));
+    EXPECT_TRUE(h.hasText(
+        "Apakah kamu yakin ingin keluar? Semua jawaban benar di mata pelajaran ini akan direset."));
     tapText(h, "Ya");
     tapText(h, "Ya");
     h.wait(1.0);
@@ -363,7 +366,8 @@ TEST(Bermain2, ASubjectWithoutQuestionsEndsAtOnceWithNothingRight) {
     EXPECT_EQ(h.sceneClass(), "PilihMapel");
     EXPECT_EQ(h.store().getInt("nilai_0_ujian", -1), 0);
     EXPECT_TRUE(storedRecord(h, 0).empty());
-    EXPECT_EQ(h.store().getText("xml0_ujian", ""), tryout::recordXml(std::vector<tryout::AnswerItem>{}));
+    EXPECT_EQ(h.store().getText("xml0_ujian", ""),
+              tryout::recordXml(std::vector<tryout::AnswerItem>{}));
 }
 
 }  // namespace

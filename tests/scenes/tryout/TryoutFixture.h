@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "../practice/PracticeFixture.h"
+#include "content/StoredKeys.h"
 #include "engine/base/Log.h"
 #include "engine/ui/Button.h"
-#include "content/StoredKeys.h"
 #include "tryout/AnswerRecord.h"
 #include "tryout/Bermain2.h"
 
@@ -50,7 +50,9 @@ inline void startExam(engine::testing::Harness& h) {
     h.wait(2.0);  // the intro has left and every option has grown
 }
 
-inline Bermain2* exam(engine::testing::Harness& h) { return dynamic_cast<Bermain2*>(h.findNode("Bermain2")); }
+inline Bermain2* exam(engine::testing::Harness& h) {
+    return dynamic_cast<Bermain2*>(h.findNode("Bermain2"));
+}
 
 // The option the player picks: the correct one (named "0") or a wrong one.
 inline void answer(engine::testing::Harness& h, bool right, double wait = 2.1) {
@@ -69,13 +71,15 @@ inline void answer(engine::testing::Harness& h, bool right, double wait = 2.1) {
 }
 
 inline std::vector<tryout::AnswerItem> storedRecord(engine::testing::Harness& h, int subject) {
-    const auto items = tryout::parseRecord(h.store().getText("xml" + std::to_string(subject) + "_ujian", ""));
+    const auto items =
+        tryout::parseRecord(h.store().getText("xml" + std::to_string(subject) + "_ujian", ""));
     return items.value_or(std::vector<tryout::AnswerItem>{});
 }
 
 inline int logCount(const std::string& substring) {
     int n = 0;
-    for (const std::string& line : engine::Log::lines()) n += line.find(substring) != std::string::npos;
+    for (const std::string& line : engine::Log::lines())
+        n += line.find(substring) != std::string::npos;
     return n;
 }
 

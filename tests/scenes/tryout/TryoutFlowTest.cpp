@@ -28,17 +28,22 @@ TEST(Riwayat, StoredEntriesShowNewestFirstWithTheirAveragesAndCertificates) {
     auto& h = game.harness;
     h.wait(8.2);
     // Written as a device holds them: subject elements named by their index.
-    h.store().setText("riwayat_tryout",
-                      "<riwayat><tanggal>05 March 2026</tanggal><mapel><0>85</0><1>70</1><2>90</2><3>100</3>"
-                      "<4>60</4><5>75</5><6>80</6><7>95</7></mapel></riwayat>"
-                      "<riwayat><tanggal>06 March 2026</tanggal><mapel><0>90</0><1>75</1></mapel></riwayat>");
+    h.store().setText(
+        "riwayat_tryout",
+        "<riwayat><tanggal>05 March 2026</tanggal><mapel><0>85</0><1>70</1><2>90</2><3>100</3>"
+        "<4>60</4><5>75</5><6>80</6><7>95</7></mapel></riwayat>"
+        "<riwayat><tanggal>06 March 2026</tanggal><mapel><0>90</0><1>75</1></mapel></riwayat>");
     h.store().setBool("sedang_ujian", true);
     tapNode(h, "mainmenu/b_ujian.png");
     h.wait(1.6);
     ASSERT_EQ(h.sceneClass(), "Riwayat");
     EXPECT_TRUE(h.hasText("Lanjutkan TryOut"));
-    EXPECT_TRUE(h.hasText("Tanggal : 05 March 2026\nNilai Rata-rata : 82\nTotal Nilai : 655\nJumlah Mata Pelajaran : 8"));
-    EXPECT_TRUE(h.hasText("Tanggal : 06 March 2026\nNilai Rata-rata : 83\nTotal Nilai : 165\nJumlah Mata Pelajaran : 2"));
+    EXPECT_TRUE(
+        h.hasText("Tanggal : 05 March 2026\nNilai Rata-rata : 82\nTotal Nilai : 655\nJumlah Mata "
+                  "Pelajaran : 8"));
+    EXPECT_TRUE(
+        h.hasText("Tanggal : 06 March 2026\nNilai Rata-rata : 83\nTotal Nilai : 165\nJumlah Mata "
+                  "Pelajaran : 2"));
     EXPECT_FALSE(h.hasText(kEmptyHistory));
     engine::Node* older = h.findNode("riwayat-0");
     engine::Node* newer = h.findNode("riwayat-1");
@@ -60,7 +65,8 @@ TEST(Riwayat, EveryEntryOfALongHistoryCanBeScrolledTo) {
     auto& h = game.harness;
     h.wait(8.2);
     std::string record;
-    for (int k = 0; k < 40; ++k) record += StoredKeys::historyEntry(std::to_string(k + 1) + " March 2026", {k, k});
+    for (int k = 0; k < 40; ++k)
+        record += StoredKeys::historyEntry(std::to_string(k + 1) + " March 2026", {k, k});
     h.store().setText("riwayat_tryout", record);
     tapNode(h, "mainmenu/b_ujian.png");
     h.wait(1.6);
@@ -70,7 +76,8 @@ TEST(Riwayat, EveryEntryOfALongHistoryCanBeScrolledTo) {
     for (int k = 0; k < 20; ++k) h.drag({384, 1150}, {384, 450}, 0.2);
     h.wait(2.0);
     ASSERT_TRUE(h.findNode("riwayat-0"));
-    EXPECT_TRUE(h.hasText("Tanggal : 1 March 2026\nNilai Rata-rata : 0\nTotal Nilai : 0\nJumlah Mata Pelajaran : 2"));
+    EXPECT_TRUE(h.hasText(
+        "Tanggal : 1 March 2026\nNilai Rata-rata : 0\nTotal Nilai : 0\nJumlah Mata Pelajaran : 2"));
     EXPECT_FALSE(h.findNode("riwayat-39"));
     engine::Node* lihat = h.findNode("lihat-0");
     ASSERT_TRUE(lihat);
@@ -83,7 +90,8 @@ TEST(Riwayat, AnEmptyOrBrokenHistoryShowsTheEmptyText) {
         const char* log;
     };
     for (const Case c : {Case{"", "belum ikut tryout"},
-                         Case{"<riwayat><tanggal>05 March 2026</tanggal><mapel><0>85</0></riwayat>", "parse xml failed"}}) {
+                         Case{"<riwayat><tanggal>05 March 2026</tanggal><mapel><0>85</0></riwayat>",
+                              "parse xml failed"}}) {
         SCOPED_TRACE(c.log);
         Device device;
         GameHarness game(device.options());
@@ -127,7 +135,8 @@ TEST(PilihMapel, TheLastSubjectClosesTheTryoutOnce) {
     // Closed: the rows still show the scores of the try-out just joined to the history.
     EXPECT_EQ(shown(h, "nilai-0"), "100");
     EXPECT_EQ(shown(h, "nilai-1"), "50");
-    const std::string entry = "<riwayat><tanggal>" + date + "</tanggal><mapel><0>100</0><1>50</1><2>0</2></mapel></riwayat>";
+    const std::string entry = "<riwayat><tanggal>" + date +
+                              "</tanggal><mapel><0>100</0><1>50</1><2>0</2></mapel></riwayat>";
     EXPECT_EQ(h.store().getText("riwayat_tryout", ""), entry);
     EXPECT_FALSE(h.store().getBool("sedang_ujian", true));
     EXPECT_EQ(h.store().getText("tanggal_ujian", ""), "00-00-0000");
@@ -148,7 +157,8 @@ TEST(PilihMapel, TheLastSubjectClosesTheTryoutOnce) {
     ASSERT_EQ(h.sceneClass(), "Riwayat");
     h.wait(0.6);
     EXPECT_TRUE(h.hasText("Mulai TryOut"));
-    EXPECT_TRUE(h.hasText("Tanggal : " + date + "\nNilai Rata-rata : 50\nTotal Nilai : 150\nJumlah Mata Pelajaran : 3"));
+    EXPECT_TRUE(h.hasText("Tanggal : " + date +
+                          "\nNilai Rata-rata : 50\nTotal Nilai : 150\nJumlah Mata Pelajaran : 3"));
 }
 
 TEST(PilihMapel, TheCertificateWarningOpensAndTheBackKeyClosesItOnly) {
@@ -161,7 +171,8 @@ TEST(PilihMapel, TheCertificateWarningOpensAndTheBackKeyClosesItOnly) {
     tapNode(h, "ujian/b_cetak.png");
     h.wait(0.6);
     EXPECT_TRUE(h.hasText("Perhatian"));
-    EXPECT_TRUE(h.hasText("Anda belum menyelesaikan tryout ini. Apa anda yakin ingin melihat sertifikat?"));
+    EXPECT_TRUE(
+        h.hasText("Anda belum menyelesaikan tryout ini. Apa anda yakin ingin melihat sertifikat?"));
     // Under the warning the rows do not react.
     tapNode(h, "mapel-0");
     h.wait(1.0);

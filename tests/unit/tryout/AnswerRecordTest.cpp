@@ -9,12 +9,15 @@ using tryout::parseRecord;
 using tryout::recordXml;
 
 TEST(AnswerRecord, IsWrittenInItsShapeOnOneLine) {
-    EXPECT_EQ(recordXml(std::vector<AnswerItem>{{"1 + 1 = ?", "2", "3"}, {"Ibu kota?", "Jakarta", "Belum Dikerjakan"}}),
+    EXPECT_EQ(recordXml(std::vector<AnswerItem>{{"1 + 1 = ?", "2", "3"},
+                                                {"Ibu kota?", "Jakarta", "Belum Dikerjakan"}}),
               "<?xml version=\"1.0\" encoding=\"UTF-8\"?><hasil>"
-              "<item><soal>1 + 1 = ?</soal><jawaban_benar>2</jawaban_benar><jawabanmu>3</jawabanmu></item>"
+              "<item><soal>1 + 1 = "
+              "?</soal><jawaban_benar>2</jawaban_benar><jawabanmu>3</jawabanmu></item>"
               "<item><soal>Ibu kota?</soal><jawaban_benar>Jakarta</jawaban_benar>"
               "<jawabanmu>Belum Dikerjakan</jawabanmu></item></hasil>");
-    EXPECT_EQ(recordXml(std::vector<AnswerItem>{}), "<?xml version=\"1.0\" encoding=\"UTF-8\"?><hasil></hasil>");
+    EXPECT_EQ(recordXml(std::vector<AnswerItem>{}),
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?><hasil></hasil>");
 }
 
 TEST(AnswerRecord, TextsWithMarkupCharactersReadBackEqual) {
@@ -36,7 +39,8 @@ TEST(AnswerRecord, TextsWithMarkupCharactersReadBackEqual) {
 TEST(AnswerRecord, ReadsRecordsWrittenWithoutEscapingAndSkipsWhatIsNotAnItem) {
     const auto read = parseRecord(
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?><hasil>"
-        "<item><soal>Rukun islam ada?</soal><jawaban_benar>5</jawaban_benar><jawabanmu>5</jawabanmu></item>"
+        "<item><soal>Rukun islam "
+        "ada?</soal><jawaban_benar>5</jawaban_benar><jawabanmu>5</jawabanmu></item>"
         "<catatan>lain</catatan>"
         "<item><soal>Tanpa jawaban</soal><jawaban_benar>Ya</jawaban_benar><jawabanmu/></item>"
         "<item><soal>Dua soal</soal><soal>kedua</soal></item></hasil>");

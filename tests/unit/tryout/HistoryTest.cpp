@@ -14,7 +14,8 @@ std::string entry(const std::string& date, const std::string& mapel) {
 
 TEST(History, StoredEntriesWithSubjectIndexNamesLoadInStoredOrder) {
     const std::string record =
-        entry("05 March 2026", "<0>85</0><1>70</1><2>90</2><3>100</3><4>60</4><5>75</5><6>80</6><7>95</7>") +
+        entry("05 March 2026",
+              "<0>85</0><1>70</1><2>90</2><3>100</3><4>60</4><5>75</5><6>80</6><7>95</7>") +
         entry("06 March 2026", "<0>90</0><1>75</1>");
     const auto entries = parseHistory(record);
     ASSERT_TRUE(entries);
@@ -25,7 +26,7 @@ TEST(History, StoredEntriesWithSubjectIndexNamesLoadInStoredOrder) {
     EXPECT_EQ(first.scores[7].subject, 7);
     EXPECT_EQ(first.scores[7].score, 95);
     EXPECT_EQ(first.total(), 655);
-    EXPECT_EQ(first.average(), 82);  // 81.875
+    EXPECT_EQ(first.average(), 82);          // 81.875
     EXPECT_EQ((*entries)[1].average(), 83);  // 82.5 rounds away from zero
 }
 
@@ -62,9 +63,10 @@ TEST(History, WhatTheGameWritesLoadsBack) {
 }
 
 TEST(History, AnEntryThatIsBrokenInsideLoadsAsFarAsItReads) {
-    const std::string record = "<riwayat><tanggal>07 March 2026</tanggal></riwayat>"        // no subjects
-                               "<catatan>bukan riwayat</catatan>"                           // skipped
-                               "<riwayat><mapel><0>sembilan</0><1> 40</1><x>7</x></mapel></riwayat>";
+    const std::string record =
+        "<riwayat><tanggal>07 March 2026</tanggal></riwayat>"  // no subjects
+        "<catatan>bukan riwayat</catatan>"                     // skipped
+        "<riwayat><mapel><0>sembilan</0><1> 40</1><x>7</x></mapel></riwayat>";
     const auto entries = parseHistory(record);
     ASSERT_TRUE(entries);
     ASSERT_EQ(entries->size(), 2u);
@@ -81,9 +83,10 @@ TEST(History, AnEntryThatIsBrokenInsideLoadsAsFarAsItReads) {
 }
 
 TEST(History, ARecordThatIsNotWellFormedIsRefused) {
-    for (const std::string& bad : {entry("d", "<0>85</1>"), std::string("<riwayat><tanggal>d</tanggal>"),
-                                  std::string("<riwayat><tanggal>3 < 4</tanggal></riwayat>"),
-                                  std::string("<riwayat><mapel><0>85</0></riwayat></mapel>")}) {
+    for (const std::string& bad :
+         {entry("d", "<0>85</1>"), std::string("<riwayat><tanggal>d</tanggal>"),
+          std::string("<riwayat><tanggal>3 < 4</tanggal></riwayat>"),
+          std::string("<riwayat><mapel><0>85</0></riwayat></mapel>")}) {
         EXPECT_FALSE(parseHistory(bad)) << bad;
     }
 }
@@ -105,10 +108,12 @@ TEST(History, EachEntryCarriesItsOwnCertificateInputInTheStoredForm) {
 }
 
 TEST(History, NumbersInTextCommentsAndCdataAreNotElementNames) {
-    const auto entries =
-        parseHistory("<!-- <1> --><riwayat><tanggal><![CDATA[<2>]]> 3 < 4</tanggal><mapel><0>5</0></mapel></riwayat>");
+    const auto entries = parseHistory(
+        "<!-- <1> --><riwayat><tanggal><![CDATA[<2>]]> 3 < "
+        "4</tanggal><mapel><0>5</0></mapel></riwayat>");
     EXPECT_FALSE(entries);  // "< 4" in the text is not well-formed
-    const auto fine = parseHistory("<!-- <1> --><riwayat><tanggal><![CDATA[<2>]]></tanggal><mapel><0>5</0></mapel></riwayat>");
+    const auto fine = parseHistory(
+        "<!-- <1> --><riwayat><tanggal><![CDATA[<2>]]></tanggal><mapel><0>5</0></mapel></riwayat>");
     ASSERT_TRUE(fine);
     ASSERT_EQ(fine->size(), 1u);
     EXPECT_EQ(fine->front().tanggal, "<2>");
