@@ -74,8 +74,9 @@ std::shared_ptr<Scene> Hasil::createScene() {
 }
 
 namespace {
-const screen::Registration kScreen{"Hasil", [] { return Hasil::createScene(); }};
-}
+// Reached only at the end of a whole exam: not among the screens random input must reach.
+const screen::Registration kScreen{"Hasil", [] { return Hasil::createScene(); }, false};
+}  // namespace
 
 bool Hasil::init() {
     start("Hasil", "Hasil", [this] { closeClick(); });

@@ -69,8 +69,10 @@ std::shared_ptr<Scene> Pembahasan::createScene() {
 }
 
 namespace {
-const screen::Registration kScreen{"Pembahasan", [] { return Pembahasan::createScene(); }};
-}
+// Reached only through a finished exam (its result, or its scored row): not among the screens
+// random input must reach.
+const screen::Registration kScreen{"Pembahasan", [] { return Pembahasan::createScene(); }, false};
+}  // namespace
 
 bool Pembahasan::init() {
     start("Pembahasan", "Pembahasan", [this] { homeClick(); });
@@ -82,6 +84,7 @@ bool Pembahasan::init() {
 
 void Pembahasan::buildHeader() {
     header_ = screen::addHeader(*this, "Pembahasan", [this] { homeClick(); });
+    if (header_.strip) header_.strip->setName("pembahasan-header");
     const Size visible = Director::instance().getVisibleSize();
     // Arriving from the result the header is already in place; from the list it slides in.
     if (header_.strip && MyHelper::prevScene != screen::marker::kHasil) {

@@ -34,7 +34,7 @@ TEST(Bermain2, AnExamAsksUpToTwentyDistinctQuestionsEachOnce) {
         EXPECT_TRUE(h.hasText("Soal 1 dari " + std::to_string(c.asked)));
         for (int k = 0; k < c.asked; ++k) answer(h, true);
         h.wait(1.0);
-        EXPECT_EQ(h.sceneClass(), "PilihMapel");
+        EXPECT_EQ(h.sceneClass(), "Hasil");
         const auto items = storedRecord(h, 0);
         ASSERT_EQ(static_cast<int>(items.size()), c.asked);
         std::set<std::string> asked;
@@ -59,14 +59,14 @@ TEST(Bermain2, TheScoreIsTheShareOfRightAnswersRoundedDown) {
         startExam(h);
         for (int k = 0; k < c.questions; ++k) answer(h, k < c.right);
         h.wait(1.0);
-        ASSERT_EQ(h.sceneClass(), "PilihMapel");
+        EXPECT_TRUE(h.hasText("Nilai : " + std::to_string(c.score)));
+        closeResult(h);
         EXPECT_EQ(h.store().getInt("nilai_0_ujian", -1), c.score);
         const auto items = storedRecord(h, 0);
         ASSERT_EQ(static_cast<int>(items.size()), c.questions);
         int right = 0;
         for (const auto& item : items) right += item.correct();
         EXPECT_EQ(right, c.right);
-        h.wait(2.0);
         auto* score = dynamic_cast<engine::Label*>(h.findNode("nilai-0"));
         ASSERT_TRUE(score);
         EXPECT_EQ(score->getString(), std::to_string(c.score));
@@ -87,17 +87,17 @@ TEST(Bermain2, TheTimeRunningOutRecordsTheRestAsNotAnswered) {
     openExam(h, 0);
     startExam(h);
     for (bool right : {true, false, true, false, true}) answer(h, right);
-    engine::Log::clear();
     exam(h)->hitung(1795);
     h.wait(6.0);
-    EXPECT_EQ(h.sceneClass(), "PilihMapel");
+    EXPECT_EQ(h.sceneClass(), "Hasil");
+    EXPECT_TRUE(h.hasText("Benar : 3"));
+    EXPECT_TRUE(h.hasText("Salah : 17"));
     const auto items = storedRecord(h, 0);
     ASSERT_EQ(items.size(), 20u);
     for (size_t k = 5; k < items.size(); ++k)
         EXPECT_EQ(items[k].jawabanmu, "Belum Dikerjakan") << k;
     EXPECT_EQ(items[1].jawabanmu, "Salah");
     EXPECT_EQ(h.store().getInt("nilai_0_ujian", -1), 15);
-    EXPECT_EQ(logCount("(3 benar, 17 salah"), 1);
 }
 
 TEST(Bermain2, TheClockStepsByTheElapsedTimeAndBeepsFromTenSecondsDown) {
@@ -193,15 +193,15 @@ TEST(Bermain2, TheTimeRunningOutUnderTheExitConfirmationEndsTheExamOnce) {
     h.key("back");
     h.wait(0.6);
     ASSERT_TRUE(h.findLabel("Tidak"));
-    engine::Log::clear();
     exam(h)->hitung(1800);
     exam(h)->hitung(1);
     h.key("back");
     tapText(h, "Ya");
     h.wait(1.5);
-    EXPECT_EQ(h.sceneClass(), "PilihMapel");
-    EXPECT_EQ(logCount("no result screen yet"), 1);
-    EXPECT_EQ(logCount("(1 benar, 2 salah"), 1);
+    EXPECT_EQ(h.sceneClass(), "Hasil");
+    EXPECT_EQ(resultsShown(game), 1);
+    EXPECT_TRUE(h.hasText("Benar : 1"));
+    EXPECT_TRUE(h.hasText("Salah : 2"));
     EXPECT_EQ(h.store().getInt("nilai_0_ujian", -1), 33);
     EXPECT_EQ(storedRecord(h, 0).size(), 3u);
 }
@@ -215,13 +215,12 @@ TEST(Bermain2, TheTimeRunningOutDuringTheLastFeedbackEndsTheExamOnce) {
     openExam(h, 0);
     startExam(h);
     answer(h, false);
-    engine::Log::clear();
     answer(h, true, 0.5);
     exam(h)->hitung(1800);
     h.key("back");
     h.wait(2.5);
-    EXPECT_EQ(h.sceneClass(), "PilihMapel");
-    EXPECT_EQ(logCount("no result screen yet"), 1);
+    EXPECT_EQ(h.sceneClass(), "Hasil");
+    EXPECT_EQ(resultsShown(game), 1);
     const auto items = storedRecord(h, 0);
     ASSERT_EQ(items.size(), 2u);
     EXPECT_FALSE(items[0].correct());
@@ -251,7 +250,7 @@ TEST(Bermain2, AQuestionIsJudgedOnce) {
     h.wait(2.0);
     answer(h, true);
     h.wait(1.0);
-    EXPECT_EQ(h.sceneClass(), "PilihMapel");
+    EXPECT_EQ(h.sceneClass(), "Hasil");
     const auto items = storedRecord(h, 0);
     ASSERT_EQ(items.size(), 3u);
     EXPECT_FALSE(items[0].correct());
@@ -363,7 +362,8 @@ TEST(Bermain2, ASubjectWithoutQuestionsEndsAtOnceWithNothingRight) {
     toPilihMapel(h);
     openExam(h, 0);
     startExam(h);
-    EXPECT_EQ(h.sceneClass(), "PilihMapel");
+    EXPECT_EQ(h.sceneClass(), "Hasil");
+    EXPECT_TRUE(h.hasText("Nilai : 0"));
     EXPECT_EQ(h.store().getInt("nilai_0_ujian", -1), 0);
     EXPECT_TRUE(storedRecord(h, 0).empty());
     EXPECT_EQ(h.store().getText("xml0_ujian", ""),

@@ -70,6 +70,32 @@ inline void answer(engine::testing::Harness& h, bool right, double wait = 2.1) {
     h.wait(wait);
 }
 
+// After the exam: the result, then its close button back to the subject list.
+inline void closeResult(engine::testing::Harness& h) {
+    ASSERT_EQ(h.sceneClass(), "Hasil");
+    h.wait(0.6);  // the panel has grown
+    tapNode(h, "hasil-tutup");
+    h.wait(0.7);
+    ASSERT_EQ(h.sceneClass(), "PilihMapel");
+    h.wait(2.0);
+}
+
+// How often the host heard `method` with `firstArg` (any first argument when empty).
+inline int hostCalls(const GameHarness& game, const std::string& method,
+                     const std::string& firstArg = "") {
+    int n = 0;
+    for (const HostCall& c : game.host->calls()) {
+        if (c.method != method) continue;
+        const auto* arg = c.args.empty() ? nullptr : std::get_if<std::string>(&c.args.front());
+        n += firstArg.empty() || (arg && *arg == firstArg);
+    }
+    return n;
+}
+
+inline int resultsShown(const GameHarness& game) {
+    return hostCalls(game, "trackLayar", "[SCENE] Hasil");
+}
+
 inline std::vector<tryout::AnswerItem> storedRecord(engine::testing::Harness& h, int subject) {
     const auto items =
         tryout::parseRecord(h.store().getText("xml" + std::to_string(subject) + "_ujian", ""));

@@ -119,8 +119,8 @@ TEST(PilihMapel, TheLastSubjectClosesTheTryoutOnce) {
     openExam(h, 0);
     startExam(h);
     answer(h, true);
-    h.wait(3.0);
-    ASSERT_EQ(h.sceneClass(), "PilihMapel");
+    h.wait(1.0);
+    closeResult(h);
     EXPECT_EQ(shown(h, "nilai-0"), "100");
     EXPECT_EQ(h.store().getText("riwayat_tryout", ""), "");
     const std::string date = h.store().getText("tanggal_ujian", "");
@@ -130,8 +130,8 @@ TEST(PilihMapel, TheLastSubjectClosesTheTryoutOnce) {
     startExam(h);
     answer(h, true);
     answer(h, false);
-    h.wait(3.0);
-    ASSERT_EQ(h.sceneClass(), "PilihMapel");
+    h.wait(1.0);
+    closeResult(h);
     // Closed: the rows still show the scores of the try-out just joined to the history.
     EXPECT_EQ(shown(h, "nilai-0"), "100");
     EXPECT_EQ(shown(h, "nilai-1"), "50");
@@ -143,10 +143,13 @@ TEST(PilihMapel, TheLastSubjectClosesTheTryoutOnce) {
     EXPECT_EQ(h.store().getInt("nilai_0_ujian", -1), 0);
 
     // A row that shows a score opens its review, not a new exam.
-    engine::Log::clear();
     tapNode(h, "mapel-1");
     h.wait(1.0);
-    EXPECT_TRUE(engine::Log::contains("no review screen yet"));
+    ASSERT_EQ(h.sceneClass(), "Pembahasan");
+    h.wait(0.6);
+    EXPECT_EQ(shown(h, "pembahasan-tally"), "1/2");
+    h.key("back");
+    h.wait(0.7);
     ASSERT_EQ(h.sceneClass(), "PilihMapel");
     h.wait(2.0);
     EXPECT_EQ(shown(h, "nilai-0"), "0");  // a new try-out
