@@ -34,7 +34,10 @@
 #include "host/desktop/GameBoot.h"
 #include "tests/bench/FrameTimes.h"
 #include "tests/support/TempDir.h"
+#include "tryout/AnswerRecord.h"
 #include "tryout/Bermain2.h"
+#include "tryout/Hasil.h"
+#include "tryout/Pembahasan.h"
 #include "tryout/Riwayat.h"
 
 namespace {
@@ -119,6 +122,25 @@ void chooseHeaviestQuestion() {
     }
 }
 
+// A review of 20 items made of the bank's longest question and answer texts, three wrong.
+std::string longestReview() {
+    std::vector<Question> all;
+    for (const Subject& subject : QuestionBank::subjects()) {
+        for (const Question& q : QuestionBank::questions(subject.soal)) all.push_back(q);
+    }
+    std::sort(all.begin(), all.end(), [](const Question& a, const Question& b) {
+        return a.pertanyaan.size() + a.jawaban_benar.size() > b.pertanyaan.size() + b.jawaban_benar.size();
+    });
+    std::vector<tryout::AnswerItem> items;
+    for (size_t k = 0; k < all.size() && items.size() < 20; ++k) {
+        const Question& q = all[k];
+        std::string given = q.jawaban_benar;
+        if (items.size() % 7 == 3 && !q.jawaban.empty()) given = q.jawaban.front();
+        items.push_back({q.pertanyaan, q.jawaban_benar, given});
+    }
+    return tryout::recordXml(items);
+}
+
 // A history of `count` finished try-outs over eight subjects.
 std::string longHistory(int count) {
     std::string record;
@@ -139,6 +161,14 @@ const screen::ScreenEntry& longRiwayat() {
 // What a screen needs chosen before it is built, as the screen before it would have.
 void prepare(const screen::ScreenEntry& entry) {
     if (entry.name == "Bermain" || entry.name == "Bermain2") chooseHeaviestQuestion();
+    if (entry.name == "Hasil") {
+        Hasil::benar = 17;  // three stars and the rays
+        Hasil::salah = 3;
+    }
+    if (entry.name == "Pembahasan") {
+        static const std::string review = longestReview();
+        Pembahasan::xml_pembahasan = review;
+    }
     if (entry.name == "Riwayat1000") {
         static const std::string history = longHistory(1000);
         StoredKeys::setRiwayatTryout(history);
@@ -423,6 +453,42 @@ void examSwitch(benchmark::State& state, FrameSize size) {
     state.counters["rebuilt"] = rebuilt;
 }
 
+// The result's three-star show: every frame of its first four seconds (stars filling, bursts,
+// the rays starting to turn), the screen built anew for each run of them.
+void resultShow(benchmark::State& state, FrameSize size) {
+    const screen::ScreenEntry* entry = screen::findScreen("Hasil");
+    if (!entry) {
+        state.SkipWithError("no result screen");
+        return;
+    }
+    GameRun game(size);
+    if (!game.started()) {
+        state.SkipWithError("the headless renderer could not start");
+        return;
+    }
+    auto& director = engine::Director::instance();
+    director.advance(kEntranceSeconds);
+    director.setSkipUnchangedFrames(false);
+    constexpr int kShowFrames = 240;
+    int frame = kShowFrames;
+    for (auto _ : state) {
+        if (frame == kShowFrames) {
+            state.PauseTiming();
+            prepare(*entry);
+            director.replaceScene(entry->create());
+            director.stepFrame();
+            frame = 0;
+            state.ResumeTiming();
+        }
+        director.stepFrame();
+        ++frame;
+    }
+    const FrameCounts counts = ScreenRun::lastFrame();
+    state.counters["draw_calls"] = static_cast<double>(counts.drawCalls);
+    state.counters["text_textures"] = static_cast<double>(counts.textTextures);
+    state.counters["rebuilt"] = 0;
+}
+
 std::string layeredName(FrameSize size) { return "layered/" + size.name(); }
 
 std::string buildName(const screen::ScreenEntry& entry, FrameSize size) { return "build/" + key(entry, size); }
@@ -439,6 +505,8 @@ void registerAll() {
         benchmark::RegisterBenchmark(layeredName(size).c_str(), layeredFloor, size)->Unit(benchmark::kMillisecond);
     for (FrameSize size : kSizes) {
         benchmark::RegisterBenchmark(("switch/Bermain2/" + size.name()).c_str(), examSwitch, size)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("show/Hasil/" + size.name()).c_str(), resultShow, size)
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(screenName(longRiwayat(), size).c_str(), screenFrame, longRiwayat(), size)
             ->Unit(benchmark::kMillisecond);
