@@ -234,10 +234,11 @@ void PilihMapel::buttonClick(Button* sender) {
     shrinkAll();
 }
 
-void PilihMapel::leaveForCertificate(const std::string& entry) {
+void PilihMapel::leaveForCertificate(const std::string& entry, bool quiet) {
     const std::string input = tryout::certificateInput(entry);
-    if (!exit_.leave(*this, kLeaveSeconds, screen::marker::kPilihMapel,
-                     [input] { return tryout::certificateScene(input); }))
+    if (!exit_.leave(
+            *this, kLeaveSeconds, screen::marker::kPilihMapel,
+            [input] { return tryout::certificateScene(input); }, quiet))
         return;
     setButtonsEnabled(false);
     shrinkAll();
@@ -247,7 +248,7 @@ void PilihMapel::cetakClick() {
     if (exit_.hasBegun()) return;
     if (complete_) {
         if (tryout::hasCertificate()) {
-            leaveForCertificate(entry_);
+            leaveForCertificate(entry_, false);
         } else {
             screen::playTouchSound();
             log("PilihMapel: the certificate is not in this build yet");
@@ -278,7 +279,7 @@ void PilihMapel::yaClick() {
             setButtonsEnabled(true);
             return;
         }
-        leaveForCertificate(entry_);
+        leaveForCertificate(entry_, true);  // the touch sound played with "Ya"
     });
 }
 

@@ -37,7 +37,7 @@ private:
     void closeTryoutIfDone();
     void setButtonsEnabled(bool on);
     void shrinkAll();
-    void leaveForCertificate(const std::string& entry);
+    void leaveForCertificate(const std::string& entry, bool quiet);
     void backKey();
 
     screen::Header header_;
