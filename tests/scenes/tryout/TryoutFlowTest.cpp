@@ -187,6 +187,30 @@ TEST(PilihMapel, TheCertificateWarningOpensAndTheBackKeyClosesItOnly) {
     openExam(h, 0);  // the rows answer again
 }
 
+// A second press, another button or the back key while a screen leaves change nothing.
+TEST(PilihMapel, EachWayOutOfTheTryoutScreensActsOnce) {
+    Device device;
+    device.useBank({plain(2), plain(2)});
+    GameHarness game(device.options());
+    auto& h = game.harness;
+    toRiwayat(h);
+    tapNode(h, "ujian/b_btn.png");
+    h.key("back");
+    tapNode(h, "stage/btn_home.png");
+    h.wait(1.0);
+    ASSERT_EQ(h.sceneClass(), "PilihMapel");
+    h.wait(2.0);
+    tapNode(h, "mapel-1");
+    tapNode(h, "mapel-0");
+    h.key("back");
+    h.wait(1.0);
+    ASSERT_EQ(h.sceneClass(), "Bermain2");
+    EXPECT_TRUE(h.hasText("Mapel 1"));
+    EXPECT_EQ(hostCalls(game, "trackLayar", "[SCENE] Pilih Mapel Ujian"), 1);
+    EXPECT_EQ(hostCalls(game, "trackLayar", "[SCENE] Riwayat"), 1);
+    EXPECT_EQ(hostCalls(game, "trackLayar", "[SCENE] Main Menu"), 1);
+}
+
 TEST(PilihMapel, ASubjectPlaysItsVoiceByIndex) {
     Device device;
     device.useBank({plain(1), plain(1), plain(1)});
