@@ -26,7 +26,9 @@ engine::Vec2 titleHome() { return MyHelper::ToNormal(kTitleX, kTitleY); }
 
 void ScrollingBackground::add(engine::Node& layer, engine::Color3 color) {
     const engine::Size visible = engine::Director::instance().getVisibleSize();
-    layer.addChild(engine::ColorLayer::create(engine::Color4(color), visible.width, visible.height), layer::kBackground);
+    auto backdrop = engine::ColorLayer::create(engine::Color4(color), visible.width, visible.height);
+    backdrop_ = backdrop.get();
+    layer.addChild(backdrop, layer::kBackground);
     auto pattern = engine::Sprite::create("mainmenu/texture.png");
     if (!pattern) return;
     pattern->setLinearFilter(true);
@@ -174,8 +176,9 @@ void playBackgroundMusic() {
 
 void Exit::holdFor(float seconds) { readyAt_ = engine::Director::instance().totalTime() + seconds; }
 
-bool Exit::leave(engine::Node& layer, float seconds, int marker, std::function<std::shared_ptr<engine::Scene>()> next) {
-    playTouchSound();
+bool Exit::leave(engine::Node& layer, float seconds, int marker, std::function<std::shared_ptr<engine::Scene>()> next,
+                 bool quiet) {
+    if (!quiet) playTouchSound();
     if (begun_ || engine::Director::instance().totalTime() < readyAt_) return false;
     begun_ = true;
     MyHelper::StopAllChildAction(&layer);
