@@ -25,6 +25,8 @@ TEST(BackKey, EscapeIsAnsweredOnEveryScreen) {
     for (const screen::ScreenEntry& entry : screen::registeredScreens()) {
         // The splash only waits for its loading to finish; back is the menu's from then on.
         if (entry.name == "Splash") continue;
+        // The exam ignores back until its intro panel has been taken (its own tests show both).
+        if (entry.name == "Bermain2") continue;
         SCOPED_TRACE(entry.name);
         GameHarness game(headlessOptions(), entry.name);
         auto& h = game.harness;
