@@ -23,6 +23,11 @@ std::string childText(const tinyxml2::XMLElement& item, const char* name) {
 std::string escapeXml(const std::string& text) {
     std::string out;
     out.reserve(text.size());
+    // Readers drop a text of nothing but blanks; written as character references it stays.
+    if (!text.empty() && text.find_first_not_of(" \t\n\v\f\r") == std::string::npos) {
+        for (char c : text) out += "&#" + std::to_string(static_cast<int>(c)) + ";";
+        return out;
+    }
     for (char c : text) {
         switch (c) {
             case '&':
@@ -33,6 +38,9 @@ std::string escapeXml(const std::string& text) {
                 break;
             case '>':
                 out += "&gt;";
+                break;
+            case '\r':  // a reader turns a raw one into a line feed
+                out += "&#13;";
                 break;
             default:
                 out += c;

@@ -20,7 +20,9 @@ struct AnswerItem {
     bool operator==(const AnswerItem&) const = default;
 };
 
-// "&", "<" and ">" as entities, so any text keeps the record well formed.
+// "&", "<" and ">" as entities, so any text keeps the record well formed, and a carriage
+// return, and a text of nothing but blanks, as character references, which readers keep (a raw
+// carriage return reads as a line feed, a blank text as none).
 std::string escapeXml(const std::string& text);
 
 // One "<item>...</item>", its texts escaped.

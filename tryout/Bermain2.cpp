@@ -62,7 +62,6 @@ constexpr float kConfirmMessageBelowTop = 137, kConfirmMessageWidth = 600,
                 kConfirmButtonsBelowTop = 303;
 constexpr float kConfirmMessageX = 313, kYaX = 162, kTidakX = 463;
 // The tools button, from the bottom right.
-constexpr float kToolsRight = 20, kToolsAboveBottom = 130;
 
 const Color4 kBlack(0, 0, 0, 255);
 const Color4 kBrown(150, 89, 17, 255);

@@ -50,9 +50,9 @@ int Hasil::benar = 0;
 int Hasil::salah = 0;
 std::string Hasil::xml_pembahasan;
 
-int Hasil::score(int benar, int salah) {
-    const long total = static_cast<long>(benar) + salah;
-    return total <= 0 ? 0 : static_cast<int>(static_cast<long>(benar) * 100 / total);
+int Hasil::score(int right, int wrong) {
+    const long total = static_cast<long>(right) + wrong;
+    return total <= 0 ? 0 : static_cast<int>(static_cast<long>(right) * 100 / total);
 }
 
 int Hasil::stars(int score) {

@@ -30,7 +30,7 @@ public:
     void detailClick();
 
     // benar * 100 / (benar + salah), rounded down; 0 when both are 0.
-    static int score(int benar, int salah);
+    static int score(int right, int wrong);
     // 3 for 81 to 100, 2 for 61 to 80, 1 for 41 to 60, 0 below.
     static int stars(int score);
 

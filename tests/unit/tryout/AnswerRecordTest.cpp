@@ -26,6 +26,9 @@ TEST(AnswerRecord, TextsWithMarkupCharactersReadBackEqual) {
         {"  spasi di tepi  ", "&amp; harfiah", "&amp; harfiah"},
         {"Hukum ﷲ — وضوء?", "Wajib", "Sunnah"},
         {"", "", ""},
+        // A carriage return and texts of blanks only were lost on the way back.
+        {"Baris\r\nbaru\r", " ", "\t\n"},
+        {"\f", "\r", "  \v "},
     };
     const std::string record = recordXml(items);
     EXPECT_EQ(record.find("a < b"), std::string::npos);
