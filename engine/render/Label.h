@@ -14,6 +14,8 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace engine {
 
+class TextShaper;
+
 enum class TextHAlignment { Left, Center, Right };
 enum class TextVAlignment { Top, Center, Bottom };
 
@@ -79,7 +81,8 @@ public:
     // Extra space between lines, design units (may be negative).
     void setLineSpacing(float extra);
     float getLineSpacing() const { return lineSpacing_; }
-    // Distance from one line's top to the next; 0 goes back to the face's own line height.
+    // Distance from one line's top to the next; 0 goes back to the default, about 1.2 times the
+    // font size (never less than the face's letters need).
     void setLineHeight(float height);
     float getLineHeight() const;
 
@@ -99,10 +102,17 @@ private:
         int width = 0;
     };
 
+    struct Ink {
+        int ascent = 0, descent = 0;  // pixels above and below the baseline
+    };
+    static Ink inkOf(TTF_Font* font);
+    static constexpr float kLineHeightFactor = 1.2f;
+
     void relayout();
     void relayoutAt(float scale);
-    void wrapParagraph(TTF_Font* font, const std::string& paragraph, int wrapPx);
-    void breakWord(TTF_Font* font, const std::string& word, int wrapPx, std::string& line);
+    void wrapParagraph(const TextShaper& font, const std::string& paragraph, int wrapPx);
+    void breakWord(const TextShaper& font, const std::string& word, int wrapPx, std::string& line);
+    int rasterH() const { return inkAbovePx_ + blockH_ + inkBelowPx_; }
     void rasterise(Renderer& renderer);
     bool ensureTexture(Renderer& renderer);
     Vec2 blockOrigin() const;  // bottom-left of the text block in content space
@@ -121,7 +131,9 @@ private:
     // Layout, at `scale_` pixels per design unit.
     float scale_ = 1;
     int pixelSize_ = 0, outlinePx_ = 0, lineHeightPx_ = 0;
-    int blockW_ = 0, blockH_ = 0;  // pixels, outline margin included
+    int blockW_ = 0, blockH_ = 0;  // the line boxes, pixels, outline margin included
+    int baselinePx_ = 0;           // from a line box's top
+    int inkAbovePx_ = 0, inkBelowPx_ = 0;  // glyphs reaching out of the block
     float faceLineHeight_ = 0;     // design units
     std::vector<Line> layout_;
     std::vector<std::string> lines_;
