@@ -207,10 +207,50 @@ Label::Ink Label::inkOf(TTF_Font* font) {
 
 void Label::relayoutAt(float scale) {
     scale_ = scale > 0 ? scale : 1.0f;
+    const int full = std::max(1, static_cast<int>(std::lround(fontSize_ * scale_)));
+    layoutAt(full);
+    if (fits()) return;
+    // The largest size that fits, found by halving the range of whole pixel sizes.
+    int lo = std::max(1, static_cast<int>(std::lround(static_cast<float>(full) * smallest_))), hi = full - 1;
+    int best = lo;
+    while (lo <= hi) {
+        const int mid = (lo + hi) / 2;
+        layoutAt(mid);
+        if (fits()) best = mid, lo = mid + 1;
+        else hi = mid - 1;
+    }
+    if (pixelSize_ != best) layoutAt(best);
+}
+
+bool Label::fits() const {
+    if (maxLines_ > 0 && lines_.size() > maxLines_) return false;
+    if (fitWidth_ <= 0) return true;
+    const int widest = blockW_ - 2 * outlinePx_;
+    return widest <= static_cast<int>(std::floor(fitWidth_ * scale_ + 0.001f));
+}
+
+void Label::setFitWidth(float width, float smallest) {
+    width = std::max(0.0f, width);
+    if (width == fitWidth_ && smallest == smallest_) return;
+    fitWidth_ = width;
+    smallest_ = std::clamp(smallest, 0.05f, 1.0f);
+    relayout();
+}
+
+void Label::setMaxLines(size_t lines, float smallest) {
+    if (lines == maxLines_ && smallest == smallest_) return;
+    maxLines_ = lines;
+    smallest_ = std::clamp(smallest, 0.05f, 1.0f);
+    relayout();
+}
+
+float Label::getShownFontSize() const { return static_cast<float>(pixelSize_) / scale_; }
+
+void Label::layoutAt(int pixelSize) {
     rasterDirty_ = true;
     lines_.clear();
     layout_.clear();
-    pixelSize_ = std::max(1, static_cast<int>(std::lround(fontSize_ * scale_)));
+    pixelSize_ = pixelSize;
     outlinePx_ = static_cast<int>(std::lround(outlineWidth_ * scale_));
 
     const TextShaper shaper(fontFile_, pixelSize_);

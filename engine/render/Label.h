@@ -86,6 +86,16 @@ public:
     void setLineHeight(float height);
     float getLineHeight() const;
 
+    // Shrinks the text from its font size down to `smallest` times it, as far as needed for
+    // its widest line to be no wider than `width` (0: off). It holds for every text the label
+    // is given later, so a name set anew fits as well.
+    void setFitWidth(float width, float smallest = 0.4f);
+    float getFitWidth() const { return fitWidth_; }
+    // Shrinks wrapped text the same way until it takes at most `lines` lines (0: off).
+    void setMaxLines(size_t lines, float smallest = 0.4f);
+    // The size the text is drawn at once it is fitted (the font size when it fits as it is).
+    float getShownFontSize() const;
+
     void draw(Renderer& renderer, const Transform& world, const DrawState& state) override;
     std::string describe() const override;
 
@@ -110,6 +120,8 @@ private:
 
     void relayout();
     void relayoutAt(float scale);
+    void layoutAt(int pixelSize);
+    bool fits() const;
     void wrapParagraph(const TextShaper& font, const std::string& paragraph, int wrapPx);
     void breakWord(const TextShaper& font, const std::string& word, int wrapPx, std::string& line);
     int rasterH() const { return inkAbovePx_ + blockH_ + inkBelowPx_; }
@@ -124,6 +136,8 @@ private:
     TextHAlignment hAlign_ = TextHAlignment::Left;
     TextVAlignment vAlign_ = TextVAlignment::Top;
     float lineSpacing_ = 0, lineHeight_ = 0;
+    float fitWidth_ = 0, smallest_ = 0.4f;
+    size_t maxLines_ = 0;
     Color4 textColor_{255, 255, 255, 255};
     Color4 outlineColor_{0, 0, 0, 255};
     int outlineWidth_ = 0;
