@@ -125,8 +125,11 @@ int TextShaper::chooseFace(const std::string& line, size_t begin, size_t end, in
         if (!utf8::isInvisible(cp)) cps.push_back(cp);
     }
     if (cps.empty()) return previous == kNone ? kOwn : previous;
-    // A space stays in the face of the text around it, so a shaped run is not cut at each word.
-    if (cps.size() == 1 && isSpace(cps[0]) && previous != kNone && provides(previous, cps[0])) return previous;
+    // A space stays in the face of the text around it, so a shaped run is not cut at each word
+    // (but not in a picture face, whose space is as wide as its pictures).
+    if (cps.size() == 1 && isSpace(cps[0]) && previous != kNone && scaleOf(previous) == 1.0f &&
+        provides(previous, cps[0]))
+        return previous;
 
     const auto& faces = FontCache::instance().letterFaces();
     std::vector<int> order;

@@ -134,6 +134,8 @@ TEST_F(RenderTextShaper, ColourEmojiAreScaledToTheText) {
     const TextShaper::Extent e = shaper.extent("😀");
     const TextShaper::Extent latin = shaper.extent("Ab");
     EXPECT_LE(e.ascent, latin.ascent + 4);
+    // A space after an emoji is a space of the text, not one as wide as a picture.
+    EXPECT_NEAR(shaper.width("😀 A") - shaper.width("😀A"), shaper.width("A A") - shaper.width("AA"), 2);
 }
 
 TEST_F(RenderTextShaper, AMissingLetterFaceIsLoggedAndSkipped) {
