@@ -6,8 +6,11 @@
 #include "app/Splash.h"
 #include "hub/MainMenu.h"
 #include "engine/base/Log.h"
+#include "engine/platform/MainThreadQueue.h"
+#include "engine/platform/SettingsStore.h"
 #include "engine/render/Label.h"
 #include "engine/scene/Director.h"
+#include "engine/ui/Toast.h"
 
 using namespace engine;
 
@@ -26,6 +29,10 @@ std::shared_ptr<Scene> AppDelegate::createFirstScreen() {
 bool AppDelegate::applicationDidFinishLaunching(bool skipSplash, const std::string& firstScreen) {
     firstScreen_ = firstScreen;
     Label::setDefaultFont(kDefaultFont);
+    // Told once, on the frame thread, whichever thread found that nothing can be saved.
+    SettingsStore::instance().setCannotSaveNotice([] {
+        MainThreadQueue::instance().post([] { Toast::show(kCannotSaveText, 4.0f); });
+    });
     auto& director = Director::instance();
     if (!director.isInitialized()) {
         DirectorConfig config;

@@ -13,6 +13,9 @@ public:
     static constexpr const char* kAppName = "nurvelo";
     // The font of the text the engine draws for the game (toasts, button titles, text boxes).
     static constexpr const char* kDefaultFont = "font/po.ttf";
+    // Shown once when the device cannot keep the player's progress (full or read-only storage).
+    static constexpr const char* kCannotSaveText =
+        "Kemajuanmu tidak bisa disimpan sekarang. Penyimpanan penuh atau tidak bisa ditulis.";
 
     // The view, the frame interval, the design resolution and its fit, then the splash (or,
     // skipping it, the main menu). `firstScreen` names a registered screen that opens where

@@ -5,13 +5,13 @@
 set -euo pipefail
 
 PACKAGES=(
-  build-essential cmake pkg-config git
+  build-essential cmake pkg-config git clang libclang-rt-14-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libplist-dev libtinyxml2-dev rapidjson-dev libsqlite3-dev sqlite3
   libcurl4-openssl-dev libchipmunk-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   default-jdk-headless python3 php-cli ffmpeg sox lame openssl
-  xvfb xauth libgl1-mesa-dri
+  xvfb xauth libgl1-mesa-dri librsvg2-bin
   libfribidi-dev libfreetype-dev
   fonts-sil-andika fonts-league-spartan fonts-dejavu-core
   fonts-noto-ui-core fonts-noto-color-emoji fonts-symbola fonts-droid-fallback

@@ -192,27 +192,56 @@ BG_W, BG_H, BG_X, BG_Y = 1710, 960, 215, 96
 FLOOR = 576 + BG_Y
 
 
-def court_floor(colour, dark, light, lines):
-    body = rrect(-20, FLOOR, BG_W + 40, BG_H - FLOOR + 20, 0, colour)
-    for i in range(0, BG_W, 90):
-        body += path(f"M{i} {FLOOR} L{i - 40} {BG_H}", "none", dark, 2, extra='opacity="0.35"')
-    body += rrect(-20, FLOOR, BG_W + 40, 10, 0, light, extra='opacity="0.6"')
+def court_floor(colour, dark, light, lines, uid):
+    """The court below the floor line: boards shaded towards the player, a sheen where the
+    hall's light falls, painted lines, and a soft shadow along the wall."""
+    defs = linear(uid, [(0, light), (0.18, colour), (1, dark)])
+    body = rrect(-20, FLOOR, BG_W + 40, BG_H - FLOOR + 20, 0, f"url(#{uid})")
+    for i in range(-200, BG_W + 200, 90):   # boards seen in perspective, fanning out from the centre
+        spread = (i - BG_W / 2) * 0.35
+        body += path(f"M{i} {FLOOR} L{f(i + spread)} {BG_H}", "none", dark, 2, extra='opacity="0.35"')
+    for y, o in ((FLOOR + 60, 0.25), (FLOOR + 150, 0.18), (FLOOR + 250, 0.12)):
+        body += path(f"M0 {y} L{BG_W} {y}", "none", dark, 1.5, extra=f'opacity="{o}"')
+    body += ellipse(BG_X + 640, FLOOR + 120, 560, 46, WHITE, extra='opacity="0.22"')   # sheen
+    body += rrect(-20, FLOOR, BG_W + 40, 18, 0, "#000000", extra='opacity="0.12"')     # the wall's shadow
     body += path(f"M0 {FLOOR + 30} L{BG_W} {FLOOR + 30}", "none", lines, 5, extra='opacity="0.9"')
     body += ellipse(BG_X + 780, FLOOR + 150, 260, 64, "none", lines, 5, extra='opacity="0.9"')
-    return body
+    body += path(f"M{BG_X + 780} {FLOOR + 30} L{BG_X + 780} {FLOOR + 86}", "none", lines, 5, extra='opacity="0.9"')
+    return body, defs
+
+
+def window(x, y, w, h):
+    glass = linear(f"gl{x}", [(0, "#E8FAFF"), (1, SKY)])
+    out = rrect(x - 6, y - 6, w + 12, h + 16, 24, BROWN_D)
+    out += rrect(x, y, w, h, 20, f"url(#gl{x})", BROWN, 6)
+    out += path(f"M{x + 20} {y + h - 20} L{x + w - 40} {y + 20}", "none", WHITE, 14, extra='opacity="0.45"')
+    out += path(f"M{x + 50} {y + h - 16} L{x + w - 14} {y + 44}", "none", WHITE, 6, extra='opacity="0.35"')
+    out += path(f"M{x + w / 2} {y} L{x + w / 2} {y + h} M{x} {y + h / 2} L{x + w} {y + h / 2}", "none", BROWN, 6)
+    out += rrect(x - 12, y + h + 4, w + 24, 14, 6, "#C98B3E", BROWN_D, 3)   # sill
+    return out, glass
 
 
 @picture("basket/bg")
 def basket_bg():
-    # indoor hall: warm wall, high windows, pennants, wooden floor
-    defs = linear("wall", [(0, "#FFE9B8"), (1, "#FFD98A")])
+    # indoor hall: a panelled warm wall under a beamed roof, tall windows letting in beams of
+    # light, pennants, and a polished wooden floor
+    defs = linear("wall", [(0, "#FFE3A6"), (0.7, "#FFD98A"), (1, "#F2B866")])
     body = rrect(0, 0, BG_W, FLOOR, 0, "url(#wall)")
-    body += rrect(0, FLOOR - 120, BG_W, 120, 0, "#F5C46B")
-    body += path(f"M0 {FLOOR - 120} L{BG_W} {FLOOR - 120}", "none", BROWN, 6)
+    for x in range(0, BG_W, 120):   # wall panels with a lit and a shaded edge
+        body += rrect(x + 8, 380, 104, FLOOR - 520, 10, "#FFE7B5", "#E2B066", 3)
+        body += path(f"M{x + 12} 386 L{x + 108} 386", "none", WHITE, 3, extra='opacity="0.6"')
+    body += rrect(0, 0, BG_W, 44, 0, "#8A5215") + rrect(0, 44, BG_W, 10, 0, "#000000", extra='opacity="0.15"')
+    for x in range(0, BG_W + 1, 285):
+        body += rrect(x - 10, 0, 20, 56, 4, BROWN_D)
     for x in range(60, BG_W, 240):
-        body += rrect(x, 150, 150, 190, 22, SKY_L, BROWN, 6)
-        body += rrect(x + 12, 162, 126, 70, 14, WHITE, extra='opacity="0.55"')
-        body += path(f"M{x + 75} 150 L{x + 75} 340 M{x} 245 L{x + 150} 245", "none", BROWN, 5)
+        w_, g = window(x, 140, 150, 200)
+        body += w_
+        defs += g
+        # a beam of light falling from each window to the floor
+        body += path(f"M{x + 10} 340 L{x + 150} 340 L{x + 260} {FLOOR} L{x + 60} {FLOOR} Z", WHITE, extra='opacity="0.12"')
+    body += rrect(0, FLOOR - 120, BG_W, 120, 0, "#E9A94F")
+    body += rrect(0, FLOOR - 120, BG_W, 14, 0, "#FFD27A")
+    body += path(f"M0 {FLOOR - 120} L{BG_W} {FLOOR - 120}", "none", BROWN, 6)
     # pennant string along the top
     d = f"M0 70 Q{BG_W / 4} 120 {BG_W / 2} 70 Q{BG_W * 3 / 4} 120 {BG_W} 70"
     body += path(d, "none", BROWN_D, 3)
@@ -221,36 +250,49 @@ def basket_bg():
         t = (x % (BG_W / 2)) / (BG_W / 2)
         y = 70 + 100 * t * (1 - t) - 2
         body += path(f"M{x - 20} {f(y)} L{x + 20} {f(y)} L{x} {f(y + 44)} Z", cols[i % 6], BROWN_D, 2)
-    body += court_floor("#E0A05A", "#B9743A", "#F4C27E", WHITE)
-    return svg(BG_W, BG_H, body, defs)
+        body += path(f"M{x - 14} {f(y + 3)} L{x} {f(y + 3)} L{x - 2} {f(y + 24)} Z", WHITE, extra='opacity="0.35"')
+    floor, fdefs = court_floor("#E0A05A", "#A9652C", "#F7CF92", WHITE, "wood")
+    return svg(BG_W, BG_H, body + floor, defs + fdefs)
 
 
 @picture("basket/bg2")
 def basket_bg2():
-    # outdoor court in a park: sky, clouds, trees behind a fence, blue court
-    defs = linear("sky", [(0, "#8FDcFF"), (1, "#D8F5FF")])
+    # outdoor court in a park: a deep sky with the sun, two rows of hills, shaded trees
+    # behind a chain fence, and a blue court
+    defs = linear("sky", [(0, "#5EC4FF"), (0.75, "#BDEBFF"), (1, "#E6F8FF")])
+    defs += radial("sun", [(0, "#FFFBE0", 1), (0.6, "#FFF1A8", 1), (1, "#FFE37A", 1)])
     body = rrect(0, 0, BG_W, FLOOR, 0, "url(#sky)")
-    for x, y, s in ((160, 120, 1.3), (620, 80, 1.0), (1050, 150, 1.4), (1500, 90, 1.1)):
-        body += cloud(x, y, s)
-    body += path(wave_path(BG_W, FLOOR - 200, [(30, 3, 0.4), (18, 7, 1.3)], FLOOR), GREEN_L)
+    body += circle(1380, 130, 150, "#FFF6C8", extra='opacity="0.3"') + circle(1380, 130, 62, "url(#sun)")
+    for x, y, s in ((160, 120, 1.3), (620, 80, 1.0), (1050, 170, 1.4), (1560, 250, 0.9)):
+        body += cloud(x, y + 8, s, "#9FD8F5", 0.5) + cloud(x, y, s)
+    body += path(wave_path(BG_W, FLOOR - 300, [(40, 2, 1.0), (22, 5, 0.2)], FLOOR), "#A8E6A0")
+    body += path(wave_path(BG_W, FLOOR - 210, [(30, 3, 0.4), (18, 7, 1.3)], FLOOR), GREEN_L)
+    body += path(wave_line(BG_W, FLOOR - 210, [(30, 3, 0.4), (18, 7, 1.3)]), "none", "#5FD06A", 4)
     rnd = random.Random(12)
     for x in range(40, BG_W, 170):
         x += rnd.uniform(-30, 30)
         r = rnd.uniform(52, 80)
         top = FLOOR - 180 - r + rnd.uniform(-20, 20)
         leaf, leaf_d = rnd.choice([(GREEN, GREEN_D), ("#3FAE4A", "#23712C"), ("#7CC243", "#4E8A22")])
+        cx = x + 45
+        body += ellipse(cx, FLOOR - 150, r * 0.8, 12, "#000000", extra='opacity="0.12"')
         body += rrect(x + 34, top + r * 0.6, 22, FLOOR - top, 8, BROWN, BROWN_D, 4)
-        body += circle(x + 45, top, r, leaf, leaf_d, 5)
-        body += circle(x + 45 - r * 0.35, top - r * 0.3, r * 0.35, GREEN_L, extra='opacity="0.5"')
+        body += circle(cx, top, r, leaf, leaf_d, 5)
+        body += circle(cx + r * 0.25, top + r * 0.3, r * 0.62, leaf_d, extra='opacity="0.35"')   # shaded side
+        body += circle(cx - r * 0.35, top - r * 0.3, r * 0.38, GREEN_L, extra='opacity="0.55"')
+        body += circle(cx - r * 0.45, top - r * 0.42, r * 0.12, WHITE, extra='opacity="0.5"')
     # chain fence
     body += rrect(0, FLOOR - 150, BG_W, 150, 0, "#2E7D32", extra='opacity="0.18"')
     for x in range(0, BG_W + 40, 40):
         body += path(f"M{x} {FLOOR - 150} L{x + 40} {FLOOR} M{x + 40} {FLOOR - 150} L{x} {FLOOR}", "none", "#546E7A", 2, extra='opacity="0.6"')
     for x in range(0, BG_W + 1, 200):
-        body += rrect(x - 6, FLOOR - 160, 12, 160, 5, "#78909C", "#455A64", 3)
+        body += rrect(x - 6, FLOOR - 160, 12, 160, 5, "#90A4AE", "#455A64", 3)
+        body += rrect(x - 3, FLOOR - 156, 3, 150, 1.5, WHITE, extra='opacity="0.5"')
+        body += circle(x, FLOOR - 162, 8, "#B0BEC5", "#455A64", 3)
     body += path(f"M0 {FLOOR - 152} L{BG_W} {FLOOR - 152}", "none", "#455A64", 6)
-    body += court_floor(BLUE, BLUE_D, BLUE_L, WHITE)
-    return svg(BG_W, BG_H, body, defs)
+    body += path(f"M0 {FLOOR - 154} L{BG_W} {FLOOR - 154}", "none", "#CFD8DC", 2)
+    floor, fdefs = court_floor(BLUE, BLUE_D, BLUE_L, WHITE, "court")
+    return svg(BG_W, BG_H, body + floor, defs + fdefs)
 
 
 # Hoop pole with its backboard; the backboard body (42 x 200 at design (39, 118)) lies at
@@ -361,6 +403,44 @@ THEMES = {
 }
 
 
+def mix(a, b, t):
+    """The colour a fraction t of the way from a to b (both "#RRGGBB")."""
+    ca = [int(a[i:i + 2], 16) for i in (1, 3, 5)]
+    cb = [int(b[i:i + 2], 16) for i in (1, 3, 5)]
+    return "#" + "".join(f"{round(x + (y - x) * t):02X}" for x, y in zip(ca, cb))
+
+
+def ridge(peaks, half, bottom):
+    """One silhouette for a row of mountains that repeats every FL_W: the skyline climbs each
+    peak and meets its neighbour where their slopes cross, so no mountain's edge shows through
+    another. peaks: (x, top) of each mountain; half: the half width of a foot at `bottom`.
+    Gives (fill path, skyline path)."""
+    row = sorted(peaks)
+    row = [(x - FL_W, t) for x, t in row] + row + [(x + FL_W, t) for x, t in row]
+    line = []
+    for i, (x, top) in enumerate(row):
+        line.append((x, top))
+        if i + 1 < len(row):
+            xj, tj = row[i + 1]
+            ki, kj = (bottom - top) / half, (bottom - tj) / half
+            vx = (tj - top + x * ki + xj * kj) / (ki + kj)
+            line.append((vx, min(top + (vx - x) * ki, bottom)))
+    sky = "M" + " L".join(f"{f(x)} {f(y)}" for x, y in line)
+    fill = sky + f" L{f(line[-1][0])} {bottom + 10} L{f(line[0][0])} {bottom + 10} Z"
+    return fill, sky
+
+
+def moon_crescent(cx, cy, r, fill, glow):
+    """A crescent cut from a disc by a second, offset disc (a mask, so the sky shows through)."""
+    mask = (f'<mask id="moon"><circle cx="{f(cx)}" cy="{f(cy)}" r="{f(r)}" fill="#FFFFFF"/>'
+            f'<circle cx="{f(cx + r * 0.45)}" cy="{f(cy - r * 0.3)}" r="{f(r * 0.85)}" fill="#000000"/></mask>')
+    return (mask + circle(cx, cy, r * 1.9, glow, extra='opacity="0.18"')
+            + circle(cx, cy, r * 1.35, glow, extra='opacity="0.22"')
+            + f'<g mask="url(#moon)">' + circle(cx, cy, r, fill)
+            + circle(cx - r * 0.35, cy + r * 0.25, r * 0.14, "#F2D66B", extra='opacity="0.7"')
+            + circle(cx - r * 0.6, cy - r * 0.15, r * 0.09, "#F2D66B", extra='opacity="0.7"') + "</g>")
+
+
 def flappy_a(e):
     t = THEMES[e]
     h = FL_H["a"]
@@ -370,22 +450,35 @@ def flappy_a(e):
         for _ in range(60):
             x, y = rnd.uniform(0, FL_W), rnd.uniform(10, 430)
             body += wrapped(FL_W, x, 6, lambda xx, y=y, r=rnd.uniform(1.5, 3.5): circle(xx, y, r, "#FFF8D6", extra='opacity="0.85"'))
-        body += circle(760, 130, 54, "#FFF3B0") + circle(784, 112, 50, "#7F3FFF")
+        body += moon_crescent(770, 130, 54, "#FFF3B0", "#FFF3B0")
     elif e == 1:
         for x, y, s in ((120, 160, 1.0), (470, 90, 0.8), (820, 200, 1.2)):
             body += wrapped(FL_W, x, 110 * s, lambda xx, y=y, s=s: cloud(xx, y, s))
     else:  # late afternoon sun
         body += circle(300, 300, 90, "#FFE9A8", extra='opacity="0.9"') + circle(300, 300, 130, "#FFE9A8", extra='opacity="0.3"')
-    peaks = ""
-    for x, top in ((80, 300), (330, 360), (560, 280), (820, 340)):
-        def mountain(xx, top=top):
-            return (path(f"M{f(xx - 230)} {h} L{f(xx)} {top} L{f(xx + 230)} {h} Z", t["far"], t["far_d"], 4)
-                    + path(f"M{f(xx - 52)} {top + 52} L{f(xx)} {top} L{f(xx + 52)} {top + 52} L{f(xx + 24)} {top + 40} L{f(xx)} {top + 58} "
-                           f"L{f(xx - 26)} {top + 40} Z", t["snow"]))
-        peaks += wrapped(FL_W, x, 232, mountain)
-    body += peaks
+    # a paler, lower row far behind, then the main row; each is one outline
+    back = [(205, 400), (450, 430), (700, 380), (950, 420)]
+    fill, sky = ridge(back, 200, h)
+    body += path(fill, mix(t["far"], WHITE, 0.35)) + path(sky, "none", mix(t["far_d"], WHITE, 0.35), 3)
+    main = [(80, 300), (330, 360), (560, 280), (820, 340)]
+    fill, sky = ridge(main, 230, h)
+    body += path(fill, t["far"]) + path(sky, "none", t["far_d"], 4)
+    for x, top in main:
+        slope = (h - top) / 230
+        body += wrapped(FL_W, x, 60, lambda xx, top=top, slope=slope: snow_cap(xx, top, slope, t["snow"], t["far_d"]))
     body += path(wave_path(FL_W, h - 150, [(14, 2, 0.3), (8, 5, 1.1)], h), t["far_d"], extra='opacity="0.6"')
     return svg(FL_W, h, body)
+
+
+def snow_cap(x, top, slope, snow, shade, depth=58):
+    """A snow cap that lies exactly on a peak whose slopes drop `slope` per unit across."""
+    w = depth / slope
+    cap = (f"M{f(x)} {f(top)} L{f(x + w)} {f(top + depth)} Q{f(x + w * 0.6)} {f(top + depth * 0.62)} {f(x + w * 0.3)} {f(top + depth * 0.9)} "
+           f"Q{f(x + w * 0.05)} {f(top + depth * 0.6)} {f(x - w * 0.25)} {f(top + depth * 0.85)} Q{f(x - w * 0.6)} {f(top + depth * 0.6)} "
+           f"{f(x - w)} {f(top + depth)} Z")
+    right = (f"M{f(x)} {f(top)} L{f(x + w)} {f(top + depth)} Q{f(x + w * 0.6)} {f(top + depth * 0.62)} "
+             f"{f(x + w * 0.3)} {f(top + depth * 0.9)} Q{f(x + w * 0.15)} {f(top + depth * 0.4)} {f(x)} {f(top)} Z")
+    return path(cap, snow) + path(right, shade, extra='opacity="0.3"')
 
 
 def flappy_b(e):
@@ -479,14 +572,18 @@ def obstacle():
 
 @picture("flappy/title")
 def flappy_title():
+    # the pill is wide enough for the title's outline and its raised copy
     w, h = 600, 260
-    body = rrect(40, 120, 520, 120, 40, YELLOW, YELLOW_D, 6)
+    defs = linear("tp", [(0, "#FFD966"), (1, YELLOW)])
+    body = rrect(12, 128, 576, 116, 44, YELLOW_D)
+    body += rrect(12, 118, 576, 116, 44, "url(#tp)", YELLOW_D, 6)
+    body += rrect(30, 126, 540, 34, 17, WHITE, extra='opacity="0.45"')
     for i in range(7):
-        x = 70 + i * 78
-        body += f'<polygon points="{pts([(x + 18 * math.cos(math.radians(a)), 180 + 18 * math.sin(math.radians(a))) for a in range(30, 390, 60)])}" fill="{YELLOW_L}" opacity="0.5"/>'
-    body += lip_text(300, 176, "Lebah Terbang", 76, WHITE, BROWN_D)
-    body += f'<g transform="translate(240 8) scale(1.35)">{bee(1)}</g>'
-    return svg(w, h, body)
+        x = 60 + i * 80
+        body += f'<polygon points="{pts([(x + 16 * math.cos(math.radians(a)), 200 + 16 * math.sin(math.radians(a))) for a in range(30, 390, 60)])}" fill="{YELLOW_L}" opacity="0.45"/>'
+    body += lip_text(300, 174, "Lebah Terbang", 64, WHITE, BROWN_D)
+    body += f'<g transform="translate(240 4) scale(1.35)">{bee(1)}</g>'
+    return svg(w, h, body, defs)
 
 
 def tap_hand(x, y, s):
@@ -600,10 +697,27 @@ def climb_play():
 # A thorn on the left wall points right; its base stands on x = 0. Groups stack them 80 apart.
 @picture("birdclimb/duri")
 def duri():
+    # A cluster of three curved spikes growing out of a knot on the wall (the left edge); the
+    # game tints it with the floor's colour, so it is drawn in greys. The outline is traced
+    # from it (tools/make_outlines.py).
     w, h = 90, 80
-    body = path("M2 6 L86 40 L2 74 Z", TINT_M, TINT_D, 5)
-    body += path("M4 14 L66 40 L4 40 Z", TINT_L, extra='opacity="0.9"')
-    body += rrect(0, 2, 10, 76, 4, TINT_D)
+    def spike(y0, y1, tip):
+        # full near the knot, narrowing to a sharp point
+        return (f"M6 {f(y0)} Q{f(tip[0] * 0.5)} {f(y0 + 3)} {f(tip[0])} {f(tip[1])} "
+                f"Q{f(tip[0] * 0.5)} {f(y1 - 3)} 6 {f(y1)} Z")
+
+    def shine(y0, y1, tip):
+        mid = (y0 + y1) / 2
+        return (f"M8 {f(y0 + 4)} Q{f(tip[0] * 0.5)} {f(y0 + 6)} {f(tip[0] - 4)} {f(tip[1] + (tip[1] - mid) * -0.04)} "
+                f"Q{f(tip[0] * 0.45)} {f(mid - 2)} 8 {f(mid)} Z")
+
+    spikes = [(2, 36, (68, 8)), (44, 78, (68, 72)), (18, 62, (88, 40))]
+    body = ""
+    for y0, y1, tip in spikes:
+        body += path(spike(y0, y1, tip), "#B4B4B4", TINT_D, 4)
+        body += path(shine(y0, y1, tip), TINT_L, extra='opacity="0.75"')
+    body += ellipse(6, 40, 6, 32, "#8C8C8C", TINT_D, 4)
+    body += ellipse(5, 30, 2, 8, TINT_L, extra='opacity="0.7"')
     return svg(w, h, body)
 
 
@@ -629,12 +743,17 @@ def climb_game_over():
 
 
 def tint_button(icon):
+    # The game tints these with the floor's colour, so the gloss is drawn in greys: a shaded
+    # face, a bright shine and a dark lip that take the tint's hue.
     w, h = 120, 126
-    return svg(w, h, button(w, h, TINT_L, TINT_D, TINT_L, icon, r=28))
+    defs = linear("tb", [(0, "#E2E2E2"), (1, "#A4A4A4")])
+    body = button(w, h, "url(#tb)", "#505050", WHITE, "", r=28)
+    body += rrect(14, 10, w - 28, 30, 14, WHITE, extra='opacity="0.55"')
+    return svg(w, h, body + icon, defs)
 
 
-picture("birdclimb/home")(lambda: tint_button(home_icon(60, 58, 1.2, TINT_M, TINT_D)))
-picture("birdclimb/replay")(lambda: tint_button(replay_icon(60, 59, 1.2, TINT_M, TINT_D)))
+picture("birdclimb/home")(lambda: tint_button(home_icon(60, 58, 1.2, WHITE, "#505050")))
+picture("birdclimb/replay")(lambda: tint_button(replay_icon(60, 59, 1.2, WHITE, "#505050")))
 
 
 # ====================================================================== soccer
@@ -643,31 +762,58 @@ SO_TOP = 550 + BG_Y   # the pitch picture starts at design y 550
 
 @picture("soccer/bg")
 def soccer_bg():
-    defs = linear("ssky", [(0, "#6FCBFF"), (1, "#CDEFFF")])
+    # a small stadium under a bright sky: floodlights, a roofed stand whose rows darken
+    # towards the back, cheering onlookers with flags, and the advertising boards
+    defs = linear("ssky", [(0, "#3FB6FF"), (0.8, "#BFEAFF"), (1, "#E3F6FF")])
+    defs += linear("stand", [(0, "#5D4037"), (1, "#A1887F")])
+    defs += linear("roof", [(0, "#ECEFF1"), (1, "#90A4AE")])
     body = rrect(0, 0, BG_W, SO_TOP, 0, "url(#ssky)")
-    for x, y, s in ((200, 70, 1.0), (900, 50, 0.8), (1450, 90, 1.1)):
-        body += cloud(x, y, s)
-    # stands: rows of onlookers in the palette colours
+    for x, y, s in ((200, 60, 1.0), (900, 40, 0.8), (1450, 80, 1.1)):
+        body += cloud(x, y + 6, s, "#9FD8F5", 0.5) + cloud(x, y, s)
+    for x in (90, BG_W - 90):   # floodlight towers
+        body += rrect(x - 8, 30, 16, 200, 4, "#78909C", "#37474F", 3)
+        body += rrect(x - 46, 10, 92, 44, 8, "#455A64", "#263238", 4)
+        for i in range(4):
+            body += circle(x - 33 + i * 22, 32, 8, "#FFFDE7", "#FFE082", 2)
+        body += circle(x, 32, 70, "#FFFDE7", extra='opacity="0.25"')
     rnd = random.Random(5)
     cols = [RED, YELLOW, GREEN, SKY, ORANGE, BLUE, WHITE]
     top = 170
-    body += rrect(0, top, BG_W, SO_TOP - top, 0, "#8D6E63")
+    body += rrect(0, top, BG_W, SO_TOP - top, 0, "url(#stand)")
     for row in range(6):
         y = top + 16 + row * 50
+        shade = 0.35 - row * 0.05   # the back rows lie in the roof's shadow
         body += rrect(0, y + 30, BG_W, 20, 0, "#6D4C41")
+        body += rrect(0, y + 30, BG_W, 4, 0, "#BCAAA4", extra='opacity="0.6"')
         for x in range(10, BG_W, 34):
             c = rnd.choice(cols)
             xx = x + rnd.uniform(-4, 4)
-            body += rrect(xx - 12, y + 10, 24, 26, 8, c) + circle(xx, y + 2, 10, rnd.choice(["#F6C89F", "#C98B5A", "#8D5524"]))
-    body += rrect(0, top - 18, BG_W, 24, 6, "#5D4037")
+            cheer = rnd.random() < 0.25
+            if cheer:   # arms up
+                body += path(f"M{f(xx - 10)} {y + 14} L{f(xx - 16)} {y - 8} M{f(xx + 10)} {y + 14} L{f(xx + 16)} {y - 8}",
+                             "none", c, 6)
+            body += rrect(xx - 12, y + 10, 24, 26, 8, c) + rrect(xx - 9, y + 12, 8, 10, 4, WHITE, extra='opacity="0.35"')
+            body += circle(xx, y + 2, 10, rnd.choice(["#F6C89F", "#C98B5A", "#8D5524"]))
+        body += rrect(0, y - 14, BG_W, 64, 0, "#000000", extra=f'opacity="{f(max(shade, 0))}"')
+    for x in (260, 700, 1150, 1530):   # flags waved in the crowd
+        c = rnd.choice([RED, YELLOW, GREEN, BLUE])
+        body += path(f"M{x} 380 L{x} 300", "none", "#5D4037", 4)
+        body += path(f"M{x} 300 Q{x + 30} 290 {x + 56} 304 Q{x + 30} 318 {x} 330 Z", c, BROWN_D, 3)
+    # the roof over the stand, with its shadow
+    body += path(f"M0 {top - 30} L{BG_W} {top - 30} L{BG_W} {top + 6} L0 {top + 6} Z", "url(#roof)", "#546E7A", 4)
+    body += rrect(0, top + 6, BG_W, 22, 0, "#000000", extra='opacity="0.25"')
+    for x in range(0, BG_W + 1, 190):
+        body += rrect(x - 5, top + 6, 10, 60, 3, "#90A4AE", "#455A64", 2)
     # boards along the pitch
     by = SO_TOP - 80
     body += rrect(0, by, BG_W, 60, 0, WHITE) + path(f"M0 {by} L{BG_W} {by} M0 {by + 60} L{BG_W} {by + 60}", "none", "#455A64", 4)
     for i, x in enumerate(range(0, BG_W, 285)):
         c, d = ((GREEN, GREEN_D), (ORANGE, ORANGE_D), (BLUE, BLUE_D))[i % 3]
         body += rrect(x + 8, by + 6, 269, 48, 10, c, d, 3)
+        body += rrect(x + 14, by + 9, 257, 16, 8, WHITE, extra='opacity="0.3"')
         body += text(x + 142, by + 30, ("Ayo Main!", "Hebat!", "Semangat!")[i % 3], 30, WHITE, d, 5)
     body += rrect(0, by + 60, BG_W, SO_TOP - by - 60 + 2, 0, "#3FAE4A")
+    body += rrect(0, by + 60, BG_W, 6, 0, "#000000", extra='opacity="0.15"')
     return svg(BG_W, BG_H, body, defs)
 
 

@@ -267,19 +267,26 @@ def icon_button(hue, icon, state, w=120, h=124):
     return button(w, h, hue, icon, state, r=28)
 
 
+def captioned_icon(hue, icon, caption, state, size=24):
+    """A settings button as the hub's tiles are: the icon above a short word a child reads.
+    The icon functions draw at (60, 60); they are drawn smaller and higher here."""
+    art = group(icon, 60 - 60 * 0.7, 40 - 60 * 0.7, 0.7)
+    return icon_button(hue, art + title_text(60, 90, caption, size, WHITE, BROWN_D), state)
+
+
 variants("setting/b_music-on.png", "setting/b_music-on2.png",
-         lambda st: icon_button("green", icon_note(60, 60, 70), st))
-PICTURES["setting/b_music-off.png"] = lambda n: icon_button(
+         lambda st: captioned_icon("green", icon_note(60, 60, 70), "Musik", st))
+PICTURES["setting/b_music-off.png"] = lambda n: captioned_icon(
     "grey", icon_note(60, 60, 70) + path("M26 26 L94 94", "none", RED, 12) + path("M26 26 L94 94", "none", WHITE, 4),
-    "normal")
+    "Musik", "normal")
 variants("setting/b_rate.png", "setting/b_rate2.png",
-         lambda st: icon_button("yellow", star(60, 62, 40, WHITE, YELLOW_D, 5), st))
+         lambda st: captioned_icon("yellow", star(60, 62, 40, WHITE, YELLOW_D, 5), "Nilai", st))
 variants("setting/b_add.png", "setting/b_add2.png",
-         lambda st: icon_button("sky", icon_grid_plus(60, 60, 72), st))
+         lambda st: captioned_icon("sky", icon_grid_plus(60, 60, 72), "Aplikasi", st, 22))
 variants("setting/b_mail.png", "setting/b_mail2.png",
-         lambda st: icon_button("blue", icon_envelope(60, 60, 76), st))
+         lambda st: captioned_icon("blue", icon_envelope(60, 60, 76), "Surat", st))
 variants("setting/b_fb.png", "setting/b_fb2.png",
-         lambda st: icon_button("orange", icon_people(60, 60, 76), st))
+         lambda st: captioned_icon("orange", icon_people(60, 60, 76), "Ikuti", st))
 
 
 def wide_label_button(w, h, hue, label, icon, state, size=44):
@@ -404,16 +411,42 @@ def panel_index(_):
 OPT_W, OPT_H = 650, 120
 
 
-def option(face, dark, state):
+def glossy_key(w, h, top, bottom, rim, lip_hue, state, r=26, sw=5, lip=6, uid="k"):
+    """A glossy light key: a face shaded from `top` to `bottom`, a white shine across its
+    upper part, a bevel line inside the rim and a darker lip under it (gone when pressed).
+    The shine and the shade sit in the top and bottom thirds, so a nine-slice that stretches
+    the middle third keeps them whole."""
     pressed = state == "pressed"
-    body = plate(OPT_W, OPT_H, (face, dark, WHITE), r=26, sw=5, lip=6, pressed=pressed, highlight=False)
-    return svg(OPT_W, OPT_H, body)
+    dy = 4 if pressed else 0
+    x0, y0 = sw / 2, sw / 2
+    bw, bh = w - sw, h - lip - sw
+    defs = (f'<linearGradient id="{uid}f" x1="0" y1="0" x2="0" y2="1">'
+            f'<stop offset="0" stop-color="{top}"/><stop offset="1" stop-color="{bottom}"/></linearGradient>'
+            f'<linearGradient id="{uid}s" x1="0" y1="0" x2="0" y2="1">'
+            f'<stop offset="0" stop-color="#FFFFFF" stop-opacity="0.95"/>'
+            f'<stop offset="1" stop-color="#FFFFFF" stop-opacity="0.15"/></linearGradient>')
+    out = ""
+    if not pressed:
+        out += rrect(x0, y0 + lip, bw, bh, r, lip_hue, lip_hue, sw)
+    out += rrect(x0, y0 + dy, bw, bh, r, f"url(#{uid}f)", rim, sw)
+    # bevel: a thin light line just inside the rim
+    out += rrect(x0 + sw, y0 + dy + sw * 0.8, bw - 2 * sw, bh - 1.8 * sw, max(r - sw, 4), "none", WHITE, 2.5,
+                 extra='opacity="0.8"')
+    shine_h = min(bh * 0.3, 34)
+    out += rrect(x0 + sw * 2.2, y0 + dy + sw * 1.4, bw - 4.4 * sw, shine_h, max(r - 2 * sw, 6),
+                 f"url(#{uid}s)")
+    return out, defs
 
 
-PICTURES["bermain/btn_pilihan_normal.png"] = lambda n: option(WHITE, "#BFA57A", "normal")
-PICTURES["bermain/btn_pilihan_pressed.png"] = lambda n: option(YELLOW_L, YELLOW_D, "pressed")
-PICTURES["bermain/btn_pilihan_disable.png"] = lambda n: option("#D9D9D9", "#A8A8A8", "normal")
-PICTURES["bermain/btn_pilihan_benar.png"] = lambda n: option(GREEN_L, GREEN_D, "normal")
+def option(top, bottom, rim, lip_hue, state):
+    body, defs = glossy_key(OPT_W, OPT_H, top, bottom, rim, lip_hue, state, r=28, uid="o")
+    return svg(OPT_W, OPT_H, body, defs)
+
+
+PICTURES["bermain/btn_pilihan_normal.png"] = lambda n: option("#FFFFFF", "#FFEAC0", "#C4964A", "#9C7030", "normal")
+PICTURES["bermain/btn_pilihan_pressed.png"] = lambda n: option(YELLOW_L, YELLOW, YELLOW_D, YELLOW_D, "pressed")
+PICTURES["bermain/btn_pilihan_disable.png"] = lambda n: option("#F0F0F0", "#CDCDCD", "#9E9E9E", "#858585", "normal")
+PICTURES["bermain/btn_pilihan_benar.png"] = lambda n: option("#D8FBDB", "#7DEB86", GREEN_D, "#056011", "normal")
 
 LETTER_HUES = ["red", "blue", "orange", "green", "sky", "brown"]
 
@@ -481,10 +514,16 @@ PICTURES["bermain/b_coretan1.png"] = lambda n: tab("Coretan", icon_pencil(80, 46
 
 PICTURES["bermain/b_exit.png"] = lambda n: round_button(90, "red", icon_cross(45, 45, 46, WHITE), "normal")
 
+def calculator_key(w, h, top, bottom, rim, lip_hue, state):
+    # the key's label (black, "=" white) is drawn over it by the calculator
+    body, defs = glossy_key(w, h, top, bottom, rim, lip_hue, state, r=24, uid="c")
+    return svg(w, h, body, defs)
+
+
 variants("bermain/b_angkaKalkulator.png", "bermain/b_angkaKalkulator2.png",
-         lambda st: button(176, 116, ("#FFFFFF", "#A9A9A9", "#FFFFFF"), "", st, r=24))
+         lambda st: calculator_key(176, 116, "#FFFFFF", "#D5E5F4", "#8FA6BD", "#6D8399", st))
 variants("bermain/b_angkasama.png", "bermain/b_angkasama2.png",
-         lambda st: button(368, 116, "orange", "", st, r=24))
+         lambda st: calculator_key(368, 116, "#FFB066", ORANGE, ORANGE_D, "#8F3F05", st))
 
 
 @picture("bermain/dot.png")

@@ -168,7 +168,15 @@ void PhysicsBody::applyMassProperties() {
         mass = 1;
         moment = 1;
     }
-    if (!(moment > 0)) moment = mass;
+    // Shapes too large for the numbers (an outline with corners far out) would stop the
+    // physics library; the body then weighs as a unit.
+    if (!std::isfinite(mass) || !std::isfinite(cog.x) || !std::isfinite(cog.y)) {
+        log("physics: a body too large to weigh is given a unit mass");
+        mass = 1;
+        moment = 1;
+        cog = cpvzero;
+    }
+    if (!(moment > 0) || !std::isfinite(moment)) moment = mass;
     cpBodySetMass(handle_, mass);
     cpBodySetCenterOfGravity(handle_, cog);
     cpBodySetMoment(handle_, rotationEnabled_ ? moment : INFINITY);

@@ -107,7 +107,11 @@ FileUtils& FileUtils::instance() {
     return utils;
 }
 
-FileUtils::FileUtils() : searchPaths_(defaultSearchPaths()) {}
+FileUtils::FileUtils() : searchPaths_(defaultSearchPaths()) {
+    for (int scale : {2, 3})
+        setScaledFolder(NURVELO_ASSET_DIR, scale,
+                        withSlash(NURVELO_GENERATED_DIR) + std::to_string(scale) + "x/");
+}
 
 std::vector<std::string> FileUtils::defaultSearchPaths() {
     return {withSlash(NURVELO_ASSET_DIR), withSlash(NURVELO_GENERATED_DIR)};
@@ -138,14 +142,70 @@ void FileUtils::addSearchPath(const std::string& path, bool front) {
 }
 
 std::string FileUtils::resolve(const std::string& name) const {
+    std::string path;
+    resolveDir(name, path);
+    return path;
+}
+
+std::string FileUtils::resolveDir(const std::string& name, std::string& path) const {
+    path.clear();
     if (name.empty()) return {};
-    if (isDirectName(name)) return isRegularFile(name) ? name : std::string();
+    if (isDirectName(name)) {
+        if (isRegularFile(name)) path = name;
+        return {};
+    }
     std::lock_guard lock(mutex_);
     for (const auto& dir : searchPaths_) {
         std::string candidate = dir + name;
-        if (isRegularFile(candidate)) return candidate;
+        if (isRegularFile(candidate)) {
+            path = std::move(candidate);
+            return dir;
+        }
     }
     return {};
+}
+
+void FileUtils::setScaledFolder(const std::string& searchPath, int scale, const std::string& folder) {
+    if (searchPath.empty() || folder.empty() || scale < 2) return;
+    ScaledFolder entry{searchDir(searchPath), searchDir(folder), scale};
+    std::lock_guard lock(mutex_);
+    std::erase_if(scaledFolders_, [&](const ScaledFolder& f) {
+        return f.searchPath == entry.searchPath && f.scale == scale;
+    });
+    scaledFolders_.push_back(std::move(entry));
+}
+
+void FileUtils::clearScaledFolders() {
+    std::lock_guard lock(mutex_);
+    scaledFolders_.clear();
+}
+
+FileUtils::ScaledPath FileUtils::fullPathForScale(const std::string& name, int scale) const {
+    ScaledPath found;
+    found.basePath = fullPathFor(name);
+    found.path = found.basePath;
+    if (found.basePath.empty() || scale < 2) return found;
+    std::string ignored;
+    const std::string dir = resolveDir(name, ignored);
+    if (dir.empty()) return found;
+    // A bank of the scenario's own pictures shadows the build's tree: only the sets of the
+    // search path that gave the design-size file may replace it.
+    std::vector<ScaledFolder> sets;
+    {
+        std::lock_guard lock(mutex_);
+        for (const auto& f : scaledFolders_)
+            if (f.searchPath == dir && f.scale <= scale) sets.push_back(f);
+    }
+    std::sort(sets.begin(), sets.end(), [](const auto& a, const auto& b) { return a.scale > b.scale; });
+    for (const auto& f : sets) {
+        std::string candidate = f.folder + name;
+        if (isRegularFile(candidate)) {
+            found.path = std::move(candidate);
+            found.scale = f.scale;
+            break;
+        }
+    }
+    return found;
 }
 
 std::string FileUtils::fullPathFor(const std::string& name) const {

@@ -28,6 +28,21 @@ public:
     // Full path of an asset, or "" when no search path has it. A missing asset is logged once
     // as a warning naming the file.
     std::string fullPathFor(const std::string& name) const;
+
+    // Pictures drawn at `scale` times their design size (2 or 3) that stand for the pictures
+    // of one search path: `folder` mirrors `searchPath`'s tree. The build's asset tree has its
+    // sets under the generated assets ("2x/", "3x/").
+    void setScaledFolder(const std::string& searchPath, int scale, const std::string& folder);
+    void clearScaledFolders();
+    struct ScaledPath {
+        std::string path;      // the file to read, "" when the asset is missing
+        int scale = 1;         // its pixels per design unit
+        std::string basePath;  // the design-size file it stands for
+    };
+    // An asset found as fullPathFor finds it, then replaced by the largest set of its own
+    // search path, at most `scale`, that has it. A search path without sets, or a set
+    // without the file, gives the design-size file.
+    ScaledPath fullPathForScale(const std::string& name, int scale) const;
     bool isFileExist(const std::string& nameOrPath) const;  // asset name or absolute path; silent
     std::optional<std::vector<uint8_t>> readBytes(const std::string& nameOrPath) const;
     std::optional<std::string> readText(const std::string& nameOrPath) const;
@@ -51,7 +66,14 @@ public:
 private:
     // Full path of an existing asset or "", without logging.
     std::string resolve(const std::string& name) const;
+    // The search path `name` resolves under ("" for a direct name or a missing one).
+    std::string resolveDir(const std::string& name, std::string& path) const;
 
+    struct ScaledFolder {
+        std::string searchPath, folder;
+        int scale;
+    };
+    std::vector<ScaledFolder> scaledFolders_;
     std::vector<std::string> searchPaths_;
     std::string writablePath_;
     std::string appFolder_ = "app";

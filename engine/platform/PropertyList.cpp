@@ -145,6 +145,60 @@ struct Converter {
     }
 };
 
+uint64_t bigEndian(const unsigned char* p, size_t bytes) {
+    uint64_t v = 0;
+    for (size_t i = 0; i < bytes; ++i) v = (v << 8) | p[i];
+    return v;
+}
+
+// Whether a text of the file holds a NUL character. The property-list library stops the
+// program on a dictionary key that does (it checks the key's length against strlen), and no
+// file of ours has one, so such a file is refused before the library sees it.
+bool binaryTextHoldsNul(const unsigned char* p, size_t size) {
+    if (size < 8 + 32) return false;  // too short for a trailer: the library refuses it
+    const unsigned char* trailer = p + size - 32;
+    const size_t offsetSize = trailer[6];
+    const uint64_t objects = bigEndian(trailer + 8, 8);
+    const uint64_t table = bigEndian(trailer + 24, 8);
+    if (offsetSize < 1 || offsetSize > 8 || table >= size || objects > (size - table) / offsetSize) return false;
+    for (uint64_t i = 0; i < objects; ++i) {
+        const uint64_t at = bigEndian(p + table + i * offsetSize, offsetSize);
+        if (at >= size) continue;
+        const unsigned type = p[at] >> 4;
+        if (type != 0x5 && type != 0x6) continue;  // ASCII and UTF-16 strings
+        uint64_t count = p[at] & 0x0F;
+        uint64_t start = at + 1;
+        if (count == 0x0F) {
+            if (start >= size || (p[start] >> 4) != 0x1) continue;
+            const size_t bytes = size_t{1} << (p[start] & 0x0F);
+            if (bytes > 8 || start + 1 + bytes > size) continue;
+            count = bigEndian(p + start + 1, bytes);
+            start += 1 + bytes;
+        }
+        const uint64_t unit = type == 0x5 ? 1 : 2;
+        if (start > size || count > (size - start) / unit) continue;
+        for (uint64_t k = 0; k < count; ++k) {
+            const unsigned char* c = p + start + k * unit;
+            if (c[0] == 0 && (unit == 1 || c[1] == 0)) return true;
+        }
+    }
+    return false;
+}
+
+// The XML form can spell a NUL only as a character reference: "&#0;", "&#x00;" and the like.
+bool xmlTextHoldsNul(const char* p, size_t size) {
+    for (size_t i = 0; i + 3 < size; ++i) {
+        if (p[i] != '&' || p[i + 1] != '#') continue;
+        size_t k = i + 2;
+        const bool hex = k < size && (p[k] == 'x' || p[k] == 'X');
+        if (hex) ++k;
+        const size_t digits = k;
+        while (k < size && p[k] == '0') ++k;
+        if (k > digits && k < size && p[k] == ';') return true;
+    }
+    return false;
+}
+
 bool looksLikeXml(const char* p, size_t size) {
     size_t i = 0;
     if (size >= 3 && std::memcmp(p, "\xEF\xBB\xBF", 3) == 0) i = 3;
@@ -165,6 +219,10 @@ std::optional<Value> parse(const char* p, size_t size, const std::string& source
     bool binary = size >= 8 && std::memcmp(p, "bplist00", 8) == 0;
     if (!binary && !looksLikeXml(p, size)) {
         error = "not a property list (neither XML nor binary)";
+        return std::nullopt;
+    }
+    if (binary ? binaryTextHoldsNul(reinterpret_cast<const unsigned char*>(p), size) : xmlTextHoldsNul(p, size)) {
+        error = "a text holds a NUL character";
         return std::nullopt;
     }
     plist_t raw = nullptr;

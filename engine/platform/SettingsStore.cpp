@@ -112,6 +112,31 @@ bool hasForeignHeader(const std::string& path) {
     return n > 0 && (n < sizeof header || std::memcmp(header, "SQLite format 3", 16) != 0);
 }
 
+// A path as the path part of an SQLite file: URI.
+std::string uriPath(const std::string& path) {
+    std::string out;
+    for (unsigned char c : path) {
+        if (c == '%' || c == '?' || c == '#' || c < 0x20) {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", c);
+            out += hex;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
+// A store file this open made but could not use: gone again, with its journal files, so a
+// full or read-only disk keeps no empty files behind.
+void removeLeftovers(const std::string& path) {
+    for (const char* s : {"", "-wal", "-shm", "-journal"}) {
+        const std::string file = path + s;
+        struct stat st {};
+        if (::lstat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode)) std::remove(file.c_str());
+    }
+}
+
 }  // namespace
 
 SettingsStore& SettingsStore::instance() {
@@ -124,9 +149,17 @@ SettingsStore::~SettingsStore() {
 }
 
 bool SettingsStore::open(const std::string& path) {
-    std::lock_guard lock(mutex_);
-    closeLocked();
-    return openLocked(path.empty() ? FileUtils::instance().getWritablePath() + kFileName : path);
+    std::function<void()> notice;
+    bool saving = false;
+    {
+        std::lock_guard lock(mutex_);
+        closeLocked();
+        openLocked(path.empty() ? FileUtils::instance().getWritablePath() + kFileName : path);
+        saving = durable_;
+        notice = cannotSaveLocked();
+    }
+    call(notice);
+    return saving;
 }
 
 void SettingsStore::close() {
@@ -144,6 +177,16 @@ std::string SettingsStore::path() const {
     return path_;
 }
 
+bool SettingsStore::canSave() const {
+    std::lock_guard lock(mutex_);
+    return durable_;
+}
+
+bool SettingsStore::isReadOnly() const {
+    std::lock_guard lock(mutex_);
+    return readOnly_;
+}
+
 void SettingsStore::ensureOpenLocked() {
     if (!db_) openLocked(FileUtils::instance().getWritablePath() + kFileName);
 }
@@ -153,10 +196,24 @@ bool SettingsStore::openLocked(const std::string& path) {
     std::string folder = path.substr(0, path.find_last_of('/') + 1);
     if (!folder.empty() && !FileUtils::instance().isDirectoryExist(folder))
         FileUtils::instance().createDirectory(folder);
+    const bool existed = fileExists(path);
     std::string problem;
-    OpenResult result = openFile(path, problem);
+    OpenResult result = openFile(path, Access::ReadWrite, problem);
     if (result == OpenResult::Ok) return true;
     closeLocked();
+    if (result == OpenResult::Failed && existed) {
+        // An intact store that cannot be written here (read-only file, folder or file system,
+        // no room for the journal) is still the player's progress: read it as it stands.
+        for (Access access : {Access::ReadOnly, Access::Immutable}) {
+            std::string why;
+            if (openFile(path, access, why) == OpenResult::Ok) {
+                logWarning("settings store %s cannot be written (%s); progress is read but not saved",
+                           path.c_str(), problem.c_str());
+                return false;
+            }
+            closeLocked();
+        }
+    }
     if (result == OpenResult::Corrupt) {
         std::string aside = moveAside(path);
         if (!aside.empty()) {
@@ -164,7 +221,7 @@ bool SettingsStore::openLocked(const std::string& path) {
                 "settings store %s is unusable (%s); moved it aside to %s, starting from "
                 "defaults",
                 path.c_str(), problem.c_str(), aside.c_str());
-            result = openFile(path, problem);
+            result = openFile(path, Access::ReadWrite, problem);
             if (result == OpenResult::Ok) return true;
             closeLocked();
         } else {
@@ -172,27 +229,44 @@ bool SettingsStore::openLocked(const std::string& path) {
                        path.c_str(), problem.c_str(), std::strerror(errno));
         }
     }
-    logWarning("cannot open settings store %s (%s); settings last only until the game ends",
-               path.c_str(), problem.c_str());
+    if (!existed) removeLeftovers(path);
+    logWarning("cannot %s settings store %s (%s); progress lasts only until the game ends",
+               existed ? "open" : "create", path.c_str(), problem.c_str());
     openInMemory();
     return false;
 }
 
-SettingsStore::OpenResult SettingsStore::openFile(const std::string& path, std::string& problem) {
+SettingsStore::OpenResult SettingsStore::openFile(const std::string& path, Access access,
+                                                  std::string& problem) {
     if (path != ":memory:" && fileExists(path)) {
         struct stat st {};
-        if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
-            ::access(path.c_str(), R_OK | W_OK) != 0) {
-            problem = "not a readable and writable file";
+        if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+            problem = "not a regular file";
             return OpenResult::Corrupt;
+        }
+        if (::access(path.c_str(), R_OK) != 0) {
+            problem = "the file cannot be read";
+            return OpenResult::Failed;
+        }
+        if (access == Access::ReadWrite && ::access(path.c_str(), W_OK) != 0) {
+            problem = "the file is read-only";
+            return OpenResult::Failed;
         }
         if (hasForeignHeader(path)) {
             problem = "not a database file";
             return OpenResult::Corrupt;
         }
     }
-    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
-    int rc = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
+    int flags = SQLITE_OPEN_FULLMUTEX;
+    flags |= access == Access::ReadWrite ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY;
+    std::string name = path;
+    if (access == Access::Immutable) {
+        // Nothing can change the file while it cannot be written, so SQLite may read it
+        // without the shared-memory file it cannot make in a read-only folder.
+        flags |= SQLITE_OPEN_URI;
+        name = "file:" + uriPath(path) + "?immutable=1";
+    }
+    int rc = sqlite3_open_v2(name.c_str(), &db_, flags, nullptr);
     if (rc != SQLITE_OK) {
         problem = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
         return isCorruptCode(rc) ? OpenResult::Corrupt : OpenResult::Failed;
@@ -214,14 +288,17 @@ SettingsStore::OpenResult SettingsStore::openFile(const std::string& path, std::
     OpenResult schema = checkSchema(problem);
     if (schema != OpenResult::Ok) return schema;
 
-    // WAL makes each commit a single sync; a read-only file keeps its journal mode.
-    execRows(db_, "PRAGMA journal_mode=WAL", nullptr);
-    execRows(db_, "PRAGMA synchronous=FULL", nullptr);
+    if (access == Access::ReadWrite) {
+        // WAL makes each commit a single sync.
+        execRows(db_, "PRAGMA journal_mode=WAL", nullptr);
+        execRows(db_, "PRAGMA synchronous=FULL", nullptr);
+    }
     if (!prepareStatements()) {
         problem = sqlite3_errmsg(db_);
         return OpenResult::Failed;
     }
-    durable_ = true;
+    durable_ = access == Access::ReadWrite && path != ":memory:";
+    readOnly_ = access != Access::ReadWrite;
     return OpenResult::Ok;
 }
 
@@ -282,10 +359,10 @@ bool SettingsStore::prepareStatements() {
 void SettingsStore::openInMemory() {
     // Keeps the session consistent (what was set reads back) while every write reports failure.
     std::string ignored;
-    if (openFile(":memory:", ignored) != OpenResult::Ok) closeLocked();
+    if (openFile(":memory:", Access::ReadWrite, ignored) != OpenResult::Ok) closeLocked();
     path_.clear();
     durable_ = false;
-    warnedInMemory_ = false;
+    readOnly_ = false;
 }
 
 void SettingsStore::closeLocked() {
@@ -297,10 +374,18 @@ void SettingsStore::closeLocked() {
     db_ = nullptr;
     path_.clear();
     durable_ = false;
+    readOnly_ = false;
+    inTransaction_ = false;
+    noticeDue_ = true;
+    if (!pending_.empty())
+        logWarning("settings store: %zu changes could not be saved and are lost", pending_.size());
+    pending_.clear();
 }
 
 std::optional<SettingsStore::Stored> SettingsStore::readLocked(const std::string& key) {
     ensureOpenLocked();
+    for (const auto& [k, value] : pending_)
+        if (k == key) return value;
     if (!select_) return std::nullopt;
     sqlite3_bind_text(select_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     std::optional<Stored> out;
@@ -326,32 +411,79 @@ std::optional<SettingsStore::Stored> SettingsStore::readLocked(const std::string
     return out;
 }
 
-bool SettingsStore::writeLocked(const std::string& key, Kind kind, int64_t number,
-                                const std::string& text) {
-    ensureOpenLocked();
-    if (!upsert_) return false;
+bool SettingsStore::putLocked(const std::string& key, const std::optional<Stored>& value) {
+    sqlite3_stmt* st = value ? upsert_ : delete_;
+    if (!st) return false;
     static const char* const kinds[] = {"bool", "int", "text"};
-    sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_text(upsert_, 2, kinds[static_cast<int>(kind)], -1, SQLITE_STATIC);
-    if (kind == Kind::Text)
-        sqlite3_bind_text(upsert_, 3, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
-    else
-        sqlite3_bind_int64(upsert_, 3, number);
-    int rc = sqlite3_step(upsert_);
+    sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    if (value) {
+        sqlite3_bind_text(st, 2, kinds[static_cast<int>(value->kind)], -1, SQLITE_STATIC);
+        if (value->kind == Kind::Text)
+            sqlite3_bind_text(st, 3, value->text.data(), static_cast<int>(value->text.size()),
+                              SQLITE_TRANSIENT);
+        else
+            sqlite3_bind_int64(st, 3, value->number);
+    }
+    int rc = sqlite3_step(st);
     if (rc != SQLITE_DONE)
-        logWarning("settings store: cannot write %s: %s", key.c_str(), sqlite3_errmsg(db_));
-    sqlite3_reset(upsert_);
-    sqlite3_clear_bindings(upsert_);
-    return rc == SQLITE_DONE && durable();
+        logWarning("settings store: cannot %s %s: %s", value ? "write" : "remove", key.c_str(),
+                   sqlite3_errmsg(db_));
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
+    return rc == SQLITE_DONE;
 }
 
-bool SettingsStore::durable() {
-    if (durable_) return true;
-    if (!warnedInMemory_) {
-        logWarning("settings store: this change lasts only until the game ends");
-        warnedInMemory_ = true;
+void SettingsStore::keepPendingLocked(const std::string& key, std::optional<Stored> value) {
+    auto same = std::find_if(pending_.begin(), pending_.end(), [&](const auto& p) { return p.first == key; });
+    if (same != pending_.end()) pending_.erase(same);
+    pending_.emplace_back(key, std::move(value));
+}
+
+bool SettingsStore::flushPendingLocked() {
+    if (!durable_) return pending_.empty();
+    while (!pending_.empty() && putLocked(pending_.front().first, pending_.front().second))
+        pending_.erase(pending_.begin());
+    return pending_.empty();
+}
+
+bool SettingsStore::changeLocked(const std::string& key, std::optional<Stored> value) {
+    if (!inTransaction_) flushPendingLocked();
+    const bool landed = putLocked(key, value);
+    if (landed && durable_) {
+        // What was pending for this key is older than what just landed.
+        auto same = std::find_if(pending_.begin(), pending_.end(), [&](const auto& p) { return p.first == key; });
+        if (same != pending_.end()) pending_.erase(same);
+        return true;
     }
+    // In memory the change landed where reads find it; in a file it waits for the next write.
+    // A transaction is kept or undone as a whole, so its failed writes are not kept.
+    if (!landed && !inTransaction_) keepPendingLocked(key, std::move(value));
     return false;
+}
+
+std::function<void()> SettingsStore::cannotSaveLocked() {
+    const bool saving = durable_ && pending_.empty();
+    if (saving) {
+        noticeDue_ = true;
+        return {};
+    }
+    if (!db_ || !noticeDue_ || !notice_) return {};
+    noticeDue_ = false;
+    return notice_;
+}
+
+void SettingsStore::call(const std::function<void()>& notice) {
+    if (notice) notice();
+}
+
+void SettingsStore::setCannotSaveNotice(std::function<void()> notice) {
+    std::function<void()> now;
+    {
+        std::lock_guard lock(mutex_);
+        notice_ = std::move(notice);
+        now = cannotSaveLocked();
+    }
+    call(now);
 }
 
 bool SettingsStore::getBool(const std::string& key, bool defaultValue) {
@@ -405,16 +537,23 @@ bool SettingsStore::inOneTransaction(const std::function<bool()>& body) {
     {
         std::lock_guard lock(mutex_);
         ensureOpenLocked();
-        if (!db_ || sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        // Changes still waiting to be saved go first; while they cannot, neither can this.
+        if (!db_ || !durable_ || !flushPendingLocked()) {
             logWarning("settings store: cannot begin a transaction: %s",
-                       db_ ? sqlite3_errmsg(db_) : "not open");
+                       !db_ ? "not open" : "the store cannot save now");
             return false;
         }
+        if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            logWarning("settings store: cannot begin a transaction: %s", sqlite3_errmsg(db_));
+            return false;
+        }
+        inTransaction_ = true;
     }
     const bool wrote = body();
     std::lock_guard lock(mutex_);
-    if (wrote && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK)
-        return durable();
+    inTransaction_ = false;
+    if (!db_) return false;
+    if (wrote && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) return true;
     if (wrote) logWarning("settings store: cannot commit: %s", sqlite3_errmsg(db_));
     // A failed write may have ended the transaction already; then there is nothing to undo.
     if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -427,31 +566,30 @@ bool SettingsStore::has(const std::string& key) {
 }
 
 bool SettingsStore::setBool(const std::string& key, bool value) {
-    std::lock_guard lock(mutex_);
-    return writeLocked(key, Kind::Bool, value ? 1 : 0, {});
+    return change(key, Stored{Kind::Bool, value ? 1 : 0, {}});
 }
 
 bool SettingsStore::setInt(const std::string& key, int value) {
-    std::lock_guard lock(mutex_);
-    return writeLocked(key, Kind::Int, value, {});
+    return change(key, Stored{Kind::Int, value, {}});
 }
 
 bool SettingsStore::setText(const std::string& key, const std::string& value) {
-    std::lock_guard lock(mutex_);
-    return writeLocked(key, Kind::Text, 0, value);
+    return change(key, Stored{Kind::Text, 0, value});
 }
 
-bool SettingsStore::remove(const std::string& key) {
-    std::lock_guard lock(mutex_);
-    ensureOpenLocked();
-    if (!delete_) return false;
-    sqlite3_bind_text(delete_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    int rc = sqlite3_step(delete_);
-    if (rc != SQLITE_DONE)
-        logWarning("settings store: cannot remove %s: %s", key.c_str(), sqlite3_errmsg(db_));
-    sqlite3_reset(delete_);
-    sqlite3_clear_bindings(delete_);
-    return rc == SQLITE_DONE && durable();
+bool SettingsStore::remove(const std::string& key) { return change(key, std::nullopt); }
+
+bool SettingsStore::change(const std::string& key, std::optional<Stored> value) {
+    std::function<void()> notice;
+    bool landed = false;
+    {
+        std::lock_guard lock(mutex_);
+        ensureOpenLocked();
+        landed = changeLocked(key, std::move(value));
+        if (!inTransaction_) notice = cannotSaveLocked();
+    }
+    call(notice);
+    return landed;
 }
 
 void SettingsStore::limitPagesForTesting(int pages) {

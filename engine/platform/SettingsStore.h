@@ -3,12 +3,19 @@
 // the writable path.
 //
 // Every write is its own transaction with a full sync, so it is on disk when the call
-// returns; a failed write (disk full, read-only file) is logged, returns false and leaves the
-// earlier value in place. One connection guarded by a mutex makes the store safe to use from
-// a worker thread. A file that cannot be read and written, is not a database, fails the
-// integrity check or has a foreign schema is moved aside to "<file>.corrupt-<n>" with a warning,
-// and the store starts empty. When no file can be used at all the store lives in memory for the
-// session and every write returns false.
+// returns. A write that fails (disk full, read-only file or folder) is logged, returns false
+// and is kept as pending: reads see it for the rest of the session, and each later write
+// tries the pending ones again first, so nothing is lost once there is room again. One
+// connection guarded by a mutex makes the store safe to use from a worker thread.
+//
+// Opening: an intact store that cannot be written (a read-only file, folder or file system,
+// or no room for its journal) is opened read-only, so progress stays readable. Only a file
+// that is truly not a store (not a regular file, not a database, failing the integrity check,
+// a foreign schema) is moved aside to "<file>.corrupt-<n>" with a warning, and the store starts
+// empty. When no file can be used at all the store lives in memory for the session; a file it
+// made and could not use is removed again. Whenever the store cannot save (opened read-only or
+// in memory, or a write failed) it calls the cannot-save notice once, until a later write
+// lands everything pending.
 //
 // Reading a key stored with another type converts it as a player would expect:
 //   getBool: an int is true when not 0; text "true"/"yes"/"on" or "false"/"no"/"off"
@@ -23,6 +30,8 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -39,8 +48,8 @@ public:
     SettingsStore& operator=(const SettingsStore&) = delete;
 
     // Opens (or creates) the store file; "" means the writable path + "settings.sqlite".
-    // An open store is closed first. Returns false when the store could only be opened in
-    // memory. Using the store before open() opens the default file.
+    // An open store is closed first. Returns whether it can save (false: opened read-only or
+    // only in memory). Using the store before open() opens the default file.
     bool open(const std::string& path = "");
     void close();
     bool isOpen() const;
@@ -63,6 +72,14 @@ public:
     bool remove(const std::string& key);
     std::optional<std::string> rawText(const std::string& key);
 
+    // Called once (on the thread that found it) when progress cannot be saved; again only after
+    // the store could save everything once more. Set while the store already cannot save, it
+    // is called at once. Empty to turn it off.
+    void setCannotSaveNotice(std::function<void()> notice);
+    // Whether the last open gave a store that can save (false: read-only or in memory).
+    bool canSave() const;
+    bool isReadOnly() const;
+
     // Caps the file at `pages` database pages, so tests can make writes fail as on a full
     // disk. 0 lifts the cap.
     void limitPagesForTesting(int pages);
@@ -70,6 +87,7 @@ public:
 private:
     enum class Kind { Bool, Int, Text };
     enum class OpenResult { Ok, Corrupt, Failed };
+    enum class Access { ReadWrite, ReadOnly, Immutable };
     struct Stored {
         Kind kind;
         int64_t number;
@@ -79,13 +97,20 @@ private:
     void ensureOpenLocked();
     bool openLocked(const std::string& path);
     void closeLocked();
-    OpenResult openFile(const std::string& path, std::string& problem);
+    OpenResult openFile(const std::string& path, Access access, std::string& problem);
     OpenResult checkSchema(std::string& problem);
     bool prepareStatements();
     void openInMemory();
     std::optional<Stored> readLocked(const std::string& key);
-    bool writeLocked(const std::string& key, Kind kind, int64_t number, const std::string& text);
-    bool durable();  // false (logged once) while the store lives in memory only
+    bool change(const std::string& key, std::optional<Stored> value);
+    bool changeLocked(const std::string& key, std::optional<Stored> value);
+    // One row written (or, with no value, deleted) in the file; false when it did not land.
+    bool putLocked(const std::string& key, const std::optional<Stored>& value);
+    bool flushPendingLocked();
+    // Keeps a change that did not land so reads see it and the next write tries it again.
+    void keepPendingLocked(const std::string& key, std::optional<Stored> value);
+    std::function<void()> cannotSaveLocked();  // the notice to call, when it is due
+    static void call(const std::function<void()>& notice);
     static std::string textOf(const Stored& s);
 
     mutable std::mutex mutex_;
@@ -94,8 +119,13 @@ private:
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* delete_ = nullptr;
     std::string path_;
-    bool durable_ = false;
-    bool warnedInMemory_ = false;
+    bool durable_ = false;    // a file opened for writing
+    bool readOnly_ = false;   // a file opened read-only
+    bool inTransaction_ = false;
+    bool noticeDue_ = true;   // the cannot-save notice has not been given since the store last saved
+    std::function<void()> notice_;
+    // Changes that did not reach the file, oldest first by key; no value means removed.
+    std::vector<std::pair<std::string, std::optional<Stored>>> pending_;
 };
 
 }  // namespace engine

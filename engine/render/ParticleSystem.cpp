@@ -46,7 +46,7 @@ struct Reader {
     }
     void integer(const std::string& key, const Value& v, int& out) const {
         if (v.type() == Value::Type::Int)
-            out = static_cast<int>(std::clamp<int64_t>(v.asInt(), 0, 100000));
+            out = static_cast<int>(std::clamp<int64_t>(v.asInt(), 0, ParticleConfig::kMostParticles));
         else
             wrongType(key, v, "an integer");
     }
@@ -225,10 +225,13 @@ void ParticleSystem::update(float dt) {
         if (rate > 0) {
             const float every = 1.0f / rate;
             if (particles_.size() < max) emitCounter_ += dt;
-            while (particles_.size() < max && emitCounter_ >= every) {
-                emit();
-                emitCounter_ -= every;
-            }
+            // The births due, counted at once (a tiny interval subtracted one birth at a time
+            // can leave the counter where it was), and never more than there is room for.
+            const size_t room = max > particles_.size() ? max - particles_.size() : 0;
+            const double due = std::floor(static_cast<double>(emitCounter_) * rate);
+            const size_t births = due >= static_cast<double>(room) ? room : static_cast<size_t>(due);
+            for (size_t i = 0; i < births; ++i) emit();
+            emitCounter_ = static_cast<float>(std::max(0.0, emitCounter_ - births * static_cast<double>(every)));
             // Births that found no room are not owed later.
             if (particles_.size() >= max) emitCounter_ = std::min(emitCounter_, every);
         }

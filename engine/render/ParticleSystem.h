@@ -3,7 +3,8 @@
 // Keys (a missing key takes the default; a value of the wrong type is logged and replaced by
 // the default; a key not listed here is logged and ignored):
 //
-//   maxParticles              integer       50     most particles alive at once; births beyond wait
+//   maxParticles              integer       50     most particles alive at once (up to 10000);
+//                                                  births beyond wait
 //   duration                  real, s       -1     how long the emitter gives birth; -1 = forever
 //   emissionRate              real, 1/s     maxParticles / life   births per second
 //   life, lifeVariance        real, s       1, 0   a particle's life time
@@ -49,6 +50,7 @@ struct ParticleColor {
 };
 
 struct ParticleConfig {
+    static constexpr int kMostParticles = 10000;  // a file asking for more gets this many
     int maxParticles = 50;
     float duration = -1;
     std::optional<float> emissionRate;  // unset: maxParticles / life

@@ -191,8 +191,9 @@ void Renderer::drawQuads(Texture& texture, const Transform& world, const Texture
     scratch_.clear();
     scratchIndices_.clear();
     const Transform toPixels = designToPixels() * world;
-    const float invW = 1.0f / static_cast<float>(texture.pixelsWide());
-    const float invH = 1.0f / static_cast<float>(texture.pixelsHigh());
+    // Texture rectangles are in design units, whatever the picture's pixel scale.
+    const float invW = 1.0f / texture.size().width;
+    const float invH = 1.0f / texture.size().height;
     const SDL_Color color = toSdl(tint);
     // Copies take their tint from the texture, triangles from their vertices.
     SDL_SetTextureColorMod(texture.sdl(), tint.r, tint.g, tint.b);
@@ -209,7 +210,9 @@ void Renderer::drawQuads(Texture& texture, const Transform& world, const Texture
 }
 
 bool Renderer::copyQuad(Texture& texture, const Transform& toPixels, const TexturedQuad& quad) {
-    const Rect& uv = quad.uv;
+    const float ps = static_cast<float>(texture.pixelScale());
+    const Rect uv(quad.uv.origin.x * ps, quad.uv.origin.y * ps, quad.uv.size.width * ps,
+                  quad.uv.size.height * ps);
     if (!isWhole(uv.origin.x) || !isWhole(uv.origin.y) || !isWhole(uv.size.width) ||
         !isWhole(uv.size.height) || uv.size.width <= 0 || uv.size.height <= 0)
         return false;
@@ -265,16 +268,18 @@ bool Renderer::copyPrescaled(Texture& texture, const SDL_Rect& src, const SDL_FR
     // Scaling a copy costs the software renderer a resampling pass every frame; pictures shown
     // at the frame's own scale (nearly all of them) are resampled once instead. A copy at any
     // other scale (a button growing in) takes the ordinary path.
-    if (!software_ || std::abs(scale_ - 1) < 1e-3f) return false;
+    // A sharper set's picture is drawn at the frame's scale over its own pixel scale.
+    const float k = scale_ / static_cast<float>(texture.pixelScale());
+    if (!software_ || std::abs(k - 1) < 1e-3f) return false;
     const float fx = dst.w / static_cast<float>(src.w), fy = dst.h / static_cast<float>(src.h);
-    if (std::abs(fx - scale_) > 0.02f * scale_ || std::abs(fy - scale_) > 0.02f * scale_) return false;
-    const float x0 = std::round(static_cast<float>(src.x) * scale_), y0 = std::round(static_cast<float>(src.y) * scale_);
+    if (std::abs(fx - k) > 0.02f * k || std::abs(fy - k) > 0.02f * k) return false;
+    const float x0 = std::round(static_cast<float>(src.x) * k), y0 = std::round(static_cast<float>(src.y) * k);
     const SDL_Rect scaledSrc{static_cast<int>(x0), static_cast<int>(y0),
-                             static_cast<int>(std::round(static_cast<float>(src.x + src.w) * scale_) - x0),
-                             static_cast<int>(std::round(static_cast<float>(src.y + src.h) * scale_) - y0)};
+                             static_cast<int>(std::round(static_cast<float>(src.x + src.w) * k) - x0),
+                             static_cast<int>(std::round(static_cast<float>(src.y + src.h) * k) - y0)};
     // Only where the resampled source covers the target pixel for pixel.
     if (scaledSrc.w != static_cast<int>(dst.w) || scaledSrc.h != static_cast<int>(dst.h)) return false;
-    Texture* scaled = texture.scaledCopy(scale_);
+    Texture* scaled = texture.scaledCopy(k);
     if (!scaled || scaledSrc.x + scaledSrc.w > scaled->pixelsWide() || scaledSrc.y + scaledSrc.h > scaled->pixelsHigh())
         return false;
     Uint8 r = 255, g = 255, b = 255, a = 255;
@@ -303,7 +308,7 @@ void Renderer::drawTiled(Texture& texture, const Transform& world, const Rect& l
     }
     // Split the covered texture window at every multiple of the texture size; each cell maps
     // to an in-range source rectangle, so no backend needs repeat addressing.
-    const double tw = texture.pixelsWide(), th = texture.pixelsHigh();
+    const double tw = texture.size().width, th = texture.size().height;
     const double u0 = window.origin.x, u1 = u0 + window.size.width;
     const double v0 = window.origin.y, v1 = v0 + window.size.height;
     const double sx = local.size.width / (u1 - u0), sy = local.size.height / (v1 - v0);
@@ -469,6 +474,7 @@ void Renderer::clearQuadOnCpu(Texture& texture, const Transform& toPixels,
 
     const std::vector<uint8_t>& mask = texture.alphaMask();
     const int tw = texture.pixelsWide(), th = texture.pixelsHigh();
+    const float ps = static_cast<float>(texture.pixelScale());  // texture rectangles are in design units
     const Transform toLocal = toPixels.inverse();
     const float lx0 = std::min(l.minX(), l.maxX()), lx1 = std::max(l.minX(), l.maxX());
     const float ly0 = std::min(l.minY(), l.maxY()), ly1 = std::max(l.minY(), l.maxY());
@@ -478,8 +484,8 @@ void Renderer::clearQuadOnCpu(Texture& texture, const Transform& toPixels,
             if (p.x < lx0 || p.x >= lx1 || p.y < ly0 || p.y >= ly1) continue;
             const float fu = (p.x - l.origin.x) / l.size.width;
             const float fv = (l.origin.y + l.size.height - p.y) / l.size.height;
-            const int u = std::clamp(static_cast<int>(std::floor(quad.uv.origin.x + fu * quad.uv.size.width)), 0, tw - 1);
-            const int v = std::clamp(static_cast<int>(std::floor(quad.uv.origin.y + fv * quad.uv.size.height)), 0, th - 1);
+            const int u = std::clamp(static_cast<int>(std::floor((quad.uv.origin.x + fu * quad.uv.size.width) * ps)), 0, tw - 1);
+            const int v = std::clamp(static_cast<int>(std::floor((quad.uv.origin.y + fv * quad.uv.size.height) * ps)), 0, th - 1);
             const float keep = 1.0f - alphaScale * (mask[static_cast<size_t>(v) * tw + u] / 255.0f);
             if (keep >= 1.0f) continue;
             uint32_t& px = clearPixels_[static_cast<size_t>(y) * area.w + x];

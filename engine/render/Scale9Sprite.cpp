@@ -42,7 +42,7 @@ Scale9SpritePtr Scale9Sprite::standIn(const std::string& file, Size size) {
 void Scale9Sprite::setCapInsets(const Rect& capInsets) { capInsets_ = capInsets; }
 
 Rect Scale9Sprite::getCapInsets() const {
-    // Whole texture pixels, so every slice samples exactly on every backend.
+    // Whole design units (whole pixels in every set), so every slice samples exactly on every backend.
     const Size s = getOriginalSize();
     if (capInsets_.size.width <= 0 || capInsets_.size.height <= 0) {
         const float x = std::floor(s.width / 3), y = std::floor(s.height / 3);

@@ -13,7 +13,7 @@ using Scale9SpritePtr = std::shared_ptr<Scale9Sprite>;
 
 class Scale9Sprite : public Sprite {
 public:
-    // `capInsets` is the stretchable centre in texture pixels (origin top-left); an empty
+    // `capInsets` is the stretchable centre in the picture's design units (origin top-left); an empty
     // rectangle means the centre third of the picture. A missing or unreadable file (logged
     // by the lookup) gives its stand-in, so the panel still shows and takes its size.
     static Scale9SpritePtr create(const std::string& file, const Rect& capInsets = Rect());
@@ -24,7 +24,7 @@ public:
     static Scale9SpritePtr createWithTexture(TexturePtr texture, const Rect& capInsets = Rect());
 
     void setCapInsets(const Rect& capInsets);
-    // The centre actually used, in whole pixels (the middle third when none was given).
+    // The centre actually used, in whole design units (the middle third when none was given).
     Rect getCapInsets() const;
     // The picture's own size (the content size before any stretching).
     Size getOriginalSize() const { return getTextureRect().size; }

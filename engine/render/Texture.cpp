@@ -25,8 +25,7 @@ std::vector<Texture*>& liveTextures() {
 std::atomic<size_t> decodedFiles{0};
 unsigned long lastVersion = 0;  // textures change on the frame thread only
 
-// The width and height a PNG file's header gives, without decoding it.
-bool pngSize(const std::string& path, uint32_t& width, uint32_t& height) {
+bool readPngSize(const std::string& path, uint32_t& width, uint32_t& height) {
     unsigned char head[24];
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return false;
@@ -54,6 +53,10 @@ bool fits(SDL_Renderer* renderer, const std::string& what, uint64_t width, uint6
 }
 
 }  // namespace
+
+bool Texture::pngSize(const std::string& path, uint32_t& width, uint32_t& height) {
+    return readPngSize(path, width, height);
+}
 
 SDL_Surface* Texture::decodeFile(const std::string& path, SDL_Renderer* renderer) {
     // Decoding a picture the renderer cannot hold could take gigabytes only to be refused.

@@ -1,6 +1,8 @@
 #pragma once
 // A picture uploaded to one SDL_Renderer: the SDL texture, its size in pixels and the asset
-// name it came from. One texture pixel is one design unit for sprites.
+// name it came from. A picture has `pixelScale()` pixels per design unit (1, or 2 and 3 for
+// the sharper sets of tall and large frames); sprites, texture rectangles and nine-slice
+// insets measure it in design units, so every set gives the same layout.
 
 #include <cstdint>
 #include <memory>
@@ -38,7 +40,13 @@ public:
     SDL_Renderer* renderer() const { return renderer_; }
     int pixelsWide() const { return width_; }
     int pixelsHigh() const { return height_; }
-    Size size() const { return {static_cast<float>(width_), static_cast<float>(height_)}; }
+    // The size in design units.
+    Size size() const {
+        return {static_cast<float>(width_) / pixelScale_, static_cast<float>(height_) / pixelScale_};
+    }
+    int pixelScale() const { return pixelScale_; }
+    // Set once by whoever loaded the picture, before it is drawn.
+    void setPixelScale(int scale) { pixelScale_ = scale > 0 ? scale : 1; }
     const std::string& name() const { return name_; }
     const std::string& sourcePath() const { return sourcePath_; }
 
@@ -68,6 +76,8 @@ public:
     // or is larger than `renderer` can hold (logged; a PNG is measured before it is decoded).
     // Every picture decoded from a file goes through here, so start-up cost can be counted.
     static SDL_Surface* decodeFile(const std::string& path, SDL_Renderer* renderer);
+    // The width and height a PNG file's header gives, without decoding it.
+    static bool pngSize(const std::string& path, uint32_t& width, uint32_t& height);
     // Pictures decoded from files since the process started.
     static size_t filesDecoded();
 
@@ -85,6 +95,7 @@ private:
     SDL_Texture* sdl_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     int width_ = 0, height_ = 0;
+    int pixelScale_ = 1;
     bool linear_ = true;
     bool alphaTried_ = false;
     std::string name_, sourcePath_;

@@ -27,34 +27,74 @@ void TextureCache::setRenderer(SDL_Renderer* renderer) {
 TexturePtr TextureCache::addImage(const std::string& name) {
     if (name.empty()) return nullptr;
     if (auto it = textures_.find(name); it != textures_.end()) {
-        it->second.lastUse = ++uses_;
-        return it->second.texture;
+        const Entry& e = it->second;
+        // Made in memory, failed, or loaded for this set: reuse it. Otherwise the frame's set
+        // changed and the picture is read again from the right one.
+        if (!e.texture || e.set == 0 || e.set == set_) {
+            it->second.lastUse = ++uses_;
+            return it->second.texture;
+        }
     }
     if (!renderer_) {
         logWarning("picture %s requested before a renderer exists", name.c_str());
         return nullptr;
     }
-    TexturePtr texture;
-    // fullPathFor reports a missing file itself.
-    std::string path = FileUtils::instance().fullPathFor(name);
-    if (!path.empty()) {
-        SDL_ClearError();  // a picture refused for its size sets none and is logged already
-        if (SDL_Surface* surface = Texture::decodeFile(path, renderer_)) {
-            texture = Texture::createFromSurface(renderer_, surface, name, path);
-            SDL_FreeSurface(surface);
-        } else if (*IMG_GetError()) {
-            logWarning("cannot read picture %s: %s", name.c_str(), IMG_GetError());
-        }
-    }
-    textures_[name] = Entry{texture, ++uses_};
+    TexturePtr texture = load(name);
+    textures_[name] = Entry{texture, ++uses_, set_};
     if (texture) trim();
     return texture;
+}
+
+void TextureCache::setFrameScale(float frameScale) { set_ = pictureSetFor(frameScale); }
+
+int TextureCache::pictureSetFor(float frameScale) {
+    if (!(frameScale > 0)) return 1;
+    return std::clamp(static_cast<int>(std::ceil(frameScale / 1.1f - 1e-4f)), 1, 3);
+}
+
+namespace {
+
+// A sharper picture that is not exactly `scale` times its design-size file would change the
+// layout; it is not used.
+bool matchesBase(const FileUtils::ScaledPath& found) {
+    uint32_t w = 0, h = 0, bw = 0, bh = 0;
+    if (!Texture::pngSize(found.path, w, h) || !Texture::pngSize(found.basePath, bw, bh)) return false;
+    const auto s = static_cast<uint32_t>(found.scale);
+    return w == bw * s && h == bh * s;
+}
+
+}  // namespace
+
+TexturePtr TextureCache::load(const std::string& name) {
+    // fullPathForScale reports a missing file itself.
+    FileUtils::ScaledPath found = FileUtils::instance().fullPathForScale(name, set_);
+    if (found.path.empty()) return nullptr;
+    if (found.scale > 1 && !matchesBase(found)) {
+        logWarning("picture %s: %s is not %d times the size of %s; using the design size",
+                   name.c_str(), found.path.c_str(), found.scale, found.basePath.c_str());
+        found.path = found.basePath;
+        found.scale = 1;
+    }
+    for (;;) {
+        SDL_ClearError();  // a picture refused for its size sets none and is logged already
+        if (SDL_Surface* surface = Texture::decodeFile(found.path, renderer_)) {
+            TexturePtr texture = Texture::createFromSurface(renderer_, surface, name, found.path);
+            SDL_FreeSurface(surface);
+            if (texture) texture->setPixelScale(found.scale);
+            if (texture || found.scale == 1) return texture;
+        } else if (*IMG_GetError()) {
+            logWarning("cannot read picture %s: %s", found.path.c_str(), IMG_GetError());
+        }
+        if (found.scale == 1) return nullptr;
+        found.path = found.basePath;  // the sharper file is unreadable; the design size may do
+        found.scale = 1;
+    }
 }
 
 TexturePtr TextureCache::addSurface(const std::string& name, SDL_Surface* surface) {
     TexturePtr texture = Texture::createFromSurface(renderer_, surface, name, "", true);
     if (texture) {
-        textures_[name] = Entry{texture, ++uses_};
+        textures_[name] = Entry{texture, ++uses_, 0};
         trim();
     }
     return texture;

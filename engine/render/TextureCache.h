@@ -1,7 +1,8 @@
 #pragma once
 // Pictures by asset name, loaded once per name through SDL2_image and uploaded to the
 // Director's renderer. A missing or unreadable file gives null and one warning naming it.
-// The decoded pictures are bounded: past the budget, pictures no node holds any more go,
+// A frame that enlarges the design picks a sharper set of pictures (see pictureSetFor); a
+// picture the set lacks comes at design size. The decoded pictures are bounded: past the budget, pictures no node holds any more go,
 // the least recently asked for first (a later request loads them again).
 #include <SDL.h>
 
@@ -24,6 +25,12 @@ public:
     // missing or unreadable or no renderer is bound. Failures are remembered, so each is
     // reported once.
     TexturePtr addImage(const std::string& name);
+    // The set of pictures a frame of `frameScale` pixels per design unit loads from now on:
+    // the smallest of 1x, 2x and 3x that enlarges by at most a tenth.
+    void setFrameScale(float frameScale);
+    static int pictureSetFor(float frameScale);
+    int pictureSet() const { return set_; }
+
     // A picture made in memory, cached under `name` (replacing an earlier one).
     TexturePtr addSurface(const std::string& name, SDL_Surface* surface);
     // A white rounded square drawn in memory, nine-sliced into what stands in for a picture
@@ -49,12 +56,15 @@ private:
     struct Entry {
         TexturePtr texture;  // null: failed to load
         unsigned long lastUse = 0;
+        int set = 0;  // the picture set it was loaded for; 0 for pictures made in memory
     };
+    TexturePtr load(const std::string& name);
     void trim();
     SDL_Renderer* renderer_ = nullptr;
     std::unordered_map<std::string, Entry> textures_;
     unsigned long uses_ = 0;
     size_t budget_ = kDefaultBudget;
+    int set_ = 1;
 };
 
 }  // namespace engine

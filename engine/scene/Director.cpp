@@ -5,6 +5,7 @@
 #include "engine/base/Log.h"
 #include "engine/platform/MainThreadQueue.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 
@@ -74,6 +75,7 @@ void Director::setDesignResolutionSize(float width, float height, FitPolicy poli
 void Director::refit() {
     if (!fit_.fit(display_.frameSize())) return;
     display_.setMapping(fit_.scale());
+    TextureCache::instance().setFrameScale(fit_.scale());
     overlays_->setContentSize(fit_.winSize());
 }
 

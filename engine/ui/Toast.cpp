@@ -8,7 +8,8 @@
 #include "engine/actions/IntervalActions.h"
 #include "engine/base/Log.h"
 #include "engine/render/Label.h"
-#include "engine/render/DrawNode.h"
+#include "engine/render/Scale9Sprite.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 
 namespace engine {
@@ -16,6 +17,28 @@ namespace {
 
 std::vector<std::string> record;
 std::weak_ptr<Node> current;  // the toast showing, if any
+
+// The engine's own rounded shape (made in memory, so a toast never waits on a picture file),
+// enlarged so its corners are kCornerRadius units round.
+constexpr float kCornerRadius = 26;
+constexpr float kBorder = 4;
+constexpr float kShadowDrop = 5;
+
+NodePtr roundedBox(Size size, Color3 colour, uint8_t opacity) {
+    TexturePtr shape = TextureCache::instance().standInShape();
+    const float corner = TextureCache::kStandInCorner;
+    auto box = shape ? Scale9Sprite::createWithTexture(shape, Rect{corner, corner, shape->size().width - 2 * corner,
+                                                                   shape->size().height - 2 * corner})
+                     : nullptr;
+    if (!box) return Node::create();
+    const float k = kCornerRadius / corner;
+    box->setContentSize(Size{size.width / k, size.height / k});
+    box->setScale(k);
+    box->setAnchorPoint({0.5f, 0.5f});
+    box->setColor(colour);
+    box->setOpacity(opacity);
+    return box;
+}
 
 }  // namespace
 
@@ -36,9 +59,17 @@ void Toast::show(const std::string& text, float seconds) {
     toast->setAnchorPoint({0.5f, 0.5f});
     toast->setPosition(visible.width / 2, std::max(box.height, visible.height * 0.12f));
     toast->setCascadeOpacityEnabled(true);
-    auto back = DrawNode::create();
-    back->drawSolidRect({0, 0}, {box.width, box.height}, Color4(40, 30, 20, 220));
-    toast->addChild(back);
+    // The game's brown boards: a soft drop shadow, a dark rim and a warm face.
+    const Vec2 centre{box.width / 2, box.height / 2};
+    auto shadow = roundedBox(box, Color3{0, 0, 0}, 70);
+    shadow->setPosition(centre.x, centre.y - kShadowDrop);
+    toast->addChild(shadow);
+    auto rim = roundedBox(box, Color3{0x5E, 0x37, 0x0A}, 240);
+    rim->setPosition(centre);
+    toast->addChild(rim);
+    auto face = roundedBox(Size{box.width - 2 * kBorder, box.height - 2 * kBorder}, Color3{0x96, 0x59, 0x11}, 240);
+    face->setPosition(centre);
+    toast->addChild(face);
     label->setPosition(box.width / 2, box.height / 2);
     toast->addChild(label);
     toast->runAction(Sequence::create(DelayTime::create(seconds), FadeOut::create(0.3f), RemoveSelf::create()));

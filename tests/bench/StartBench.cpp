@@ -3,7 +3,10 @@
 // peak resident memory then and at exit (wait4's ru_maxrss), and the pictures decoded. Each
 // repetition is one process; a table of min / median / max follows the benchmark's own.
 //
-//   build/tests/bench/start_bench [--benchmark_repetitions=10] [--program=PATH]
+// `--size` is the frame the program opens (its default otherwise): a tall phone or a tablet
+// loads the sharper picture sets.
+//
+//   build/tests/bench/start_bench [--benchmark_repetitions=10] [--program=PATH] [--size=WxH]
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -38,6 +41,11 @@ struct Start {
     long pictures = 0;
 };
 
+std::string& frameSize() {
+    static std::string size;
+    return size;
+}
+
 std::map<std::string, std::string> statsFields(const std::string& line) {
     std::map<std::string, std::string> fields;
     std::istringstream words(line);
@@ -59,6 +67,10 @@ std::string startOnce(const std::string& script, Start& out) {
     posix_spawn_file_actions_addclose(&actions, pipeFds[1]);
     std::vector<std::string> args = {program(), "--headless", "--skip-splash",
                                      "--mute",  "--script",   script};
+    if (!frameSize().empty()) {
+        args.push_back("--size");
+        args.push_back(frameSize());
+    }
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -145,8 +157,8 @@ void printTable() {
         for (const Start& s : all) values.push_back(static_cast<double>(field(s)));
         return values;
     };
-    std::printf("\n%zu starts of %s\n%-34s %10s %10s %10s\n", all.size(), program().c_str(), "",
-                "min", "median", "max");
+    std::printf("\n%zu starts of %s%s%s\n%-34s %10s %10s %10s\n", all.size(), program().c_str(),
+                frameSize().empty() ? "" : " at ", frameSize().c_str(), "", "min", "median", "max");
     printRow("spawn to first main-menu frame",
              column([](const Start& s) { return s.firstFrameMs; }), "ms");
     printRow("peak resident at first frame",
@@ -168,6 +180,10 @@ int main(int argc, char** argv) {
         const std::string arg = argv[i];
         if (arg.rfind("--program=", 0) == 0) {
             program() = arg.substr(10);
+            continue;
+        }
+        if (arg.rfind("--size=", 0) == 0) {
+            frameSize() = arg.substr(7);
             continue;
         }
         repetitionsGiven |= arg.rfind("--benchmark_repetitions", 0) == 0;

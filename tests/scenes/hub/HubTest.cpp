@@ -17,6 +17,8 @@
 #include "engine/scene/Director.h"
 #include "engine/ui/EditBox.h"
 #include "engine/ui/MenuItemImage.h"
+#include "engine/ui/Toast.h"
+#include "app/AppDelegate.h"
 #include "hub/Setting.h"
 #include "tests/support/TempDir.h"
 
@@ -540,6 +542,27 @@ TEST(Setting, AResetTheStoreCannotKeepEndsWithAFailureToastNotTheSuccessOne) {
     EXPECT_TRUE(h.hasText("Data Gagal Dihapus! Penyimpanan tidak bisa ditulis."));
     EXPECT_FALSE(h.hasText("Data Berhasil Dihapus!"));
     h.store().limitPagesForTesting(0);
+}
+
+TEST(MainMenu, ADeviceThatCannotKeepProgressTellsThePlayerOnce) {
+    Device device;
+    // The data folder is a file: no store can be made, the game plays on from memory.
+    fs::remove_all(device.dir / "data");
+    std::ofstream(device.dir / "data") << "not a folder";
+    engine::Toast::clearRecord();
+    GameHarness game(device.options());
+    auto& h = game.harness;
+    toMainMenu(h);
+    const std::string told = AppDelegate::kCannotSaveText;
+    auto times = [&] {
+        const auto& shown = engine::Toast::shown();
+        return std::count(shown.begin(), shown.end(), told);
+    };
+    EXPECT_EQ(times(), 1);
+    EXPECT_FALSE(h.store().setBool("music_off", true));  // a later failed write tells no more
+    h.wait(0.5);
+    EXPECT_EQ(times(), 1);
+    EXPECT_TRUE(h.store().getBool("music_off"));  // while the session keeps what was set
 }
 
 TEST(Laporan, FiguresPercentageAndBarOfEachSubject) {

@@ -198,6 +198,18 @@ TEST_F(ParticleSystemTest, AContinuousEmitterKeepsGoingWithinItsLimitUntilStoppe
     EXPECT_EQ(fountain->getParent(), scene_.get());
 }
 
+TEST_F(ParticleConfigTest, AFileAskingForAFloodOfParticlesGetsABoundedEmitter) {
+    // A billion particles at a rate no interval holds kept one frame giving births one at a time.
+    ParticleConfig c = parse("<key>maxParticles</key><integer>2000000000</integer>"
+                             "<key>emissionRate</key><real>1e30</real><key>life</key><real>0.5</real>");
+    EXPECT_EQ(c.maxParticles, ParticleConfig::kMostParticles);
+    auto flood = ParticleSystem::createWithConfig(c);
+    flood->update(1.0f / 60);
+    EXPECT_EQ(flood->getParticleCount(), static_cast<size_t>(ParticleConfig::kMostParticles));
+    flood->update(1.0f / 60);
+    EXPECT_EQ(flood->getParticleCount(), static_cast<size_t>(ParticleConfig::kMostParticles));
+}
+
 TEST_F(ParticleSystemTest, ParticlesFlyAlongTheirAngleUnderGravityAndStayWithTheParent) {
     struct Case {
         float angle;

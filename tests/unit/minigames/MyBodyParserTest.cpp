@@ -150,6 +150,18 @@ TEST_F(MyBodyParserTest, UnusablePiecesAreSkippedOrMadeConvex) {
     scene->onExit();
 }
 
+TEST_F(MyBodyParserTest, CornersTooFarOutGiveABodyOfUnitMassNotAStop) {
+    // Finite corners whose area no float holds made the physics library abort on the mass.
+    const std::string text = R"({"rigidBodies": [{"name": "far", "imagePath": "far.png", "origin": {"x": 0, "y": 0},
+        "polygons": [[{"x": 0, "y": 0}, {"x": 1e30, "y": 0}, {"x": 1e30, "y": 1e30}, {"x": 0, "y": 1e30}]]}]})";
+    ASSERT_TRUE(parser->parse(reinterpret_cast<const unsigned char*>(text.data()), static_cast<long>(text.size())));
+    auto node = makeNode({120, 80}, {0.3f, 0.7f});
+    auto body = parser->bodyFromJson(node.get(), "far", material);
+    ASSERT_TRUE(body);
+    EXPECT_FLOAT_EQ(body->getMass(), 1.0f);
+    EXPECT_TRUE(Log::contains("too large to weigh"));
+}
+
 struct FailCase {
     const char* name;
     const char* text;  // a document to parse, or null to keep outlines.json

@@ -156,6 +156,12 @@ TEST_F(PropertyListTest, DatesAndDataBecomeTextWithOneLogLine) {
     EXPECT_EQ(notes, 1u);
 }
 
+std::string fromHex(const std::string& hex) {
+    std::string bytes;
+    for (size_t i = 0; i + 1 < hex.size(); i += 2) bytes += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+    return bytes;
+}
+
 TEST_F(PropertyListTest, MalformedFileGivesNothingAndOneWarningNamingIt) {
     std::string deep;
     for (int i = 0; i < 300; ++i) deep += "<array>";
@@ -173,6 +179,11 @@ TEST_F(PropertyListTest, MalformedFileGivesNothingAndOneWarningNamingIt) {
         {"mismatched.plist", "<plist><dict><key>a</key><string>b</dict></plist>"},
         {"binary-junk.plist", std::string("bplist00") + std::string(40, '\xff')},
         {"too-deep.plist", "<plist>" + deep + "</plist>"},
+        // A key holding a NUL stopped the whole program inside the property-list library.
+        {"nul-key.bplist", fromHex("62706c6973743030d2010203045a6e616d61006d6170656c526f6b51785179080d181b1d0000000000"
+                                   "00010100000000000000050000000000000000000000000000001f")},
+        {"nul-key.plist", "<plist><dict><key>nama&#0;mapel</key><string>x</string></dict></plist>"},
+        {"nul-hex-key.plist", "<plist><dict><key>a&#x00;</key><string>x</string></dict></plist>"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);

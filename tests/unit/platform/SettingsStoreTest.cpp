@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <climits>
+#include <cstring>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -241,33 +246,178 @@ TEST_F(SettingsStoreTest, ConcurrentWritesFromTwoThreadsAllLand) {
     std::thread a(writer, "a"), b(writer, "b");
     a.join();
     b.join();
+    const std::string first = "a", second = "b";
     for (int i = 0; i < kWrites; ++i) {
-        EXPECT_EQ(store.getInt("a" + std::to_string(i), -1), i);
-        EXPECT_EQ(store.getInt("b" + std::to_string(i), -1), i);
+        EXPECT_EQ(store.getInt(first + std::to_string(i), -1), i);
+        EXPECT_EQ(store.getInt(second + std::to_string(i), -1), i);
     }
     EXPECT_EQ(store.getInt("shared"), kWrites - 1);
     EXPECT_EQ(Log::warningCount(), 0u);
 }
 
-TEST_F(SettingsStoreTest, FailedWriteReturnsFalseAndKeepsTheEarlierValue) {
+TEST_F(SettingsStoreTest, AFailedWriteIsNeverReportedAsDoneAndIsSavedByTheNextOne) {
+    int told = 0;
+    store.setCannotSaveNotice([&] { ++told; });
+    EXPECT_EQ(told, 0);
     ASSERT_TRUE(store.setText("note", "short"));
     store.limitPagesForTesting(1);  // as full as a full disk
-    EXPECT_FALSE(store.setText("note", std::string(100000, 'x')));
-    EXPECT_EQ(store.getText("note"), "short");
+    // Long texts are compared with == so a failure does not print them.
+    const std::string longNote(20000, 'x'), longerNote(20001, 'y');
+    EXPECT_FALSE(store.setText("note", longNote));
+    EXPECT_FALSE(store.setText("note", longerNote));
+    EXPECT_EQ(told, 1);                                  // told once, not at every write
+    EXPECT_TRUE(store.getText("note") == longerNote);    // the session goes on with it...
+    EXPECT_EQ(readWithOwnConnection(path, "note"), "short");  // ...while the file keeps the last saved
     EXPECT_GE(Log::warningCount(), 1u);
+    // A transaction cannot begin while earlier changes still find no room.
+    EXPECT_FALSE(store.inOneTransaction([&] { return store.setInt("level", 1); }));
+    EXPECT_FALSE(store.has("level"));
+
     store.limitPagesForTesting(0);
-    EXPECT_TRUE(store.setText("note", std::string(100000, 'x')));
+    EXPECT_TRUE(store.setInt("hint", 3));  // carries the waiting change along
+    EXPECT_TRUE(readWithOwnConnection(path, "note") == longerNote);
+    EXPECT_EQ(readWithOwnConnection(path, "hint"), "3");
+
+    // Saving again re-arms the notice for the next time the disk fills.
+    store.limitPagesForTesting(1);
+    EXPECT_FALSE(store.setText("other", longNote));
+    EXPECT_EQ(told, 2);
+    store.limitPagesForTesting(0);
 }
 
 TEST_F(SettingsStoreTest, WithoutAUsableFileSettingsLastForTheSession) {
     store.close();
     std::string blocked = dir.write("plain-file", "x") + "/settings.sqlite";  // below a file
     SettingsStore s;
+    int told = 0;
+    s.setCannotSaveNotice([&] { ++told; });
     EXPECT_FALSE(s.open(blocked));
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(readFile(dir / "plain-file"), "x");
     EXPECT_FALSE(s.setInt("best", 3));  // not durable, so reported as failed...
     EXPECT_EQ(s.getInt("best"), 3);     // ...but the session still sees it
     EXPECT_EQ(s.path(), "");
     EXPECT_GE(Log::warningCount(), 1u);
+    EXPECT_FALSE(s.inOneTransaction([&] { return s.setInt("best", 4); }));
+    EXPECT_EQ(told, 1);
+}
+
+// A small file system seen by this test's process only, so a read-only or full disk can be
+// made for real (permission bits alone do not stop root). Empty when made, else the reason.
+std::string mountPrivateTmpfs(const std::string& at, const char* options) {
+    static bool ownNamespace = false;
+    if (!ownNamespace) {
+        if (::unshare(CLONE_NEWNS) != 0) return std::string("no mount namespace: ") + std::strerror(errno);
+        if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            return std::string("mounts cannot be made private: ") + std::strerror(errno);
+        ownNamespace = true;
+    }
+    std::filesystem::create_directories(at);
+    if (::mount("tmpfs", at.c_str(), "tmpfs", 0, options) != 0)
+        return std::string("cannot mount a tmpfs: ") + std::strerror(errno);
+    return {};
+}
+
+bool remountReadOnly(const std::string& at, const char* options) {
+    return ::mount("tmpfs", at.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, options) == 0;
+}
+
+std::vector<std::string> filesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Writes into `folder` until the file system is full.
+void fill(const std::string& folder) {
+    std::FILE* f = std::fopen((folder + "/filler").c_str(), "wb");
+    ASSERT_TRUE(f);
+    std::vector<char> block(4096, 'f');
+    while (std::fwrite(block.data(), 1, block.size(), f) == block.size() && std::fflush(f) == 0) {
+    }
+    std::fclose(f);
+}
+
+struct Mounted {
+    std::string at;
+    ~Mounted() {
+        if (!at.empty()) ::umount2(at.c_str(), MNT_DETACH);
+    }
+};
+
+TEST_F(SettingsStoreTest, AnIntactStoreOnAReadOnlyDiskIsReadAsItIsAndNeverMovedAside) {
+    store.close();
+    Mounted disk{dir / "disk"};
+    if (std::string why = mountPrivateTmpfs(disk.at, "size=1m"); !why.empty()) GTEST_SKIP() << why;
+    const std::string file = disk.at + "/settings.sqlite";
+    {
+        SettingsStore s;
+        ASSERT_TRUE(s.open(file));
+        ASSERT_TRUE(s.setText("username", "Siti Nurhaliza"));
+        ASSERT_TRUE(s.setInt("hint", 7));
+    }
+    const std::vector<std::string> before = filesIn(disk.at);
+    ASSERT_TRUE(remountReadOnly(disk.at, "size=1m")) << std::strerror(errno);
+
+    Log::clear();
+    int told = 0;
+    SettingsStore s;
+    s.setCannotSaveNotice([&] { ++told; });
+    EXPECT_FALSE(s.open(file));
+    EXPECT_TRUE(s.isReadOnly());
+    EXPECT_EQ(s.path(), file);
+    EXPECT_EQ(s.getText("username"), "Siti Nurhaliza");
+    EXPECT_EQ(s.getInt("hint"), 7);
+    EXPECT_EQ(told, 1);
+    EXPECT_FALSE(s.setInt("hint", 6));
+    EXPECT_EQ(s.getInt("hint"), 6);  // the session stays consistent
+    EXPECT_EQ(told, 1);
+    s.close();
+    EXPECT_EQ(filesIn(disk.at), before);  // nothing moved aside, nothing added
+
+    // No store there yet: the session runs in memory and the folder stays as it was.
+    SettingsStore fresh;
+    EXPECT_FALSE(fresh.open(disk.at + "/other.sqlite"));
+    EXPECT_FALSE(fresh.isReadOnly());
+    EXPECT_EQ(fresh.path(), "");
+    EXPECT_EQ(filesIn(disk.at), before);
+}
+
+TEST_F(SettingsStoreTest, AFullDiskKeepsNoEmptyFilesAtStartAndLosesNothingOnceThereIsRoom) {
+    store.close();
+    Mounted disk{dir / "disk"};
+    if (std::string why = mountPrivateTmpfs(disk.at, "size=256k"); !why.empty()) GTEST_SKIP() << why;
+    const std::string file = disk.at + "/settings.sqlite";
+
+    fill(disk.at);
+    {
+        int told = 0;
+        SettingsStore s;
+        s.setCannotSaveNotice([&] { ++told; });
+        EXPECT_FALSE(s.open(file));
+        EXPECT_EQ(told, 1);
+        EXPECT_EQ(filesIn(disk.at), std::vector<std::string>{"filler"});
+    }
+    std::filesystem::remove(disk.at + "/filler");
+
+    SettingsStore s;
+    ASSERT_TRUE(s.open(file));
+    ASSERT_TRUE(s.setText("username", "Ahmad"));
+    int told = 0;
+    s.setCannotSaveNotice([&] { ++told; });
+    fill(disk.at);
+    const std::string story(120000, 'k');
+    EXPECT_FALSE(s.setText("username", story));
+    EXPECT_TRUE(s.getText("username") == story);
+    EXPECT_EQ(told, 1);
+    std::filesystem::remove(disk.at + "/filler");
+    EXPECT_TRUE(s.setInt("hint", 2));
+    s.close();
+    SettingsStore again;
+    ASSERT_TRUE(again.open(file));
+    EXPECT_TRUE(again.getText("username") == story);
+    EXPECT_EQ(again.getInt("hint"), 2);
 }
 
 TEST_F(SettingsStoreTest, OpeningMakesTheDataFolder) {
