@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/base/Log.h"
+#include "engine/base/Utf8.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 
@@ -26,14 +27,6 @@ namespace {
 constexpr size_t kShortNameBytes = 12;
 constexpr size_t kShortLine = 11;
 constexpr size_t kFirstWordCut = 8;
-
-// Bytes of the UTF-8 letter that starts with `lead` (1 for a stray continuation byte).
-size_t letterLength(unsigned char lead) {
-    if (lead >= 0xF0) return 4;
-    if (lead >= 0xE0) return 3;
-    if (lead >= 0xC0) return 2;
-    return 1;
-}
 
 }  // namespace
 
@@ -97,20 +90,18 @@ std::string MyHelper::ToNamaPendek(const std::string& name) {
             result += word;
             result += ' ';
         } else if (i == 0) {
-            // Byte by byte until past 8 bytes, but a letter is never cut in half: a cut
-            // letter would show as a broken glyph.
-            size_t at = 0;
-            while (at < word.size() && result.size() <= kFirstWordCut) {
-                const size_t len = std::min(letterLength(static_cast<unsigned char>(word[at])), word.size() - at);
-                result.append(word, at, len);
-                at += len;
+            // Letter by letter until past 8 bytes: a letter cut in half (a byte of Arabic, a
+            // code point of a joined emoji) would show as a broken glyph.
+            for (size_t at = 0; at < word.size() && result.size() <= kFirstWordCut;) {
+                const size_t next = engine::utf8::nextLetter(word, at);
+                result.append(word, at, next - at);
+                at = next;
             }
             result += "...";
             nama_pendek[name] = result;
             return result;
         } else if (result.size() + 1 <= kShortLine) {
-            const size_t len = std::min(letterLength(static_cast<unsigned char>(word[0])), word.size());
-            result.append(word, 0, len);
+            result.append(word, 0, word.empty() ? 0 : engine::utf8::nextLetter(word, 0));
             result += '.';
             nama_pendek[name] = result;
             return result;

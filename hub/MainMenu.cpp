@@ -1,5 +1,7 @@
 #include "hub/MainMenu.h"
 
+#include <algorithm>
+
 #include "app/AdmobHelper.h"
 #include "app/MyHelper.h"
 #include "app/ScreenRegistry.h"
@@ -26,6 +28,14 @@
 using namespace engine;
 
 namespace {
+
+// Name box, in its top-left coordinates: the name ends left of the edit button and starts
+// clear of the avatar framed at its left edge.
+constexpr float kAvatarX = 1, kAvatarY = 54;
+constexpr float kNameRight = 267, kNameY = 53;
+constexpr float kNameGap = 8;
+// The exit question reads in two lines; a face too wide for that shrinks it a little.
+constexpr size_t kQuestionLines = 2;
 
 ButtonPtr exitButton(const std::string& title, std::function<void()> click) {
     return screen::titledButton("mainmenu/button.png", "mainmenu/button2.png", title, 40, Color4(172, 113, 78, 255), 5,
@@ -82,18 +92,23 @@ void MainMenu::buildNameBox() {
     box->setPosition(visible.width - 20, visible.height + 107 + 20);
     box->runAction(EaseBackOut::create(MoveTo::create(0.5f, {visible.width - 20, visible.height - 20})));
 
+    float avatarRight = kAvatarX;
     if (auto avatar = Sprite::create("mainmenu/avatar.png")) {
-        avatar->setPosition(MyHelper::ToNormal(1, 54, size));
+        avatar->setPosition(MyHelper::ToNormal(kAvatarX, kAvatarY, size));
+        avatarRight = std::max(avatarRight, kAvatarX + avatar->getContentSize().width / 2);
         box->addChild(avatar);
     }
     if (auto frame = Sprite::create("mainmenu/panel_avatar.png")) {
-        frame->setPosition(MyHelper::ToNormal(1, 54, size));
+        frame->setPosition(MyHelper::ToNormal(kAvatarX, kAvatarY, size));
+        avatarRight = std::max(avatarRight, kAvatarX + frame->getContentSize().width / 2);
         box->addChild(frame, 1);
     }
     auto name = Label::createWithTTF(MyHelper::ToNamaPendek(StoredKeys::username()), screen::kFont, 36);
     name->setTextColor(Color4(0, 0, 0, 255));
     name->setAnchorPoint({1, 0.5f});
-    name->setPosition(MyHelper::ToNormal(267, 53, size));
+    name->setPosition(MyHelper::ToNormal(kNameRight, kNameY, size));
+    // A wide name shrinks rather than run over the avatar.
+    name->setFitWidth(kNameRight - avatarRight - kNameGap);
     name->setName("nama");
     nameLabel_ = name.get();
     box->addChild(name);
@@ -143,6 +158,7 @@ std::shared_ptr<Node> MainMenu::buildExitPanel() {
     panel->setPosition(visible.width / 2, (visible.height + 110) / 2);
     auto question = Label::createWithTTF("Kirim Review Untuk Pengembangan Aplikasi ini ?", screen::kFont, 48, Size{600, 0},
                                          TextHAlignment::Center);
+    question->setMaxLines(kQuestionLines, 0.8f);
     question->setPosition(MyHelper::ToNormal(313, 137, size));
     panel->addChild(question);
     if (auto later = exitButton("Nanti Saja", [this] { nantiClick(); })) {

@@ -12,7 +12,9 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   default-jdk-headless python3 php-cli ffmpeg sox lame openssl librsvg2-bin
   xvfb xauth libgl1-mesa-dri
+  libfribidi-dev libfreetype-dev
   fonts-sil-andika fonts-league-spartan fonts-dejavu-core
+  fonts-noto-ui-core fonts-noto-color-emoji fonts-symbola fonts-droid-fallback
 )
 
 missing=()

@@ -1,5 +1,8 @@
 #include "engine/render/FontCache.h"
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
 #include <algorithm>
 
 #include "engine/base/Log.h"
@@ -9,20 +12,99 @@
 #define NURVELO_FONT_FALLBACK "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
 #endif
 
+#ifndef NURVELO_FONT_LETTER_FACES
+#define NURVELO_FONT_LETTER_FACES ""
+#endif
+
 namespace engine {
+namespace {
+
+std::vector<std::string> splitPaths(const std::string& list) {
+    std::vector<std::string> paths;
+    size_t start = 0;
+    while (start <= list.size()) {
+        const size_t at = std::min(list.find('|', start), list.size());
+        if (at > start) paths.push_back(list.substr(start, at - start));
+        start = at + 1;
+    }
+    return paths;
+}
+
+// Keys of letter faces cannot clash with asset names.
+std::string letterKey(const std::string& path) { return "\x01" + path; }
+
+// The first bitmap strike of a face with fixed sizes only, in pixels per em (SDL_ttf takes the
+// point size of such a face as the index of its strike, so 0 opens this one); 0 for a scalable
+// face, -1 unreadable.
+int strikeOf(const std::string& path) {
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType(&library) != 0) return -1;
+    FT_Face face = nullptr;
+    int strike = -1;
+    if (FT_New_Face(library, path.c_str(), 0, &face) == 0) {
+        strike = FT_IS_SCALABLE(face) || face->num_fixed_sizes <= 0
+                     ? 0
+                     : static_cast<int>(face->available_sizes[0].y_ppem >> 6);
+        FT_Done_Face(face);
+    }
+    FT_Done_FreeType(library);
+    return strike;
+}
+
+}  // namespace
 
 FontCache& FontCache::instance() {
     static FontCache cache;
     return cache;
 }
 
-FontCache::FontCache() : fallback_(NURVELO_FONT_FALLBACK) {}
+FontCache::FontCache()
+    : fallback_(NURVELO_FONT_FALLBACK), letterFaces_(splitPaths(NURVELO_FONT_LETTER_FACES)) {}
 
 FontCache::~FontCache() { clear(); }
 
 void FontCache::setFallback(const std::string& path) {
     clear();
     fallback_ = path;
+}
+
+void FontCache::setLetterFaces(std::vector<std::string> paths) {
+    clear();
+    strikes_.clear();
+    letterFaces_ = std::move(paths);
+}
+
+int FontCache::letterFaceStrike(size_t index) {
+    if (index >= letterFaces_.size()) return -1;
+    const std::string& path = letterFaces_[index];
+    auto it = strikes_.find(path);
+    if (it == strikes_.end()) {
+        it = strikes_.emplace(path, strikeOf(path)).first;
+        if (it->second < 0) log("letter face %s cannot be read: letters only it has show as boxes", path.c_str());
+    }
+    return it->second;
+}
+
+TTF_Font* FontCache::letterFont(size_t index, int pixelSize, int outline) {
+    const int strike = letterFaceStrike(index);
+    if (strike < 0 || !ensureInit()) return nullptr;
+    // A bitmap face has one size; the caller scales it (and draws no ring round a picture).
+    if (strike > 0) pixelSize = strike, outline = 0;
+    pixelSize = std::max(1, pixelSize);
+    outline = std::max(0, outline);
+    auto key = std::make_tuple(letterKey(letterFaces_[index]), pixelSize, outline);
+    if (auto it = fonts_.find(key); it != fonts_.end()) {
+        it->second.lastUse = ++uses_;
+        return it->second.face;
+    }
+    // A bitmap face takes the index of its strike where others take the size.
+    TTF_Font* face = strike > 0 ? TTF_OpenFont(letterFaces_[index].c_str(), 0)
+                                : open(letterFaces_[index], pixelSize, outline);
+    if (!face) {
+        log("letter face %s cannot be opened: %s", letterFaces_[index].c_str(), TTF_GetError());
+        strikes_[letterFaces_[index]] = -1;
+    }
+    return remember(std::move(key), face);
 }
 
 TTF_Font* FontCache::open(const std::string& path, int pixelSize, int outline) const {
@@ -65,12 +147,16 @@ TTF_Font* FontCache::font(const std::string& file, int pixelSize, int outline) {
     }
     if (!face && !file.empty() && broken_.contains(file))
         face = open(fallback_, pixelSize, outline);
+    return remember(key, face);
+}
+
+TTF_Font* FontCache::remember(std::tuple<std::string, int, int> key, TTF_Font* face) {
     if (face) {
         size_t open = 0;
         for (const auto& [k, entry] : fonts_) open += entry.face ? 1 : 0;
         if (open >= kMaxFaces) evictOne();
     }
-    fonts_[key] = Entry{face, ++uses_};
+    fonts_[std::move(key)] = Entry{face, ++uses_};
     return face;
 }
 

@@ -4,12 +4,17 @@
 // no text goes blank; null only when the fallback cannot be read either. Outlined text gets a face
 // of its own: changing a face's outline throws its glyph cache away, so one face shared by the ring
 // and the fill pass would rasterise every glyph twice per label.
+//
+// Letter faces stand in for letters a label's own face lacks (Arabic, emoji, other scripts):
+// system font files tried in order, each opened only when a text needs it. One that cannot be
+// read is logged once and skipped, so its letters show in what there is.
 #include <SDL_ttf.h>
 
 #include <map>
 #include <set>
 #include <string>
 #include <tuple>
+#include <vector>
 
 namespace engine {
 
@@ -27,17 +32,27 @@ public:
     // goes first).
     TTF_Font* font(const std::string& file, int pixelSize, int outline = 0);
     size_t size() const { return fonts_.size(); }
-    static constexpr size_t kMaxFaces = 24;
+    static constexpr size_t kMaxFaces = 48;
     // Closes every face (labels reopen what they need on their next layout).
     void clear();
     // The font file (a path) that stands in for broken ones; "" for none.
     void setFallback(const std::string& path);
     const std::string& fallback() const { return fallback_; }
 
+    // The letter faces, tried in this order (paths); replacing them closes every face.
+    void setLetterFaces(std::vector<std::string> paths);
+    const std::vector<std::string>& letterFaces() const { return letterFaces_; }
+    // Letter face `index` at `pixelSize` with an `outline` ring; null when it cannot be read.
+    TTF_Font* letterFont(size_t index, int pixelSize, int outline = 0);
+    // Pixels per em of letter face `index` when it holds only fixed bitmap sizes (colour
+    // emoji), which then have to be scaled to the text; 0 for a scalable face.
+    int letterFaceStrike(size_t index);
+
 private:
     FontCache();
     bool ensureInit();
     TTF_Font* open(const std::string& path, int pixelSize, int outline) const;
+    TTF_Font* remember(std::tuple<std::string, int, int> key, TTF_Font* face);
 
     bool initTried_ = false, initOk_ = false;
     struct Entry {
@@ -49,6 +64,8 @@ private:
     unsigned long uses_ = 0;
     std::string fallback_;
     std::set<std::string> broken_;  // files already reported, drawn in the fallback
+    std::vector<std::string> letterFaces_;
+    std::map<std::string, int> strikes_;  // letter face path -> bitmap strike (0: scalable, -1: unreadable)
 };
 
 }  // namespace engine

@@ -7,28 +7,14 @@
 #include <cstring>
 
 #include "engine/base/Log.h"
+#include "engine/base/Utf8.h"
 #include "engine/render/FontCache.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/TextShaper.h"
 
 namespace engine {
 namespace {
-
-int textWidth(TTF_Font* font, const std::string& s) {
-    if (s.empty()) return 0;
-    int w = 0, h = 0;
-    if (TTF_SizeUTF8(font, s.c_str(), &w, &h) != 0) return 0;
-    return w;
-}
-
-// Length in bytes of the UTF-8 sequence starting with `lead` (1 for stray bytes, so broken
-// text still advances).
-size_t utf8Length(unsigned char lead) {
-    if (lead >= 0xF0 && lead < 0xF8) return 4;
-    if (lead >= 0xE0) return lead < 0xF0 ? 3 : 1;
-    if (lead >= 0xC0) return 2;
-    return 1;
-}
 
 std::vector<std::string> split(const std::string& s, char sep) {
     std::vector<std::string> parts;
@@ -44,50 +30,6 @@ std::vector<std::string> split(const std::string& s, char sep) {
 
 void rtrimSpaces(std::string& s) {
     while (!s.empty() && s.back() == ' ') s.pop_back();
-}
-
-// Straight-alpha "over" of an ARGB8888 surface onto an ARGB8888 pixel block at (dx, dy), in
-// whole numbers: (sc·sa + dc·da·(1 − sa)) / oa with oa = sa + da·(1 − sa). Most pixels are
-// either untouched, fully covered or land on nothing, which need no arithmetic at all.
-void composite(SDL_Surface* src, uint32_t* dst, int dstPitch, int dstW, int dstH, int dx, int dy) {
-    SDL_Surface* s = src->format->format == SDL_PIXELFORMAT_ARGB8888
-                         ? src
-                         : SDL_ConvertSurfaceFormat(src, SDL_PIXELFORMAT_ARGB8888, 0);
-    if (!s) return;
-    SDL_LockSurface(s);
-    const int x0 = std::max(0, -dx), x1 = std::min(s->w, dstW - dx);
-    for (int y = std::max(0, -dy); y < s->h && dy + y < dstH; ++y) {
-        const auto* in = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) +
-                                                           static_cast<size_t>(y) * s->pitch);
-        auto* out = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(dst) +
-                                                static_cast<size_t>(dy + y) * dstPitch) + dx;
-        for (int x = x0; x < x1; ++x) {
-            const uint32_t sp = in[x];
-            const uint32_t sa = sp >> 24;
-            if (sa == 0) continue;
-            const uint32_t dp = out[x];
-            const uint32_t da = dp >> 24;
-            if (sa == 255 || da == 0) {
-                out[x] = sp;
-                continue;
-            }
-            const uint32_t under = da * (255 - sa);         // dc's weight, scaled by 255²
-            const uint32_t total = sa * 255 + under;        // oa, scaled by 255²
-            uint32_t px = ((total + 127) / 255) << 24;
-            for (int shift = 0; shift < 24; shift += 8) {
-                const uint32_t sc = (sp >> shift) & 0xFF, dc = (dp >> shift) & 0xFF;
-                const uint32_t c = (sc * sa * 255 + dc * under + total / 2) / total;
-                px |= std::min<uint32_t>(c, 255) << shift;
-            }
-            out[x] = px;
-        }
-    }
-    SDL_UnlockSurface(s);
-    if (s != src) SDL_FreeSurface(s);
-}
-
-SDL_Surface* renderLine(TTF_Font* font, const std::string& text, Color4 c) {
-    return TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{c.r, c.g, c.b, c.a});
 }
 
 // Texture sizes grow in steps, so text that changes every frame soon stops reallocating.
@@ -192,8 +134,8 @@ void Label::setLineHeight(float height) {
 float Label::getLineHeight() const { return lineHeight_ > 0 ? lineHeight_ : faceLineHeight_; }
 
 // Greedy wrapping at spaces; the spaces where a line breaks are dropped.
-void Label::wrapParagraph(TTF_Font* font, const std::string& paragraph, int wrapPx) {
-    if (wrapPx <= 0 || textWidth(font, paragraph) <= wrapPx) {
+void Label::wrapParagraph(const TextShaper& font, const std::string& paragraph, int wrapPx) {
+    if (wrapPx <= 0 || font.width(paragraph) <= wrapPx) {
         lines_.push_back(paragraph);
         return;
     }
@@ -202,14 +144,14 @@ void Label::wrapParagraph(TTF_Font* font, const std::string& paragraph, int wrap
     for (const std::string& word : split(paragraph, ' ')) {
         std::string trial = first ? word : line + " " + word;
         first = false;
-        if (textWidth(font, trial) <= wrapPx) {
+        if (font.width(trial) <= wrapPx) {
             line = std::move(trial);
             continue;
         }
         rtrimSpaces(line);
         if (!line.empty()) lines_.push_back(line);
         line.clear();
-        if (textWidth(font, word) > wrapPx)
+        if (font.width(word) > wrapPx)
             breakWord(font, word, wrapPx, line);
         else
             line = word;
@@ -220,14 +162,14 @@ void Label::wrapParagraph(TTF_Font* font, const std::string& paragraph, int wrap
 
 // A word wider than the wrap width is cut between letters (never inside one); what is left
 // over starts `line`.
-void Label::breakWord(TTF_Font* font, const std::string& word, int wrapPx, std::string& line) {
+void Label::breakWord(const TextShaper& font, const std::string& word, int wrapPx, std::string& line) {
     size_t start = 0;
     while (start < word.size()) {
         size_t end = start;
         size_t fit = 0;
         while (end < word.size()) {
-            const size_t next = std::min(word.size(), end + utf8Length(static_cast<unsigned char>(word[end])));
-            if (fit > 0 && textWidth(font, word.substr(start, next - start)) > wrapPx) break;
+            const size_t next = utf8::nextLetter(word, end);
+            if (fit > 0 && font.width(word.substr(start, next - start)) > wrapPx) break;
             end = next;
             fit = end - start;
         }
@@ -245,46 +187,118 @@ void Label::relayout() {
     relayoutAt(active ? active->pixelScale() : 1.0f);
 }
 
+// How far running text reaches: the tallest ascender and the deepest descender of the lower
+// case, or the face's own ascent and descent when it has none of those letters.
+Label::Ink Label::inkOf(TTF_Font* font) {
+    Ink ink;
+    bool any = false;
+    for (char32_t c : U"bdfhklgjpqy") {
+        if (c == 0) break;
+        int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
+        if (!TTF_GlyphIsProvided32(font, c) || TTF_GlyphMetrics32(font, c, &minX, &maxX, &minY, &maxY, &advance) != 0)
+            continue;
+        any = true;
+        ink.ascent = std::max(ink.ascent, maxY);
+        ink.descent = std::max(ink.descent, -minY);
+    }
+    if (!any) ink = {TTF_FontAscent(font), -TTF_FontDescent(font)};
+    return ink;
+}
+
 void Label::relayoutAt(float scale) {
     scale_ = scale > 0 ? scale : 1.0f;
+    const int full = std::max(1, static_cast<int>(std::lround(fontSize_ * scale_)));
+    layoutAt(full);
+    if (fits()) return;
+    // The largest size that fits, found by halving the range of whole pixel sizes.
+    int lo = std::max(1, static_cast<int>(std::lround(static_cast<float>(full) * smallest_))), hi = full - 1;
+    int best = lo;
+    while (lo <= hi) {
+        const int mid = (lo + hi) / 2;
+        layoutAt(mid);
+        if (fits()) best = mid, lo = mid + 1;
+        else hi = mid - 1;
+    }
+    if (pixelSize_ != best) layoutAt(best);
+}
+
+bool Label::fits() const {
+    if (maxLines_ > 0 && lines_.size() > maxLines_) return false;
+    if (fitWidth_ <= 0) return true;
+    const int widest = blockW_ - 2 * outlinePx_;
+    return widest <= static_cast<int>(std::floor(fitWidth_ * scale_ + 0.001f));
+}
+
+void Label::setFitWidth(float width, float smallest) {
+    width = std::max(0.0f, width);
+    if (width == fitWidth_ && smallest == smallest_) return;
+    fitWidth_ = width;
+    smallest_ = std::clamp(smallest, 0.05f, 1.0f);
+    relayout();
+}
+
+void Label::setMaxLines(size_t lines, float smallest) {
+    if (lines == maxLines_ && smallest == smallest_) return;
+    maxLines_ = lines;
+    smallest_ = std::clamp(smallest, 0.05f, 1.0f);
+    relayout();
+}
+
+float Label::getShownFontSize() const { return static_cast<float>(pixelSize_) / scale_; }
+
+void Label::layoutAt(int pixelSize) {
     rasterDirty_ = true;
     lines_.clear();
     layout_.clear();
-    pixelSize_ = std::max(1, static_cast<int>(std::lround(fontSize_ * scale_)));
+    pixelSize_ = pixelSize;
     outlinePx_ = static_cast<int>(std::lround(outlineWidth_ * scale_));
 
-    TTF_Font* font = FontCache::instance().font(fontFile_, pixelSize_);
-    if (!font) {
+    const TextShaper shaper(fontFile_, pixelSize_);
+    if (!shaper.valid()) {
         // Nothing can be measured: keep the text for lookups, show nothing.
         if (!text_.empty()) lines_ = split(text_, '\n');
         faceLineHeight_ = 0;
         blockW_ = blockH_ = 0;
+        inkAbovePx_ = inkBelowPx_ = 0;
         setContentSize({dimensions_.width, dimensions_.height});
         return;
     }
-    faceLineHeight_ = static_cast<float>(TTF_FontLineSkip(font)) / scale_;
-    lineHeightPx_ = lineHeight_ > 0 ? static_cast<int>(std::lround(lineHeight_ * scale_))
-                                    : TTF_FontLineSkip(font);
+    // Lines step by about 1.2 times the size (the face's own line skip is far roomier than text
+    // for children reads well), never closer than its letters reach, with the letters centred
+    // in their line.
+    const Ink ink = inkOf(shaper.own());
+    const int faceLinePx = std::max(static_cast<int>(std::lround(kLineHeightFactor * static_cast<float>(pixelSize_))),
+                                    ink.ascent + ink.descent + 1);
+    faceLineHeight_ = static_cast<float>(faceLinePx) / scale_;
+    lineHeightPx_ = lineHeight_ > 0 ? static_cast<int>(std::lround(lineHeight_ * scale_)) : faceLinePx;
+    baselinePx_ = (lineHeightPx_ - ink.ascent - ink.descent) / 2 + ink.ascent;
     const int spacingPx = static_cast<int>(std::lround(lineSpacing_ * scale_));
 
     const float wrap = dimensions_.width > 0 ? dimensions_.width : maxLineWidth_;
     const int wrapPx = static_cast<int>(std::floor(wrap * scale_ + 0.001f));
     for (size_t start = 0; start < text_.size();) {
         const size_t at = text_.find('\n', start);
-        wrapParagraph(font, text_.substr(start, at == std::string::npos ? std::string::npos : at - start), wrapPx);
+        wrapParagraph(shaper, text_.substr(start, at == std::string::npos ? std::string::npos : at - start), wrapPx);
         if (at == std::string::npos) break;
         start = at + 1;
-        if (start == text_.size()) wrapParagraph(font, std::string(), wrapPx);  // a trailing break
+        if (start == text_.size()) wrapParagraph(shaper, std::string(), wrapPx);  // a trailing break
     }
 
     int widest = 0;
+    inkAbovePx_ = inkBelowPx_ = 0;
     for (size_t i = 0; i < lines_.size(); ++i) {
         Line line;
         line.text = lines_[i];
-        line.width = textWidth(font, line.text);
+        line.width = shaper.width(line.text);
         line.y = static_cast<int>(i) * (lineHeightPx_ + spacingPx);
         widest = std::max(widest, line.width);
+        // Accents and tall letters may reach out of the line boxes; the texture makes room.
+        const TextShaper::Extent e = shaper.extent(line.text);
+        inkAbovePx_ = std::max(inkAbovePx_, e.ascent - baselinePx_ - line.y);
         layout_.push_back(std::move(line));
+        const int n = static_cast<int>(i) + 1;
+        const int blockBottom = n * lineHeightPx_ + (n - 1) * spacingPx;
+        inkBelowPx_ = std::max(inkBelowPx_, layout_.back().y + baselinePx_ + e.descent - blockBottom);
     }
     for (Line& line : layout_) {
         if (hAlign_ == TextHAlignment::Center) line.x = (widest - line.width) / 2;
@@ -321,16 +335,17 @@ Rect Label::lineBounds(size_t index) const {
     return {x, y, static_cast<float>(line.width) / scale_, static_cast<float>(lineHeightPx_) / scale_};
 }
 
-// The label keeps one streaming texture at least as large as its block and writes the text
-// into it in place; a new one is made only when the block outgrows it or the renderer changes.
+// The label keeps one streaming texture at least as large as its pixels and writes the text
+// into it in place; a new one is made only when the text outgrows it or the renderer changes.
 bool Label::ensureTexture(Renderer& renderer) {
+    const int needW = blockW_, needH = rasterH();
     const bool usable = texture_ && texture_->sdl() && texture_->renderer() == renderer.sdl();
-    if (usable && texture_->pixelsWide() >= blockW_ && texture_->pixelsHigh() >= blockH_) return true;
-    const int w = roundUp(std::max(blockW_, usable ? texture_->pixelsWide() : 0));
-    const int h = roundUp(std::max(blockH_, usable ? texture_->pixelsHigh() : 0));
+    if (usable && texture_->pixelsWide() >= needW && texture_->pixelsHigh() >= needH) return true;
+    const int w = roundUp(std::max(needW, usable ? texture_->pixelsWide() : 0));
+    const int h = roundUp(std::max(needH, usable ? texture_->pixelsHigh() : 0));
     texture_ = Texture::create(renderer.sdl(), w, h, SDL_TEXTUREACCESS_STREAMING, "label");
     if (!texture_) return false;
-    // Fresh texture memory holds anything; everything outside the block must stay clear.
+    // Fresh texture memory holds anything; everything outside the text must stay clear.
     usedW_ = w;
     usedH_ = h;
     return true;
@@ -340,39 +355,35 @@ void Label::rasterise(Renderer& renderer) {
     rasterDirty_ = false;
     shown_ = false;
     if (blockW_ <= 0 || blockH_ <= 0 || layout_.empty()) return;
-    TTF_Font* font = FontCache::instance().font(fontFile_, pixelSize_);
-    TTF_Font* ringFont = outlinePx_ > 0 ? FontCache::instance().font(fontFile_, pixelSize_, outlinePx_) : nullptr;
-    if (!font || !ensureTexture(renderer)) return;
+    const TextShaper shaper(fontFile_, pixelSize_);
+    if (!shaper.valid() || !ensureTexture(renderer)) return;
     // Clear what the previous text covered as well as the new block.
-    const SDL_Rect area{0, 0, std::max(blockW_, usedW_), std::max(blockH_, usedH_)};
+    const SDL_Rect area{0, 0, std::max(blockW_, usedW_), std::max(rasterH(), usedH_)};
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(texture_->sdl(), &area, &pixels, &pitch) != 0) {
         logWarning("cannot write text texture: %s", SDL_GetError());
         return;
     }
-    auto* block = static_cast<uint32_t*>(pixels);
     for (int y = 0; y < area.h; ++y)
         std::memset(static_cast<uint8_t*>(pixels) + static_cast<size_t>(y) * pitch, 0, static_cast<size_t>(area.w) * 4);
+    PixelBlock block{static_cast<uint32_t*>(pixels), pitch, blockW_, rasterH()};
     ++rasterCount_;
-    // SDL_ttf's outline pass draws only the ring, so the fill goes over it, centred.
-    for (const Line& line : layout_) {
-        if (line.text.empty()) continue;
-        if (ringFont) {
-            if (SDL_Surface* ring = renderLine(ringFont, line.text, outlineColor_)) {
-                composite(ring, block, pitch, blockW_, blockH_, line.x, line.y);
-                SDL_FreeSurface(ring);
-            }
-        }
-        if (SDL_Surface* fill = renderLine(font, line.text, textColor_)) {
-            composite(fill, block, pitch, blockW_, blockH_, line.x + outlinePx_, line.y + outlinePx_);
-            SDL_FreeSurface(fill);
+    // SDL_ttf's outline pass draws only the ring, so the fill goes over it.
+    for (int pass = outlinePx_ > 0 ? 0 : 1; pass < 2; ++pass) {
+        for (const Line& line : layout_) {
+            if (line.text.empty()) continue;
+            const int baseline = inkAbovePx_ + outlinePx_ + line.y + baselinePx_;
+            if (pass == 0)
+                shaper.draw(line.text, outlineColor_, outlinePx_, block, line.x + outlinePx_, baseline);
+            else
+                shaper.draw(line.text, textColor_, 0, block, line.x + outlinePx_, baseline);
         }
     }
     SDL_UnlockTexture(texture_->sdl());
     texture_->markChanged();
     usedW_ = blockW_;
-    usedH_ = blockH_;
+    usedH_ = rasterH();
     shown_ = true;
 }
 
@@ -383,8 +394,9 @@ void Label::draw(Renderer& renderer, const Transform& world, const DrawState& st
     if (rasterDirty_) rasterise(renderer);
     if (!texture_ || !shown_) return;
     const Vec2 o = blockOrigin();
-    const Rect local(o.x, o.y, static_cast<float>(blockW_) / scale_, static_cast<float>(blockH_) / scale_);
-    const Rect uv(0, 0, static_cast<float>(blockW_), static_cast<float>(blockH_));
+    const float below = static_cast<float>(inkBelowPx_) / scale_;
+    const Rect local(o.x, o.y - below, static_cast<float>(blockW_) / scale_, static_cast<float>(rasterH()) / scale_);
+    const Rect uv(0, 0, static_cast<float>(blockW_), static_cast<float>(rasterH()));
     renderer.noteTextTexture(*texture_);
     renderer.drawTexture(*texture_, world, local, uv, displayedTint(state));
 }

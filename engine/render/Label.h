@@ -14,6 +14,8 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace engine {
 
+class TextShaper;
+
 enum class TextHAlignment { Left, Center, Right };
 enum class TextVAlignment { Top, Center, Bottom };
 
@@ -79,9 +81,20 @@ public:
     // Extra space between lines, design units (may be negative).
     void setLineSpacing(float extra);
     float getLineSpacing() const { return lineSpacing_; }
-    // Distance from one line's top to the next; 0 goes back to the face's own line height.
+    // Distance from one line's top to the next; 0 goes back to the default, about 1.2 times the
+    // font size (never less than the face's letters need).
     void setLineHeight(float height);
     float getLineHeight() const;
+
+    // Shrinks the text from its font size down to `smallest` times it, as far as needed for
+    // its widest line to be no wider than `width` (0: off). It holds for every text the label
+    // is given later, so a name set anew fits as well.
+    void setFitWidth(float width, float smallest = 0.4f);
+    float getFitWidth() const { return fitWidth_; }
+    // Shrinks wrapped text the same way until it takes at most `lines` lines (0: off).
+    void setMaxLines(size_t lines, float smallest = 0.4f);
+    // The size the text is drawn at once it is fitted (the font size when it fits as it is).
+    float getShownFontSize() const;
 
     void draw(Renderer& renderer, const Transform& world, const DrawState& state) override;
     std::string describe() const override;
@@ -99,10 +112,19 @@ private:
         int width = 0;
     };
 
+    struct Ink {
+        int ascent = 0, descent = 0;  // pixels above and below the baseline
+    };
+    static Ink inkOf(TTF_Font* font);
+    static constexpr float kLineHeightFactor = 1.2f;
+
     void relayout();
     void relayoutAt(float scale);
-    void wrapParagraph(TTF_Font* font, const std::string& paragraph, int wrapPx);
-    void breakWord(TTF_Font* font, const std::string& word, int wrapPx, std::string& line);
+    void layoutAt(int pixelSize);
+    bool fits() const;
+    void wrapParagraph(const TextShaper& font, const std::string& paragraph, int wrapPx);
+    void breakWord(const TextShaper& font, const std::string& word, int wrapPx, std::string& line);
+    int rasterH() const { return inkAbovePx_ + blockH_ + inkBelowPx_; }
     void rasterise(Renderer& renderer);
     bool ensureTexture(Renderer& renderer);
     Vec2 blockOrigin() const;  // bottom-left of the text block in content space
@@ -114,6 +136,8 @@ private:
     TextHAlignment hAlign_ = TextHAlignment::Left;
     TextVAlignment vAlign_ = TextVAlignment::Top;
     float lineSpacing_ = 0, lineHeight_ = 0;
+    float fitWidth_ = 0, smallest_ = 0.4f;
+    size_t maxLines_ = 0;
     Color4 textColor_{255, 255, 255, 255};
     Color4 outlineColor_{0, 0, 0, 255};
     int outlineWidth_ = 0;
@@ -121,7 +145,9 @@ private:
     // Layout, at `scale_` pixels per design unit.
     float scale_ = 1;
     int pixelSize_ = 0, outlinePx_ = 0, lineHeightPx_ = 0;
-    int blockW_ = 0, blockH_ = 0;  // pixels, outline margin included
+    int blockW_ = 0, blockH_ = 0;  // the line boxes, pixels, outline margin included
+    int baselinePx_ = 0;           // from a line box's top
+    int inkAbovePx_ = 0, inkBelowPx_ = 0;  // glyphs reaching out of the block
     float faceLineHeight_ = 0;     // design units
     std::vector<Line> layout_;
     std::vector<std::string> lines_;

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "engine/base/Log.h"
+#include "engine/base/Utf8.h"
 #include "engine/input/KeyCode.h"
 #include "engine/input/TouchListener.h"
 #include "engine/render/Renderer.h"
@@ -14,38 +15,10 @@
 namespace engine {
 namespace {
 
-// Decodes the code point at `i`; false (and len 1) for a byte that starts no valid sequence.
-bool decode(const std::string& s, size_t i, char32_t& cp, size_t& len) {
-    const auto b = static_cast<unsigned char>(s[i]);
-    len = 1;
-    if (b < 0x80) {
-        cp = b;
-        return true;
-    }
-    size_t n;
-    char32_t min;
-    if ((b & 0xE0) == 0xC0) n = 2, cp = b & 0x1F, min = 0x80;
-    else if ((b & 0xF0) == 0xE0) n = 3, cp = b & 0x0F, min = 0x800;
-    else if ((b & 0xF8) == 0xF0) n = 4, cp = b & 0x07, min = 0x10000;
-    else return false;
-    if (i + n > s.size()) return false;
-    for (size_t k = 1; k < n; ++k) {
-        const auto c = static_cast<unsigned char>(s[i + k]);
-        if ((c & 0xC0) != 0x80) return false;
-        cp = (cp << 6) | (c & 0x3F);
-    }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-    len = n;
-    return true;
-}
-
-// Code points that belong to the letter before them: combining marks, variation selectors,
-// skin-tone modifiers and the zero-width joiner.
-bool joinsPrevious(char32_t cp) {
-    return (cp >= 0x0300 && cp <= 0x036F) || (cp >= 0x1AB0 && cp <= 0x1AFF) || (cp >= 0x1DC0 && cp <= 0x1DFF) ||
-           (cp >= 0x20D0 && cp <= 0x20FF) || (cp >= 0xFE00 && cp <= 0xFE0F) || (cp >= 0xFE20 && cp <= 0xFE2F) ||
-           (cp >= 0x1F3FB && cp <= 0x1F3FF) || (cp >= 0xE0100 && cp <= 0xE01EF) || cp == 0x200D;
-}
+// Letters are read as the text renderer reads them: Arabic vowel marks, skin tones and joined
+// emoji belong to the letter before them.
+using utf8::decode;
+using utf8::joinsPrevious;
 
 // Removes the last code point of valid UTF-8 and returns it (0 when empty).
 char32_t popCodePoint(std::string& s) {

@@ -20,6 +20,8 @@
 #include <vector>
 
 #include "engine/platform/FileUtils.h"
+#include "engine/render/Label.h"
+#include "engine/scene/Scene.h"
 #include "engine/platform/ScreenCapture.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/render/Renderer.h"
@@ -201,6 +203,40 @@ void BM_PlainSdlFrame(benchmark::State& state) {
 
 BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainSdlFrame)->Unit(benchmark::kMillisecond);
+
+// A name label that changes its text every frame, as typing does: layout, rasterising and the
+// frame, for text in the label's own face and for text whose letters come from the Arabic and
+// emoji faces (shaped, put in reading order, pictures scaled).
+void BM_LabelChange(benchmark::State& state) {
+    struct Kind {
+        const char* name;
+        const char* texts[2];
+    };
+    static const Kind kinds[] = {
+        {"latin", {"Muhammad R.", "Siti Nur A."}},
+        {"arabic", {"أحمد عبد الرحمن", "عَبْدُالرَّحْمَن"}},
+        {"emoji", {"😀🌙⭐👍🏽", "👩🏽‍🏫🇮🇩❤️"}},
+        {"mixed", {"Ali 😀 أحمد", "Siti 👍🏽 عمر"}},
+    };
+    const Kind& kind = kinds[state.range(0)];
+    state.SetLabel(kind.name);
+    startHeadless();
+    auto& director = engine::Director::instance();
+    auto scene = engine::Scene::create();
+    auto label = engine::Label::createWithTTF(kind.texts[0], "font/po.ttf", 36);
+    label->setPosition(384, 640);
+    label->setFitWidth(190);
+    scene->addChild(label);
+    director.runWithScene(scene);
+    director.stepFrame();
+    int i = 0;
+    for (auto _ : state) {
+        label->setString(kind.texts[++i % 2]);
+        director.stepFrame();
+    }
+    engine::Runtime::stop();
+}
+BENCHMARK(BM_LabelChange)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 
 void printRatio(const bench::FrameTimeReporter& times) {
     const double engine = times.ms("BM_EngineFrame"), plain = times.ms("BM_PlainSdlFrame");

@@ -78,6 +78,7 @@ TEST(EditBox, BackspaceRemovesAWholeLetter) {
         {"four bytes", "a\xF0\x9F\x98\x80", "a"},             // 😀
         {"letter with a combining mark", "ae\xCC\x81", "a"},  // e + combining acute
         {"joined emoji", "a\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x92\xBB", "a"},  // woman + ZWJ + laptop
+        {"arabic letter with its vowel marks", "a\xD8\xB1\xD9\x91\xD9\x8E", "a"},       // ra + shadda + fatha
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -82,6 +82,14 @@ TEST(MyHelperText, ShortNames) {
         // A letter is never cut in half: "é" is two bytes and would straddle the ninth.
         {"Abcdefghéijklmno", "Abcdefghé..."},
         {"Ali Zain \xD8\xB9\xD9\x85\xD8\xB1", "Ali Zain \xD8\xB9."},
+        // Whole letters also where a letter is several code points: an Arabic consonant with
+        // its vowel mark, a skin-toned or joined emoji, a flag.
+        {"عَبْدُالرَّحْمَن", "عَبْدُ..."},
+        {"Ali Zain عَلِي", "Ali Zain عَ."},
+        {"👍🏽👍🏽👍🏽 Budi", "👍🏽👍🏽..."},
+        {"👨‍👩‍👧‍👦 Keluarga", "👨‍👩‍👧‍👦..."},
+        {"Ali Zain 👩🏽‍🏫Guru", "Ali Zain 👩🏽‍🏫."},
+        {"🇮🇩🇮🇩🇮🇩", "🇮🇩🇮🇩..."},
     };
     MyHelper::nama_pendek.clear();
     for (const Case& c : cases) {

@@ -298,5 +298,91 @@ TEST_F(RenderLabel, ColorTintsTheRasterisedText) {
     EXPECT_EQ(other, 0);
 }
 
+TEST_F(RenderLabel, LinesStepByAboutAFifthMoreThanTheSize) {
+    for (float size : {16.0f, 24.0f, 36.0f, 48.0f}) {
+        SCOPED_TRACE(size);
+        auto label = make("Total Main\nTerakhir Main\nSoal Dikerjakan", size);
+        const float step = label->lineBounds(0).minY() - label->lineBounds(1).minY();
+        EXPECT_GE(step, 1.15f * size);
+        EXPECT_LE(step, 1.25f * size + 1);
+        EXPECT_FLOAT_EQ(label->getLineHeight(), step);
+        EXPECT_NEAR(label->getContentSize().height, 3 * step, 0.01f);
+        // Explicit spacing adds to the step; an explicit line height replaces it.
+        label->setLineSpacing(4);
+        EXPECT_NEAR(label->lineBounds(0).minY() - label->lineBounds(1).minY(), step + 4, 0.01f);
+        label->setLineSpacing(0);
+        label->setLineHeight(2 * size);
+        EXPECT_NEAR(label->lineBounds(0).minY() - label->lineBounds(1).minY(), 2 * size, 0.51f);
+    }
+}
+
+// The ink of one line ends before the next begins, and the descender of the last line is
+// drawn whole although it reaches below the line's box.
+TEST_F(RenderLabel, LinesOfTextDoNotTouchAndKeepTheirDescenders) {
+    auto label = make("Tj\nTj", 20);
+    label->setTextColor(Color4(0, 0, 0));
+    label->setAnchorPoint({0, 0});
+    label->setPosition(0, 16);
+    render(*label);
+    std::vector<bool> inked(kHeight, false);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            if (pixel(x, y).a > 60) inked[static_cast<size_t>(y)] = true;
+    std::vector<std::pair<int, int>> bands;  // rows of ink, top to bottom
+    for (int y = 0; y < kHeight; ++y) {
+        if (!inked[static_cast<size_t>(y)]) continue;
+        if (bands.empty() || bands.back().second != y - 1) bands.push_back({y, y});
+        else bands.back().second = y;
+    }
+    ASSERT_EQ(bands.size(), 2u) << "two lines with clear space between them";
+    EXPECT_EQ(bands[0].second - bands[0].first, bands[1].second - bands[1].first) << "both lines whole";
+    EXPECT_GE(bands[1].first - bands[0].second, 2);
+}
+
+TEST_F(RenderLabel, TextShrinksToFitAWidthOrANumberOfLines) {
+    struct Case {
+        const char* text;
+        float width;
+        bool shrinks;
+    };
+    const Case cases[] = {
+        {"WWWWWWWWWWWW", 190, true},
+        {"Ali", 190, false},
+        {"أحمد عبد الرحمن بن عوف", 190, true},
+        {"😀😀😀😀😀😀😀😀", 190, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto label = make(c.text, 36);
+        const float natural = label->getContentSize().width;
+        label->setFitWidth(c.width);
+        EXPECT_LE(label->getContentSize().width, c.width);
+        EXPECT_EQ(label->getShownFontSize() < 36, c.shrinks);
+        EXPECT_EQ(natural > c.width, c.shrinks);
+        EXPECT_FLOAT_EQ(label->getFontSize(), 36) << "the size asked for stays";
+        // Only as far as needed: a pixel larger would not fit.
+        if (c.shrinks) {
+            EXPECT_GT(make(c.text, label->getShownFontSize() + 1)->getContentSize().width, c.width);
+        }
+    }
+    // A text set later fits too, and a short one comes back to the full size.
+    auto name = make("Ali", 36);
+    name->setFitWidth(190);
+    name->setString("WWWWWWWWWWWW");
+    EXPECT_LE(name->getContentSize().width, 190);
+    name->setString("Ali");
+    EXPECT_FLOAT_EQ(name->getShownFontSize(), 36);
+    // It never shrinks past the smallest share given: then it runs over.
+    name->setFitWidth(10, 0.5f);
+    name->setString("WWWWWWWWWWWW");
+    EXPECT_FLOAT_EQ(name->getShownFontSize(), 18);
+
+    auto question = make("Kirim Review Untuk Pengembangan Aplikasi ini ?", 48, {600, 0}, TextHAlignment::Center);
+    ASSERT_EQ(question->lines().size(), 3u) << "too wide for two lines at full size";
+    question->setMaxLines(2);
+    EXPECT_EQ(question->lines().size(), 2u);
+    EXPECT_GT(question->getShownFontSize(), 40);
+}
+
 }  // namespace
 }  // namespace engine::test
