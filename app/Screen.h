@@ -82,6 +82,7 @@ constexpr int kSertifikat = 3;   // left the certificate (the history slides its
 constexpr int kBermain2 = 4;     // left an exam
 constexpr int kHasil = 3;        // left a subject's result (the subject list slides its header in)
 constexpr int kPembahasan = 2;   // left the answer review
+constexpr int kPilihBermain = 2; // left the game chooser for the main menu
 }  // namespace marker
 
 // A new scene holding one new layer of class T, built at once. A layer that cannot be made
