@@ -55,9 +55,14 @@ std::shared_ptr<ColorLayer> ScribblePad::build(std::function<bool()> drawing) {
     layer->setVisible(false);
     layer_ = layer.get();
 
-    // A window squeezed flatter than the tool rows still gets a sheet, one texel high.
-    const float sheetHeight = std::max(1.0f, std::floor(visible.height - kSheetRoom));
-    if (auto sheet = RenderTarget::create(static_cast<int>(visible.width), static_cast<int>(sheetHeight))) {
+    // A window squeezed flatter than the tool rows still gets a sheet, one texel high; one
+    // stretched taller than the renderer can hold gets the tallest sheet it can.
+    const float largest = static_cast<float>(RenderTarget::largestSide());
+    const float sheetHeight = std::clamp(std::floor(visible.height - kSheetRoom), 1.0f, largest);
+    const float sheetWidth = std::clamp(std::floor(visible.width), 1.0f, largest);
+    if (sheetHeight < visible.height - kSheetRoom || sheetWidth < std::floor(visible.width))
+        log("scribble: the sheet is cut to %.0f x %.0f, the most the renderer holds", sheetWidth, sheetHeight);
+    if (auto sheet = RenderTarget::create(static_cast<int>(sheetWidth), static_cast<int>(sheetHeight))) {
         sheet->setPosition(visible.width / 2, sheetHeight / 2 + kSheetBottom);
         sheet->setName("coretan-kertas");
         sheet_ = sheet.get();

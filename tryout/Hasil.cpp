@@ -74,8 +74,7 @@ std::shared_ptr<Scene> Hasil::createScene() {
 }
 
 namespace {
-// Reached only at the end of a whole exam: not among the screens random input must reach.
-const screen::Registration kScreen{"Hasil", [] { return Hasil::createScene(); }, false};
+const screen::Registration kScreen{"Hasil", [] { return Hasil::createScene(); }};
 }  // namespace
 
 bool Hasil::init() {

@@ -69,9 +69,7 @@ std::shared_ptr<Scene> Pembahasan::createScene() {
 }
 
 namespace {
-// Reached only through a finished exam (its result, or its scored row): not among the screens
-// random input must reach.
-const screen::Registration kScreen{"Pembahasan", [] { return Pembahasan::createScene(); }, false};
+const screen::Registration kScreen{"Pembahasan", [] { return Pembahasan::createScene(); }};
 }  // namespace
 
 bool Pembahasan::init() {

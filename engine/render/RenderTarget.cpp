@@ -7,6 +7,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
 
@@ -22,6 +23,8 @@ uint8_t unit8(float v) {
 RenderTargetPtr RenderTarget::create(int width, int height) {
     return create(width, height, Director::instance().renderer());
 }
+
+int RenderTarget::largestSide() { return largestTextureSide(Director::instance().renderer().sdl()); }
 
 RenderTargetPtr RenderTarget::create(int width, int height, Renderer& renderer) {
     if (width <= 0 || height <= 0) {

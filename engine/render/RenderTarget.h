@@ -31,6 +31,8 @@ public:
     static RenderTargetPtr create(int width, int height);
     // The same on a given renderer (tests of the renderer itself).
     static RenderTargetPtr create(int width, int height, Renderer& renderer);
+    // The longest side a target can have on the Director's renderer.
+    static int largestSide();
 
     // Fills the whole picture with the colour, replacing what was there (components 0..1).
     void clear(float r, float g, float b, float a);

@@ -203,11 +203,18 @@ std::string Monkey::nextEvent(const Scan& scan) {
     if (!fingers_.empty() && chance(0.6)) return fingerEvent(scan);
 
     const bool typing = Director::instance().isTextInputActive();
+    // A child grows bored of a screen: the longer it stays, the likelier it presses back.
+    if (scan.screen != boredOf_) {
+        boredOf_ = scan.screen;
+        eventsOnScreen_ = 0;
+    }
+    ++eventsOnScreen_;
+    const double boredom = std::min(30.0, static_cast<double>(eventsOnScreen_) / 40.0);
     const std::pair<Kind, double> weights[] = {
         {Kind::TapTarget, scan.targets.empty() ? 0 : 45},
         {Kind::TapRandom, 8},
         {Kind::Drag, 8},
-        {Kind::Back, 2.5},
+        {Kind::Back, 2.5 + boredom},
         {Kind::Key, 3},
         {Kind::HoldKey, 1.5},
         {Kind::Type, typing ? 30 : 1.5},
@@ -345,7 +352,11 @@ std::string Monkey::waitEvent() {
 
 // The device put down for a couple of minutes: whatever runs on a clock (a game, a timed
 // question) gets to its end.
-std::string Monkey::idleEvent() { return format("wait %.1f", betweenReal(95, 150)); }
+// A child who puts the device down: mostly for a couple of minutes (a game on a clock runs out),
+// now and then for over half an hour (an exam's time runs out).
+std::string Monkey::idleEvent() {
+    return format("wait %.1f", chance(0.15) ? betweenReal(1850, 2000) : betweenReal(95, 150));
+}
 
 // --- carrying out and checking ---
 

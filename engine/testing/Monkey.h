@@ -68,6 +68,8 @@ private:
         uint64_t signature = 0;
         uint64_t screen = 0;  // the running screen's class
     };
+    uint64_t boredOf_ = 0;     // the screen the events below were sent on
+    long eventsOnScreen_ = 0;  // events sent on it in a row
     struct HeldKey {
         std::string name;
         long releaseAt;

@@ -19,7 +19,7 @@ struct MonkeyRunOptions {
     std::string replayPath;
     std::string replayCommand;                 // for the replay's header
     std::vector<std::string> requiredScreens;  // checked in runs of at least requireFrom events
-    long requireFrom = 5000;
+    long requireFrom = 15000;
 };
 
 // A fresh device with the game booting on it; called in the child process.

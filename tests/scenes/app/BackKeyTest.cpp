@@ -35,10 +35,14 @@ TEST(BackKey, EscapeIsAnsweredOnEveryScreen) {
         ASSERT_EQ(h.sceneClass(), entry.name);
         const Seen before = look(h);
         h.wait(1);
-        ASSERT_EQ(look(h), before) << "the screen does not hold still, so a change would prove nothing";
+        // A game on a clock changes by itself: there Escape must take the player away.
+        const bool still = look(h) == before;
         ASSERT_TRUE(h.key("escape"));
         h.wait(3);
-        EXPECT_FALSE(look(h) == before) << "Escape changed nothing";
+        if (still)
+            EXPECT_FALSE(look(h) == before) << "Escape changed nothing";
+        else
+            EXPECT_NE(h.sceneClass(), entry.name) << "Escape left a running screen running";
     }
 }
 

@@ -249,15 +249,28 @@ TEST(MainMenu, TheTitleFliesInExceptWhenComingBackFromSettings) {
     EXPECT_EQ(title->getNumberOfRunningActions(), 0u);
 }
 
-TEST(MainMenu, AreasNotBuiltYetKeepThePlayerOnTheMenu) {
-    GameHarness game;
-    auto& h = game.harness;
-    toMainMenu(h);
-    engine::Log::clear();
-    h.tap(h.screenCentreOf(*h.findNode("mainmenu/b_mainGame.png")));
-    h.wait(1.0);
-    EXPECT_EQ(h.sceneClass(), "MainMenu");
-    EXPECT_TRUE(engine::Log::contains("is not in this build yet"));
+TEST(MainMenu, EachButtonLeadsToItsArea) {
+    struct Case {
+        const char* button;
+        const char* area;
+    };
+    const Case cases[] = {
+        {"mainmenu/btn_mulai.png", "Stage"},
+        {"mainmenu/b_ujian.png", "Riwayat"},
+        {"mainmenu/b_mainGame.png", "PilihBermain"},
+        {"mainmenu/b_setting.png", "Setting"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        GameHarness game;
+        auto& h = game.harness;
+        toMainMenu(h);
+        engine::Node* button = h.findNode(c.button);
+        ASSERT_TRUE(button);
+        h.tap(h.screenCentreOf(*button));
+        h.wait(2.0);
+        EXPECT_EQ(h.sceneClass(), c.area);
+    }
 }
 
 TEST(Setting, TheMusicSwitchIsStoredAndShowsAcrossARestart) {

@@ -333,6 +333,30 @@ TEST_F(ToolsFixture, ThePadDrawsOnlyOnItsTabWhileThePanelIsOpen) {
 
 // --- share ---
 
+// A window stretched far taller than it is wide asked for a sheet taller than the renderer
+// holds, and only warned; the sheet is cut to what it can hold and still takes strokes.
+TEST(ToolsPanelFrames, AWindowTallerThanTheRendererHoldsGetsTheTallestSheet) {
+    Q q;
+    q.text = "Berapa 2 + 3?";
+    q.right = "5";
+    q.wrong = {"4"};
+    Device device;
+    device.useBank({{q}});
+    auto options = device.options();
+    options.width = 200;
+    options.height = 2500;  // 768 x 9600 design units
+    GameHarness game(options);
+    auto& h = game.harness;
+    toGrid(h);
+    openLevel(h, 0);
+    ASSERT_TRUE(Bermain::instance);
+    practice::ScribblePad& pad = Bermain::instance->tools().pad();
+    ASSERT_TRUE(pad.sheet());
+    EXPECT_EQ(pad.sheet()->getContentSize().height, static_cast<float>(engine::RenderTarget::largestSide()));
+    EXPECT_TRUE(engine::Log::contains("scribble: the sheet is cut"));
+    EXPECT_EQ(engine::Log::warningCount(), 0u);
+}
+
 TEST_F(ToolsFixture, ShareSavesTheScreenAndHandsItToTheHost) {
     tapNode(h(), "bermain/share.png");
     h().frame();
