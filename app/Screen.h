@@ -76,6 +76,7 @@ constexpr int kStage = 2;        // left the subject list
 constexpr int kSoal = 4;         // left the level grid (a level opens, or back to the subjects)
 constexpr int kBermain = 5;      // left a practice question (the next one skips its pop-ins)
 constexpr int kKirimSoal = -2;   // left the question form for the main menu
+constexpr int kPilihBermain = 2; // left the game chooser for the main menu
 }  // namespace marker
 
 // A new scene holding one new layer of class T, built at once. A layer that cannot be made

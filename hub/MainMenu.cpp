@@ -20,6 +20,7 @@
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemImage.h"
 #include "hub/Setting.h"
+#include "minigames/PilihBermain.h"
 #include "practice/Stage.h"
 
 using namespace engine;
@@ -217,7 +218,7 @@ void MainMenu::leaveFor(const char* area, std::function<std::shared_ptr<Scene>()
 
 void MainMenu::mainclick() { leaveFor("the practice area", [] { return Stage::createScene(); }, false); }
 void MainMenu::tryOutClick() { leaveFor("the try-out", nullptr, true); }
-void MainMenu::istirahatClick() { leaveFor("the rest break", nullptr, false); }
+void MainMenu::istirahatClick() { leaveFor("the rest break", [] { return PilihBermain::createScene(); }, false); }
 
 void MainMenu::settingClick() {
     if (!exit_.leave(*this, 0.6f, screen::marker::kMainMenu, [] { return Setting::createScene(); })) return;

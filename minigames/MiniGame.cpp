@@ -1,0 +1,65 @@
+#include "minigames/MiniGame.h"
+
+#include "app/AdmobHelper.h"
+#include "app/MyHelper.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/Director.h"
+
+using engine::Director;
+using engine::FitPolicy;
+using engine::Size;
+
+namespace minigame {
+namespace {
+
+// Turns the frame to the wanted shape (if it is not in it) and fits `design` to it: fixed
+// height when the frame is relatively wider than the design, fixed width otherwise.
+void fitDesign(Size design) {
+    auto& director = Director::instance();
+    const Size frame = director.getFrameSize();
+    const bool wantLandscape = design.width > design.height;
+    if (frame.width > 0 && frame.height > 0 && (frame.width > frame.height) != wantLandscape &&
+        frame.width != frame.height) {
+        director.setFrameSize(static_cast<int>(frame.height), static_cast<int>(frame.width));
+    }
+    const Size turned = director.getFrameSize();
+    const FitPolicy policy = turned.height / design.height < turned.width / design.width ? FitPolicy::FixedHeight
+                                                                                         : FitPolicy::FixedWidth;
+    director.setDesignResolutionSize(design.width, design.height, policy);
+}
+
+}  // namespace
+
+void toLandscape() { fitDesign({1280, 768}); }
+
+void toPortrait() {
+    fitDesign({768, 1280});
+    MyHelper::SetDesignResolutionSize({768, 1280});
+    AdmobHelper::ChangeOrientation(1);
+}
+
+int starsFor(int score) {
+    if (score <= 0) return 0;
+    if (score < 40) return 1;
+    if (score <= 80) return 2;
+    return 3;
+}
+
+bool PlayLatch::end(engine::Node& layer) {
+    if (ended_) return false;
+    ended_ = true;
+    layer.unscheduleUpdate();
+    layer.unscheduleAllCallbacks();
+    return true;
+}
+
+engine::Sprite* addPicture(engine::Node& parent, const std::string& file, float x, float y, int z) {
+    auto sprite = engine::Sprite::create(file);
+    if (!sprite) return nullptr;
+    sprite->setPosition(x, y);
+    engine::Sprite* raw = sprite.get();
+    parent.addChild(sprite, z);
+    return raw;
+}
+
+}  // namespace minigame

@@ -1,0 +1,37 @@
+#pragma once
+// What the rest-break games share: turning the screen for the landscape games and back, the
+// star rule of a finished game, and the latch that ends a game once.
+#include <string>
+
+namespace engine {
+class Node;
+class Sprite;
+}  // namespace engine
+
+namespace minigame {
+
+// Landscape design 1280 x 768 before basketball or soccer. The frame is turned only when it
+// is not landscape already, so a second call changes nothing.
+void toLandscape();
+// Back to the portrait design 768 x 1280 and the host's portrait, the same way.
+void toPortrait();
+
+// Stars for a final score: none for nothing, one below 40, two up to 80, three above.
+int starsFor(int score);
+
+// A game ends (its clock runs out, the player leaves, it crashes) once. The first end()
+// stops the layer's per-frame step and every timed step on it and returns true; every later
+// call returns false, and handlers that check ended() first do nothing more.
+class PlayLatch {
+public:
+    bool end(engine::Node& layer);
+    bool ended() const { return ended_; }
+
+private:
+    bool ended_ = false;
+};
+
+// A sprite of `file` on `parent`, or null when the picture is missing (already logged).
+engine::Sprite* addPicture(engine::Node& parent, const std::string& file, float x, float y, int z = 0);
+
+}  // namespace minigame
