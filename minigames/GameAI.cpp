@@ -18,10 +18,10 @@ constexpr float kOwnGoalStop = 145;
 constexpr float kFarGoalStop = 1100;
 // Balls within this of its foot make it step back towards its goal while defending.
 constexpr float kNear = 200;
+// A ball slower than this lies still, as far as chasing it goes.
+constexpr float kStill = 30;
 // It does not shoot while the child stands this close to the ball.
 constexpr float kMarked = 300;
-// It runs along with a ball rolling to the child's goal only up to this share of the field.
-constexpr float kChaseShare = 0.67f;
 
 }  // namespace
 
@@ -98,15 +98,14 @@ void GameAI::attack() {
     log("ai attack");
     const Vec2 ball = ball_->getPosition(), at = ai_->GetPosition();
     const float vx = static_cast<PhysicsBody*>(ball_->getPhysicsBody())->getVelocity().x;
-    const float w = Director::instance().getVisibleSize().width;
-    if (ball.x >= MyHelper::AddX + kFarGoalStop) {
+    if (at.x >= MyHelper::AddX + kFarGoalStop) {
         ai_->SetCurrentMovement(Player::MOVE_STOP);
         kicked_ = false;
         return;
     }
     const float d = ai_->Reach();
     if (d > Player::kReach) {
-        if (ball.x > at.x && vx > 0 && at.x < kChaseShare * w) {
+        if (ball.x > at.x && vx > -kStill) {
             move(Player::MOVE_RIGHT, "ai kanan");
         } else if (d < kNear && ball.x > at.x && vx < 0) {
             move(Player::MOVE_LEFT, "ai kiri");
@@ -116,9 +115,12 @@ void GameAI::attack() {
             move(Player::MOVE_STOP, "ai none");
         }
         kicked_ = false;
-    } else if (!ai_->BallInFront() || std::fabs(user_->GetPosition().x - ball.x) <= kMarked ||
-               ball.x >= user_->GetPosition().x) {
+    } else if (!ai_->BallInFront() || ball.x >= user_->GetPosition().x) {
         move(Player::MOVE_STOP, "ai none");
+        kicked_ = false;
+    } else if (std::fabs(user_->GetPosition().x - ball.x) <= kMarked) {
+        // Too close to the child to shoot: it dribbles on, pushing the ball towards the goal.
+        move(Player::MOVE_RIGHT, "ai kanan");
         kicked_ = false;
     } else {
         log("ai kick");

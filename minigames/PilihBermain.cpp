@@ -13,6 +13,7 @@
 #include "engine/ui/ListView.h"
 #include "hub/MainMenu.h"
 #include "minigames/MiniGame.h"
+#include "minigames/Soccer.h"
 
 using namespace engine;
 
@@ -37,7 +38,7 @@ const Game kGames[] = {
     {"BASKET BALL", "sound/basket.mp3", true, nullptr},
     {"FLAPPY BEE", "sound/flappybee.mp3", false, nullptr},
     {"SQUIRREL JUMP", "sound/squirrel_jump.mp3", false, nullptr},
-    {"CRAZY SOCCER", nullptr, true, nullptr},
+    {"CRAZY SOCCER", nullptr, true, Soccer::createScene},
 };
 
 const screen::Registration kScreen{"PilihBermain", PilihBermain::createScene};
