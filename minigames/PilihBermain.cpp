@@ -12,6 +12,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/ListView.h"
 #include "hub/MainMenu.h"
+#include "minigames/FlappyScene.h"
 #include "minigames/MiniGame.h"
 #include "minigames/Soccer.h"
 
@@ -36,7 +37,7 @@ struct Game {
 };
 const Game kGames[] = {
     {"BASKET BALL", "sound/basket.mp3", true, nullptr},
-    {"FLAPPY BEE", "sound/flappybee.mp3", false, nullptr},
+    {"FLAPPY BEE", "sound/flappybee.mp3", false, &FlappyScene::createScene},
     {"SQUIRREL JUMP", "sound/squirrel_jump.mp3", false, nullptr},
     {"CRAZY SOCCER", nullptr, true, Soccer::createScene},
 };
