@@ -13,6 +13,7 @@
 #include "engine/ui/ListView.h"
 #include "hub/MainMenu.h"
 #include "minigames/FlappyScene.h"
+#include "minigames/BirdClimb.h"
 #include "minigames/MiniGame.h"
 #include "minigames/Soccer.h"
 
@@ -38,8 +39,8 @@ struct Game {
 const Game kGames[] = {
     {"BASKET BALL", "sound/basket.mp3", true, nullptr},
     {"FLAPPY BEE", "sound/flappybee.mp3", false, &FlappyScene::createScene},
-    {"SQUIRREL JUMP", "sound/squirrel_jump.mp3", false, nullptr},
-    {"CRAZY SOCCER", nullptr, true, Soccer::createScene},
+    {"SQUIRREL JUMP", "sound/squirrel_jump.mp3", false, &BirdClimb::createScene},
+    {"CRAZY SOCCER", nullptr, true, &Soccer::createScene},
 };
 
 const screen::Registration kScreen{"PilihBermain", PilihBermain::createScene};
