@@ -90,6 +90,8 @@ const screen::Registration kScreen{"BirdClimb", BirdClimb::createScene};
 BirdClimb::BirdClimb() = default;
 BirdClimb::~BirdClimb() = default;
 
+Node* BirdClimb::world() const { return world_; }
+
 bool BirdClimb::init() {
     setName("BirdClimb");
     AdmobHelper::setScreenName("[SCENE] Squirrel Jump");
@@ -162,6 +164,7 @@ void BirdClimb::buildHud() {
     floor->setAnchorPoint({0, 0.5f});
     floor->setPosition(kFloorLeft, visible.height - kHudDrop);
     floor->setTextColor(Color4(current_color));
+    floor->setName("birdclimb-floor");
     floorLabel_ = floor.get();
     addChild(floor, kHudZ);
 

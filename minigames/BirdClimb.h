@@ -39,6 +39,9 @@ public:
     void homeClick(engine::Button* sender, engine::Button::TouchEvent event);
     void reloadClick(engine::Button* sender, engine::Button::TouchEvent event);
 
+    Bird* squirrel() const { return squirrel_.get(); }
+    engine::Node* world() const;
+
 private:
     enum class Leave { Home, Replay };
 

@@ -18,10 +18,10 @@ constexpr float kOwnGoalStop = 145;
 constexpr float kFarGoalStop = 1100;
 // Balls within this of its foot make it step back towards its goal while defending.
 constexpr float kNear = 200;
-// A ball slower than this lies still, as far as chasing it goes.
-constexpr float kStill = 30;
 // It does not shoot while the child stands this close to the ball.
 constexpr float kMarked = 300;
+// A ball slower than this lies still, as far as chasing it goes.
+constexpr float kStill = 30;
 
 }  // namespace
 
@@ -118,9 +118,10 @@ void GameAI::attack() {
     } else if (!ai_->BallInFront() || ball.x >= user_->GetPosition().x) {
         move(Player::MOVE_STOP, "ai none");
         kicked_ = false;
-    } else if (std::fabs(user_->GetPosition().x - ball.x) <= kMarked) {
-        // Too close to the child to shoot: it dribbles on, pushing the ball towards the goal.
-        move(Player::MOVE_RIGHT, "ai kanan");
+    } else if (std::fabs(user_->GetPosition().x - ball.x) <= kMarked && !ai_->IsJumping()) {
+        // Too close to the child for a shot along the ground: it jumps to lob the ball over.
+        move(Player::MOVE_STOP, "ai jump");
+        ai_->Jump();
         kicked_ = false;
     } else {
         log("ai kick");

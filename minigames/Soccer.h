@@ -33,6 +33,12 @@ public:
     void reloadClick();
     void update(float dt) override;
 
+    Player* child() const { return child_.get(); }
+    Player* computer() const { return computer_.get(); }
+    engine::Sprite* ball() const { return ball_; }
+    bool hasEnded() const { return ended_; }
+    float timeLeft() const { return timeLeft_; }
+
     // 10 for each goal of the child, minus 2 for each of the computer's; may be negative.
     static int pointsFor(int childGoals, int computerGoals);
     // One star always, two for any gain, three from 70 points.
