@@ -35,6 +35,8 @@ public:
     bool isReady() const { return ready_; }
     bool isOver() const { return over_; }
     int getScore() const { return score_; }
+    Bird* getBee() const { return bee_.get(); }
+    const Pipe& getPipe() const { return pipe_; }
 
 private:
     void buildBackground(int scheme);

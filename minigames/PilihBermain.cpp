@@ -12,6 +12,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/ListView.h"
 #include "hub/MainMenu.h"
+#include "minigames/Basket.h"
 #include "minigames/FlappyScene.h"
 #include "minigames/BirdClimb.h"
 #include "minigames/MiniGame.h"
@@ -37,7 +38,7 @@ struct Game {
     std::shared_ptr<Scene> (*create)();
 };
 const Game kGames[] = {
-    {"BASKET BALL", "sound/basket.mp3", true, nullptr},
+    {"BASKET BALL", "sound/basket.mp3", true, &Basket::createScene},
     {"FLAPPY BEE", "sound/flappybee.mp3", false, &FlappyScene::createScene},
     {"SQUIRREL JUMP", "sound/squirrel_jump.mp3", false, &BirdClimb::createScene},
     {"CRAZY SOCCER", nullptr, true, &Soccer::createScene},

@@ -20,7 +20,7 @@ namespace engine::testing {
 namespace {
 
 // What one event is made of, and how often each kind comes.
-enum class Kind { TapTarget, TapRandom, Drag, Back, Key, HoldKey, Type, Fingers, Resize, Background, Wait };
+enum class Kind { TapTarget, TapRandom, Drag, Back, Key, HoldKey, Type, Fingers, Resize, Background, Wait, Idle };
 
 constexpr int kSizes[][2] = {
     {768, 1280}, {480, 800}, {720, 1280}, {1080, 1920}, {600, 1024}, {320, 480}, {1536, 2048},
@@ -215,6 +215,7 @@ std::string Monkey::nextEvent(const Scan& scan) {
         {Kind::Resize, 1},
         {Kind::Background, foregroundAt_ < 0 ? 0.6 : 0},
         {Kind::Wait, 22},
+        {Kind::Idle, 3},
     };
     double total = 0;
     for (const auto& w : weights) total += w.second;
@@ -246,6 +247,7 @@ std::string Monkey::nextEvent(const Scan& scan) {
     case Kind::Background:
         foregroundAt_ = event_ + between(1, 3);
         return "background";
+    case Kind::Idle: return idleEvent();
     case Kind::Wait: break;
     }
     return waitEvent();
@@ -340,6 +342,10 @@ std::string Monkey::waitEvent() {
     if (chance(0.8)) return format("wait %.6g", between(1, 3) / 60.0);
     return format("wait %.2f", betweenReal(0.5, 3.0));
 }
+
+// The device put down for a couple of minutes: whatever runs on a clock (a game, a timed
+// question) gets to its end.
+std::string Monkey::idleEvent() { return format("wait %.1f", betweenReal(95, 150)); }
 
 // --- carrying out and checking ---
 

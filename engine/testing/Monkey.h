@@ -87,6 +87,7 @@ private:
     std::string typeEvent();
     std::string resizeEvent();
     std::string waitEvent();
+    std::string idleEvent();
     std::string randomText();
     Vec2 randomPoint();
     Vec2 pointNear(const Scan& scan);

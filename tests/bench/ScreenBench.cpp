@@ -30,7 +30,13 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Sprite.h"
 #include "host/desktop/GameBoot.h"
+#include "minigames/Basket.h"
+#include "minigames/FlappyScene.h"
+#include "minigames/MiniGame.h"
 #include "tests/bench/FrameTimes.h"
 #include "tests/support/TempDir.h"
 
@@ -355,6 +361,96 @@ void layeredFloor(benchmark::State& state, FrameSize size) {
     SDL_FreeSurface(menu);
 }
 
+// The games in play, a frame at a time (the physics step and the draw): basketball with a ball
+// always in the air, flappy bee flying through its pairs as a perfect player would.
+template <class T>
+T* runningLayer() {
+    engine::Scene* scene = engine::Director::instance().getRunningScene();
+    if (!scene) return nullptr;
+    for (const auto& child : scene->getChildren())
+        if (auto* layer = dynamic_cast<T*>(child.get())) return layer;
+    return nullptr;
+}
+
+void basketInPlay(benchmark::State& state, FrameSize size) {
+    GameRun game(size);
+    if (!game.started()) {
+        state.SkipWithError("the headless renderer could not start");
+        return;
+    }
+    auto& director = engine::Director::instance();
+    minigame::toLandscape();  // as the chooser does before the game
+    director.replaceScene(Basket::createScene());
+    director.advance(1.0);
+    director.setSkipUnchangedFrames(false);
+    for (auto _ : state) {
+        Basket* basket = runningLayer<Basket>();
+        if (!basket) {
+            state.SkipWithError("the basketball game is not running");
+            break;
+        }
+        if (basket->isHanging()) {
+            auto* body = dynamic_cast<engine::PhysicsBody*>(basket->getBall()->getPhysicsBody());
+            body->setEnabled(true);
+            body->setVelocity({-400, 650});
+        }
+        director.stepFrame();
+    }
+}
+
+// Holds the bee in the gap of the next pair, as a perfect player would; false once it crashed.
+bool flyThroughGaps() {
+    FlappyScene* flappy = runningLayer<FlappyScene>();
+    if (!flappy || flappy->isOver()) return false;
+    Bird& bee = *flappy->getBee();
+    float y = engine::Director::instance().getVisibleSize().height / 2;
+    for (const auto& gate : flappy->getPipe().gates()) {
+        if (gate->getPositionX() > bee.GetPosition().x - 80) {
+            y = gate->getPositionY();
+            break;
+        }
+    }
+    bee.SetPosition({bee.GetPosition().x, y});
+    bee.verticalSpeed = 0;
+    return true;
+}
+
+void flappyInPlay(benchmark::State& state, FrameSize size) {
+    GameRun game(size);
+    if (!game.started()) {
+        state.SkipWithError("the headless renderer could not start");
+        return;
+    }
+    auto& director = engine::Director::instance();
+    director.replaceScene(FlappyScene::createScene());
+    director.advance(1.0);
+    director.input().touchBegan(1, {384, 640});
+    director.input().touchEnded(1, {384, 640});
+    for (int i = 0; i < 300 && flyThroughGaps(); ++i) director.stepFrame();  // the first pairs come
+    director.setSkipUnchangedFrames(false);
+    for (auto _ : state) {
+        if (!flyThroughGaps()) {
+            state.SkipWithError("the bee is not flying");
+            break;
+        }
+        director.stepFrame();
+    }
+}
+
+// The physics step alone: 50 balls tumbling in a closed box, one frame of 1/60 s a step.
+void physicsStep(benchmark::State& state) {
+    auto world = engine::PhysicsWorld::create({0, -980});
+    world->addBody(engine::PhysicsBody::createEdgeBox({1280, 768}, {}, 3, {640, 384}));
+    for (int i = 0; i < 50; ++i) {
+        auto ball = engine::PhysicsBody::createCircle(32, {1.0f, 0.8f, 0.5f});
+        ball->setPosition({100.0f + static_cast<float>(i % 10) * 110, 100.0f + static_cast<float>(i / 10) * 120});
+        ball->setVelocity({static_cast<float>((i * 37) % 400 - 200), 300});
+        world->addBody(ball);
+    }
+    for (auto _ : state) world->step(1.0f / 60);
+    state.counters["bodies"] = static_cast<double>(world->getAllBodies().size());
+}
+
 std::string layeredName(FrameSize size) { return "layered/" + size.name(); }
 
 std::string buildName(const screen::ScreenEntry& entry, FrameSize size) { return "build/" + key(entry, size); }
@@ -367,6 +463,13 @@ std::string floorName(const screen::ScreenEntry& entry, FrameSize size) {
 }
 
 void registerAll() {
+    for (FrameSize size : kSizes) {
+        benchmark::RegisterBenchmark(("play/Basket/" + size.name()).c_str(), basketInPlay, size)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("play/FlappyScene/" + size.name()).c_str(), flappyInPlay, size)
+            ->Unit(benchmark::kMillisecond);
+    }
+    benchmark::RegisterBenchmark("physics/step/50-bodies", physicsStep)->Unit(benchmark::kMicrosecond);
     for (FrameSize size : kSizes)
         benchmark::RegisterBenchmark(layeredName(size).c_str(), layeredFloor, size)->Unit(benchmark::kMillisecond);
     for (const screen::ScreenEntry& entry : screen::registeredScreens()) {

@@ -16,29 +16,12 @@
 #include <sstream>
 #include <string>
 
+#include "tests/e2e/ProgramRun.h"
 #include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-struct ProgramRun {
-    int status = -1;
-    std::string output;  // stdout and stderr together
-};
-
-// Runs a shell command line and gathers what it prints.
-ProgramRun runCommand(const std::string& command) {
-    ProgramRun run;
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (!pipe) return run;
-    std::array<char, 4096> buffer{};
-    size_t n = 0;
-    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) run.output.append(buffer.data(), n);
-    const int raw = pclose(pipe);
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return run;
-}
 
 class ProgramTest : public ::testing::Test {
 protected:

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "MiniGameFixture.h"
+#include "GameFromMenu.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/render/ColorLayer.h"
 #include "engine/render/Label.h"

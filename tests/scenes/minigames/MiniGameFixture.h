@@ -1,81 +1,76 @@
 #pragma once
-// The rest-break games as a child reaches them: the main menu's rest button, then a row of
-// the chooser. Also a device whose outline file lacks some outlines.
+// The rest break as a player reaches it: the chooser opened on a fresh device (seeded), and
+// the games started from its rows.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <algorithm>
 #include <string>
 
-#include <rapidjson/document.h>
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
-
 #include "../GameHarness.h"
+#include "engine/audio/Audio.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
-#include "tests/support/TempDir.h"
 
 namespace minigame_test {
 
-inline constexpr const char* kSquirrelRow = "game/game3.png";
-inline constexpr const char* kSoccerRow = "game/game4.png";
+inline engine::RuntimeOptions seeded(uint32_t seed = 7, int width = 768, int height = 1280) {
+    auto o = headlessOptions(width, height);
+    o.seed = seed;
+    return o;
+}
 
-// From the splash to the game of the chooser row `row`, past its fade.
-inline void openGame(engine::testing::Harness& h, const char* row, const char* scene) {
-    h.wait(8);
-    ASSERT_EQ(h.sceneClass(), "MainMenu");
-    engine::Node* rest = h.findNode("mainmenu/b_mainGame.png");
-    ASSERT_TRUE(rest);
-    h.tap(h.screenCentreOf(*rest));
-    h.wait(2);
-    ASSERT_EQ(h.sceneClass(), "PilihBermain");
-    engine::Node* game = h.findNode(row);
-    ASSERT_TRUE(game);
-    h.tap(h.screenCentreOf(*game));
-    h.wait(1.2);
-    if (scene) {
-        ASSERT_EQ(h.sceneClass(), scene);
+struct RestBreak {
+    explicit RestBreak(engine::RuntimeOptions options = seeded(), const std::string& first = "PilihBermain")
+        : game(std::move(options), first), h(game.harness) {
+        MyHelper::main_flappy_count = 0;
+        EXPECT_TRUE(h.boot());
+        h.wait(1.0);
     }
-}
 
-// The running screen's layer as its class.
-template <class T>
-T* running(const char* name) {
-    engine::Scene* scene = engine::Director::instance().getRunningScene();
-    return scene ? dynamic_cast<T*>(scene->getChildByName(name)) : nullptr;
-}
-
-// A device whose assets folder holds the shipped "data.json" without the named outlines.
-class OutlinesWithout {
-public:
-    explicit OutlinesWithout(std::initializer_list<const char*> dropped) {
-        std::ifstream in(std::filesystem::path(__FILE__).parent_path() / "../../../assets/data.json");
-        std::stringstream text;
-        text << in.rdbuf();
-        rapidjson::Document doc;
-        doc.Parse(text.str().c_str());
-        auto& bodies = doc["rigidBodies"];
-        for (auto it = bodies.Begin(); it != bodies.End();) {
-            bool drop = false;
-            for (const char* name : dropped) drop = drop || std::string((*it)["name"].GetString()) == name;
-            it = drop ? bodies.Erase(it) : it + 1;
+    // The running screen's layer, when it is of class T.
+    template <class T>
+    T* screen() const {
+        engine::Scene* scene = engine::Director::instance().getRunningScene();
+        if (!scene) return nullptr;
+        for (const auto& child : scene->getChildren()) {
+            if (auto* layer = dynamic_cast<T*>(child.get())) return layer;
         }
-        rapidjson::StringBuffer out;
-        rapidjson::Writer<rapidjson::StringBuffer> writer(out);
-        doc.Accept(writer);
-        std::filesystem::create_directories(assets_.path());
-        std::ofstream(std::filesystem::path(assets_.path()) / "data.json") << out.GetString();
-    }
-    engine::RuntimeOptions options() const {
-        engine::RuntimeOptions o = headlessOptions();
-        o.assetDir = assets_.path();
-        return o;
+        return nullptr;
     }
 
-private:
-    test_support::TempDir assets_;
+    // Taps the chooser's row with this picture and lets the fade end.
+    void startRow(const std::string& picture) {
+        engine::Node* row = h.findNode(picture);
+        ASSERT_NE(row, nullptr) << picture;
+        h.tap(h.screenCentreOf(*row));
+        h.wait(1.2);
+    }
+
+    size_t hostCalls(const std::string& method) const {
+        const auto& calls = game.host->calls();
+        return static_cast<size_t>(
+            std::count_if(calls.begin(), calls.end(), [&](const HostCall& c) { return c.method == method; }));
+    }
+
+    // How often the screen reported `name` ("[SCENE] Basket") to the host.
+    size_t reports(const std::string& name) const {
+        const auto& calls = game.host->calls();
+        return static_cast<size_t>(std::count_if(calls.begin(), calls.end(), [&](const HostCall& c) {
+            return c.method == "trackLayar" && !c.args.empty() && std::get<std::string>(c.args[0]) == name;
+        }));
+    }
+
+    static size_t plays(const std::string& file) {
+        const auto records = engine::Audio::instance().records();
+        return static_cast<size_t>(
+            std::count_if(records.begin(), records.end(), [&](const auto& r) { return r.file == file; }));
+    }
+
+    static engine::Size frame() { return engine::Director::instance().getFrameSize(); }
+    static engine::Size visible() { return engine::Director::instance().getVisibleSize(); }
+
+    GameHarness game;
+    engine::testing::Harness& h;
 };
 
 }  // namespace minigame_test

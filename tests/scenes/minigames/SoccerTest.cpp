@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "MiniGameFixture.h"
+#include "GameFromMenu.h"
 #include "engine/base/Log.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/render/Label.h"

@@ -1,0 +1,396 @@
+#include "minigames/Basket.h"
+
+#include <cmath>
+
+#include "app/AdmobHelper.h"
+#include "app/MyHelper.h"
+#include "app/Screen.h"
+#include "app/ScreenRegistry.h"
+#include "engine/actions/CompositeActions.h"
+#include "engine/actions/InstantActions.h"
+#include "engine/actions/IntervalActions.h"
+#include "engine/audio/Audio.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/input/KeyCode.h"
+#include "engine/input/KeyListener.h"
+#include "engine/input/Touch.h"
+#include "engine/input/TouchListener.h"
+#include "engine/physics/PhysicsScene.h"
+#include "engine/render/Label.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/Director.h"
+#include "engine/ui/Button.h"
+#include "hub/MainMenu.h"
+#include "minigames/Result.h"
+
+using namespace engine;
+
+bool Basket::nyentuhtanah = false;
+float Basket::waktu = 0;
+
+namespace {
+
+constexpr float kGravity = -980;
+constexpr float kThrowFactor = -2;     // velocity per unit dragged, opposite to the drag
+constexpr float kHangAbove = 200;      // the first ball hangs this far below the top
+constexpr float kFloorY = 576;         // the shadow line, design y
+constexpr float kGroundBelowMiddle = 192, kGroundDepth = 36;
+constexpr float kGroundRest = 0.5f;    // seconds on the ground before a new ball comes
+constexpr float kStillRest = 1.0f;     // seconds at rest anywhere else
+constexpr float kStillSpeed = 5;       // below this the ball counts as at rest
+constexpr float kSpawnLeft = 258, kSpawnRight = 200, kSpawnTop = 200, kSpawnBelowMiddle = 9;
+constexpr float kPlusRise = 50, kPlusSeconds = 3;
+constexpr float kStartDelay = 0.5f;
+constexpr float kFadeSeconds = 1;
+constexpr float kRimPitch = 2.0f;
+
+const PhysicsMaterial kBallMaterial{1.0f, 1.6f, 0.5f};
+const PhysicsMaterial kCopyMaterial{1.0f, 1.4f, 0.5f};
+const PhysicsMaterial kBoardMaterial{0.5f, 0.5f, 0.0f};
+const PhysicsMaterial kGroundMaterial{0.5f, 0.2f, 0.5f};
+const PhysicsMaterial kHoopMaterial{0.1f, 0.5f, 0.5f};
+
+const screen::Registration kScreen{"Basket", Basket::createScene};
+
+uint32_t labelOf(PhysicsShape* shape) { return shape->getBody()->getCollisionBitmask(); }
+
+// An invisible node of `size` whose static body covers its content, whatever its anchor.
+void addBodyNode(Node& layer, Size size, Vec2 anchor, Vec2 at, std::shared_ptr<PhysicsBody> body, uint32_t label) {
+    auto node = Node::create();
+    node->setContentSize(size);
+    node->setAnchorPoint(anchor);
+    node->setPosition(at);
+    body->setDynamic(false);
+    body->setCollisionBitmask(label);
+    body->setContactTestBitmask(1);
+    node->setPhysicsBody(std::move(body));
+    layer.addChild(node);
+}
+
+// The offset that puts a shape's centre on the content of a node with `anchor` and `size`.
+Vec2 contentCentre(Size size, Vec2 anchor) { return {(0.5f - anchor.x) * size.width, (0.5f - anchor.y) * size.height}; }
+
+}  // namespace
+
+std::shared_ptr<Scene> Basket::createScene() {
+    return screen::createScene<Basket>(PhysicsScene::create({0, kGravity}));
+}
+
+bool Basket::init() {
+    setName("Basket");
+    AdmobHelper::setScreenName("[SCENE] Basket");
+    auto& audio = Audio::instance();
+    audio.stopAllEffects();
+    AdmobHelper::ChangeOrientation(0);
+    const Size visible = Director::instance().getVisibleSize();
+    log("Visible Size = %f, %f", static_cast<double>(visible.width), static_cast<double>(visible.height));
+    MyHelper::SetDesignResolutionSize({1280, 768});
+    nyentuhtanah = false;
+    waktu = 0;
+
+    background_ = Random::intIn(0, 1);
+    minigame::addPicture(*this, background_ == 1 ? "basket/bg2.png" : "basket/bg.png", visible.width / 2,
+                         visible.height / 2, -1);
+    buildPictures();
+    buildBodies();
+    buildHud();
+
+    auto touches = TouchListener::createOneByOne();
+    touches->setSwallowTouches(true);
+    touches->onTouchBegan = [this](const Touch& t) { return touchBegan(t); };
+    touches->onTouchMoved = [this](const Touch& t) { touchMoved(t); };
+    touches->onTouchEnded = [this](const Touch& t) { touchEnded(t); };
+    touches->onTouchCancelled = [this](const Touch&) {
+        aiming_ = false;
+        showDots(false);
+    };
+    addTouchListener(touches);
+    if (auto* physics = dynamic_cast<PhysicsScene*>(getParent())) {
+        auto contacts = PhysicsContactListener::create();
+        contacts->onContactBegin = [this](PhysicsContact& c) { return contactBegin(c); };
+        contacts->onContactSeparate = [this](PhysicsContact& c) { contactSeparate(c); };
+        physics->addContactListener(contacts, this);
+    }
+
+    scheduleOnce(
+        [this](float) {
+            scheduleUpdate();
+            schedule([this](float dt) { updateWaktu(dt); }, 1, "updateWaktu");
+        },
+        kStartDelay, "start");
+
+    audio.stopAllEffects();
+    audio.stopBackgroundMusic();
+    audio.playBackgroundMusic("basket/bgm_game.mp3", true);
+    for (const char* effect : {"basket/sfx_shot.mp3", "basket/sfx_ground.mp3", "basket/sfx_collidebackboard.mp3"})
+        audio.preloadEffect(effect);
+    auto keys = KeyListener::create();
+    keys->onKeyReleased = [this](int code) {
+        if (code == KeyCode::Back) backClick();
+    };
+    addKeyListener(keys);
+    return true;
+}
+
+void Basket::buildPictures() {
+    const Size visible = Director::instance().getVisibleSize();
+    auto design = [](float x, float y) { return MyHelper::ToNormal(x, y); };
+    const Vec2 ballStart{visible.width / 2, visible.height - kHangAbove};
+    auto at = [this](const char* file, Vec2 p) { return minigame::addPicture(*this, file, p.x, p.y); };
+
+    at("basket/tiangring.png", design(59, 301));
+    at("basket/ring lubang2.png", design(142, 176));
+    for (auto& dot : dots_) {
+        auto sprite = Sprite::create("basket/titik.png");
+        if (!sprite) sprite = Sprite::create();
+        sprite->setPosition(ballStart);
+        sprite->setVisible(false);
+        dot = sprite.get();
+        addChild(sprite);
+    }
+    shadow_ = at("basket/bayangan.png", {visible.width / 2, visible.height - kFloorY - MyHelper::AddY});
+    netAt_ = design(145, 230);
+    at("basket/jaring2.png", netAt_);
+
+    auto ball = Sprite::create("basket/bola2.png");
+    if (!ball) {
+        // A stand-in of the picture's size keeps the game playable without its picture.
+        ball = Sprite::create();
+        ball->setContentSize({64, 64});
+    }
+    ball->setPosition(ballStart);
+    auto body = PhysicsBody::createCircle(ball->getContentSize().width / 2, kBallMaterial);
+    body->setCollisionBitmask(kBall);
+    body->setContactTestBitmask(1);
+    body->setEnabled(false);
+    ballBody_ = body.get();
+    ball->setPhysicsBody(body);
+    ball_ = ball.get();
+    addChild(ball);
+
+    at("basket/jaring.png", netAt_);
+    at("basket/ring lubang1.png", design(142, 191));
+}
+
+void Basket::buildBodies() {
+    const Size visible = Director::instance().getVisibleSize();
+    auto design = [](float x, float y) { return MyHelper::ToNormal(x, y); };
+    const Vec2 centre{0.5f, 0.5f};
+    addBodyNode(*this, {42, 200}, centre, design(39, 118), PhysicsBody::createBox({42, 200}, kBoardMaterial),
+                kBackboard);
+    addBodyNode(*this, {15, 15}, centre, design(193, 183), PhysicsBody::createCircle(7.5f, kHoopMaterial), kRightRim);
+    addBodyNode(*this, {15, 15}, centre, design(90, 183), PhysicsBody::createCircle(7.5f, kHoopMaterial), kLeftRim);
+    const Size ground{visible.width, kGroundDepth};
+    const Vec2 top{0.5f, 1};
+    addBodyNode(*this, ground, top, {visible.width / 2, visible.height / 2 - kGroundBelowMiddle},
+                PhysicsBody::createBox(ground, kGroundMaterial, contentCentre(ground, top)), kGround);
+    // The sensors are narrower than their nodes, so a ball on a rim's outer side never meets them.
+    const Size sensor{79, 17};
+    addBodyNode(*this, {110, 17}, centre, design(142, 184), PhysicsBody::createBox(sensor, kHoopMaterial),
+                kUpperSensor);
+    addBodyNode(*this, {110, 17}, centre, design(142, 247), PhysicsBody::createBox(sensor, kHoopMaterial),
+                kLowerSensor);
+}
+
+void Basket::buildHud() {
+    const Size visible = Director::instance().getVisibleSize();
+    const float W = visible.width, H = visible.height;
+    float homeX = W - 76;
+    if (auto home = Button::create("basket/home_setting.png")) {
+        home->setPosition(homeX, H - home->getContentSize().height / 2 - 10);
+        home->addClickEventListener([this](Button*) { backClick(); });
+        addChild(home, 2);
+    }
+    auto label = [this](float x, float y, const std::string& text) {
+        auto l = Label::createWithTTF(text, screen::kFont, 40);
+        l->setTextColor(Color4(0, 0, 0, 255));
+        l->setPosition(x, y);
+        Label* raw = l.get();
+        addChild(l, 3);
+        return raw;
+    };
+    auto icon = Sprite::create("basket/score.png");
+    const float scoreX = homeX - (icon ? icon->getContentSize().width / 2 : 0) - 100;
+    if (icon) {
+        icon->setPosition(scoreX, H - 63);
+        addChild(icon, 2);
+    }
+    scoreLabel_ = label(scoreX + 50, H - 62, "0");
+    auto clock = Sprite::create("basket/waktu.png");
+    const float clockX = scoreX - (clock ? clock->getContentSize().width : 0) + 25;
+    if (clock) {
+        clock->setPosition(clockX, H - 63);
+        addChild(clock, 2);
+    }
+    const int whole = static_cast<int>(kGameSeconds);
+    clockLabel_ = label(clockX + 50, H - 62, MyHelper::ToDigits(whole / 60, 2) + ":" + MyHelper::ToDigits(whole % 60, 2));
+    plusOne_ = minigame::addPicture(*this, "basket/plus1.png", netAt_.x, netAt_.y, 2);
+    if (plusOne_) plusOne_->setVisible(false);
+}
+
+bool Basket::isHanging() const { return !ballBody_->isEnabled(); }
+
+void Basket::showDots(bool shown) {
+    for (Sprite* dot : dots_) {
+        if (shown) dot->setPosition(ball_->getPosition());
+        dot->setVisible(shown);
+    }
+}
+
+bool Basket::touchBegan(const Touch& touch) {
+    if (latch_.ended() || !isHanging()) return true;
+    aiming_ = true;
+    touchStart_ = touch.getLocation();
+    showDots(true);
+    return true;
+}
+
+void Basket::touchMoved(const Touch& touch) {
+    if (latch_.ended() || !aiming_ || !isHanging()) return;
+    const Vec2 v = (touch.getLocation() - touchStart_) * kThrowFactor;
+    const Vec2 from = ball_->getPosition();
+    for (int i = 0; i < kDots; ++i) {
+        const float t = kDotStep * static_cast<float>(i);
+        dots_[static_cast<size_t>(i)]->setPosition(from.x + v.x * t, from.y + v.y * t + 0.5f * kGravity * t * t);
+    }
+}
+
+void Basket::touchEnded(const Touch& touch) {
+    if (latch_.ended() || !aiming_ || !isHanging()) return;
+    aiming_ = false;
+    ballBody_->setEnabled(true);
+    ballBody_->setVelocity((touch.getLocation() - touchStart_) * kThrowFactor);
+    Audio::instance().playEffect("basket/sfx_shot.mp3");
+    log("ended");
+    showDots(false);
+}
+
+bool Basket::contactBegin(PhysicsContact& contact) {
+    if (latch_.ended()) return true;
+    const uint32_t a = labelOf(contact.getShapeA());
+    const uint32_t b = labelOf(contact.getShapeB());
+    auto& audio = Audio::instance();
+    if (a == kBall && b == kGround) {
+        nyentuhtanah = true;
+        hoopEntry_ = false;
+        log("nyentuh tanah");
+        audio.playEffect("basket/sfx_ground.mp3");
+    }
+    if (a != kBall) return true;
+    switch (b) {
+    case kRightRim:
+    case kLeftRim: audio.playEffect("basket/sfx_collidebackboard.mp3", false, kRimPitch); return true;
+    case kLowerSensor:
+        if (hoopEntry_) scoreBasket();
+        return false;
+    case kUpperSensor: hoopEntry_ = true; return false;
+    case kBackboard: audio.playEffect("basket/sfx_collidebackboard.mp3"); return true;
+    default: return true;
+    }
+}
+
+void Basket::scoreBasket() {
+    Audio::instance().playEffect("basket/sfx_swish.mp3");
+    log("cucok!!");
+    if (plusOne_) {
+        plusOne_->stopAllActions();
+        plusOne_->setPosition(netAt_);
+        plusOne_->runAction(Sequence::create(Show::create(), MoveBy::create(kPlusSeconds, {0, kPlusRise}), Hide::create(),
+                                             CallFunc::create([this] { plusOne_->setPosition(netAt_); })));
+    }
+    score_ += kPointsPerBasket;
+    scoreLabel_->setString(MyHelper::ToString(score_));
+    hoopEntry_ = false;
+}
+
+void Basket::contactSeparate(PhysicsContact& contact) {
+    if (labelOf(contact.getShapeA()) == kBall && labelOf(contact.getShapeB()) == kGround) {
+        nyentuhtanah = false;
+        waktu = 0;
+    }
+}
+
+void Basket::update(float dt) {
+    const Size visible = Director::instance().getVisibleSize();
+    if (shadow_) shadow_->setPosition(ball_->getPositionX(), visible.height - kFloorY - MyHelper::AddY);
+    if (nyentuhtanah) {
+        if (waktu > kGroundRest) {
+            nyentuhtanah = false;
+            waktu = 0;
+            leaveFadingCopy();
+            respawn();
+            return;
+        }
+        waktu += dt;
+    }
+    const float x = ball_->getPositionX(), half = ball_->getContentSize().width / 2;
+    if (x <= -half || x >= visible.width + half) {
+        nyentuhtanah = false;
+        waktu = 0;
+        respawn();
+        return;
+    }
+    // A ball come to rest on the rim or the backboard would never leave: after a while it goes.
+    if (!isHanging()) {
+        const Vec2 v = ballBody_->getVelocity();
+        stillFor_ = std::hypot(v.x, v.y) < kStillSpeed ? stillFor_ + dt : 0;
+        if (stillFor_ >= kStillRest) {
+            leaveFadingCopy();
+            respawn();
+        }
+    }
+}
+
+void Basket::leaveFadingCopy() {
+    auto copy = Sprite::create("basket/bola2.png");
+    if (!copy) return;
+    copy->setPosition(ball_->getPosition());
+    copy->setRotation(ball_->getRotation());
+    auto body = PhysicsBody::createCircle(copy->getContentSize().width / 2, kCopyMaterial);
+    PhysicsBody* raw = body.get();
+    copy->setPhysicsBody(body);
+    copy->runAction(Sequence::create(FadeOut::create(1), RemoveSelf::create()));
+    addChild(copy);
+    raw->setVelocity(ballBody_->getVelocity());
+    raw->setAngularVelocity(ballBody_->getAngularVelocity());
+}
+
+void Basket::respawn() {
+    const Size visible = Director::instance().getVisibleSize();
+    ballBody_->setEnabled(false);
+    ball_->setRotation(0);
+    const float left = MyHelper::AddX + kSpawnLeft, right = visible.width - kSpawnRight;
+    const float low = visible.height / 2 - kSpawnBelowMiddle, high = visible.height - kSpawnTop;
+    const float x = left + (right - left) * static_cast<float>(Random::real01());
+    const float y = low + (high - low) * static_cast<float>(Random::real01());
+    ball_->setPosition(x, y);
+    hoopEntry_ = false;
+    aiming_ = false;
+    stillFor_ = 0;
+    showDots(false);
+}
+
+void Basket::updateWaktu(float) {
+    if (latch_.ended()) return;
+    if (timeLeft_ > 0) {
+        timeLeft_ -= 1;
+        const int s = static_cast<int>(timeLeft_);
+        if (s <= 10) Audio::instance().playEffect("basket/beep.mp3");
+        clockLabel_->setString(MyHelper::ToDigits(s / 60, 2) + ":" + MyHelper::ToDigits(s % 60, 2));
+        return;
+    }
+    endGame();
+}
+
+void Basket::endGame() {
+    if (!latch_.end(*this)) return;
+    Director::instance().replaceScene(Result::createScene(score_, minigame::starsFor(score_), background_));
+}
+
+void Basket::backClick() {
+    if (!latch_.end(*this)) return;
+    Audio::instance().stopBackgroundMusic();
+    minigame::toPortrait();
+    Director::instance().replaceScene(MainMenu::createScene(), kFadeSeconds);
+}
