@@ -498,8 +498,10 @@ void Soccer::endMatch() {
     if (!box_) return;
     box_->runAction(Sequence::create(DelayTime::create(0.5f), EaseBackOut::create(ScaleTo::create(0.5f, 1))));
     if (rays_) {
-        rays_->runAction(Sequence::create(DelayTime::create(1), ScaleTo::create(0.5f, 1),
-                                          RepeatForever::create(RotateBy::create(3, 360))));
+        Sprite* rays = rays_;
+        rays_->runAction(Sequence::create(DelayTime::create(1), ScaleTo::create(0.5f, 1), CallFunc::create([rays] {
+                                              rays->runAction(RepeatForever::create(RotateBy::create(3, 360)));
+                                          })));
     }
     const int points = pointsFor(childGoals_, computerGoals_);
     pointsLabel_->setString(MyHelper::ToString(points));

@@ -146,6 +146,7 @@ TEST(Soccer, TheComputerScoresAgainstAnIdleChildAndTheWhistleEndsEverything) {
     h.wait(4);
     EXPECT_TRUE(h.hasText(std::to_string(-2 * computer)));
     EXPECT_FLOAT_EQ(match()->getChildByName("soccer-result")->getScale(), 1.0f);
+    EXPECT_EQ(engine::Log::warningCount(), 0u) << engine::Log::warnings().front();
 
     // After the whistle: no control, no goal, no motion.
     const Vec2 child = match()->child()->GetPosition();
