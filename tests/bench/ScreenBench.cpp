@@ -467,9 +467,10 @@ void squirrelAtFloor30(benchmark::State& state, FrameSize size) {
     }
     Bird& squirrel = *climb->squirrel();
     const float floor30 = visible.height + 100 + BirdClimb::kFloorHeight * 29 + 1;
-    while (squirrel.GetPosition().y < floor30 && !squirrel.dead) {
-        keepClimbing(squirrel, 0);
-        squirrel.SetPosition({squirrel.GetPosition().x, std::min(floor30, squirrel.GetPosition().y + 400)});
+    for (float at = squirrel.GetPosition().y; at < floor30 && !squirrel.dead;) {
+        at = std::min(floor30, at + 400);
+        squirrel.SetPosition({visible.width / 2, at});
+        squirrel.verticalSpeed = 0;
         director.stepFrame();
     }
     director.setSkipUnchangedFrames(false);
