@@ -4,6 +4,7 @@
 
 #include "app/AdmobHelper.h"
 #include "app/MyHelper.h"
+#include "app/Screen.h"
 #include "app/ScreenRegistry.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/Ease.h"
@@ -75,13 +76,7 @@ std::string floorText(int n) { return "Floor " + MyHelper::ToString(n); }
 
 }  // namespace
 
-std::shared_ptr<Scene> BirdClimb::createScene() {
-    auto scene = PhysicsScene::create({0, 0});
-    auto layer = std::make_shared<BirdClimb>();
-    scene->addChild(layer);
-    if (!layer->init()) layer->removeFromParent();
-    return scene;
-}
+std::shared_ptr<Scene> BirdClimb::createScene() { return screen::createScene<BirdClimb>(PhysicsScene::create({0, 0})); }
 
 namespace {
 const screen::Registration kScreen{"BirdClimb", BirdClimb::createScene};

@@ -5,6 +5,7 @@
 
 #include "app/AdmobHelper.h"
 #include "app/MyHelper.h"
+#include "app/Screen.h"
 #include "app/ScreenRegistry.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/Ease.h"
@@ -79,13 +80,7 @@ std::shared_ptr<Action> releaseAnimation() { return EaseBackOut::create(ScaleTo:
 
 }  // namespace
 
-std::shared_ptr<Scene> Soccer::createScene() {
-    auto scene = PhysicsScene::create({0, -980});
-    auto layer = std::make_shared<Soccer>();
-    scene->addChild(layer);
-    if (!layer->init()) layer->removeFromParent();
-    return scene;
-}
+std::shared_ptr<Scene> Soccer::createScene() { return screen::createScene<Soccer>(PhysicsScene::create({0, -980})); }
 
 namespace {
 const screen::Registration kScreen{"Soccer", Soccer::createScene};

@@ -10,6 +10,7 @@
 #include "engine/physics/PhysicsBody.h"
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
+#include "minigames/GameAI.h"
 #include "minigames/Soccer.h"
 
 using namespace minigame_test;
@@ -343,6 +344,11 @@ TEST(Soccer, LeavingTurnsThePhoneBackToPortrait) {
         EXPECT_EQ(visible.width, 768) << c.way;
         EXPECT_EQ(visible.height, 1280) << c.way;
         EXPECT_LT(engine::Director::instance().getFrameSize().width, engine::Director::instance().getFrameSize().height);
+        // The computer's steering holds nothing of the match that is gone.
+        h.wait(1);
+        GameAI::getInstance()->Update(1.0f / 60);
+        GameAI::getInstance()->attack();
+        GameAI::getInstance()->defend();
     }
 }
 
