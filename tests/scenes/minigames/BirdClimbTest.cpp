@@ -87,8 +87,13 @@ void throwOnThorn(engine::testing::Harness& h) {
 
 }  // namespace
 
+// A squirrel of two stacked pieces of one width: both meet a wall in the same step.
+const char* const kTwoPieceSquirrel = R"([{"name": "tupai", "imagePath": "birdclimb/tupai.png", "polygons": [
+    [{"x": 0.2, "y": 0.1}, {"x": 0.8, "y": 0.1}, {"x": 0.8, "y": 0.45}, {"x": 0.2, "y": 0.45}],
+    [{"x": 0.2, "y": 0.45}, {"x": 0.8, "y": 0.45}, {"x": 0.8, "y": 0.8}, {"x": 0.2, "y": 0.8}]]}])";
+
 TEST(BirdClimb, TheSquirrelTurnsAwayFromEachWallOverAThousandJumps) {
-    OutlinesWithout noThorns{"duri"};
+    OutlinesWithout noThorns({"duri", "tupai"}, kTwoPieceSquirrel);
     GameHarness g(noThorns.options());
     auto& h = g.harness;
     startPlaying(h);

@@ -47,10 +47,11 @@ T* running(const char* name) {
     return scene ? dynamic_cast<T*>(scene->getChildByName(name)) : nullptr;
 }
 
-// A device whose assets folder holds the shipped "data.json" without the named outlines.
+// A device whose assets folder holds the shipped "data.json" without the named outlines, and
+// with the entries of `added` (a JSON array of outline objects) after the rest.
 class OutlinesWithout {
 public:
-    explicit OutlinesWithout(std::initializer_list<const char*> dropped) {
+    explicit OutlinesWithout(std::initializer_list<const char*> dropped, const char* added = "[]") {
         std::ifstream in(std::filesystem::path(__FILE__).parent_path() / "../../../assets/data.json");
         std::stringstream text;
         text << in.rdbuf();
@@ -62,6 +63,9 @@ public:
             for (const char* name : dropped) drop = drop || std::string((*it)["name"].GetString()) == name;
             it = drop ? bodies.Erase(it) : it + 1;
         }
+        rapidjson::Document extra(&doc.GetAllocator());
+        extra.Parse(added);
+        for (auto& entry : extra.GetArray()) bodies.PushBack(entry, doc.GetAllocator());
         rapidjson::StringBuffer out;
         rapidjson::Writer<rapidjson::StringBuffer> writer(out);
         doc.Accept(writer);
