@@ -82,6 +82,8 @@ bool Basket::init() {
     AdmobHelper::setScreenName("[SCENE] Basket");
     auto& audio = Audio::instance();
     audio.stopAllEffects();
+    // The chooser turns the screen before the fade; a court started any other way turns it here.
+    minigame::toLandscape();
     AdmobHelper::ChangeOrientation(0);
     const Size visible = Director::instance().getVisibleSize();
     log("Visible Size = %f, %f", static_cast<double>(visible.width), static_cast<double>(visible.height));

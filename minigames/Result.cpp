@@ -53,6 +53,7 @@ std::shared_ptr<Scene> Result::createScene(int score, int stars, int bg) {
 
 bool Result::init() {
     setName("Result");
+    minigame::toLandscape();  // already so after a game; a result opened any other way turns here
     const Size visible = Director::instance().getVisibleSize();
     auto keys = KeyListener::create();
     keys->onKeyReleased = [this](int code) {
