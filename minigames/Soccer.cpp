@@ -94,6 +94,8 @@ int Soccer::starsFor(int points) { return 1 + (points > 0 ? 1 : 0) + (points >= 
 
 bool Soccer::init() {
     setName("Soccer");
+    // The chooser turns the screen before the fade; a match started any other way turns it here.
+    minigame::toLandscape();
     AdmobHelper::ChangeOrientation(0);
     const Size visible = Director::instance().getVisibleSize();
     log("Visible Size = %f, %f", static_cast<double>(visible.width), static_cast<double>(visible.height));

@@ -495,7 +495,6 @@ void soccerInPlay(benchmark::State& state, FrameSize size) {
     }
     auto& director = engine::Director::instance();
     auto start = [&director] {
-        minigame::toLandscape();  // as the chooser does before the game
         director.replaceScene(Soccer::createScene());
         director.advance(1.5);
     };
