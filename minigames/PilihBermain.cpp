@@ -14,7 +14,9 @@
 #include "hub/MainMenu.h"
 #include "minigames/Basket.h"
 #include "minigames/FlappyScene.h"
+#include "minigames/BirdClimb.h"
 #include "minigames/MiniGame.h"
+#include "minigames/Soccer.h"
 
 using namespace engine;
 
@@ -38,8 +40,8 @@ struct Game {
 const Game kGames[] = {
     {"BASKET BALL", "sound/basket.mp3", true, &Basket::createScene},
     {"FLAPPY BEE", "sound/flappybee.mp3", false, &FlappyScene::createScene},
-    {"SQUIRREL JUMP", "sound/squirrel_jump.mp3", false, nullptr},
-    {"CRAZY SOCCER", nullptr, true, nullptr},
+    {"SQUIRREL JUMP", "sound/squirrel_jump.mp3", false, &BirdClimb::createScene},
+    {"CRAZY SOCCER", nullptr, true, &Soccer::createScene},
 };
 
 const screen::Registration kScreen{"PilihBermain", PilihBermain::createScene};

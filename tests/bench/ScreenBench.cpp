@@ -38,7 +38,9 @@
 #include "tests/bench/FrameTimes.h"
 #include "tests/support/TempDir.h"
 #include "minigames/Basket.h"
+#include "minigames/BirdClimb.h"
 #include "minigames/FlappyScene.h"
+#include "minigames/Soccer.h"
 #include "minigames/MiniGame.h"
 #include "tryout/AnswerRecord.h"
 #include "tryout/Bermain2.h"
@@ -571,6 +573,82 @@ void flappyInPlay(benchmark::State& state, FrameSize size) {
     }
 }
 
+// Squirrel jump high in the shaft: lifted to floor 30 on the centre line, clear of the thorns,
+// then climbing on at jumping speed with thorn groups and gems coming and going.
+void keepClimbing(Bird& squirrel, float speed) {
+    squirrel.SetPosition({engine::Director::instance().getVisibleSize().width / 2, squirrel.GetPosition().y});
+    squirrel.verticalSpeed = speed;
+}
+
+void squirrelAtFloor30(benchmark::State& state, FrameSize size) {
+    GameRun game(size);
+    if (!game.started()) {
+        state.SkipWithError("the headless renderer could not start");
+        return;
+    }
+    auto& director = engine::Director::instance();
+    director.replaceScene(BirdClimb::createScene());
+    director.advance(0.5);
+    const engine::Size visible = director.getVisibleSize();
+    const engine::Vec2 play{visible.width / 2, visible.height / 2 - 185};
+    director.input().touchBegan(1, play);
+    director.input().touchEnded(1, play);
+    director.advance(0.5);
+    BirdClimb* climb = runningLayer<BirdClimb>();
+    if (!climb || !climb->squirrel()) {
+        state.SkipWithError("the squirrel game is not running");
+        return;
+    }
+    Bird& squirrel = *climb->squirrel();
+    const float floor30 = visible.height + 100 + BirdClimb::kFloorHeight * 29 + 1;
+    for (float at = squirrel.GetPosition().y; at < floor30 && !squirrel.dead;) {
+        at = std::min(floor30, at + 400);
+        squirrel.SetPosition({visible.width / 2, at});
+        squirrel.verticalSpeed = 0;
+        director.stepFrame();
+    }
+    director.setSkipUnchangedFrames(false);
+    for (auto _ : state) {
+        if (squirrel.dead) {
+            state.SkipWithError("the squirrel died");
+            break;
+        }
+        keepClimbing(squirrel, 600);
+        director.stepFrame();
+    }
+    state.counters["floor"] = squirrel.GetPosition().y >= floor30 ? 30 : 0;
+}
+
+// Soccer in play: the computer against a child who stands still, both bodies, the ball and
+// its trail moving; a finished match is started again, untimed.
+void soccerInPlay(benchmark::State& state, FrameSize size) {
+    GameRun game(size);
+    if (!game.started()) {
+        state.SkipWithError("the headless renderer could not start");
+        return;
+    }
+    auto& director = engine::Director::instance();
+    auto start = [&director] {
+        director.replaceScene(Soccer::createScene());
+        director.advance(1.5);
+    };
+    start();
+    director.setSkipUnchangedFrames(false);
+    for (auto _ : state) {
+        Soccer* soccer = runningLayer<Soccer>();
+        if (!soccer) {
+            state.SkipWithError("the soccer game is not running");
+            break;
+        }
+        if (soccer->hasEnded()) {
+            state.PauseTiming();
+            start();
+            state.ResumeTiming();
+        }
+        director.stepFrame();
+    }
+}
+
 // The physics step alone: 50 balls tumbling in a closed box, one frame of 1/60 s a step.
 void physicsStep(benchmark::State& state) {
     auto world = engine::PhysicsWorld::create({0, -980});
@@ -601,6 +679,10 @@ void registerAll() {
         benchmark::RegisterBenchmark(("play/Basket/" + size.name()).c_str(), basketInPlay, size)
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("play/FlappyScene/" + size.name()).c_str(), flappyInPlay, size)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("play/BirdClimb-floor30/" + size.name()).c_str(), squirrelAtFloor30, size)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("play/Soccer/" + size.name()).c_str(), soccerInPlay, size)
             ->Unit(benchmark::kMillisecond);
     }
     benchmark::RegisterBenchmark("physics/step/50-bodies", physicsStep)->Unit(benchmark::kMicrosecond);

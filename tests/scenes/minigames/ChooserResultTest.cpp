@@ -79,9 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
     EachRow, ChooserRows,
     ::testing::Values(RowCase{"game/game1.png", "Basket", "sound/basket.mp3", {1280, 768}},
                       RowCase{"game/game2.png", "FlappyScene", "sound/flappybee.mp3", {768, 1280}},
-                      // Not built yet: the row speaks and stays.
-                      RowCase{"game/game3.png", "PilihBermain", "sound/squirrel_jump.mp3", {768, 1280}},
-                      RowCase{"game/game4.png", "PilihBermain", nullptr, {768, 1280}}));
+                      RowCase{"game/game3.png", "BirdClimb", "sound/squirrel_jump.mp3", {768, 1280}},
+                      RowCase{"game/game4.png", "Soccer", nullptr, {1280, 768}}));
 
 TEST(Chooser, TwoTapsOnALandscapeRowInOneFrameStartOneGameStillInLandscape) {
     RestBreak rest;
