@@ -124,7 +124,7 @@ void Result::levelClick() {
     const float out = visible.height + box_->getContentSize().height;
     box_->stopAllActions();
     box_->runAction(Sequence::create(EaseBackIn::create(MoveTo::create(1, {visible.width / 2, out})),
-                                     DelayTime::create(0.1f), CallFunc::create([this] {
+                                     DelayTime::create(0.1f), CallFunc::create([] {
                                          minigame::toPortrait();
                                          AdmobHelper::ShowAdInterstitial();
                                          Director::instance().replaceScene(MainMenu::createScene());
