@@ -47,7 +47,6 @@ struct Court : RestBreak {
 
 // The hoop's sensors, the rims and the backboard in scene coordinates of the 1280 x 768 court.
 constexpr float kHoopX = 142;
-constexpr float kUpperY = 768 - 184, kLowerY = 768 - 247;
 
 float distanceToPath(Vec2 p, const std::vector<Vec2>& path) {
     float best = INFINITY;
