@@ -26,7 +26,9 @@ engine::Vec2 titleHome() { return MyHelper::ToNormal(kTitleX, kTitleY); }
 
 void ScrollingBackground::add(engine::Node& layer, engine::Color3 color) {
     const engine::Size visible = engine::Director::instance().getVisibleSize();
-    layer.addChild(engine::ColorLayer::create(engine::Color4(color), visible.width, visible.height), layer::kBackground);
+    auto backdrop = engine::ColorLayer::create(engine::Color4(color), visible.width, visible.height);
+    backdrop_ = backdrop.get();
+    layer.addChild(backdrop, layer::kBackground);
     auto pattern = engine::Sprite::create("mainmenu/texture.png");
     if (!pattern) return;
     pattern->setLinearFilter(true);
@@ -174,8 +176,9 @@ void playBackgroundMusic() {
 
 void Exit::holdFor(float seconds) { readyAt_ = engine::Director::instance().totalTime() + seconds; }
 
-bool Exit::leave(engine::Node& layer, float seconds, int marker, std::function<std::shared_ptr<engine::Scene>()> next) {
-    playTouchSound();
+bool Exit::leave(engine::Node& layer, float seconds, int marker, std::function<std::shared_ptr<engine::Scene>()> next,
+                 bool quiet) {
+    if (!quiet) playTouchSound();
     if (begun_ || engine::Director::instance().totalTime() < readyAt_) return false;
     begun_ = true;
     MyHelper::StopAllChildAction(&layer);
@@ -195,6 +198,8 @@ void Modal::add(engine::Node& layer, std::shared_ptr<engine::Node> panel, Look l
     auto swallow = engine::TouchListener::createOneByOne();
     swallow->setSwallowTouches(true);
     swallow->onTouchBegan = [this](const engine::Touch&) { return !isClosed(); };
+    // Nor does the wheel scroll what lies under an open dialog.
+    swallow->onWheel = [this](engine::Vec2, engine::Vec2) { return !isClosed(); };
     dim->addTouchListener(swallow);
     dim_ = dim.get();
     layer.addChild(dim, layer::kDim);

@@ -76,6 +76,12 @@ constexpr int kStage = 2;        // left the subject list
 constexpr int kSoal = 4;         // left the level grid (a level opens, or back to the subjects)
 constexpr int kBermain = 5;      // left a practice question (the next one skips its pop-ins)
 constexpr int kKirimSoal = -2;   // left the question form for the main menu
+constexpr int kRiwayat = 2;      // left the try-out history
+constexpr int kPilihMapel = 2;   // left the try-out's subject list
+constexpr int kSertifikat = 3;   // left the certificate (the history slides its header in)
+constexpr int kBermain2 = 4;     // left an exam
+constexpr int kHasil = 3;        // left a subject's result (the subject list slides its header in)
+constexpr int kPembahasan = 2;   // left the answer review
 }  // namespace marker
 
 // A new scene holding one new layer of class T, built at once. A layer that cannot be made
@@ -108,10 +114,12 @@ public:
     // The per-frame step. `stageWrap`: the level-choice screen wraps x at 512 instead of 768.
     void step(float dt, bool stageWrap = false);
     engine::Sprite* sprite() const { return pattern_; }
+    engine::ColorLayer* backdrop() const { return backdrop_; }
 
 private:
     void show();
     engine::Sprite* pattern_ = nullptr;
+    engine::ColorLayer* backdrop_ = nullptr;
 };
 
 // The picture as a sprite or, when its file is missing (already logged), an empty node in
@@ -165,11 +173,12 @@ class Exit {
 public:
     // Presses during the next `seconds` are ignored (an entrance that must end first).
     void holdFor(float seconds);
-    // Plays the touch sound; on the first press after the hold, stops every action below
-    // `layer`, switches to what `next` builds after `seconds` (writing `marker` to prevScene)
-    // and returns true. Otherwise returns false and the caller leaves its animations alone.
+    // Plays the touch sound (unless `quiet`); on the first press after the hold, stops every
+    // action below `layer`, switches to what `next` builds after `seconds` (writing `marker` to
+    // prevScene) and returns true. Otherwise returns false and the caller leaves its
+    // animations alone.
     bool leave(engine::Node& layer, float seconds, int marker,
-               std::function<std::shared_ptr<engine::Scene>()> next);
+               std::function<std::shared_ptr<engine::Scene>()> next, bool quiet = false);
     bool hasBegun() const { return begun_; }
 
 private:

@@ -17,7 +17,9 @@ namespace screen {
 struct ScreenEntry {
     std::string name;  // the layer's name, as expect-scene reads it
     std::function<std::shared_ptr<engine::Scene>()> create;
-    bool reachable = true;  // false for a screen no other screen leads to
+    // false for a screen no other screen leads to, or one only a whole try-out exam leads to
+    // (20 answers or 30 minutes), which random input does not get through in a run
+    bool reachable = true;
 };
 
 // In name order.

@@ -1,5 +1,6 @@
 #include "content/StoredKeys.h"
 
+#include <algorithm>
 #include <cmath>
 #include <ctime>
 
@@ -62,17 +63,17 @@ int StoredKeys::totalMain(int subject) { return store().getInt(totalMainKey(subj
 void StoredKeys::setTotalMain(int subject, int plays) { store().setInt(totalMainKey(subject), plays); }
 
 std::string StoredKeys::tanggalUjian(const std::string& fallback) { return store().getText("tanggal_ujian", fallback); }
-void StoredKeys::setTanggalUjian(const std::string& date) { store().setText("tanggal_ujian", date); }
+bool StoredKeys::setTanggalUjian(const std::string& date) { return store().setText("tanggal_ujian", date); }
 bool StoredKeys::sedangUjian() { return store().getBool("sedang_ujian", false); }
-void StoredKeys::setSedangUjian(bool underway) { store().setBool("sedang_ujian", underway); }
+bool StoredKeys::setSedangUjian(bool underway) { return store().setBool("sedang_ujian", underway); }
 int StoredKeys::jenisUjian() { return store().getInt("jenis_ujian", 0); }
-void StoredKeys::setJenisUjian(int subject) { store().setInt("jenis_ujian", subject); }
+bool StoredKeys::setJenisUjian(int subject) { return store().setInt("jenis_ujian", subject); }
 int StoredKeys::nilaiUjian(int subject) { return store().getInt(nilaiKey(subject), 0); }
-void StoredKeys::setNilaiUjian(int subject, int score) { store().setInt(nilaiKey(subject), score); }
+bool StoredKeys::setNilaiUjian(int subject, int score) { return store().setInt(nilaiKey(subject), score); }
 std::string StoredKeys::xmlUjian(int subject) { return store().getText(xmlKey(subject), ""); }
-void StoredKeys::setXmlUjian(int subject, const std::string& record) { store().setText(xmlKey(subject), record); }
+bool StoredKeys::setXmlUjian(int subject, const std::string& record) { return store().setText(xmlKey(subject), record); }
 std::string StoredKeys::riwayatTryout() { return store().getText("riwayat_tryout", ""); }
-void StoredKeys::setRiwayatTryout(const std::string& history) { store().setText("riwayat_tryout", history); }
+bool StoredKeys::setRiwayatTryout(const std::string& history) { return store().setText("riwayat_tryout", history); }
 
 int StoredKeys::flappy() { return store().getInt("flappy", 0); }
 void StoredKeys::setFlappy(int best) { store().setInt("flappy", best); }
@@ -126,19 +127,48 @@ std::string StoredKeys::historyEntry(const std::string& date, const std::vector<
     return entry + "</mapel></riwayat>";
 }
 
-bool StoredKeys::completeTryout(int subjectCount) {
-    if (subjectCount <= 0) return false;
+void (*StoredKeys::betweenTryoutWrites)() = nullptr;
+
+bool StoredKeys::beginTryoutIfIdle(int subject) {
+    if (tanggalUjian(kNoTryout) != kNoTryout) return false;
+    return store().inOneTransaction([&] {
+        return setTanggalUjian(today(kLongDate)) && setSedangUjian(true) && setJenisUjian(subject);
+    });
+}
+
+bool StoredKeys::storeExamResult(int subject, int score, const std::string& record) {
+    return store().inOneTransaction([&] { return setXmlUjian(subject, record) && setNilaiUjian(subject, score); });
+}
+
+std::optional<std::string> StoredKeys::completeTryout(int subjectCount, const std::vector<int>& untakeable) {
+    if (subjectCount <= 0) return std::nullopt;
     std::vector<int> scores;
+    bool anyTaken = false;
     for (int i = 0; i < subjectCount; ++i) {
         scores.push_back(nilaiUjian(i));
-        if (scores.back() <= 0) return false;
+        const bool waived = std::find(untakeable.begin(), untakeable.end(), i) != untakeable.end();
+        if (scores.back() <= 0 && !waived) return std::nullopt;
+        anyTaken = anyTaken || !waived;
     }
-    // The history first: should the app stop half-way, a try-out is never lost.
-    setRiwayatTryout(riwayatTryout() + historyEntry(tanggalUjian(today(kLongDate)), scores));
-    setSedangUjian(false);
-    setTanggalUjian(kNoTryout);
-    for (int i = 0; i < subjectCount; ++i) setNilaiUjian(i, 0);
-    return true;
+    if (!anyTaken) return std::nullopt;  // a bank without questions has no try-out to close
+    const std::string entry = historyEntry(tanggalUjian(""), scores);
+    auto step = [] {
+        if (betweenTryoutWrites) betweenTryoutWrites();
+    };
+    const bool kept = store().inOneTransaction([&] {
+        bool ok = setRiwayatTryout(riwayatTryout() + entry);
+        step();
+        ok = ok && setSedangUjian(false);
+        step();
+        ok = ok && setTanggalUjian(kNoTryout);
+        for (int i = 0; ok && i < subjectCount; ++i) {
+            step();
+            ok = setNilaiUjian(i, 0);
+        }
+        return ok;
+    });
+    if (!kept) return std::nullopt;
+    return entry;
 }
 
 std::string StoredKeys::today(const char* format) {

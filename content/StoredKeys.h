@@ -3,6 +3,7 @@
 // default, and the rules that change many keys at once. Screens read and write progress only
 // through here, so no key or default is spelt twice.
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,17 +43,17 @@ public:
     // The date the try-out under way began ("%d %B %Y"); `fallback` when absent (the exam
     // start reads kNoTryout, the subject list "").
     static std::string tanggalUjian(const std::string& fallback = kNoTryout);
-    static void setTanggalUjian(const std::string& date);
+    static bool setTanggalUjian(const std::string& date);
     static bool sedangUjian();
-    static void setSedangUjian(bool underway);
+    static bool setSedangUjian(bool underway);
     static int jenisUjian();
-    static void setJenisUjian(int subject);
+    static bool setJenisUjian(int subject);
     static int nilaiUjian(int subject);  // 0: not taken
-    static void setNilaiUjian(int subject, int score);
+    static bool setNilaiUjian(int subject, int score);
     static std::string xmlUjian(int subject);
-    static void setXmlUjian(int subject, const std::string& record);
+    static bool setXmlUjian(int subject, const std::string& record);
     static std::string riwayatTryout();
-    static void setRiwayatTryout(const std::string& history);
+    static bool setRiwayatTryout(const std::string& history);
 
     // --- mini-games ---
     static int flappy();
@@ -84,10 +85,22 @@ public:
     static bool takeOneTimeReward(OneTimeReward reward, int newCount);
     // After declining to go on at game over: the subject's levels are locked and unsolved.
     static void resetSubject(int subject, std::vector<std::vector<int>>& table);
+    // The first exam of a try-out dates it: when no try-out is under way, stores today's date,
+    // the under-way flag and `subject` as the one it began with. True when it did.
+    static bool beginTryoutIfIdle(int subject);
+    // The end of a subject's exam: its answer record, then its score, in one transaction, so a
+    // score never stands beside another exam's answers.
+    static bool storeExamResult(int subject, int score, const std::string& record);
     // One history element ("<riwayat>...</riwayat>") for the try-out under way.
     static std::string historyEntry(const std::string& date, const std::vector<int>& scores);
-    // Closes the try-out once every subject has a score above 0: appends the history entry,
-    // clears the date, the flag and the scores. Returns false (and changes nothing) while a
-    // subject is still untaken.
-    static bool completeTryout(int subjectCount);
+    // Closes the try-out once every subject has a score above 0: appends the history entry
+    // (dated with "tanggal_ujian", "" when absent), clears the date, the flag and the scores, all
+    // in one store transaction, so an app killed halfway neither loses the try-out nor keeps
+    // it twice. Subjects listed in `untakeable` (no questions to ask) are not waited for; they
+    // are recorded with their score. Returns the entry appended, or nullopt (nothing changed)
+    // while a subject is still untaken or the store could not keep the writes.
+    static std::optional<std::string> completeTryout(int subjectCount, const std::vector<int>& untakeable = {});
+    // For tests: called between the writes of completeTryout, so a test can stop the process
+    // there.
+    static void (*betweenTryoutWrites)();
 };

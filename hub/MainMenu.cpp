@@ -21,6 +21,7 @@
 #include "engine/ui/MenuItemImage.h"
 #include "hub/Setting.h"
 #include "practice/Stage.h"
+#include "tryout/Riwayat.h"
 
 using namespace engine;
 
@@ -216,7 +217,7 @@ void MainMenu::leaveFor(const char* area, std::function<std::shared_ptr<Scene>()
 }
 
 void MainMenu::mainclick() { leaveFor("the practice area", [] { return Stage::createScene(); }, false); }
-void MainMenu::tryOutClick() { leaveFor("the try-out", nullptr, true); }
+void MainMenu::tryOutClick() { leaveFor("the try-out", [] { return Riwayat::createScene(); }, true); }
 void MainMenu::istirahatClick() { leaveFor("the rest break", nullptr, false); }
 
 void MainMenu::settingClick() {

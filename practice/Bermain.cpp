@@ -118,6 +118,7 @@ bool Bermain::init() {
         helpPanel_.showCount(count);
     });
     buildFeedback();
+    buildTools();
     screen::playBackgroundMusic();
     if (StoredKeys::bacaOtomatis()) {
         runAction(Sequence::create(DelayTime::create(kAutoReadDelay), CallFunc::create([this] {
@@ -174,6 +175,26 @@ void Bermain::buildHeader() {
     hearts_ =
         practice::addLives(*this, visible.height - kLivesBelowTop, screen::layer::kHeader + 1);
     practice::showLives(hearts_, StoredKeys::nyawa(), visible.width / 2);
+    if (header_.strip) share_.addButton(*header_.strip);
+}
+
+// The panel covers the options and the scroll view; closing it gives each the state it had.
+void Bermain::buildTools() {
+    practice::ToolsPanel::Hooks hooks;
+    hooks.opening = [this] {
+        std::vector<practice::EnabledState::Control> controls;
+        for (const Option& o : options_) controls.emplace_back(o.button);
+        controls.emplace_back(scroll_);
+        underTools_.saveAndDisable(controls);
+        helpsUnderTools_ = helps_.saveAndDisable();
+    };
+    // What was on comes back on, but the lamp stays off until the next question.
+    hooks.closed = [this] {
+        underTools_.restore();
+        helps_.restore(helpsUnderTools_);
+        helps_.setLampEnabled(false);
+    };
+    tools_.build(*this, *this, std::move(hooks));
 }
 
 std::shared_ptr<Scale9Sprite> Bermain::buildPanel() {
@@ -527,6 +548,9 @@ void Bermain::wrong() {
 
 void Bermain::showGameOver() {
     for (Sprite* heart : hearts_) heart->setVisible(false);
+    // Whatever the tools panel saved stays off under the dialog.
+    underTools_.forget();
+    if (tools_.button()) tools_.button()->setEnabled(false);
     if (scroll_) scroll_->setTouchEnabled(false);
     setOptionsEnabled(false);
     if (header_.home) header_.home->setEnabled(false);
@@ -576,6 +600,8 @@ void Bermain::resume() {
     resetOptionPictures();
     setOptionsEnabled(true);
     if (header_.home) header_.home->setEnabled(true);
+    if (share_.button()) share_.button()->setEnabled(true);
+    if (tools_.button()) tools_.button()->setEnabled(true);
     if (scroll_) scroll_->setTouchEnabled(true);
     verdict_ = false;
 }
@@ -670,11 +696,14 @@ void Bermain::resetOptionPictures() {
     showPick(twoPick_.first());
 }
 
-// The help panel first, then an open dialog, then the way home.
+// The help panel first, then the tools panel (a sliding one lets the key go), then an open
+// dialog, then the way home.
 void Bermain::keyBack() {
     readAloud_.stop();
     if (!helpPanel_.modal().isClosed()) {
         helpPanel_.closeClick();
+    } else if (!tools_.isClosed()) {
+        tools_.close();
     } else if (!dialog_.isClosed()) {
         tidakClick();
     } else {

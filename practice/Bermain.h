@@ -17,6 +17,9 @@
 #include "practice/HelpRow.h"
 #include "practice/ReadAloud.h"
 #include "practice/TwoPick.h"
+#include "practice/EnabledState.h"
+#include "practice/QuestionShare.h"
+#include "practice/ToolsPanel.h"
 
 namespace engine {
 class Label;
@@ -46,6 +49,10 @@ public:
     void hintClick(engine::Button* button);
     // The help confirmed with "Ya": applied at no cost.
     void habisCloseIklan();
+    void helpClick() { tools_.open(); }
+    void closeBantuanClick() { tools_.close(); }
+    void shareClick() { share_.shareClick(); }
+    practice::ToolsPanel& tools() { return tools_; }
 
     // PracticeHost
     void lanjutMain() override;
@@ -95,6 +102,7 @@ private:
     void resetOptionPictures();
     void letterPicture(int position, bool pressed);
     void keyBack();
+    void buildTools();
     // The question and the options as shown, for reading aloud; a removed option is not read.
     practice::ReadAloud::Texts shownTexts() const;
 
@@ -124,6 +132,11 @@ private:
     engine::Label* dialogMessage_ = nullptr;
     engine::Node* yaButton_ = nullptr;
     engine::Node* tidakButton_ = nullptr;
+
+    practice::ToolsPanel tools_;
+    practice::EnabledState underTools_;  // what the tools panel covers, as it was when it opened
+    practice::HelpRow::State helpsUnderTools_;
+    practice::QuestionShare share_;
 
     bool verdict_ = false;   // an answer is being judged or was judged right: options are done
     bool gameOver_ = false;  // the last heart is lost and the dialog has not been answered

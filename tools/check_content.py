@@ -9,7 +9,9 @@ What is checked:
     "icon" and "suara"; the icon and the sound exist.
   * every question file: a list of questions, each with "pertanyaan", "jawaban_benar"
     and a non-empty "jawaban" list of {"teks"}; an optional "image" that exists;
-    no empty, padded or repeated options; no repeated questions; no text the
+    no empty, padded or repeated options (nor one option twice in two spellings:
+    case, blanks, punctuation, diacritics or spelling variants of Arabic words);
+    no repeated questions; no text the
     answer records cannot hold (they are XML written without escaping);
     at least MIN_QUESTIONS questions and MIN_PICTURES pictures per subject.
   * every asset path written as a string literal in the game's sources exists
@@ -35,13 +37,14 @@ import struct
 import subprocess
 import sys
 import tempfile
+import unicodedata
 
 REPO = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 SUBJECT_KEYS = ("soal", "nama_mapel", "icon", "suara")
 # the subject voice clips are played by position, so the bank has exactly these
 SUBJECT_COUNT = 8
-MIN_QUESTIONS = 30
+MIN_QUESTIONS = 40
 MIN_PICTURES = 2
 # practice play draws question texts up to this many bytes large, longer ones small
 LONG_TEXT_BYTES = 75
@@ -152,6 +155,36 @@ def same_text(a, b):
     return " ".join(a.casefold().split()) == " ".join(b.casefold().split())
 
 
+# Indonesian writes many Arabic words more than one way; each of these words is folded
+# to one spelling before answers are compared (after the letter folds below).
+SPELLING_VARIANTS = {
+    "solat": "salat", "solah": "salat",
+    "duhur": "zuhur", "lohor": "zuhur", "isyak": "isya",
+    "haj": "haji",
+}
+# letter pairs that spell one Arabic sound in different transliterations, folded in order
+LETTER_FOLDS = (("dh", "d"), ("dl", "d"), ("dz", "z"), ("th", "t"), ("sh", "s"), ("ts", "s"),
+                ("gh", "g"), ("kh", "h"), ("q", "k"), ("aw", "au"), ("ay", "ai"))
+
+
+def spelling_key(text):
+    """A text with case, blanks, punctuation, diacritics and spelling variants of Arabic
+    words folded away, so two spellings of the same answer give the same key."""
+    t = unicodedata.normalize("NFKD", text.casefold())
+    t = "".join(c for c in t if not unicodedata.combining(c))
+    t = re.sub(r"[-\u2010-\u2015]", " ", t)
+    t = re.sub(r"(?<=\d)[.,](?=\d)", "#", t)  # "2,5" is not "25"
+    t = re.sub(r"[^\w\s#]", "", t)
+    words = []
+    for w in t.split():
+        for a, b in LETTER_FOLDS:
+            w = w.replace(a, b)
+        w = re.sub(r"(.)\1+", r"\1", w)  # doubled letters: "Tamattu" / "Tamatu"
+        words.append(SPELLING_VARIANTS.get(w, w))
+    # joined without blanks: "Al-Qur'an" and "Alquran", "Ibnu sabil" and "Ibnusabil"
+    return "".join(words)
+
+
 def check_question(report, assets, rel, j, q):
     entry = f"question {j + 1}"
     if not isinstance(q, dict):
@@ -186,8 +219,14 @@ def check_question(report, assets, rel, j, q):
     options = [v for key, v in texts if key != "pertanyaan"]
     for a in range(len(options)):
         for b in range(a + 1, len(options)):
-            if options[a].strip() and same_text(options[a], options[b]):
+            if not options[a].strip():
+                continue
+            if same_text(options[a], options[b]):
                 report.problem(rel, entry, f'options {a + 1} and {b + 1} are alike: "{options[b]}"')
+            elif spelling_key(options[a]) == spelling_key(options[b]):
+                what = ("the right answer" if a == 0 else f"wrong answer {a}")
+                report.problem(rel, entry, f'{what} is also wrong answer {b}, spelt differently: '
+                                           f'"{options[a]}" and "{options[b]}"')
     for v in options:
         if same_text(v, UNANSWERED):
             report.problem(rel, entry, f'an option reads "{UNANSWERED}", the mark of an unanswered question')

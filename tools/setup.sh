@@ -10,8 +10,8 @@ PACKAGES=(
   libplist-dev libtinyxml2-dev rapidjson-dev libsqlite3-dev sqlite3
   libcurl4-openssl-dev libchipmunk-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  default-jdk-headless python3 php-cli ffmpeg sox lame openssl
-  xvfb xauth libgl1-mesa-dri librsvg2-bin
+  default-jdk-headless python3 php-cli ffmpeg sox lame openssl librsvg2-bin
+  xvfb xauth libgl1-mesa-dri
   fonts-sil-andika fonts-league-spartan fonts-dejavu-core
 )
 

@@ -56,6 +56,12 @@ struct Rect {
     constexpr bool operator==(const Rect&) const = default;
 };
 
+// A rectangle of whole pixels, y down from the top-left of a frame.
+struct PixelRect {
+    int x = 0, y = 0, w = 0, h = 0;
+    constexpr bool operator==(const PixelRect&) const = default;
+};
+
 // 8-bit colour without alpha (node colour / tint) and with alpha.
 struct Color3 {
     uint8_t r = 255, g = 255, b = 255;

@@ -157,6 +157,18 @@ void InputDispatcher::finish(int id, Phase phase, Vec2 location) {
     }
 }
 
+bool InputDispatcher::wheel(Vec2 location, Vec2 steps) {
+    if (!touchEnabled_) return false;
+    std::vector<std::shared_ptr<TouchListener>> listeners;
+    collectTouchListeners(listeners);
+    for (const auto& l : listeners) {
+        if (!l->onWheel || !live(*l, true)) continue;
+        auto keep = hold(l->owner());
+        if (l->onWheel(location, steps)) return true;
+    }
+    return false;
+}
+
 void InputDispatcher::keyPressed(int code) {
     if (isKeyDown(code)) return;
     heldKeys_.push_back(code);

@@ -36,6 +36,10 @@ public:
     bool isTouchDown(int id) const;
     size_t activeTouchCount() const { return active_.size(); }
 
+    // A wheel step at a point (see TouchListener::onWheel); ignored while touches are off.
+    // True when a listener took it.
+    bool wheel(Vec2 location, Vec2 steps);
+
     // A press of a key already down (a repeat) is not passed on again.
     void keyPressed(int code);
     void keyReleased(int code);

@@ -2,7 +2,8 @@
 // A node's interest in touches. One-by-one listeners see each touch alone: onTouchBegan
 // claims it by returning true, and only a claimed touch brings moved/ended/cancelled; a
 // swallowing listener keeps a claimed touch from every listener behind it. All-at-once
-// listeners see every touch no one in front swallowed, in batches.
+// listeners see every touch no one in front swallowed, in batches. A wheel step at a point
+// goes front to back to the listeners that have onWheel, until one takes it (returns true).
 #include <functional>
 #include <memory>
 #include <vector>
@@ -34,6 +35,9 @@ public:
     std::function<void(const std::vector<Touch>&)> onTouchesMoved;
     std::function<void(const std::vector<Touch>&)> onTouchesEnded;
     std::function<void(const std::vector<Touch>&)> onTouchesCancelled;
+    // The mouse wheel or a touchpad's scroll at `location` (design units): `steps` counts
+    // notches, up (away from the player) and right positive, in fractions from a touchpad.
+    std::function<bool(Vec2 location, Vec2 steps)> onWheel;
 
     Mode mode() const { return mode_; }
     void setSwallowTouches(bool on) { swallow_ = on; }

@@ -21,6 +21,9 @@
 #ifndef NURVELO_GENERATED_DIR
 #define NURVELO_GENERATED_DIR "generated-assets"
 #endif
+#ifndef NURVELO_INSTALLED_ASSET_DIR
+#define NURVELO_INSTALLED_ASSET_DIR "../share/nurvelo"
+#endif
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -108,12 +111,27 @@ FileUtils& FileUtils::instance() {
 }
 
 FileUtils::FileUtils() : searchPaths_(defaultSearchPaths()) {
-    for (int scale : {2, 3})
-        setScaledFolder(NURVELO_ASSET_DIR, scale,
-                        withSlash(NURVELO_GENERATED_DIR) + std::to_string(scale) + "x/");
+    // Installed, the sets lie inside the asset tree; in a build tree, in the generated one.
+    const std::string installed = installedAssetDir();
+    for (int scale : {2, 3}) {
+        const std::string set = std::to_string(scale) + "x/";
+        setScaledFolder(NURVELO_ASSET_DIR, scale, withSlash(NURVELO_GENERATED_DIR) + set);
+        if (!installed.empty()) setScaledFolder(installed, scale, installed + set);
+    }
+}
+
+std::string FileUtils::installedAssetDir() {
+    std::error_code ec;
+    const fs::path program = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) return {};
+    const fs::path dir = (program.parent_path() / NURVELO_INSTALLED_ASSET_DIR).lexically_normal();
+    return fs::is_directory(dir, ec) ? withSlash(dir.string()) : std::string();
 }
 
 std::vector<std::string> FileUtils::defaultSearchPaths() {
+    // An installed program reads only its installed tree, so a file missing from the package
+    // is missed, not quietly found in a build tree on the same machine.
+    if (std::string installed = installedAssetDir(); !installed.empty()) return {installed};
     return {withSlash(NURVELO_ASSET_DIR), withSlash(NURVELO_GENERATED_DIR)};
 }
 

@@ -16,8 +16,12 @@ public:
     // Starts with the default search paths (the build's asset tree, then generated assets).
     FileUtils();
 
-    // The build's asset tree, then its generated assets, each ending with '/'.
+    // The installed asset tree when the program runs installed (see installedAssetDir),
+    // otherwise the build's asset tree, then its generated assets; each ends with '/'.
     static std::vector<std::string> defaultSearchPaths();
+    // The installed assets beside the running program (../share/nurvelo from its folder, as
+    // the install rules lay it out), ending with '/'; "" when there is none there.
+    static std::string installedAssetDir();
 
     // Search paths are tried in order; an absolute or ./-relative name is used as it is.
     // Every stored path ends with '/'.

@@ -21,11 +21,14 @@ Pixels ScreenCapture::read(SDL_Renderer* renderer) {
     out.width = w;
     out.height = h;
     out.argb.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
-    if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, out.argb.data(), w * 4) != 0) {
-        log("capture: reading pixels failed: %s", SDL_GetError());
-        return Pixels{};
-    }
-    return out;
+    // The whole output, letterbox bars too: SDL reads only inside the viewport.
+    SDL_Rect viewport{};
+    SDL_RenderGetViewport(renderer, &viewport);
+    SDL_RenderSetViewport(renderer, nullptr);
+    const bool read = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, out.argb.data(), w * 4) == 0;
+    if (!read) log("capture: reading pixels failed: %s", SDL_GetError());
+    SDL_RenderSetViewport(renderer, &viewport);
+    return read ? out : Pixels{};
 }
 
 bool ScreenCapture::savePng(const Pixels& pixels, const std::string& path) {

@@ -1,6 +1,7 @@
 #include "engine/platform/Window.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <algorithm>
 
@@ -116,5 +117,41 @@ void Window::resize(int width, int height) {
 }
 
 void Window::setTitle(const std::string& title) { SDL_SetWindowTitle(window_, title.c_str()); }
+
+bool Window::setIcon(const std::string& path) {
+    SDL_Surface* icon = IMG_Load(path.c_str());
+    if (!icon) {
+        log("window: cannot read the icon %s: %s", path.c_str(), IMG_GetError());
+        return false;
+    }
+    SDL_SetWindowIcon(window_, icon);
+    SDL_FreeSurface(icon);
+    return true;
+}
+
+bool Window::isFullscreen() const {
+    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
+bool Window::setFullscreen(bool on) {
+    if (headless_) {
+        log("window: a headless run has no screen to fill");
+        return false;
+    }
+    if (on == isFullscreen()) return true;
+    if (on) SDL_GetWindowSize(window_, &windowedW_, &windowedH_);
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        log("window: cannot %s fullscreen: %s", on ? "go" : "leave", SDL_GetError());
+        return false;
+    }
+    // Not every window manager (nor a display without one) gives the old size back.
+    if (!on && windowedW_ > 0 && windowedH_ > 0) SDL_SetWindowSize(window_, windowedW_, windowedH_);
+    log("window: fullscreen %s", on ? "on" : "off");
+    return true;
+}
+
+int Window::windowedWidth() const { return isFullscreen() && windowedW_ > 0 ? windowedW_ : width(); }
+
+int Window::windowedHeight() const { return isFullscreen() && windowedH_ > 0 ? windowedH_ : height(); }
 
 }  // namespace engine

@@ -45,6 +45,17 @@ public:
     int height() const;
     void resize(int width, int height);
     void setTitle(const std::string& title);
+    // The window's icon from a picture file; false, with a log line, when it cannot be read.
+    bool setIcon(const std::string& path);
+
+    // Fullscreen on the desktop's own mode (no mode switch, so nothing flickers). The windowed
+    // size is kept for coming back and for remembering. False, with a log line, when the
+    // platform refuses; headless there is no screen to fill.
+    bool setFullscreen(bool on);
+    bool isFullscreen() const;
+    // The size in window coordinates the window has, or had before it went fullscreen.
+    int windowedWidth() const;
+    int windowedHeight() const;
 
     // Destroys the renderer now (after the textures made on it were released); the window
     // stays until destruction.
@@ -56,6 +67,7 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     bool headless_ = false;
     bool software_ = false;
+    int windowedW_ = 0, windowedH_ = 0;  // the size before fullscreen
 };
 
 }  // namespace engine

@@ -228,8 +228,9 @@ void ParticleSystem::update(float dt) {
             // The births due, counted at once (a tiny interval subtracted one birth at a time
             // can leave the counter where it was), and never more than there is room for.
             const size_t room = max > particles_.size() ? max - particles_.size() : 0;
-            const double due = std::floor(static_cast<double>(emitCounter_) * rate);
-            const size_t births = due >= static_cast<double>(room) ? room : static_cast<size_t>(due);
+            // (An endless rate with nothing counted yet gives no number: no births.)
+            const double due = static_cast<double>(emitCounter_) * rate;
+            const size_t births = due >= static_cast<double>(room) ? room : due >= 1 ? static_cast<size_t>(due) : 0;
             for (size_t i = 0; i < births; ++i) emit();
             emitCounter_ = static_cast<float>(std::max(0.0, emitCounter_ - births * static_cast<double>(every)));
             // Births that found no room are not owed later.

@@ -68,6 +68,8 @@ void Renderer::setMapping(int frameWidth, int frameHeight, float scale, Vec2 vis
     origin_ = visibleOrigin;
 }
 
+void Renderer::setViewport(PixelRect viewport) { viewport_ = viewport; }
+
 Vec2 Renderer::toPixels(Vec2 design) const {
     return {(design.x - origin_.x) * scale_,
             static_cast<float>(frameH_) - (design.y - origin_.y) * scale_};
@@ -87,9 +89,16 @@ void Renderer::beginFrame(Color4 clearColor) {
     drawCalls_ = 0;
     textTextures_.clear();
     clipStack_.clear();
+    SDL_RenderSetViewport(sdl_, nullptr);
     SDL_RenderSetClipRect(sdl_, nullptr);
     SDL_SetRenderDrawColor(sdl_, clearColor.r, clearColor.g, clearColor.b, clearColor.a);
     SDL_RenderClear(sdl_);
+    // SDL puts the viewport back to the whole output when the window changes size, so it is
+    // set again every frame.
+    if (viewport_.w > 0 && viewport_.h > 0) {
+        const SDL_Rect r{viewport_.x, viewport_.y, viewport_.w, viewport_.h};
+        SDL_RenderSetViewport(sdl_, &r);
+    }
 }
 
 void Renderer::endFrame() { SDL_RenderPresent(sdl_); }
@@ -102,6 +111,7 @@ void Renderer::beginSignature() {
     sign(frameH_);
     sign(scale_);
     sign(origin_);
+    sign(viewport_);
 }
 
 uint64_t Renderer::endSignature() {
@@ -430,10 +440,14 @@ void Renderer::applyClip() {
 
 bool Renderer::targetBounds(SDL_Rect& out) const {
     int w = 0, h = 0;
-    if (SDL_Texture* target = SDL_GetRenderTarget(sdl_))
+    if (SDL_Texture* target = SDL_GetRenderTarget(sdl_)) {
         SDL_QueryTexture(target, nullptr, nullptr, &w, &h);
-    else
+    } else if (viewport_.w > 0 && viewport_.h > 0) {
+        w = viewport_.w;  // the letterboxed frame
+        h = viewport_.h;
+    } else {
         SDL_GetRendererOutputSize(sdl_, &w, &h);
+    }
     out = SDL_Rect{0, 0, w, h};
     if (!clipStack_.empty() && !SDL_IntersectRect(&out, &clipStack_.back(), &out)) return false;
     return w > 0 && h > 0;

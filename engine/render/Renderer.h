@@ -56,6 +56,11 @@ public:
     // frame: output size in pixels; scale: pixels per design unit; visibleOrigin: design
     // point shown at the bottom-left pixel.
     void setMapping(int frameWidth, int frameHeight, float scale, Vec2 visibleOrigin);
+    // Where in the output the frame is drawn (letterboxing); the mapping's frame is this
+    // rectangle. Each frame clears the whole output black first, so the bars stay black.
+    // An empty rectangle draws over the whole output.
+    void setViewport(PixelRect viewport);
+    PixelRect viewport() const { return viewport_; }
     float pixelScale() const { return scale_; }
     int frameWidth() const { return frameW_; }
     int frameHeight() const { return frameH_; }
@@ -136,6 +141,7 @@ private:
     int frameW_ = 0, frameH_ = 0;
     float scale_ = 1;
     Vec2 origin_{};
+    PixelRect viewport_{};
     size_t drawCalls_ = 0;
     bool signing_ = false;
     uint64_t signature_ = 0;

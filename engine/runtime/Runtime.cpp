@@ -48,6 +48,9 @@ bool Runtime::start(const RuntimeOptions& options) {
     auto paths = FileUtils::defaultSearchPaths();
     if (!options.assetDir.empty()) paths.insert(paths.begin(), options.assetDir);
     files.setSearchPaths(paths);
+    std::string searched;
+    for (const auto& p : files.searchPaths()) searched += (searched.empty() ? "" : ", ") + p;
+    log("runtime: assets from %s", searched.c_str());
     if (!options.appName.empty()) files.setAppFolderName(options.appName);
     files.setWritablePath(options.dataDir);
     files.resetWarnings();

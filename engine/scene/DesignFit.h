@@ -1,7 +1,9 @@
 #pragma once
 // The design resolution and how it fits the frame: FixedWidth keeps the design width and
-// stretches the design height to fill the frame (FixedHeight the other way round). Without a
-// design size one unit is one pixel.
+// stretches the design height to fill the frame (FixedHeight the other way round). A frame
+// too wide for FixedWidth (too tall for FixedHeight) to show the whole design is letterboxed:
+// the design is shown whole at the largest scale that fits, centred, with black bars beside
+// it, never stretched. Without a design size one unit is one pixel.
 #include "engine/base/Geometry.h"
 
 namespace engine {
@@ -19,6 +21,9 @@ public:
     // The visible design size and the pixels per design unit.
     Size winSize() const { return winSize_; }
     float scale() const { return scale_; }
+    // The frame's pixels the visible area covers: the whole frame unless letterboxed.
+    PixelRect viewport() const { return viewport_; }
+    bool isLetterboxed() const { return letterboxed_; }
 
 private:
     Size design_{768, 1280};
@@ -26,6 +31,8 @@ private:
     bool designSet_ = false;
     Size winSize_{768, 1280};
     float scale_ = 1;
+    PixelRect viewport_{0, 0, 768, 1280};
+    bool letterboxed_ = false;
 };
 
 }  // namespace engine

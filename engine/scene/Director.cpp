@@ -4,6 +4,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/MainThreadQueue.h"
+#include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Node.h"
@@ -20,7 +21,7 @@ Director& Director::instance() {
 Director::Director()
     : events_(input_, display_,
               {[this] { end(); }, [this] { enterBackground(); }, [this] { enterForeground(); },
-               [this] { refit(); }}) {
+               [this] { refit(); }, [this] { toggleFullscreen(); }}) {
     overlays_ = Node::create();
     overlays_->setName("overlays");
     input_.setRoots([this](std::vector<Node*>& roots) { collectRoots(roots); });
@@ -74,7 +75,7 @@ void Director::setDesignResolutionSize(float width, float height, FitPolicy poli
 
 void Director::refit() {
     if (!fit_.fit(display_.frameSize())) return;
-    display_.setMapping(fit_.scale());
+    display_.setMapping(fit_.scale(), fit_.viewport());
     TextureCache::instance().setFrameScale(fit_.scale());
     overlays_->setContentSize(fit_.winSize());
 }
@@ -92,6 +93,21 @@ void Director::setFrameSize(int width, int height) {
     }
     display_.resize(width, height);
     refit();
+}
+
+bool Director::setFullscreen(bool on) {
+    Window* window = display_.window();
+    if (!window || !window->setFullscreen(on)) return false;
+    // The new size arrives as a window event too; the fit follows it at once all the same.
+    SDL_PumpEvents();
+    drawer_.invalidate();
+    refit();
+    return true;
+}
+
+bool Director::isFullscreen() const {
+    const Window* window = display_.window();
+    return window && window->isFullscreen();
 }
 
 Vec2 Director::windowToDesign(Vec2 p) const { return display_.windowToDesign(p); }

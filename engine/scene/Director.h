@@ -69,6 +69,11 @@ public:
     float getFrameScale() const { return fit_.scale(); }
     // Resizes the window (or the offscreen surface) and refits the design resolution.
     void setFrameSize(int width, int height);
+    // Fullscreen on the desktop's own mode, the design letterboxed by its fit; F11 and
+    // Alt+Enter toggle it. False, with a log line, where there is no screen to fill (headless).
+    bool setFullscreen(bool on);
+    bool isFullscreen() const;
+    void toggleFullscreen() { setFullscreen(!isFullscreen()); }
     // Window pixel (y down) -> design point.
     Vec2 windowToDesign(Vec2 windowPixel) const;
     // Design point -> window pixel (y down); what a synthetic mouse event needs.

@@ -88,22 +88,24 @@ bool Display::resize(int width, int height) {
     return true;
 }
 
-void Display::setMapping(float scale) {
+void Display::setMapping(float scale, PixelRect viewport) {
     if (!renderer_) return;
-    const Size frame = frameSize();
-    renderer_->setMapping(static_cast<int>(frame.width), static_cast<int>(frame.height), scale, {0, 0});
+    renderer_->setViewport(viewport);
+    renderer_->setMapping(viewport.w, viewport.h, scale, {0, 0});
 }
 
 Vec2 Display::windowToDesign(Vec2 p) const {
     if (!window_ || !renderer_) return p;
     const float sx = static_cast<float>(window_->pixelWidth()) / static_cast<float>(std::max(1, window_->width()));
     const float sy = static_cast<float>(window_->pixelHeight()) / static_cast<float>(std::max(1, window_->height()));
-    return renderer_->toDesign({p.x * sx, p.y * sy});
+    const PixelRect v = renderer_->viewport();
+    return renderer_->toDesign({p.x * sx - static_cast<float>(v.x), p.y * sy - static_cast<float>(v.y)});
 }
 
 Vec2 Display::designToWindow(Vec2 design) const {
     if (!window_ || !renderer_) return design;
-    const Vec2 px = renderer_->toPixels(design);
+    const PixelRect v = renderer_->viewport();
+    const Vec2 px = renderer_->toPixels(design) + Vec2{static_cast<float>(v.x), static_cast<float>(v.y)};
     const float sx = static_cast<float>(std::max(1, window_->width())) / static_cast<float>(window_->pixelWidth());
     const float sy = static_cast<float>(std::max(1, window_->height())) / static_cast<float>(window_->pixelHeight());
     return {px.x * sx, px.y * sy};

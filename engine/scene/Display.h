@@ -42,8 +42,8 @@ public:
     // Window coordinates (what mouse events use); empty while closed.
     Size windowSize() const;
     bool resize(int width, int height);
-    // Maps design units to the frame's pixels.
-    void setMapping(float scale);
+    // Maps design units to the pixels of `viewport`, the part of the frame drawn on.
+    void setMapping(float scale, PixelRect viewport);
     // Window point (y down) <-> design point.
     Vec2 windowToDesign(Vec2 windowPoint) const;
     Vec2 designToWindow(Vec2 design) const;

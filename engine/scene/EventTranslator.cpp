@@ -57,6 +57,7 @@ void EventTranslator::handle(const SDL_Event& e) {
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: handleKey(e); break;
+        case SDL_MOUSEWHEEL: handleWheel(e); break;
         default: break;
     }
 }
@@ -76,6 +77,13 @@ void EventTranslator::handleWindowEvent(const SDL_Event& e) {
 }
 
 void EventTranslator::handleKey(const SDL_Event& e) {
+    const SDL_Keycode sym = e.key.keysym.sym;
+    const bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
+    if (sym == SDLK_F11 || (alt && (sym == SDLK_RETURN || sym == SDLK_KP_ENTER))) {
+        // Neither the game nor a text field hears the key that changes the window.
+        if (e.type == SDL_KEYDOWN && !e.key.repeat && hooks_.toggleFullscreen) hooks_.toggleFullscreen();
+        return;
+    }
     const int code = keyCodeFromSdl(e.key.keysym.sym);
     if (code == KeyCode::None) return;
     const bool down = e.type == SDL_KEYDOWN;
@@ -88,6 +96,16 @@ void EventTranslator::handleKey(const SDL_Event& e) {
     if (e.key.repeat) return;
     if (down) input_.keyPressed(code);
     else input_.keyReleased(code);
+}
+
+void EventTranslator::handleWheel(const SDL_Event& e) {
+    if (e.wheel.which == SDL_TOUCH_MOUSEID || !display_.isOpen()) return;
+    // Touchpads give fractions of a step. The values are taken as they come: with the
+    // desktop's natural scrolling on they arrive already flipped, as the player chose.
+    const float dx = e.wheel.preciseX, dy = e.wheel.preciseY;
+    if (dx == 0 && dy == 0) return;
+    const Vec2 at = display_.windowToDesign({static_cast<float>(e.wheel.mouseX), static_cast<float>(e.wheel.mouseY)});
+    input_.wheel(at, {dx, dy});
 }
 
 // --- text input ---

@@ -1,6 +1,7 @@
 #pragma once
 // Turns platform events into the engine's: mouse and fingers into touches in design units,
-// keys into the game's key codes, text into the focused text field, and the app's and the
+// the mouse wheel (and a touchpad's two-finger scroll) into wheel steps at the pointer,
+// keys into the game's key codes (F11 and Alt+Enter toggle fullscreen instead), text into the focused text field, and the app's and the
 // window's changes into the hooks the frame loop gives.
 #include <functional>
 #include <string>
@@ -19,6 +20,7 @@ public:
         std::function<void()> background;
         std::function<void()> foreground;
         std::function<void()> resized;
+        std::function<void()> toggleFullscreen;  // F11 or Alt+Enter
     };
 
     EventTranslator(InputDispatcher& input, const Display& display, Hooks hooks)
@@ -42,6 +44,7 @@ public:
 private:
     void handleWindowEvent(const SDL_Event& event);
     void handleKey(const SDL_Event& event);
+    void handleWheel(const SDL_Event& event);
 
     InputDispatcher& input_;
     const Display& display_;

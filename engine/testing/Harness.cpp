@@ -72,18 +72,20 @@ bool labelShows(const Label& label, const std::string& text) {
 struct KeyName {
     const char* name;
     SDL_Keycode code;
+    Uint16 mod = KMOD_NONE;  // held with it
 };
 constexpr KeyName kKeys[] = {
     {"back", SDLK_ESCAPE}, {"escape", SDLK_ESCAPE}, {"backspace", SDLK_BACKSPACE}, {"left", SDLK_LEFT},
     {"right", SDLK_RIGHT}, {"up", SDLK_UP},         {"down", SDLK_DOWN},           {"space", SDLK_SPACE},
-    {"return", SDLK_RETURN}, {"enter", SDLK_RETURN},
+    {"return", SDLK_RETURN}, {"enter", SDLK_RETURN}, {"f11", SDLK_F11},
+    {"alt+return", SDLK_RETURN, KMOD_LALT}, {"alt+enter", SDLK_RETURN, KMOD_LALT},
 };
 
-// A key's SDL code from its scenario name: the named keys above, or a single letter a to z.
-std::optional<SDL_Keycode> sdlKeyNamed(const std::string& name) {
+// A key from its scenario name: the named keys above, or a single letter a to z.
+std::optional<KeyName> sdlKeyNamed(const std::string& name) {
     for (const auto& k : kKeys)
-        if (name == k.name) return k.code;
-    if (name.size() == 1 && name[0] >= 'a' && name[0] <= 'z') return static_cast<SDL_Keycode>(name[0]);
+        if (name == k.name) return k;
+    if (name.size() == 1 && name[0] >= 'a' && name[0] <= 'z') return KeyName{"", static_cast<SDL_Keycode>(name[0])};
     return std::nullopt;
 }
 
@@ -243,11 +245,12 @@ void Harness::drag(Vec2 from, Vec2 to, double seconds) {
     touchUp(to);
 }
 
-void Harness::pushKey(uint32_t type, int sdlKey, bool repeat) {
+void Harness::pushKey(uint32_t type, int sdlKey, bool repeat, uint16_t mod) {
     SDL_Event event{};
     event.type = type;
     event.key.windowID = SDL_GetWindowID(Director::instance().sdlWindow());
     event.key.keysym.sym = sdlKey;
+    event.key.keysym.mod = mod;
     event.key.keysym.scancode = SDL_GetScancodeFromKey(sdlKey);
     event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
     event.key.repeat = repeat ? 1 : 0;
@@ -265,33 +268,51 @@ const std::vector<std::string>& Harness::keyNames() {
 }
 
 bool Harness::key(const std::string& name) {
-    const auto code = sdlKeyNamed(name);
-    if (!code || !boot()) return false;
-    const bool held = std::find(keysHeld_.begin(), keysHeld_.end(), *code) != keysHeld_.end();
-    if (!held) pushKey(SDL_KEYDOWN, *code, false);
-    pushKey(SDL_KEYUP, *code, false);
-    std::erase(keysHeld_, *code);
+    const auto k = sdlKeyNamed(name);
+    if (!k || !boot()) return false;
+    const bool held = std::find(keysHeld_.begin(), keysHeld_.end(), k->code) != keysHeld_.end();
+    if (!held) pushKey(SDL_KEYDOWN, k->code, false, k->mod);
+    pushKey(SDL_KEYUP, k->code, false, k->mod);
+    std::erase(keysHeld_, k->code);
     frame();
     return true;
 }
 
 bool Harness::keyDown(const std::string& name) {
-    const auto code = sdlKeyNamed(name);
-    if (!code || !boot()) return false;
-    const bool held = std::find(keysHeld_.begin(), keysHeld_.end(), *code) != keysHeld_.end();
-    pushKey(SDL_KEYDOWN, *code, held);
-    if (!held) keysHeld_.push_back(*code);
+    const auto k = sdlKeyNamed(name);
+    if (!k || !boot()) return false;
+    const bool held = std::find(keysHeld_.begin(), keysHeld_.end(), k->code) != keysHeld_.end();
+    pushKey(SDL_KEYDOWN, k->code, held, k->mod);
+    if (!held) keysHeld_.push_back(k->code);
     frame();
     return true;
 }
 
 bool Harness::keyUp(const std::string& name) {
-    const auto code = sdlKeyNamed(name);
-    if (!code || !boot()) return false;
-    pushKey(SDL_KEYUP, *code, false);
-    std::erase(keysHeld_, *code);
+    const auto k = sdlKeyNamed(name);
+    if (!k || !boot()) return false;
+    pushKey(SDL_KEYUP, k->code, false, k->mod);
+    std::erase(keysHeld_, k->code);
     frame();
     return true;
+}
+
+void Harness::wheel(Vec2 point, Vec2 steps) {
+    if (!boot()) return;
+    const Vec2 px = toPixels(point);
+    SDL_Event event{};
+    event.type = SDL_MOUSEWHEEL;
+    event.wheel.windowID = SDL_GetWindowID(Director::instance().sdlWindow());
+    event.wheel.which = 0;
+    event.wheel.preciseX = steps.x;
+    event.wheel.preciseY = steps.y;
+    event.wheel.x = static_cast<Sint32>(std::lround(steps.x));
+    event.wheel.y = static_cast<Sint32>(std::lround(steps.y));
+    event.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    event.wheel.mouseX = static_cast<Sint32>(std::lround(px.x));
+    event.wheel.mouseY = static_cast<Sint32>(std::lround(px.y));
+    SDL_PushEvent(&event);
+    frame();
 }
 
 void Harness::pushFinger(uint32_t type, int finger, Vec2 point) {

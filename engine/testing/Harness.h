@@ -62,6 +62,9 @@ public:
     bool keyDown(const std::string& name);
     bool keyUp(const std::string& name);
     static const std::vector<std::string>& keyNames();
+    // The mouse wheel turned `steps` notches (up and right positive, fractions as a touchpad
+    // gives) with the pointer at `point`.
+    void wheel(Vec2 point, Vec2 steps);
     void type(const std::string& utf8);
     // Screenshot of the visible area as PNG; true once written.
     bool shot(const std::string& path);
@@ -101,7 +104,7 @@ public:
 private:
     void pushMouse(uint32_t type, Vec2 point);
     void pushFinger(uint32_t type, int finger, Vec2 point);
-    void pushKey(uint32_t type, int sdlKey, bool repeat);
+    void pushKey(uint32_t type, int sdlKey, bool repeat, uint16_t mod = 0);
     // Before every headless frame: background work has returned, held keys repeat.
     void beforeFrame();
     void walkVisible(const std::function<bool(Node&)>& visit) const;

@@ -72,15 +72,21 @@ std::string shownTexts(const Harness& harness) {
     return list.empty() ? "no text is shown" : "shown: " + list;
 }
 
-// One line a measuring parent can parse: how far the run got and what it cost so far.
+// One line a measuring parent can parse: how far the run got, what it cost so far, and the
+// window it draws in (the frame, the part of it the design covers, fullscreen or not).
 void printStats(const Harness& harness) {
     auto& director = Director::instance();
     const Renderer& renderer = director.renderer();
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("stats scene=%s frames=%u draw-calls=%zu text-textures=%zu pictures=%zu peak-rss-kb=%ld\n",
+    const Size frame = director.getFrameSize();
+    const PixelRect v = renderer.viewport();
+    std::printf("stats scene=%s frames=%u draw-calls=%zu text-textures=%zu pictures=%zu peak-rss-kb=%ld "
+                "frame=%dx%d viewport=%d,%d,%dx%d fullscreen=%d\n",
                 harness.sceneClass().c_str(), director.frameCount(), renderer.drawCallsThisFrame(),
-                renderer.textTexturesThisFrame(), Texture::filesDecoded(), usage.ru_maxrss);
+                renderer.textTexturesThisFrame(), Texture::filesDecoded(), usage.ru_maxrss,
+                static_cast<int>(frame.width), static_cast<int>(frame.height), v.x, v.y, v.w, v.h,
+                director.isFullscreen() ? 1 : 0);
     // The parent may be timing the moment this line arrives.
     std::fflush(stdout);
 }
@@ -156,6 +162,24 @@ std::string ScenarioRunner::execute(const ScenarioCommand& c, bool& quit) {
         if (v[4] < 0 || v[4] > kLongestWait) return "a drag lasts from 0 to 86400 seconds (a day)";
         harness_.drag({static_cast<float>(v[0]), static_cast<float>(v[1])},
                       {static_cast<float>(v[2]), static_cast<float>(v[3])}, v[4]);
+        return "";
+    }
+    if (verb == "wheel") {
+        double v[4];
+        for (int i = 0; i < 4; ++i) {
+            if (!toNumber(a[i], v[i])) return "wheel needs X Y and the notches turned across and up";
+        }
+        constexpr double kMostNotches = 1000;  // more than any wheel turns in one event
+        if (std::abs(v[2]) > kMostNotches || std::abs(v[3]) > kMostNotches)
+            return "a wheel turns at most 1000 notches at once";
+        harness_.wheel({static_cast<float>(v[0]), static_cast<float>(v[1])},
+                       {static_cast<float>(v[2]), static_cast<float>(v[3])});
+        return "";
+    }
+    if (verb == "expect-fullscreen") {
+        if (a[0] != "on" && a[0] != "off") return "expect-fullscreen takes on or off";
+        const bool full = Director::instance().isFullscreen();
+        if (full != (a[0] == "on")) return std::string("the window is ") + (full ? "fullscreen" : "not fullscreen");
         return "";
     }
     if (verb == "tap-node") {

@@ -89,6 +89,22 @@ void PageView::handleRelease(Vec2 velocity) {
     scrollToPage(target);
 }
 
+bool PageView::handleWheel(Vec2 steps) {
+    if (pages_.size() < 2) return false;
+    if (isDragging() || isAutoScrolling()) {
+        wheel_ = 0;
+        return true;
+    }
+    const float forward = steps.x - steps.y;
+    if ((forward > 0) != (wheel_ > 0)) wheel_ = 0;  // turned the other way: start counting again
+    wheel_ += forward;
+    if (std::abs(wheel_) < 1) return true;
+    const int target = current_ + (wheel_ > 0 ? 1 : -1);
+    wheel_ = 0;
+    if (target >= 0 && target < static_cast<int>(pages_.size())) scrollToPage(target);
+    return true;
+}
+
 void PageView::onAutoScrollEnded() {
     if (current_ == reported_) return;
     reported_ = current_;

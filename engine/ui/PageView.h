@@ -2,7 +2,9 @@
 // Horizontal pages, each as large as the view. A swipe turns to the next or previous page
 // when it went past the turning distance or was a quick flick, and otherwise goes back; the
 // view always comes to rest exactly on a page. The current index changes as soon as a turn
-// starts; the listener hears of it once the page has arrived.
+// starts; the listener hears of it once the page has arrived. A notch of the wheel (down or
+// right for the next page) turns one page; more notches during the turn are let go, so a
+// touchpad's long swipe turns one page, not many.
 #include <functional>
 #include <memory>
 #include <vector>
@@ -53,6 +55,7 @@ public:
 
 protected:
     void handleRelease(Vec2 velocity) override;
+    bool handleWheel(Vec2 steps) override;
     void onAutoScrollEnded() override;
 
 private:
@@ -63,6 +66,7 @@ private:
     int current_ = 0;
     int reported_ = 0;  // the index the listener last heard of
     float threshold_ = 0;
+    float wheel_ = 0;  // notches towards the next page not yet turned
     PageListener pageListener_;
 };
 

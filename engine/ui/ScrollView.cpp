@@ -58,6 +58,11 @@ ScrollView::ScrollView() {
         bool owned = false;
         handleTouch(Phase::Cancelled, t, owned);
     };
+    touch_->onWheel = [this](Vec2 at, Vec2 steps) {
+        if (!touchEnabled_ || !isVisibleInTree() || !hitTest(at) || !TouchInterceptor::shownThroughAncestors(*this, at))
+            return false;
+        return handleWheel(steps);
+    };
     addTouchListener(touch_);
 }
 
@@ -161,6 +166,28 @@ void ScrollView::moveInner(Vec2 delta) {
     if (moved == p) return;
     inner_->setPosition(moved);
     emit(EventType::Scrolling);
+}
+
+// --- wheel ---
+
+bool ScrollView::handleWheel(Vec2 steps) {
+    const Vec2 lo = minPosition(), hi = maxPosition();
+    const bool roomX = axisX() && lo.x < hi.x, roomY = axisY() && lo.y < hi.y;
+    if (!roomX && !roomY) return false;
+    if (tracking_) return true;  // a finger holds the content
+    // Up shows what lies above (the content moves down); right what lies to the right.
+    Vec2 delta{-steps.x * kWheelStep, -steps.y * kWheelStep};
+    if (direction_ == Direction::Horizontal) delta = {(steps.y - steps.x) * kWheelStep, 0};
+    stopAutoScroll();
+    const Vec2 p = inner_->getPosition();
+    const Vec2 next = clampPosition(clampPosition(p) + delta);
+    if (!(next == p)) {
+        inner_->setPosition(next);
+        emit(EventType::Scrolling);
+    }
+    barOpacity_ = 1;
+    idleTime_ = 0;
+    return true;
 }
 
 // --- touch ---

@@ -8,6 +8,9 @@
 // Buttons and menus inside offer their touches to the view (TouchInterceptor): a tap still
 // reaches them, but once the finger has moved far enough to scroll the view takes the touch
 // and the button lets its press go without clicking.
+//
+// The mouse wheel (or a touchpad's scroll) over the view scrolls it by kWheelStep a notch;
+// a vertical wheel scrolls a horizontal-only view sideways, down meaning right.
 #include <functional>
 #include <memory>
 #include <string>
@@ -31,6 +34,8 @@ public:
     static constexpr float kDragThreshold = 12.0f;
     // Springing back from past an end takes this long.
     static constexpr float kBounceBackSeconds = 0.5f;
+    // How far (design units) one notch of the wheel scrolls.
+    static constexpr float kWheelStep = 80.0f;
 
     ScrollView();
     ~ScrollView() override;
@@ -106,6 +111,9 @@ public:
 protected:
     // Where a drag ends: starts inertia or springs back (a page view snaps to a page instead).
     virtual void handleRelease(Vec2 velocity);
+    // The wheel over the view; true when the view takes it. `steps` is the notches turned
+    // (up and right positive). A view with nothing to scroll leaves it to what lies behind.
+    virtual bool handleWheel(Vec2 steps);
     // Called when a scroll started by code or by release has arrived.
     virtual void onAutoScrollEnded() {}
     void startAutoScroll(Vec2 target, float seconds, bool attenuated);

@@ -51,6 +51,7 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
         else if (a == "--log") o.log = true;
         else if (a == "--mute") o.mute = true;
         else if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--version") o.version = true;
         else if (a == "--size") {
             if (!value(v)) break;
             if (!parseSize(v, o.width, o.height)) { r.error = "--size takes WxH in pixels, got " + v; break; }
@@ -99,7 +100,7 @@ const char* commandLineHelp() {
     return "usage: nurvelo [--headless] [--size WxH] [--data-dir DIR] [--assets DIR] [--seed N]\n"
            "               [--script FILE] [--skip-splash] [--start-scene NAME]\n"
            "               [--monkey N [--monkey-out FILE]]\n"
-           "               [--log] [--mute] [--help]\n"
+           "               [--log] [--mute] [--version] [--help]\n"
            "  --headless      no window: offscreen drawing, silent audio, virtual clock\n"
            "  --size WxH      frame size in pixels (default 768x1280 headless; 8192 a side at "
            "most\n"
@@ -116,5 +117,10 @@ const char* commandLineHelp() {
            "                  background) and fail on a crash, hang, error or stuck screen\n"
            "  --monkey-out F  where the monkey writes the events as a replay scenario\n"
            "  --log           echo the debug log to stderr\n"
-           "  --mute          no sound (what is played is still recorded)\n";
+           "  --mute          no sound (what is played is still recorded)\n"
+           "  --version       print the version and exit\n"
+           "Windowed, F11 or Alt+Enter toggles fullscreen and Escape goes back; the window's size\n"
+           "and fullscreen state are remembered in the data folder (window.ini).\n";
 }
+
+const char* programVersion() { return NURVELO_VERSION_NAME; }

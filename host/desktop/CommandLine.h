@@ -2,7 +2,7 @@
 // The desktop program's command line:
 //   nurvelo [--headless] [--size WxH] [--data-dir DIR] [--assets DIR] [--seed N]
 //           [--script FILE] [--skip-splash] [--start-scene NAME] [--monkey N [--monkey-out FILE]]
-//           [--log] [--mute] [--help]
+//           [--log] [--mute] [--version] [--help]
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -22,6 +22,7 @@ struct CommandLine {
     bool log = false;
     bool mute = false;
     bool help = false;
+    bool version = false;
 };
 
 struct CommandLineResult {
@@ -31,3 +32,5 @@ struct CommandLineResult {
 
 CommandLineResult parseCommandLine(const std::vector<std::string>& args);
 const char* commandLineHelp();
+// The program's version, the project's version in the build.
+const char* programVersion();

@@ -1,6 +1,7 @@
 // The desktop program: the game in a window, or headless for scenarios and checks.
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "engine/testing/MonkeyRun.h"
 #include "engine/testing/ScenarioRunner.h"
 #include "host/desktop/CommandLine.h"
+#include "host/desktop/DesktopWindow.h"
 #include "host/desktop/GameBoot.h"
 #include "host/desktop/ScenarioCallbacks.h"
 
@@ -44,10 +46,20 @@ int frameTooLarge(const CommandLine& o, int largest) {
 }
 
 int runScript(const CommandLine& o) {
-    engine::testing::Harness harness(runtimeOptions(o), [&o] { bootGame(o.skipSplash, o.startScene); });
+    // A windowed scenario on a given data folder plays that device's window too; a fresh
+    // folder has none to remember.
+    std::optional<DesktopWindow> desk;
+    if (!o.headless && !o.dataDir.empty()) desk.emplace(o.dataDir);
+    engine::RuntimeOptions options = runtimeOptions(o);
+    if (desk) desk->chooseSize(options.width, options.height);
+    engine::testing::Harness harness(options, [&o, &desk] {
+        bootGame(o.skipSplash, o.startScene);
+        if (desk) desk->dress();
+    });
     engine::testing::ScenarioRunner runner(harness);
     runner.setHostCallbackHandler(fireHostCallback);
     const engine::testing::ScenarioOutcome outcome = runner.runFile(o.script);
+    if (desk) desk->remember();
     if (!outcome.ok) {
         if (const int largest = engine::Window::lastRefusedLargestSide())
             return frameTooLarge(o, largest);
@@ -110,14 +122,19 @@ int play(const CommandLine& o) {
         engine::Director::instance().mainLoop();
         return 0;
     }
-    if (!engine::Runtime::start(runtimeOptions(o))) {
+    const DesktopWindow desk(o.dataDir);
+    engine::RuntimeOptions options = runtimeOptions(o);
+    desk.chooseSize(options.width, options.height);
+    if (!engine::Runtime::start(options)) {
         if (const int largest = engine::Window::lastRefusedLargestSide())
             return frameTooLarge(o, largest);
         std::fprintf(stderr, "nurvelo: the window could not be opened (see --log)\n");
         return 1;
     }
     bootGame(o.skipSplash, o.startScene);
+    desk.dress();
     engine::Director::instance().mainLoop();
+    desk.remember();
     engine::Runtime::stop();
     return 0;
 }
@@ -131,8 +148,14 @@ int main(int argc, char** argv) {
         return 2;
     }
     const CommandLine& o = parsed.options;
+    // What is read before the engine starts (the remembered window) is logged too.
+    engine::Log::setEcho(o.log);
     if (o.help) {
         std::fputs(commandLineHelp(), stdout);
+        return 0;
+    }
+    if (o.version) {
+        std::printf("nurvelo %s\n", programVersion());
         return 0;
     }
     if (!o.startScene.empty() && !screen::findScreen(o.startScene)) {

@@ -25,6 +25,7 @@
 #include "app/MyHelper.h"
 #include "app/ScreenRegistry.h"
 #include "content/QuestionBank.h"
+#include "content/StoredKeys.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/render/Renderer.h"
@@ -33,6 +34,11 @@
 #include "host/desktop/GameBoot.h"
 #include "tests/bench/FrameTimes.h"
 #include "tests/support/TempDir.h"
+#include "tryout/AnswerRecord.h"
+#include "tryout/Bermain2.h"
+#include "tryout/Hasil.h"
+#include "tryout/Pembahasan.h"
+#include "tryout/Riwayat.h"
 
 namespace {
 
@@ -116,9 +122,57 @@ void chooseHeaviestQuestion() {
     }
 }
 
+// A review of 20 items made of the bank's longest question and answer texts, three wrong.
+std::string longestReview() {
+    std::vector<Question> all;
+    for (const Subject& subject : QuestionBank::subjects()) {
+        for (const Question& q : QuestionBank::questions(subject.soal)) all.push_back(q);
+    }
+    std::sort(all.begin(), all.end(), [](const Question& a, const Question& b) {
+        return a.pertanyaan.size() + a.jawaban_benar.size() > b.pertanyaan.size() + b.jawaban_benar.size();
+    });
+    std::vector<tryout::AnswerItem> items;
+    for (size_t k = 0; k < all.size() && items.size() < 20; ++k) {
+        const Question& q = all[k];
+        std::string given = q.jawaban_benar;
+        if (items.size() % 7 == 3 && !q.jawaban.empty()) given = q.jawaban.front();
+        items.push_back({q.pertanyaan, q.jawaban_benar, given});
+    }
+    return tryout::recordXml(items);
+}
+
+// A history of `count` finished try-outs over eight subjects.
+std::string longHistory(int count) {
+    std::string record;
+    for (int k = 0; k < count; ++k) {
+        std::vector<int> scores;
+        for (int i = 0; i < 8; ++i) scores.push_back(40 + (k * 7 + i * 13) % 61);
+        record += StoredKeys::historyEntry("05 March 2026", scores);
+    }
+    return record;
+}
+
+// The history screen holding a thousand entries, measured beside the registered screens.
+const screen::ScreenEntry& longRiwayat() {
+    static const screen::ScreenEntry entry{"Riwayat1000", [] { return Riwayat::createScene(); }, false};
+    return entry;
+}
+
 // What a screen needs chosen before it is built, as the screen before it would have.
 void prepare(const screen::ScreenEntry& entry) {
-    if (entry.name == "Bermain") chooseHeaviestQuestion();
+    if (entry.name == "Bermain" || entry.name == "Bermain2") chooseHeaviestQuestion();
+    if (entry.name == "Hasil") {
+        Hasil::benar = 17;  // three stars and the rays
+        Hasil::salah = 3;
+    }
+    if (entry.name == "Pembahasan") {
+        static const std::string review = longestReview();
+        Pembahasan::xml_pembahasan = review;
+    }
+    if (entry.name == "Riwayat1000") {
+        static const std::string history = longHistory(1000);
+        StoredKeys::setRiwayatTryout(history);
+    }
 }
 
 // The game showing one screen past its entrance.
@@ -355,6 +409,86 @@ void layeredFloor(benchmark::State& state, FrameSize size) {
     SDL_FreeSurface(menu);
 }
 
+// The exam's switch to its next question: the old card and options narrow, the new ones are
+// built and widen (half a second of frames, every one drawn).
+void examSwitch(benchmark::State& state, FrameSize size) {
+    const screen::ScreenEntry* entry = screen::findScreen("Bermain2");
+    if (!entry) {
+        state.SkipWithError("no exam screen");
+        return;
+    }
+    ScreenRun run(*entry, size);
+    auto& director = engine::Director::instance();
+    director.setSkipUnchangedFrames(false);
+    auto started = [&]() -> Bermain2* {
+        engine::Scene* scene = director.getRunningScene();
+        Bermain2* exam = nullptr;
+        for (const auto& child : scene ? scene->getChildren() : std::vector<engine::NodePtr>{}) {
+            if (auto* b = dynamic_cast<Bermain2*>(child.get())) exam = b;
+        }
+        if (exam) {
+            exam->mulaiClick();
+            director.advance(2.0);
+        }
+        return exam;
+    };
+    Bermain2* exam = run.showing() ? started() : nullptr;
+    int switches = 0, rebuilt = 0;
+    for (auto _ : state) {
+        if (!exam) {
+            state.SkipWithError("the exam is not showing");
+            break;
+        }
+        exam->reload();
+        director.advance(0.5);
+        ++switches;
+        if (run.showing() && switches % (Bermain2::kMaxQuestions - 1) != 0) continue;
+        state.PauseTiming();  // the exam ran out of questions: a fresh one
+        ++rebuilt;
+        exam = run.show() ? started() : nullptr;
+        state.ResumeTiming();
+    }
+    state.counters["draw_calls"] = 0;
+    state.counters["text_textures"] = 0;
+    state.counters["rebuilt"] = rebuilt;
+}
+
+// The result's three-star show: every frame of its first four seconds (stars filling, bursts,
+// the rays starting to turn), the screen built anew for each run of them.
+void resultShow(benchmark::State& state, FrameSize size) {
+    const screen::ScreenEntry* entry = screen::findScreen("Hasil");
+    if (!entry) {
+        state.SkipWithError("no result screen");
+        return;
+    }
+    GameRun game(size);
+    if (!game.started()) {
+        state.SkipWithError("the headless renderer could not start");
+        return;
+    }
+    auto& director = engine::Director::instance();
+    director.advance(kEntranceSeconds);
+    director.setSkipUnchangedFrames(false);
+    constexpr int kShowFrames = 240;
+    int frame = kShowFrames;
+    for (auto _ : state) {
+        if (frame == kShowFrames) {
+            state.PauseTiming();
+            prepare(*entry);
+            director.replaceScene(entry->create());
+            director.stepFrame();
+            frame = 0;
+            state.ResumeTiming();
+        }
+        director.stepFrame();
+        ++frame;
+    }
+    const FrameCounts counts = ScreenRun::lastFrame();
+    state.counters["draw_calls"] = static_cast<double>(counts.drawCalls);
+    state.counters["text_textures"] = static_cast<double>(counts.textTextures);
+    state.counters["rebuilt"] = 0;
+}
+
 std::string layeredName(FrameSize size) { return "layered/" + size.name(); }
 
 std::string buildName(const screen::ScreenEntry& entry, FrameSize size) { return "build/" + key(entry, size); }
@@ -369,6 +503,16 @@ std::string floorName(const screen::ScreenEntry& entry, FrameSize size) {
 void registerAll() {
     for (FrameSize size : kSizes)
         benchmark::RegisterBenchmark(layeredName(size).c_str(), layeredFloor, size)->Unit(benchmark::kMillisecond);
+    for (FrameSize size : kSizes) {
+        benchmark::RegisterBenchmark(("switch/Bermain2/" + size.name()).c_str(), examSwitch, size)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("show/Hasil/" + size.name()).c_str(), resultShow, size)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(screenName(longRiwayat(), size).c_str(), screenFrame, longRiwayat(), size)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(buildName(longRiwayat(), size).c_str(), screenBuild, longRiwayat(), size)
+            ->Unit(benchmark::kMillisecond);
+    }
     for (const screen::ScreenEntry& entry : screen::registeredScreens()) {
         for (FrameSize size : kSizes) {
             benchmark::RegisterBenchmark(screenName(entry, size).c_str(), screenFrame, entry, size)

@@ -1,6 +1,6 @@
 """The content checker on the shipped tree and on small broken copies of a bank.
 
-The fixture is a complete, valid little game tree (eight subjects of thirty
+The fixture is a complete, valid little game tree (eight subjects of forty
 questions, their pictures and sounds, an outline file and a source file naming
 assets); each case breaks one thing in it and expects the checker to name it.
 """
@@ -51,7 +51,7 @@ class Fixture:
             self.index.append({"soal": f"soal/s{i}.plist", "nama_mapel": f"Mapel {i}",
                                "icon": f"mapel/i{i}.png", "suara": f"sound/mapel/m{i}.mp3"})
             questions = []
-            for j in range(30):
+            for j in range(40):
                 q = {"pertanyaan": f"Pertanyaan nomor {j} dari mapel {i}?",
                      "jawaban_benar": f"Benar {j}",
                      "jawaban": [{"teks": f"Salah {j} a"}, {"teks": f"Salah {j} b"},
@@ -139,6 +139,14 @@ BROKEN = [
      "soal/s1.plist: question 1: wrong answer 2 is empty"),
     ("wrong answer like the right one", lambda f: f.banks[5][9]["jawaban"][1].update(teks="benar  9"),
      "soal/s5.plist: question 10: options 1 and 3 are alike"),
+    ("right answer again as a wrong one in another spelling",
+     lambda f: (f.banks[0][4].update(jawaban_benar="Shalat Dzuhur"),
+                f.banks[0][4]["jawaban"][2].update(teks="sholat zuhur.")),
+     'soal/s0.plist: question 5: the right answer is also wrong answer 3, spelt differently'),
+    ("two wrong answers in two spellings",
+     lambda f: (f.banks[4][6]["jawaban"][0].update(teks="Al-Qur'an"),
+                f.banks[4][6]["jawaban"][2].update(teks="Alquran")),
+     'soal/s4.plist: question 7: wrong answer 1 is also wrong answer 3, spelt differently'),
     ("ampersand", lambda f: f.banks[6][3].update(pertanyaan="Zakat & sedekah?"),
      'soal/s6.plist: question 4: pertanyaan holds "<" or "&"'),
     ("less-than sign in an answer", lambda f: f.banks[6][4].update(jawaban_benar="x < 3"),
@@ -151,7 +159,7 @@ BROKEN = [
      "soal/s2.plist: question 8: repeats question 1"),
     ("picture missing", lambda f: f.banks[4][1].update(image="soal/gambar/nope.png"),
      'soal/s4.plist: question 2: image "soal/gambar/nope.png" does not exist'),
-    ("too few questions", lambda f: f.banks[1].pop(), "soal/s1.plist: has 29 questions, fewer than 30"),
+    ("too few questions", lambda f: f.banks[1].pop(), "soal/s1.plist: has 39 questions, fewer than 40"),
     ("too few pictures", lambda f: drop_key(f.banks[0][1], "image"),
      "soal/s0.plist: has 1 questions with a picture, fewer than 2"),
     ("code names a missing asset", lambda f: setattr(f, "code", f.code + 'play("sound/nope.mp3");\n'),
@@ -192,6 +200,30 @@ class BrokenContent(unittest.TestCase):
                 problems = f.check().problems
                 self.assertTrue(any(message in p for p in problems),
                                 f"expected {message!r} in {problems}")
+
+    def test_spellings_of_one_answer(self):
+        # (right answer, wrong answer, whether they are the same answer spelt differently)
+        cases = [
+            ("Shalat Dzuhur", "Sholat Zuhur", True),
+            ("Qadha", "qada", True),
+            ("Tamattu'", "Tamatu", True),
+            ("Wudhu", "wudlu", True),
+            ("Haji", "Hajj", True),
+            ("Ṣalat", "Salat", True),
+            ("Sa'i", "Sai", True),
+            ("Zakat fitrah", "Zakat-Fitrah!", True),
+            ("2,5 persen", "25 persen", False),
+            ("Hadas kecil", "Hadas besar", False),
+            ("Kota", "Kata", False),
+            ("Tiga rakaat", "Empat rakaat", False),
+        ]
+        for right, wrong, same in cases:
+            with self.subTest(right=right, wrong=wrong), tempfile.TemporaryDirectory() as tmp:
+                f = Fixture(tmp)
+                f.banks[2][3].update(jawaban_benar=right)
+                f.banks[2][3]["jawaban"][1].update(teks=wrong)
+                flagged = [p for p in f.check().problems if "spelt differently" in p]
+                self.assertEqual(bool(flagged), same, flagged)
 
     def test_unreadable_files(self):
         f = Fixture(self.tmp.name)
@@ -295,11 +327,14 @@ class ShippedContent(unittest.TestCase):
         self.assertEqual(got, [(n, f"sound/mapel/{v}.mp3") for n, v in expected])
 
     def test_every_subject_mixes_option_counts_and_text_sizes(self):
+        # four options is the rule; fewer only where a question has no more answers
+        # (left or right, odd or even), and the bank keeps some of those for play to show
+        counts = [len(q["jawaban"]) for bank in self.banks for q in bank]
+        self.assertTrue(any(n in (1, 2) for n in counts), "some with one or two wrong answers")
         for s, bank in zip(self.index, self.banks):
             with self.subTest(subject=s["nama_mapel"]):
                 wrong = [len(q["jawaban"]) for q in bank]
-                self.assertGreater(wrong.count(3), len(bank) // 2, "mostly three wrong answers")
-                self.assertTrue(any(n in (1, 2) for n in wrong), "some with one or two")
+                self.assertGreater(wrong.count(3), len(bank) * 4 // 5, "mostly three wrong answers")
                 sizes = {len(q["pertanyaan"].encode()) > check_content.LONG_TEXT_BYTES for q in bank}
                 self.assertEqual(sizes, {True, False}, "both question text sizes")
 

@@ -384,7 +384,7 @@ TEST_F(ProgramTest, HostCallbacksReachThePracticeQuestionFromAScenario) {
                                            "expect-store done0_0 true\n"
                                            "expect-store opened0_1 true\n"
                                            "wait 2\n"
-                                           "expect-text \"Soal 2 dari 35\"\n");
+                                           "expect-text \"Soal 2 dari 41\"\n");
     const ProgramRun run = program("--headless --data-dir " + data.string() + " --script " + play);
     EXPECT_EQ(run.status, 0) << run.output;
     const std::string after = writeScenario("after.txt", "expect-store done0_0 true\nexpect-store nyawa 5\n");
@@ -455,4 +455,54 @@ TEST_F(ProgramTest, TheHostGrantsHelpsAndVideoRewardsFromAScenario) {
     EXPECT_EQ(run.status, 0) << run.output;
     const std::string after = writeScenario("helps-after.txt", "expect-store hint 24\n");
     EXPECT_EQ(program(args + " --script " + after).status, 0);
+}
+
+// The tools of a practice question from a scenario: the calculator, strokes in two colours,
+// the eraser over part of them, and the share; a window under Xvfb draws the same sheet as a
+// headless run, so its eraser clears there too. A window waits in real time, and a busy
+// machine draws its frames slowly, so the waits are long (and alike in both runs).
+TEST_F(ProgramTest, TheToolsPanelWorksAndDrawsAlikeInAWindow) {
+    const auto script = [&](const std::string& name, const fs::path& shot, int slow) {
+        const std::string wait = "wait " + std::to_string(slow) + "\n";
+        return writeScenario(name,
+                             "wait " + std::to_string(3 * slow) + "\n"
+                             "expect-scene Bermain\n"
+                             "tap-node alat\n" + wait +
+                             "expect-log \"tools: the panel is open\"\n"
+                             "tap-node 7\ntap-node x\ntap-node 6\ntap-node =\n"
+                             "expect-text \"42\"\n"
+                             "expect-text \"7x6\"\n"
+                             "tap-node alat-coretan\n"
+                             "drag 100 300 650 300 0.3\n"
+                             "tap-node coretan-pilih-warna\n" + wait +
+                             "tap-node coretan-warna-1\n" + wait +
+                             "drag 100 500 650 700 0.3\n"
+                             "tap-node bermain/b_penghapus.png\n"
+                             "drag 380 250 380 750 0.3\n"
+                             "shot " + shot.string() + "\n"
+                             "tap-node bagikan\n" + wait +
+                             "expect-log \"Capture screen success.\"\n");
+    };
+    const std::string first = " --skip-splash --start-scene Bermain --mute --script ";
+    // The desktop host copies the shared picture here, not among the tester's own.
+    const std::string pictures = "XDG_PICTURES_DIR=" + (dir_ / "pictures").string() + " ";
+    const fs::path headless = dir_ / "tools-headless.png";
+    ProgramRun run = runCommand(pictures + NURVELO_PROGRAM + " --headless" + first + script("h.txt", headless, 4));
+    ASSERT_EQ(run.status, 0) << run.output;
+    const std::string xvfb = NURVELO_XVFB_RUN;
+    if (xvfb.empty()) GTEST_SKIP() << "xvfb-run is not installed";
+    const fs::path windowed = dir_ / "tools-windowed.png";
+    EXPECT_FALSE(fs::is_empty(dir_ / "pictures" / "Nurvelo"));
+    run = runCommand("ASAN_OPTIONS=detect_leaks=0 " + pictures + xvfb +
+                     " -a -s '-screen 0 1024x1400x24' " + NURVELO_PROGRAM + " --size 768x1280" + first +
+                     script("w.txt", windowed, 4));
+    ASSERT_EQ(run.status, 0) << run.output;
+    const Picture ph = loadPicture(headless), pw = loadPicture(windowed);
+    ASSERT_TRUE(ph.surface && pw.surface);
+    ASSERT_EQ(ph.width(), pw.width());
+    ASSERT_EQ(ph.height(), pw.height());
+    double mean = 0, far = 0;
+    comparePictures(ph, pw, mean, far, 48);
+    EXPECT_LT(mean, 3.0);
+    EXPECT_LT(far, 0.01);
 }

@@ -254,7 +254,7 @@ TEST(MainMenu, AreasNotBuiltYetKeepThePlayerOnTheMenu) {
     auto& h = game.harness;
     toMainMenu(h);
     engine::Log::clear();
-    h.tap(h.screenCentreOf(*h.findNode("mainmenu/b_ujian.png")));
+    h.tap(h.screenCentreOf(*h.findNode("mainmenu/b_mainGame.png")));
     h.wait(1.0);
     EXPECT_EQ(h.sceneClass(), "MainMenu");
     EXPECT_TRUE(engine::Log::contains("is not in this build yet"));

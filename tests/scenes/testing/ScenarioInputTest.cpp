@@ -43,6 +43,13 @@ public:
         touches->onTouchBegan = [this](const Touch& t) { return note("began", t), true; };
         touches->onTouchMoved = [this](const Touch& t) { note("moved", t); };
         touches->onTouchEnded = [this](const Touch& t) { note("ended", t); };
+        touches->onWheel = [this](Vec2 at, Vec2 steps) {
+            journal_.lines.push_back("wheel " + std::to_string(static_cast<int>(std::lround(at.x))) + "," +
+                                     std::to_string(static_cast<int>(std::lround(at.y))) + " by " +
+                                     std::to_string(static_cast<int>(steps.x)) + "," +
+                                     std::to_string(static_cast<int>(steps.y)));
+            return true;
+        };
         addTouchListener(touches);
         scheduleUpdate();
         return true;
@@ -115,6 +122,14 @@ TEST_F(ScenarioInput, TwoFingersMoveAtOnceAndEachEndsWhereItWasLifted) {
                                                        "moved #3 500,380", "ended #3 500,380", "ended #2 150,1030"}));
 }
 
+TEST_F(ScenarioInput, TheWheelArrivesAtThePointerAndTheWindowsKeysAreNotTheGames) {
+    // F11 and Alt+Enter change the window (there is none to fill headless); Enter alone is the game's.
+    const auto outcome = run("wheel 100 200 0 -2\nkey f11\nkey alt+return\nexpect-fullscreen off\nkey return\n");
+    ASSERT_TRUE(outcome.ok) << outcome.message;
+    EXPECT_EQ(journal.lines, (std::vector<std::string>{"wheel 100,1080 by 0,-2", "down " + std::to_string(KeyCode::Enter),
+                                                       "up " + std::to_string(KeyCode::Enter)}));
+}
+
 TEST_F(ScenarioInput, BadInputLinesFailNamingTheLine) {
     using namespace std::string_literals;
     const struct {
@@ -132,6 +147,11 @@ TEST_F(ScenarioInput, BadInputLinesFailNamingTheLine) {
         {"resize 4294967360 4294967360\n",
          "line 1: resize needs a width and height from 64 pixels"},
         {"resize 64 8193\n", "line 1: resize needs a width and height from 64 pixels"},
+        {"wheel 10 10 1\n", "line 1: \"wheel\" takes 4 argument(s), got 3"},
+        {"wheel 10 10 nan 1\n", "line 1: wheel needs X Y and the notches"},
+        {"wheel 10 10 0 1e9\n", "line 1: a wheel turns at most 1000 notches at once"},
+        {"expect-fullscreen maybe\n", "line 1: expect-fullscreen takes on or off"},
+        {"wait 0.1\nexpect-fullscreen on\n", "line 2: the window is not fullscreen"},
         {"wait 0.1\ntap-text \"a\0b\"\n"s,
          "line 2: a NUL byte (shown as \\0) is not allowed: tap-text \"a\\0b\""},
         {"wait 0.1\n\xEF\xBB\xBFwait 0.1\n",

@@ -112,4 +112,60 @@ TEST(PageView, ScrollToPageAndTheButtonsOnThePages) {
     EXPECT_FLOAT_EQ(s.x(), 0);
 }
 
+TEST(PageView, WheelTurnsOnePageANotch) {
+    struct Case {
+        const char* name;
+        std::vector<Vec2> events;  // wheel events, one frame apart
+        int page;
+    };
+    const Case cases[] = {
+        {"down turns to the next page", {{0, -1}}, 1},
+        {"right turns to the next page", {{1, 0}}, 1},
+        {"up on the first page stays", {{0, 1}}, 0},
+        {"three notches at once turn one page", {{0, -3}}, 1},
+        {"a notch during the turn is let go", {{0, -1}, {0, -1}}, 1},
+        {"a touchpad's small steps turn once they add up to a notch", {{0, -0.3f}, {0, -0.3f}, {0, -0.3f}}, 0},
+        {"... and then turn", {{0, -0.3f}, {0, -0.3f}, {0, -0.3f}, {0, -0.3f}}, 1},
+        {"steps the other way start the count again", {{0, -0.6f}, {0, 0.3f}, {0, -0.6f}}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PageStage s;
+        for (Vec2 e : c.events) s.stage->wheel({384, 640}, e);
+        s.settle();
+        EXPECT_EQ(s.view->getCurrentPageIndex(), c.page);
+        EXPECT_FLOAT_EQ(s.x(), -768.0f * static_cast<float>(c.page));
+        EXPECT_TRUE(s.clicks.empty());
+    }
+    // Back again, a notch after each turn has arrived.
+    PageStage s;
+    s.view->setCurrentPageIndex(2);
+    s.stage->wheel({384, 640}, {0, 1});
+    s.settle();
+    s.stage->wheel({384, 640}, {0, 1});
+    s.settle();
+    EXPECT_EQ(s.view->getCurrentPageIndex(), 0);
+    EXPECT_EQ(s.turns, (std::vector<int>{1, 0}));
+}
+
+TEST(PageView, WheelOverAListThatCannotScrollTurnsThePage) {
+    PageStage s;
+    // A short list on the first page: nothing of it to scroll, so the page behind takes the wheel.
+    auto list = engine::ScrollView::create();
+    list->setContentSize({400, 300});
+    list->setPosition(184, 100);
+    engine::ScrollView* inner = list.get();
+    s.view->getPage(0)->addChild(list);
+    s.stage->wheel({384, 250}, {0, -1});
+    s.settle();
+    EXPECT_EQ(s.view->getCurrentPageIndex(), 1);
+    // Once it has more than it shows, the list scrolls and the page stays.
+    s.view->setCurrentPageIndex(0);
+    inner->setInnerContainerSize({400, 900});
+    s.stage->wheel({384, 250}, {0, -1});
+    s.settle();
+    EXPECT_EQ(s.view->getCurrentPageIndex(), 0);
+    EXPECT_FLOAT_EQ(inner->getInnerContainerPosition().y, 300 - 900 + engine::ScrollView::kWheelStep);
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "WidgetFixture.h"
 #include "engine/render/ColorLayer.h"
@@ -130,6 +131,64 @@ TEST(ScrollView, PullingPastAnEndBouncesBackOnlyWhenBounceIsOn) {
         s.stage->harness.wait(ScrollView::kBounceBackSeconds + 0.1);
         EXPECT_FLOAT_EQ(s.y(), ScrollStage::kTop);
     }
+}
+
+TEST(ScrollView, WheelOverTheViewScrollsItAndStopsAtTheEnds) {
+    struct Case {
+        const char* name;
+        std::vector<Vec2> notches;  // one wheel event each, over the view
+        float y;                    // the container's place after them
+    };
+    constexpr float step = ScrollView::kWheelStep;
+    const Case cases[] = {
+        {"down one notch shows what lies below", {{0, -1}}, ScrollStage::kTop + step},
+        {"down three, up one", {{0, -1}, {0, -1}, {0, -1}, {0, 1}}, ScrollStage::kTop + 2 * step},
+        {"up at the top stays, even with bounce on", {{0, 2}}, ScrollStage::kTop},
+        {"far down stops at the bottom", {{0, -100}}, 0},
+        {"a touchpad's quarter notch", {{0, -0.25f}}, ScrollStage::kTop + step / 4},
+        {"a sideways wheel does not move a vertical view", {{3, 0}}, ScrollStage::kTop},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScrollStage s;
+        for (Vec2 n : c.notches) s.stage->wheel({384, 750}, n);  // over the button, too
+        EXPECT_FLOAT_EQ(s.y(), c.y);
+        EXPECT_EQ(s.clicks, 0);
+        EXPECT_FALSE(s.button->isHighlighted());
+    }
+}
+
+TEST(ScrollView, WheelElsewhereOrOverAHiddenViewDoesNothing) {
+    ScrollStage s;
+    s.stage->wheel({384, 1000}, {0, -1});  // above the view
+    s.stage->wheel({384, 200}, {0, -1});   // below it
+    EXPECT_FLOAT_EQ(s.y(), ScrollStage::kTop);
+    s.view->setTouchEnabled(false);
+    s.stage->wheel({384, 600}, {0, -1});
+    EXPECT_FLOAT_EQ(s.y(), ScrollStage::kTop);
+    s.view->setTouchEnabled(true);
+    s.view->setVisible(false);
+    s.stage->wheel({384, 600}, {0, -1});
+    EXPECT_FLOAT_EQ(s.y(), ScrollStage::kTop);
+}
+
+TEST(ScrollView, VerticalWheelScrollsAHorizontalViewSideways) {
+    ScrollView* view = nullptr;
+    WidgetStage stage([&view](engine::Scene& scene) {
+        auto v = ScrollView::create();
+        v->setDirection(ScrollView::Direction::Horizontal);
+        v->setContentSize({768, 300});
+        v->setInnerContainerSize({2000, 300});
+        v->setPosition(0, 500);
+        view = v.get();
+        scene.addChild(v);
+    });
+    stage.wheel({384, 650}, {0, -1});  // down: on to the right
+    EXPECT_FLOAT_EQ(view->getInnerContainerPosition().x, -ScrollView::kWheelStep);
+    stage.wheel({384, 650}, {-0.5f, 0});  // a touchpad half a notch to the left
+    EXPECT_FLOAT_EQ(view->getInnerContainerPosition().x, -ScrollView::kWheelStep / 2);
+    stage.wheel({384, 650}, {0, 5});
+    EXPECT_FLOAT_EQ(view->getInnerContainerPosition().x, 0);
 }
 
 TEST(ScrollView, TouchDisabledAndSwallowing) {

@@ -39,6 +39,8 @@ struct WidgetStage {
     void down(engine::Vec2 world) { harness.touchDown(screen(world)); }
     void move(engine::Vec2 world) { harness.touchMove(screen(world)); }
     void up(engine::Vec2 world) { harness.touchUp(screen(world)); }
+    // The wheel turned `steps` notches (up and right positive) with the pointer at `world`.
+    void wheel(engine::Vec2 world, engine::Vec2 steps) { harness.wheel(screen(world), steps); }
     void drag(engine::Vec2 from, engine::Vec2 to, double seconds) { harness.drag(screen(from), screen(to), seconds); }
     // A drag that rests before the finger lifts, so nothing is flung.
     void slowDrag(engine::Vec2 from, engine::Vec2 to, int steps = 20) {

@@ -173,13 +173,15 @@ TEST_F(StoredKeysTest, HistoryEntriesAndTryoutCompletion) {
     EXPECT_EQ(StoredKeys::riwayatTryout(), "");
 
     StoredKeys::setNilaiUjian(1, 40);
-    EXPECT_TRUE(StoredKeys::completeTryout(2));
+    const std::string first = "<riwayat><tanggal>05 March 2026</tanggal><mapel><0>85</0><1>40</1></mapel></riwayat>";
+    EXPECT_EQ(StoredKeys::completeTryout(2), first);
     EXPECT_FALSE(StoredKeys::sedangUjian());
     EXPECT_EQ(StoredKeys::tanggalUjian(), "00-00-0000");
     EXPECT_EQ(StoredKeys::nilaiUjian(0), 0);
     EXPECT_EQ(StoredKeys::nilaiUjian(1), 0);
     EXPECT_EQ(StoredKeys::xmlUjian(0), "<soal/>");  // left for the next try-out to overwrite
-    const std::string first = "<riwayat><tanggal>05 March 2026</tanggal><mapel><0>85</0><1>40</1></mapel></riwayat>";
+    EXPECT_EQ(StoredKeys::riwayatTryout(), first);
+    EXPECT_FALSE(StoredKeys::completeTryout(2));  // the scores are cleared: no second entry
     EXPECT_EQ(StoredKeys::riwayatTryout(), first);
 
     // A second try-out appends, oldest first.
@@ -191,6 +193,80 @@ TEST_F(StoredKeysTest, HistoryEntriesAndTryoutCompletion) {
     EXPECT_NE(StoredKeys::riwayatTryout().find("<tanggal>06 March 2026</tanggal><mapel><0>10</0><1>20</1>"),
               std::string::npos);
     EXPECT_FALSE(StoredKeys::completeTryout(0));
+}
+
+TEST_F(StoredKeysTest, ATryoutWithoutADateOrWithASubjectWithoutQuestionsStillCloses) {
+    StoredKeys::setNilaiUjian(0, 70);
+    // No "tanggal_ujian" stored: the entry's date is empty, not today's.
+    EXPECT_FALSE(StoredKeys::completeTryout(2));
+    EXPECT_EQ(StoredKeys::completeTryout(2, {1}),
+              "<riwayat><tanggal></tanggal><mapel><0>70</0><1>0</1></mapel></riwayat>");
+    // Only subjects without questions: nothing to close.
+    EXPECT_FALSE(StoredKeys::completeTryout(2, {0, 1}));
+}
+
+// The close is one transaction: an app killed between any two of its writes keeps the try-out
+// under way whole, and the next close appends it once.
+TEST_F(StoredKeysTest, ATryoutCloseKilledBetweenItsWritesIsNeitherLostNorKeptTwice) {
+    auto& store = engine::SettingsStore::instance();
+    const std::string file = store.path();
+    constexpr int kSubjects = 3;
+    for (int at = 1; at <= kSubjects + 2; ++at) {
+        SCOPED_TRACE(at);
+        StoredKeys::setRiwayatTryout("");
+        StoredKeys::setSedangUjian(true);
+        StoredKeys::setTanggalUjian("07 March 2026");
+        for (int i = 0; i < kSubjects; ++i) StoredKeys::setNilaiUjian(i, 50 + i);
+        store.close();
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            static int writes = 0;
+            static int stopAt = 0;
+            stopAt = at;
+            engine::SettingsStore::instance().open(file);
+            StoredKeys::betweenTryoutWrites = [] {
+                if (++writes == stopAt) raise(SIGKILL);
+            };
+            StoredKeys::completeTryout(kSubjects);
+            _exit(3);  // never reached: every stop lies inside the close
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        store.open(file);
+        EXPECT_EQ(StoredKeys::riwayatTryout(), "");
+        EXPECT_TRUE(StoredKeys::sedangUjian());
+        EXPECT_EQ(StoredKeys::tanggalUjian(), "07 March 2026");
+        for (int i = 0; i < kSubjects; ++i) EXPECT_EQ(StoredKeys::nilaiUjian(i), 50 + i);
+        ASSERT_TRUE(StoredKeys::completeTryout(kSubjects));
+        EXPECT_FALSE(StoredKeys::completeTryout(kSubjects));
+        EXPECT_EQ(StoredKeys::riwayatTryout(),
+                  "<riwayat><tanggal>07 March 2026</tanggal><mapel><0>50</0><1>51</1><2>52</2></mapel></riwayat>");
+    }
+}
+
+TEST_F(StoredKeysTest, AnExamResultKeepsItsRecordBesideItsScoreAndTheFirstExamDatesTheTryout) {
+    EXPECT_TRUE(StoredKeys::storeExamResult(2, 85, "<hasil/>"));
+    EXPECT_EQ(StoredKeys::nilaiUjian(2), 85);
+    EXPECT_EQ(StoredKeys::xmlUjian(2), "<hasil/>");
+    // A store that cannot keep the writes keeps neither.
+    engine::SettingsStore::instance().limitPagesForTesting(1);
+    EXPECT_FALSE(StoredKeys::storeExamResult(2, 40, std::string(20000, 'x')));
+    engine::SettingsStore::instance().limitPagesForTesting(0);
+    EXPECT_EQ(StoredKeys::nilaiUjian(2), 85);
+    EXPECT_EQ(StoredKeys::xmlUjian(2), "<hasil/>");
+
+    EXPECT_TRUE(StoredKeys::beginTryoutIfIdle(4));
+    const std::string date = StoredKeys::tanggalUjian();
+    EXPECT_EQ(date, StoredKeys::today(StoredKeys::kLongDate));
+    EXPECT_TRUE(StoredKeys::sedangUjian());
+    EXPECT_EQ(StoredKeys::jenisUjian(), 4);
+    // Later subjects of the same try-out keep the first one's date and subject.
+    StoredKeys::setTanggalUjian("01 January 2026");
+    EXPECT_FALSE(StoredKeys::beginTryoutIfIdle(1));
+    EXPECT_EQ(StoredKeys::tanggalUjian(), "01 January 2026");
+    EXPECT_EQ(StoredKeys::jenisUjian(), 4);
 }
 
 TEST_F(StoredKeysTest, TheTwoDateFormats) {

@@ -208,6 +208,14 @@ TEST_F(ParticleConfigTest, AFileAskingForAFloodOfParticlesGetsABoundedEmitter) {
     EXPECT_EQ(flood->getParticleCount(), static_cast<size_t>(ParticleConfig::kMostParticles));
     flood->update(1.0f / 60);
     EXPECT_EQ(flood->getParticleCount(), static_cast<size_t>(ParticleConfig::kMostParticles));
+
+    // An endless rate: nothing counted is no number of births, then every room is filled.
+    ParticleConfig endless = parse("<key>maxParticles</key><integer>20</integer><key>emissionRate</key><real>+infinity</real>");
+    auto burst = ParticleSystem::createWithConfig(endless);
+    burst->update(0);
+    EXPECT_EQ(burst->getParticleCount(), 0u);
+    burst->update(1.0f / 60);
+    EXPECT_EQ(burst->getParticleCount(), 20u);
 }
 
 TEST_F(ParticleSystemTest, ParticlesFlyAlongTheirAngleUnderGravityAndStayWithTheParent) {

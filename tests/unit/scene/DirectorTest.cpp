@@ -32,6 +32,7 @@ struct FitCase {
     FitPolicy policy;
     engine::Size visible;
     float scale;
+    engine::PixelRect viewport;  // the frame's pixels the design is drawn on
 };
 
 void PrintTo(const FitCase& c, std::ostream* os) { *os << c.name; }
@@ -41,7 +42,7 @@ protected:
     void TearDown() override { Director::instance().shutdown(); }
 };
 
-TEST_P(DirectorFit, VisibleSizeFillsTheFrame) {
+TEST_P(DirectorFit, VisibleSizeFillsTheFrameOrIsLetterboxed) {
     const auto& c = GetParam();
     engine::DirectorConfig config;
     config.headless = true;
@@ -55,12 +56,18 @@ TEST_P(DirectorFit, VisibleSizeFillsTheFrame) {
     EXPECT_EQ(d.getVisibleSize(), c.visible);
     EXPECT_EQ(d.getVisibleOrigin(), (engine::Vec2{0, 0}));
     EXPECT_FLOAT_EQ(d.getFrameScale(), c.scale);
-    // The renderer maps the design origin to the bottom-left pixel and the top of the
-    // visible area to (about) the top of the frame.
-    const engine::Vec2 bottomLeft = d.renderer().toPixels({0, 0});
-    EXPECT_FLOAT_EQ(bottomLeft.x, 0);
-    EXPECT_FLOAT_EQ(bottomLeft.y, static_cast<float>(c.frameH));
-    EXPECT_NEAR(d.renderer().toPixels({0, c.visible.height}).y, 0, c.scale);
+    EXPECT_EQ(d.renderer().viewport(), c.viewport);
+    // The design's bottom-left and top-right corners land on the viewport's corners, in
+    // window pixels; the same in both directions.
+    const engine::Vec2 bottomLeft = d.designToWindow({0, 0});
+    EXPECT_NEAR(bottomLeft.x, c.viewport.x, 0.5);
+    EXPECT_NEAR(bottomLeft.y, c.viewport.y + c.viewport.h, 0.5);
+    const engine::Vec2 topRight = d.designToWindow({c.visible.width, c.visible.height});
+    EXPECT_NEAR(topRight.x, c.viewport.x + c.viewport.w, c.scale);
+    EXPECT_NEAR(topRight.y, c.viewport.y, c.scale);
+    const engine::Vec2 back = d.windowToDesign(d.designToWindow({100, 200}));
+    EXPECT_NEAR(back.x, 100, 1e-3);
+    EXPECT_NEAR(back.y, 200, 1e-3);
     // A scene made now is as large as the visible area.
     EXPECT_EQ(engine::Scene::create()->getContentSize(), c.visible);
     EXPECT_EQ(engine::Layer::create()->getContentSize(), c.visible);
@@ -69,12 +76,23 @@ TEST_P(DirectorFit, VisibleSizeFillsTheFrame) {
 INSTANTIATE_TEST_SUITE_P(
     Frames, DirectorFit,
     ::testing::Values(
-        FitCase{"exact", 768, 1280, 768, 1280, FitPolicy::FixedWidth, {768, 1280}, 1.0f},
-        FitCase{"phone_1080x1920", 1080, 1920, 768, 1280, FitPolicy::FixedWidth, {768, 1366}, 1.40625f},
-        FitCase{"tablet_1536x2048", 1536, 2048, 768, 1280, FitPolicy::FixedWidth, {768, 1024}, 2.0f},
-        FitCase{"tall_720x1600", 720, 1600, 768, 1280, FitPolicy::FixedWidth, {768, 1707}, 0.9375f},
-        FitCase{"landscape_fixed_height", 1920, 1080, 1280, 768, FitPolicy::FixedHeight, {1366, 768}, 1.40625f},
-        FitCase{"landscape_exact", 1280, 768, 1280, 768, FitPolicy::FixedHeight, {1280, 768}, 1.0f}),
+        FitCase{"exact", 768, 1280, 768, 1280, FitPolicy::FixedWidth, {768, 1280}, 1.0f, {0, 0, 768, 1280}},
+        FitCase{"phone_1080x1920", 1080, 1920, 768, 1280, FitPolicy::FixedWidth, {768, 1366}, 1.40625f,
+                {0, 0, 1080, 1920}},
+        FitCase{"tall_720x1600", 720, 1600, 768, 1280, FitPolicy::FixedWidth, {768, 1707}, 0.9375f,
+                {0, 0, 720, 1600}},
+        // Keeping the width would cut off the bottom of the design: bars left and right.
+        FitCase{"tablet_1536x2048", 1536, 2048, 768, 1280, FitPolicy::FixedWidth, {768, 1280}, 1.6f,
+                {153, 0, 1229, 2048}},
+        FitCase{"portrait_on_a_wide_screen", 1920, 1080, 768, 1280, FitPolicy::FixedWidth, {768, 1280}, 0.84375f,
+                {636, 0, 648, 1080}},
+        FitCase{"landscape_fixed_height", 1920, 1080, 1280, 768, FitPolicy::FixedHeight, {1366, 768}, 1.40625f,
+                {0, 0, 1920, 1080}},
+        FitCase{"landscape_exact", 1280, 768, 1280, 768, FitPolicy::FixedHeight, {1280, 768}, 1.0f,
+                {0, 0, 1280, 768}},
+        // Keeping the height would cut off the sides: bars above and below.
+        FitCase{"landscape_in_a_tall_window", 768, 1280, 1280, 768, FitPolicy::FixedHeight, {1280, 768}, 0.6f,
+                {0, 409, 768, 461}}),
     [](const ::testing::TestParamInfo<FitCase>& p) { return std::string(p.param.name); });
 
 using DirectorTest = HeadlessDirector;

@@ -1,0 +1,688 @@
+#include "tryout/Bermain2.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/MyHelper.h"
+#include "app/ScreenRegistry.h"
+#include "content/StoredKeys.h"
+#include "engine/actions/CompositeActions.h"
+#include "engine/actions/Ease.h"
+#include "engine/actions/InstantActions.h"
+#include "engine/actions/IntervalActions.h"
+#include "engine/audio/Audio.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/input/TouchListener.h"
+#include "engine/render/ColorLayer.h"
+#include "engine/render/Label.h"
+#include "engine/render/Scale9Sprite.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/Director.h"
+#include "engine/ui/ScrollView.h"
+#include "practice/OptionOrder.h"
+#include "tryout/AnswerRecord.h"
+#include "tryout/PilihMapel.h"
+#include "tryout/TryoutScreens.h"
+
+using namespace engine;
+
+namespace {
+
+const char* const kTimerStep = "hitung";
+constexpr int kFeedbackTag = 2201;
+
+// Header.
+constexpr float kHomeInset = 10, kTimerTextX = 181, kTimerTextBelowTop = 38, kHeaderAway = 109;
+// The question area under the header.
+constexpr float kScrollMargins = 238, kCardBelowTop = 125, kCountersBelowTop = 50, kCounterDX = 157;
+constexpr float kCounterTextX = 144, kCounterTextBelowTop = 44;
+// The card.
+constexpr float kTextWidth = 600, kCardPadding = 30, kMinCardHeight = 356, kCardRoom = 75;
+constexpr float kPictureWidth = 600, kPictureGap = 10, kContentBelowTop = 60, kPlateBelowTop = 20;
+constexpr size_t kShortText = 25;  // bytes; shorter texts take the larger size
+constexpr float kShortTextSize = 50, kTextSize = 35, kLineSpacing = 7;
+// The options under the card.
+constexpr float kOptionWidth = 650, kOptionMinHeight = 120, kOptionTallPadding = 40;
+constexpr float kOptionTextWidth = 450, kOptionTextX = 114, kBadgeX = 60;
+constexpr float kFirstOptionGap = 38, kOptionGap = 20, kContentExtra = 327;
+constexpr float kOptionFirstDelay = 0.5f, kOptionDelayStep = 0.125f;
+constexpr float kMarkOffset = 270;
+// Timings.
+constexpr float kFeedbackSeconds = 1.5f, kSwitchHalf = 0.25f, kQuickFade = 0.125f,
+                kEndSeconds = 0.75f;
+constexpr float kBeepFrom = 10;
+// The intro panel, by distance from its top.
+constexpr float kIntroSize = 600, kIntroAboveCentre = 55, kIntroDim = 100;
+constexpr float kIntroTitle = 44, kIntroMapelCaption = 150, kIntroMapel = 200,
+                kIntroTimeCaption = 300;
+constexpr float kIntroTime = 350, kIntroStart = 480, kIntroStartScale = 0.8f;
+// The exit confirmation, by distance from its top.
+constexpr float kConfirmMessageBelowTop = 137, kConfirmMessageWidth = 600,
+                kConfirmButtonsBelowTop = 303;
+constexpr float kConfirmMessageX = 313, kYaX = 162, kTidakX = 463;
+// The tools button, from the bottom right.
+constexpr float kToolsRight = 20, kToolsAboveBottom = 130;
+
+const Color4 kBlack(0, 0, 0, 255);
+const Color4 kBrown(150, 89, 17, 255);
+const Color4 kGreen(screen::kBackdropGreen);
+const char* const kConfirmMessage =
+    "Apakah kamu yakin ingin keluar? Semua jawaban benar di mata pelajaran ini akan direset.";
+
+std::string badgeFile(int position, bool pressed) {
+    return "bermain/btn_" + MyHelper::ToString(position + 1) +
+           (pressed ? "_pressed.png" : "_normal.png");
+}
+
+LabelPtr text(const std::string& s, float size, Color4 color) {
+    auto label = Label::createWithTTF(s, screen::kFont, size);
+    label->setTextColor(color);
+    return label;
+}
+
+std::shared_ptr<Action> popHoldShrink() {
+    return Sequence::create(EaseBackOut::create(ScaleTo::create(0.5f, 1)), DelayTime::create(0.5f),
+                            EaseBackIn::create(ScaleTo::create(0.5f, 0)));
+}
+
+}  // namespace
+
+std::shared_ptr<Scene> Bermain2::createScene() {
+    return screen::createScene<Bermain2>();
+}
+
+namespace {
+const screen::Registration kScreen{"Bermain2", Bermain2::createScene};
+}
+
+bool Bermain2::init() {
+    start("Bermain2", "", [this] { keyBack(); });
+    screen::playBackgroundMusic();
+    chooseQuestions();
+    buildHeader();
+    buildPlay();
+    buildTools();
+    buildIntro();
+    addModal(exitConfirm_, buildExitConfirm());
+    return true;
+}
+
+void Bermain2::chooseQuestions() {
+    stage_ = MyHelper::stage;
+    if (const auto subject = QuestionBank::subject(stage_)) {
+        namaMapel_ = subject->nama_mapel;
+        bank_ = QuestionBank::questions(subject->soal);
+    } else {
+        log("Bermain2: subject %d is not in the question bank", stage_);
+    }
+    const int n = static_cast<int>(bank_.size());
+    const int count = std::min(n, kMaxQuestions);
+    while (static_cast<int>(order_.size()) < count) {
+        int draw = Random::intIn(0, n - 1);
+        while (std::find(order_.begin(), order_.end(), draw) != order_.end())
+            draw = Random::intIn(0, n - 1);
+        order_.push_back(draw);
+    }
+    if (!order_.empty()) log("index_soal : %d", order_.front());
+}
+
+void Bermain2::buildHeader() {
+    header_ = screen::addHeader(*this, "", [this] { homeClick(); });
+    if (header_.home) {
+        header_.home->setAnchorPoint({0, 1});
+        header_.home->setPosition(kHomeInset, screen::kHeaderHeight - kHomeInset);
+    }
+    Node* parent = header_.strip ? static_cast<Node*>(header_.strip) : this;
+    const Size visible = Director::instance().getVisibleSize();
+    auto box = Sprite::create("bermain/timer.png");
+    auto label = Label::createWithTTF(MyHelper::ToTime(remaining_), screen::kFont, 48);
+    label->setName("bermain2-timer");
+    timerText_ = label.get();
+    if (box) {
+        const Size size = box->getContentSize();
+        box->setPosition(visible.width / 2, screen::kHeaderHeight / 2);
+        label->setPosition(kTimerTextX, size.height - kTimerTextBelowTop);
+        box->addChild(label);
+        box->setCascadeOpacityEnabled(true);
+        box->setOpacity(0);
+        box->runAction(FadeIn::create(0.5f));
+        timerBox_ = box.get();
+        parent->addChild(box, 1);
+    } else {
+        label->setPosition(visible.width / 2, screen::kHeaderHeight / 2);
+        parent->addChild(label, 1);
+    }
+}
+
+void Bermain2::buildPlay() {
+    const Size visible = Director::instance().getVisibleSize();
+    auto scroll = ScrollView::create();
+    scroll->setDirection(ScrollView::Direction::Vertical);
+    scroll->setContentSize({visible.width, visible.height - kScrollMargins});
+    scroll->setAnchorPoint({0.5f, 1});
+    scroll->setPosition(visible.width / 2, visible.height - screen::kHeaderHeight);
+    scroll->setScrollBarEnabled(false);
+    scroll->setBounceEnabled(true);
+    scroll->setName("bermain2-scroll");
+    scroll_ = scroll.get();
+    addChild(scroll, screen::layer::kContent);
+    Node& container = *scroll->getInnerContainer();
+
+    auto counter = [&](const char* file, Label*& label) -> Sprite* {
+        auto sprite = Sprite::create(file);
+        if (!sprite) return nullptr;
+        auto number = text("0", 48, kBlack);
+        number->setPosition(kCounterTextX, sprite->getContentSize().height - kCounterTextBelowTop);
+        label = number.get();
+        sprite->addChild(number);
+        sprite->setScale(0);
+        container.addChild(sprite, 1);
+        return sprite.get();
+    };
+    benarCounter_ = counter("bermain/jawaban_benar.png", benarText_);
+    salahCounter_ = counter("bermain/jawaban_salah.png", salahText_);
+    if (auto mark = Sprite::create("bermain/j_true.png")) {
+        mark->setScale(0);
+        mark->setName("bermain2-mark");
+        mark_ = mark.get();
+        container.addChild(mark, 3);
+    }
+    if (auto cross = Sprite::create("bermain/j_false1.png")) {
+        cross->setScale(0);
+        cross_ = cross.get();
+        addChild(cross, screen::layer::kContent + 1);
+    }
+    showQuestion(false);
+    if (card_) card_->setScale(0);
+    for (const Option& o : options_) o.button->setScale(0);
+}
+
+// The calculator and scribble pad of practice play. The button waits at scale 0 for the start;
+// the panel covers the question, and closing it gives the question back while the exam runs.
+void Bermain2::buildTools() {
+    practice::ToolsPanel::Hooks hooks;
+    hooks.opening = [this] { setPlayEnabled(false); };
+    hooks.closed = [this] {
+        if (!canAnswer()) return;
+        setPlayEnabled(true);
+        if (header_.home) header_.home->setEnabled(true);
+    };
+    hooks.allowed = [this] { return canAnswer(); };
+    tools_.build(*this, *this, std::move(hooks), false);
+}
+
+void Bermain2::buildIntro() {
+    const Size visible = Director::instance().getVisibleSize();
+    auto dim = ColorLayer::create(Color4(0, 0, 0, 255), visible.width, visible.height);
+    dim->setOpacity(0);
+    dim->runAction(FadeTo::create(0.5f, static_cast<uint8_t>(kIntroDim)));
+    // Nothing under the intro reacts until the exam has started.
+    auto swallow = TouchListener::createOneByOne();
+    swallow->setSwallowTouches(true);
+    swallow->onTouchBegan = [this](const Touch&) { return !started_; };
+    dim->addTouchListener(swallow);
+    introDim_ = dim.get();
+    addChild(dim, screen::layer::kDim);
+
+    auto panel = Scale9Sprite::create("hint/kotak.png");
+    if (!panel) return;
+    panel->setContentSize({kIntroSize, kIntroSize});
+    panel->setName("bermain2-intro");
+    panel->setPosition(visible.width / 2, -kIntroSize / 2);
+    panel->runAction(EaseBackOut::create(
+        MoveTo::create(0.5f, {visible.width / 2, visible.height / 2 + kIntroAboveCentre})));
+    auto place = [&](LabelPtr label, float belowTop) {
+        label->setPosition(kIntroSize / 2, kIntroSize - belowTop);
+        panel->addChild(label, 1);
+    };
+    place(Label::createWithTTF("Try Out", screen::kFont, 48), kIntroTitle);
+    place(text("MATA PELAJARAN :", 36, kBlack), kIntroMapelCaption);
+    place(text(namaMapel_, 48, kGreen), kIntroMapel);
+    place(text("WAKTU PENGERJAAN :", 36, kBlack), kIntroTimeCaption);
+    place(text(MyHelper::ToString(static_cast<int>(kExamSeconds / 60)) + " Menit", 48, kGreen),
+          kIntroTime);
+    if (auto mulai = Button::create("mainmenu/btn_mulai.png", "mainmenu/btn_mulai2.png")) {
+        mulai->setScale(kIntroStartScale);
+        mulai->setPosition(kIntroSize / 2, kIntroSize - kIntroStart);
+        mulai->addClickEventListener([this](Button*) { mulaiClick(); });
+        panel->addChild(mulai, 1);
+    }
+    intro_ = panel.get();
+    addChild(panel, screen::layer::kPanel);
+}
+
+std::shared_ptr<Node> Bermain2::buildExitConfirm() {
+    const Size visible = Director::instance().getVisibleSize();
+    auto panel = screen::pictureOrStandIn("mainmenu/panel_exit.png");
+    panel->setPosition(visible.width / 2, visible.height / 2 + kIntroAboveCentre);
+    panel->setName("bermain2-confirm");
+    const Size size = panel->getContentSize();
+    auto message = Label::createWithTTF(kConfirmMessage, screen::kFont, 36,
+                                        Size{kConfirmMessageWidth, 0}, TextHAlignment::Center);
+    message->setPosition(kConfirmMessageX, size.height - kConfirmMessageBelowTop);
+    panel->addChild(message, 1);
+    const Color4 outline(172, 113, 78, 255);
+    if (auto ya = screen::titledButton("mainmenu/button.png", "mainmenu/button2.png", "Ya", 38,
+                                       outline, 5, [this] { yaClick(); })) {
+        ya->setPosition(kYaX, size.height - kConfirmButtonsBelowTop);
+        panel->addChild(ya, 1);
+    }
+    if (auto tidak = screen::titledButton("mainmenu/button.png", "mainmenu/button2.png", "Tidak",
+                                          38, outline, 5, [this] { tidakClick(); })) {
+        tidak->setPosition(kTidakX, size.height - kConfirmButtonsBelowTop);
+        panel->addChild(tidak, 1);
+    }
+    return panel;
+}
+
+std::shared_ptr<Scale9Sprite> Bermain2::buildCard(const Question& question, float& height) {
+    auto card = Scale9Sprite::create("bermain/bx.png");
+    if (!card) return nullptr;
+    auto label = text(question.pertanyaan,
+                      question.pertanyaan.size() < kShortText ? kShortTextSize : kTextSize, kBlack);
+    label->setLineSpacing(kLineSpacing);
+    label->setMaxLineWidth(kTextWidth);
+    label->setName("bermain2-soal");
+    const Size textSize = label->getContentSize();
+
+    std::shared_ptr<Sprite> picture;
+    if (question.image) picture = Sprite::create(*question.image);
+    float own = 0, shown = 0;
+    if (picture) {
+        picture->setName("gambar");
+        const Size size = picture->getContentSize();
+        if (size.width > kPictureWidth) picture->setScale(kPictureWidth / size.width);
+        own = size.height;
+        shown = size.height * picture->getScale();
+    }
+    // Sized by the picture's own height, placed by its shown one.
+    const float content = picture ? own + kPictureGap + textSize.height : textSize.height;
+    const float width = textSize.width + kCardPadding;
+    height = content + kCardRoom < kMinCardHeight ? kMinCardHeight : content + kCardRoom;
+    card->setContentSize({width, height});
+    card->setAnchorPoint({0.5f, 1});
+    const float midX = width / 2;
+    label->setAnchorPoint({0.5f, 1});
+    if (content + kCardRoom < kMinCardHeight) {
+        const float pair = picture ? shown + kPictureGap + textSize.height : textSize.height;
+        const float top = height / 2 + pair / 2;
+        if (picture) {
+            picture->setAnchorPoint({0.5f, 1});
+            picture->setPosition(midX, top);
+        }
+        label->setPosition(midX, picture ? top - shown - kPictureGap : top);
+    } else {
+        const float top = height - kContentBelowTop;
+        if (picture) {
+            picture->setAnchorPoint({0.5f, 1});
+            picture->setPosition(midX, top);
+        }
+        label->setPosition(midX, picture ? top - shown - kPictureGap : top);
+    }
+    if (picture) card->addChild(picture, 1);
+    card->addChild(label, 1);
+    if (auto plate = Sprite::create("bermain/panelindex.png")) {
+        plate->setPosition(midX, height - kPlateBelowTop);
+        auto index = Label::createWithTTF("Soal " + MyHelper::ToString(pos_ + 1) + " dari " +
+                                              MyHelper::ToString(static_cast<int>(order_.size())),
+                                          screen::kFont, 36);
+        index->enableOutline(kBrown, 3);
+        const Size plateSize = plate->getContentSize();
+        index->setPosition(plateSize.width / 2, plateSize.height / 2);
+        plate->addChild(index);
+        card->addChild(plate, 2);
+    }
+    return card;
+}
+
+std::vector<Bermain2::Option> Bermain2::buildOptions(const Question& question) {
+    const std::vector<std::string> texts = question.options();
+    const std::vector<int> codes = practice::shuffleOptions(static_cast<int>(texts.size()));
+    std::vector<Option> options;
+    for (size_t p = 0; p < codes.size(); ++p) {
+        auto button =
+            Button::create("bermain/btn_pilihan_normal.png", "bermain/btn_pilihan_pressed.png",
+                           "bermain/btn_pilihan_disable.png");
+        if (!button) continue;
+        const std::string& optionText = texts[static_cast<size_t>(codes[p])];
+        auto label = Label::createWithTTF(optionText, screen::kFont, 36, Size{kOptionTextWidth, 0});
+        label->setTextColor(kBlack);
+        const float labelHeight = label->getContentSize().height;
+        const Size size{kOptionWidth, labelHeight > kOptionMinHeight
+                                          ? labelHeight + kOptionTallPadding
+                                          : kOptionMinHeight};
+        button->setScale9Enabled(true);
+        button->setContentSize(size);
+        button->setName(MyHelper::ToString(codes[p]));
+        button->setTag(static_cast<int>(p));
+        button->addTouchEventListener([this](Button* b, Button::TouchEvent e) { opsiClick(b, e); });
+        label->setAnchorPoint({0, 0.5f});
+        label->setPosition(kOptionTextX, size.height / 2);
+        button->addChild(label, 1);
+        Option option{button.get(), nullptr, optionText};
+        if (auto badge = Sprite::create(badgeFile(static_cast<int>(p), false))) {
+            badge->setPosition(kBadgeX, size.height / 2);
+            option.badge = badge.get();
+            button->addChild(badge, 1);
+        }
+        scroll_->getInnerContainer()->addChild(button, 2);
+        options.push_back(option);
+    }
+    return options;
+}
+
+void Bermain2::showQuestion(bool narrow) {
+    if (card_) card_->removeFromParent();
+    card_ = nullptr;
+    for (const Option& o : options_) o.button->removeFromParent();
+    options_.clear();
+    const Size visible = Director::instance().getVisibleSize();
+    if (order_.empty()) {
+        scroll_->setInnerContainerSize({visible.width, visible.height - kScrollMargins});
+        return;
+    }
+    const Question& question = bank_[static_cast<size_t>(order_[static_cast<size_t>(pos_)])];
+    log("index soal : %d", order_[static_cast<size_t>(pos_)]);
+    float cardHeight = 0;
+    auto card = buildCard(question, cardHeight);
+    options_ = buildOptions(question);
+    float optionsHeight = 0;
+    for (const Option& o : options_) optionsHeight += o.button->getContentSize().height;
+    const float gaps = options_.empty() ? 0 : kOptionGap * static_cast<float>(options_.size() - 1);
+    const float inner = std::max(visible.height - kScrollMargins,
+                                 std::floor(kContentExtra + cardHeight + optionsHeight + gaps));
+    scroll_->setInnerContainerSize({visible.width, inner});
+    scroll_->jumpToTop();
+    if (card) {
+        card->setPosition(visible.width / 2, inner - kCardBelowTop);
+        card->setName("bermain2-card");
+        card_ = card.get();
+        scroll_->getInnerContainer()->addChild(card, 1);
+    }
+    if (benarCounter_)
+        benarCounter_->setPosition(visible.width / 2 - kCounterDX, inner - kCountersBelowTop);
+    if (salahCounter_)
+        salahCounter_->setPosition(visible.width / 2 + kCounterDX, inner - kCountersBelowTop);
+    if (cross_)
+        cross_->setPosition(visible.width / 2, visible.height - screen::kHeaderHeight -
+                                                   kCardBelowTop - cardHeight / 2);
+    float y = inner - kCardBelowTop - cardHeight - kFirstOptionGap;
+    for (const Option& o : options_) {
+        const float h = o.button->getContentSize().height;
+        o.button->setPosition(visible.width / 2, y - h / 2);
+        y -= h + kOptionGap;
+        if (narrow) {
+            o.button->setScaleX(0);
+            o.button->runAction(ScaleTo::create(kSwitchHalf, 1, 1));
+        }
+        o.button->setEnabled(canAnswer());
+    }
+    if (narrow && card_) {
+        card_->setScaleX(0);
+        card_->runAction(ScaleTo::create(kSwitchHalf, 1, 1));
+    }
+}
+
+void Bermain2::mulaiClick() {
+    if (startPressed_) return;
+    startPressed_ = true;
+    screen::playTouchSound();
+    const Size visible = Director::instance().getVisibleSize();
+    if (intro_) {
+        intro_->runAction(EaseBackIn::create(MoveTo::create(
+            0.5f, {visible.width / 2, visible.height + intro_->getContentSize().height})));
+    }
+    if (introDim_) introDim_->runAction(FadeOut::create(0.5f));
+    if (order_.empty()) {
+        // Nothing to ask: the exam is over at once, with nothing right.
+        log("Bermain2: subject %d has no questions; the exam ends at once", stage_);
+        started_ = true;
+        endExam();
+        return;
+    }
+    StoredKeys::beginTryoutIfIdle(stage_);
+    runAction(Sequence::create(
+        DelayTime::create(0.5f), CallFunc::create([this] {
+            if (ended_) return;
+            started_ = true;
+            setPlayEnabled(true);
+            for (Node* n : {static_cast<Node*>(benarCounter_), static_cast<Node*>(salahCounter_),
+                            static_cast<Node*>(card_), static_cast<Node*>(tools_.button())}) {
+                if (n) n->runAction(screen::growIn());
+            }
+            for (size_t p = 0; p < options_.size(); ++p) {
+                options_[p].button->runAction(
+                    screen::growIn(kOptionFirstDelay + kOptionDelayStep * static_cast<float>(p)));
+            }
+            schedule([this](float dt) { hitung(dt); }, 1.0f, kTimerStep);
+        })));
+}
+
+bool Bermain2::canAnswer() const {
+    return started_ && !ended_ && tools_.isClosed() && exitConfirm_.isClosed();
+}
+
+void Bermain2::badgePicture(int position, bool pressed) {
+    for (size_t p = 0; p < options_.size(); ++p) {
+        if (static_cast<int>(p) == position && options_[p].badge)
+            options_[p].badge->setTexture(badgeFile(position, pressed));
+    }
+}
+
+void Bermain2::opsiClick(Button* sender, Button::TouchEvent event) {
+    const int p = sender->getTag();
+    switch (event) {
+        case Button::TouchEvent::Began:
+            badgePicture(p, true);
+            return;
+        case Button::TouchEvent::Canceled:
+            badgePicture(p, false);
+            return;
+        case Button::TouchEvent::Moved:
+            return;
+        case Button::TouchEvent::Ended:
+            break;
+    }
+    screen::playTouchSound();
+    badgePicture(p, false);
+    if (locked_ || !canAnswer()) return;
+    // Only an option of the question shown counts.
+    const bool shown = std::any_of(options_.begin(), options_.end(),
+                                   [sender](const Option& o) { return o.button == sender; });
+    if (!shown) return;
+    locked_ = true;
+    judge(*sender);
+}
+
+void Bermain2::appendItem(const std::string& soal, const std::string& benar,
+                          const std::string& jawabanmu) {
+    log_ += tryout::itemXml({soal, benar, jawabanmu});
+}
+
+void Bermain2::judge(Button& button) {
+    const Question& question = bank_[static_cast<size_t>(order_[static_cast<size_t>(pos_)])];
+    const std::string chosen = [&] {
+        for (const Option& o : options_) {
+            if (o.button == &button) return o.text;
+        }
+        return std::string();
+    }();
+    if (button.getName() == "0") {
+        Audio::instance().playEffect("sound/ceting.mp3");
+        if (mark_) mark_->setTexture("bermain/j_true.png");
+        button.loadTextureNormal("bermain/btn_pilihan_benar.png");
+        ++benar_;
+        if (benarText_) benarText_->setString(MyHelper::ToString(benar_));
+        appendItem(question.pertanyaan, chosen, chosen);
+    } else {
+        Audio::instance().playEffect("sound/tungg.mp3");
+        Audio::instance().playEffect("sound/salah.mp3");
+        if (cross_) {
+            cross_->setTexture("bermain/j_false1.png");
+            cross_->runAction(popHoldShrink());
+        }
+        if (mark_) mark_->setTexture("bermain/j_false.png");
+        std::string right = question.jawaban_benar;
+        for (const Option& o : options_) {
+            if (o.button->getName() == "0") {
+                o.button->loadTextureNormal("bermain/btn_pilihan_benar.png");
+                right = o.text;
+            }
+        }
+        ++salah_;
+        if (salahText_) salahText_->setString(MyHelper::ToString(salah_));
+        appendItem(question.pertanyaan, right, chosen);
+    }
+    if (mark_) {
+        mark_->setPosition(button.getPosition() + Vec2{kMarkOffset, 0});
+        mark_->runAction(popHoldShrink());
+    }
+    // The next question follows on the layer, so no animation stopped under it can hold it.
+    auto next = Sequence::create(DelayTime::create(kFeedbackSeconds),
+                                 CallFunc::create([this] { reload(); }));
+    next->setTag(kFeedbackTag);
+    runAction(next);
+}
+
+void Bermain2::reload() {
+    if (ended_) return;
+    if (pos_ + 1 >= static_cast<int>(order_.size())) {
+        endExam();
+        return;
+    }
+    ++pos_;
+    log("reload");
+    log("index selanjutnya : %d", order_[static_cast<size_t>(pos_)]);
+    // The old options are done: disabled before they narrow, so no tap on them counts.
+    for (const Option& o : options_) {
+        o.button->setEnabled(false);
+        o.button->runAction(ScaleTo::create(kSwitchHalf, 0, 1));
+    }
+    if (card_) card_->runAction(ScaleTo::create(kSwitchHalf, 0, 1));
+    runAction(Sequence::create(DelayTime::create(kSwitchHalf), CallFunc::create([this] {
+                                   if (ended_) return;
+                                   showQuestion(true);
+                                   locked_ = false;
+                               })));
+}
+
+void Bermain2::hitung(float elapsed) {
+    if (ended_) return;
+    remaining_ -= elapsed;
+    if (timerText_) timerText_->setString(MyHelper::ToTime(std::max(remaining_, 0.0f)));
+    if (remaining_ <= kBeepFrom) Audio::instance().playEffect("sound/beep.mp3");
+    if (remaining_ > 0) return;
+    remaining_ = 0;
+    for (size_t p = static_cast<size_t>(benar_ + salah_); p < order_.size(); ++p) {
+        const Question& question = bank_[static_cast<size_t>(order_[p])];
+        appendItem(question.pertanyaan, question.jawaban_benar, tryout::kBelumDikerjakan);
+    }
+    endExam();
+}
+
+void Bermain2::endExam() {
+    if (ended_) return;
+    ended_ = true;
+    unschedule(kTimerStep);
+    stopActionByTag(kFeedbackTag);
+    const std::string record = tryout::recordXml(log_);
+    const int count = static_cast<int>(order_.size());
+    const int score = count == 0 ? 0 : benar_ * 100 / count;
+    if (!StoredKeys::storeExamResult(stage_, score, record)) {
+        log("Bermain2: the result of subject %d could not be stored", stage_);
+    }
+    setPlayEnabled(false);
+    if (header_.home) header_.home->setEnabled(false);
+    if (tools_.button()) tools_.button()->setEnabled(false);
+    log("semua button di set enable false");
+
+    MyHelper::StopAllChildAction(this);
+    tools_.close();
+    if (Node* confirm = exitConfirm_.panel(); confirm && !exitConfirm_.isClosed()) {
+        if (!exitConfirm_.isOpen() || !exitConfirm_.close())
+            confirm->runAction(screen::shrinkOut());
+    }
+    const Size visible = Director::instance().getVisibleSize();
+    if (header_.strip) {
+        header_.strip->runAction(Sequence::create(
+            DelayTime::create(0.25f), MoveTo::create(0.5f, {0, visible.height + kHeaderAway})));
+    }
+    for (Node* n : {static_cast<Node*>(card_), static_cast<Node*>(benarCounter_),
+                    static_cast<Node*>(salahCounter_)}) {
+        if (n) n->runAction(screen::shrinkOut());
+    }
+    for (const Option& o : options_) o.button->runAction(screen::shrinkOut());
+    if (cross_) cross_->runAction(FadeOut::create(kQuickFade));
+    if (mark_) mark_->runAction(ScaleTo::create(kQuickFade, 0));
+    const int benar = benar_, salah = count - benar_;
+    runAction(Sequence::create(
+        DelayTime::create(kEndSeconds), CallFunc::create([this, benar, salah, record] {
+            unscheduleAllCallbacks();
+            screen::switchTo(*this, screen::marker::kBermain2,
+                             [=] { return tryout::resultScene(benar, salah, record); });
+        })));
+}
+
+void Bermain2::setPlayEnabled(bool on) {
+    for (const Option& o : options_) o.button->setEnabled(on && canAnswer());
+    if (scroll_) scroll_->setTouchEnabled(on);
+}
+
+void Bermain2::homeClick() {
+    screen::playTouchSound();
+    if (!started_ || ended_ || !exitConfirm_.isClosed()) return;
+    closeBantuanClick();
+    if (!exitConfirm_.open()) return;
+    setPlayEnabled(false);
+    if (header_.home) header_.home->setEnabled(false);
+}
+
+void Bermain2::yaClick() {
+    if (ended_ || !exitConfirm_.isOpen()) return;
+    ended_ = true;  // leaving: nothing is stored, and the clock is done
+    unschedule(kTimerStep);
+    stopActionByTag(kFeedbackTag);
+    screen::playTouchSound();
+    exitConfirm_.close();
+    if (timerBox_) timerBox_->runAction(FadeOut::create(0.5f));
+    if (card_) card_->runAction(screen::shrinkOut());
+    for (const Option& o : options_) o.button->runAction(screen::shrinkOut());
+    if (cross_) cross_->runAction(FadeOut::create(kQuickFade));
+    if (mark_) mark_->runAction(ScaleTo::create(kQuickFade, 0));
+    runAction(Sequence::create(DelayTime::create(0.5f), CallFunc::create([this] {
+                                   unscheduleAllCallbacks();
+                                   screen::switchTo(*this, screen::marker::kBermain2,
+                                                    [] { return PilihMapel::createScene(); });
+                               })));
+}
+
+void Bermain2::tidakClick() {
+    if (ended_) return;
+    if (!exitConfirm_.close([this] {
+            if (ended_) return;
+            setPlayEnabled(true);
+            if (header_.home) header_.home->setEnabled(true);
+        }))
+        return;
+    screen::playTouchSound();
+}
+
+void Bermain2::helpClick() {
+    tools_.open();
+}
+
+void Bermain2::closeBantuanClick() {
+    if (started_) tools_.close();
+}
+
+void Bermain2::keyBack() {
+    if (!started_ || ended_) return;
+    if (!exitConfirm_.isClosed()) {
+        tidakClick();
+    } else if (!tools_.isClosed()) {
+        closeBantuanClick();
+    } else {
+        homeClick();
+    }
+}

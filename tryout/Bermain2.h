@@ -1,0 +1,99 @@
+#pragma once
+// The timed exam of one try-out subject: up to 20 of its questions in random order, 30
+// minutes, each answer judged at once with the right option shown. The last answer or the
+// end of the time stores the score and the answer record and leads to the result; leaving
+// through the exit confirmation stores nothing.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/Screen.h"
+#include "content/QuestionBank.h"
+#include "engine/ui/Button.h"
+#include "practice/ToolsPanel.h"
+
+namespace engine {
+class ColorLayer;
+class Label;
+class Scale9Sprite;
+class Scene;
+class ScrollView;
+class Sprite;
+}  // namespace engine
+
+class Bermain2 : public screen::ScreenLayer {
+public:
+    static constexpr int kMaxQuestions = 20;
+    static constexpr float kExamSeconds = 1800;
+
+    static std::shared_ptr<engine::Scene> createScene();
+    bool init();
+
+    void mulaiClick();
+    void opsiClick(engine::Button* sender, engine::Button::TouchEvent event);
+    void reload();
+    void hitung(float elapsed);
+    void homeClick();
+    void yaClick();
+    void tidakClick();
+    void helpClick();
+    void closeBantuanClick();
+
+private:
+    struct Option {
+        engine::Button* button = nullptr;
+        engine::Sprite* badge = nullptr;
+        std::string text;
+    };
+
+    void chooseQuestions();
+    void buildHeader();
+    void buildPlay();
+    void buildTools();
+    void buildIntro();
+    std::shared_ptr<engine::Node> buildExitConfirm();
+    // The card and options of the question at pos_, in place of the old ones; new ones start
+    // narrow when `narrow`.
+    void showQuestion(bool narrow);
+    std::shared_ptr<engine::Scale9Sprite> buildCard(const Question& question, float& height);
+    std::vector<Option> buildOptions(const Question& question);
+    void judge(engine::Button& button);
+    void appendItem(const std::string& soal, const std::string& benar,
+                    const std::string& jawabanmu);
+    void endExam();
+    void setPlayEnabled(bool on);
+    bool canAnswer() const;
+    void badgePicture(int position, bool pressed);
+    void keyBack();
+
+    int stage_ = 0;
+    std::string namaMapel_;
+    std::vector<Question> bank_;
+    std::vector<int> order_;  // the exam's questions, as indices into bank_, in asking order
+    int pos_ = 0;
+    int benar_ = 0, salah_ = 0;
+    float remaining_ = kExamSeconds;
+    std::string log_;  // the answer log: one item per answered question
+
+    bool startPressed_ = false;  // the start button was taken (a second tap starts nothing)
+    bool started_ = false;       // the intro has left and the clock runs
+    bool locked_ = false;        // judged; no answer counts until the next options exist
+    bool ended_ = false;         // ending or leaving: no answer, no clock, no second end
+
+    screen::Header header_;
+    engine::Sprite* timerBox_ = nullptr;
+    engine::Label* timerText_ = nullptr;
+    engine::ScrollView* scroll_ = nullptr;
+    engine::Sprite* benarCounter_ = nullptr;
+    engine::Sprite* salahCounter_ = nullptr;
+    engine::Label* benarText_ = nullptr;
+    engine::Label* salahText_ = nullptr;
+    engine::Scale9Sprite* card_ = nullptr;
+    std::vector<Option> options_;
+    engine::Sprite* mark_ = nullptr;
+    engine::Sprite* cross_ = nullptr;
+    practice::ToolsPanel tools_;
+    engine::ColorLayer* introDim_ = nullptr;
+    engine::Node* intro_ = nullptr;
+    screen::Modal exitConfirm_;
+};

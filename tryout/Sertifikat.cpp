@@ -1,0 +1,241 @@
+#include "tryout/Sertifikat.h"
+
+#include <algorithm>
+
+#include "app/AdmobHelper.h"
+#include "app/MyHelper.h"
+#include "app/ScreenRegistry.h"
+#include "content/QuestionBank.h"
+#include "content/StoredKeys.h"
+#include "engine/actions/IntervalActions.h"
+#include "engine/audio/Audio.h"
+#include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/ColorLayer.h"
+#include "engine/render/Label.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/Director.h"
+#include "engine/ui/Menu.h"
+#include "engine/ui/MenuItemImage.h"
+#include "tryout/History.h"
+#include "tryout/PilihMapel.h"
+#include "tryout/Riwayat.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr float kDimOpacity = 100, kFadeSeconds = 0.5f;
+// On the certificate: x and distance from its top.
+constexpr float kCloseX = 65, kCloseBelowTop = 54, kCloseScale = 0.6f;
+constexpr float kCentreX = 384, kTitleBelowTop = 367, kNameBelowTop = 503;
+constexpr float kSubjectX = 138, kScoreX = 446, kFirstLineBelowTop = 623, kLineStep = 36,
+                kLineSize = 24;
+constexpr float kAverageX = 604, kAverageBelowTop = 729;
+constexpr float kDateX = 537, kDateBelowTop = 913, kDateSize = 18;
+constexpr float kShareBelowBottom = 37, kShareScale = 0.7f;
+
+const Color4 kBlack(0, 0, 0, 255);
+const char* const kTitle = "Try Out Ujian Madrasah";
+
+LabelPtr text(const std::string& s, float size, Vec2 anchor = {0.5f, 0.5f}) {
+    auto label = Label::createWithTTF(s, screen::kFont, size);
+    label->setTextColor(kBlack);
+    label->setAnchorPoint(anchor);
+    return label;
+}
+
+}  // namespace
+
+std::string Sertifikat::xml;
+
+std::shared_ptr<Scene> Sertifikat::createScene(const std::string& input) {
+    xml = input;
+    return createScene();
+}
+
+std::shared_ptr<Scene> Sertifikat::createScene() {
+    return screen::createScene<Sertifikat>();
+}
+
+namespace {
+const screen::Registration kScreen{"Sertifikat", [] { return Sertifikat::createScene(); }};
+}
+
+std::string Sertifikat::pictureFile() {
+    return FileUtils::instance().getWritablePath() + "sertifikat/SertifikatMadrasah_" +
+           MyHelper::title_piagam_ujian + ".png";
+}
+
+std::string Sertifikat::shareText() {
+    return "Sertifikat " + MyHelper::title_piagam_ujian +
+           " milikku. Download aplikasi Nurvelo disini: " + NURVELO_STORE_URL;
+}
+
+bool Sertifikat::init() {
+    start("Sertifikat", "Sertifikat", [this] { closeClick(); });
+    const Size visible = Director::instance().getVisibleSize();
+    auto dim = ColorLayer::create(Color4(0, 0, 0, 255), visible.width, visible.height);
+    dim->setOpacity(0);
+    dim->runAction(FadeTo::create(kFadeSeconds, static_cast<uint8_t>(kDimOpacity)));
+    dim_ = dim.get();
+    addChild(dim, screen::layer::kContent);
+    buildCertificate();
+    screen::playBackgroundMusic();
+    return true;
+}
+
+void Sertifikat::buildCertificate() {
+    const Size visible = Director::instance().getVisibleSize();
+    auto sprite = Sprite::create("ujian/sertifikat.png");
+    std::shared_ptr<Node> node = sprite;
+    if (!sprite) node = Node::create();  // the texts and buttons still show, on the backdrop
+    if (!sprite) node->setContentSize({visible.width, visible.height});
+    node->setAnchorPoint({0.5f, 1});
+    node->setPosition(visible.width / 2, visible.height);
+    node->setCascadeOpacityEnabled(true);
+    node->setOpacity(0);
+    node->runAction(FadeIn::create(kFadeSeconds));
+    node->setName("sertifikat");
+    const Size size = node->getContentSize();
+    auto at = [&](float x, float belowTop) { return Vec2{x, size.height - belowTop}; };
+
+    auto title = text(kTitle, 48);
+    title->setPosition(at(kCentreX, kTitleBelowTop));
+    node->addChild(title, 1);
+    // A name too long for its line is drawn smaller, whatever its letters.
+    auto name = text(StoredKeys::username(), 48);
+    name->setName("sertifikat-nama");
+    const float width = name->getContentSize().width;
+    if (width > kNameWidth) name->setScale(kNameWidth / width);
+    name->setPosition(at(kCentreX, kNameBelowTop));
+    node->addChild(name, 1);
+    fillScores(*node);
+
+    auto close = MenuItemImage::create("ujian/b_exit.png", "ujian/b_exit2.png",
+                                       [this](Node*) { closeClick(); });
+    auto share = MenuItemImage::create("ujian/b_share.png", "ujian/b_share2.png",
+                                       [this](Node*) { ShareClick(); });
+    std::vector<MenuItemImagePtr> items;
+    if (close) {
+        close->setScale(kCloseScale);
+        close->setPosition(at(kCloseX, kCloseBelowTop));
+        close->setName("sertifikat-tutup");
+        items.push_back(close);
+    }
+    if (share) {
+        share->setScale(kShareScale);
+        share->setPosition(visible.width / 2 - (node->getPositionX() - size.width / 2),
+                           -kShareBelowBottom);
+        share->setName("sertifikat-bagikan");
+        share_ = share.get();
+        items.push_back(share);
+    }
+    auto menu = Menu::create(items);
+    menu->setPosition(0, 0);
+    node->addChild(menu, 2);
+    certificate_ = sprite.get();
+    addChild(node, screen::layer::kContent + 1);
+}
+
+void Sertifikat::fillScores(Node& certificate) {
+    const float h = certificate.getContentSize().height;
+    log("%s", xml.c_str());
+    const auto entry = tryout::parseCertificateInput(xml);
+    if (!entry) {
+        log("error");
+        return;
+    }
+    log("success");
+    log("tanggal: %s", entry->tanggal.c_str());
+    const std::vector<Subject> subjects = QuestionBank::subjects();
+    for (size_t p = 0; p < entry->scores.size(); ++p) {
+        const tryout::SubjectScore& s = entry->scores[p];
+        std::string nama;
+        if (s.subject && static_cast<size_t>(*s.subject) < subjects.size()) {
+            nama = subjects[static_cast<size_t>(*s.subject)].nama_mapel;
+        } else {
+            log("Sertifikat: \"%s\" names no subject of the question bank; its score is shown "
+                "unnamed",
+                s.name.c_str());
+        }
+        log("%s : %i", nama.c_str(), s.score);
+        const float y = h - kFirstLineBelowTop - kLineStep * static_cast<float>(p);
+        auto name = text(nama, kLineSize, {0, 0.5f});
+        name->setPosition(kSubjectX, y);
+        certificate.addChild(name, 1);
+        auto score = text(MyHelper::ToString(s.score), kLineSize, {0, 0.5f});
+        score->setPosition(kScoreX, y);
+        score->setName("sertifikat-nilai-" + MyHelper::ToString(static_cast<int>(p)));
+        certificate.addChild(score, 1);
+    }
+    log("total nilai: %d", entry->total());
+    const double mean = entry->scores.empty() ? 0.0
+                                              : static_cast<double>(entry->total()) /
+                                                    static_cast<double>(entry->scores.size());
+    log("rata2: %f", mean);
+    auto average = text(MyHelper::ToString(entry->average()), 48);
+    average->setPosition(kAverageX, h - kAverageBelowTop);
+    average->setName("sertifikat-rata");
+    certificate.addChild(average, 1);
+    auto date = text(entry->tanggal, kDateSize, {0, 0.5f});
+    date->setPosition(kDateX, h - kDateBelowTop);
+    certificate.addChild(date, 1);
+}
+
+void Sertifikat::ShareClick() {
+    if (exit_.hasBegun()) return;
+    screen::playTouchSound();
+    log("Share Sertifikat");
+    capture();
+}
+
+void Sertifikat::capture() {
+    if (capturing_) return;  // one capture at a time; the first one shares
+    capturing_ = true;
+    if (ColorLayer* backdrop = background_.backdrop()) backdrop->setColor(Color3{0, 0, 0});
+    if (share_) share_->setVisible(false);
+    if (Sprite* pattern = background_.sprite()) pattern->setVisible(false);
+    Audio::instance().playEffect("sound/camera.mp3");
+    const std::string folder = FileUtils::instance().getWritablePath() + "sertifikat/";
+    if (FileUtils::instance().isDirectoryExist(folder)) {
+        log("directory exist");
+    } else {
+        log("success create directory: %s",
+            FileUtils::instance().createDirectory(folder) ? "YES" : "NO");
+    }
+    std::weak_ptr<Node> self = shared_from_this();
+    Director::instance().captureNextFrame(pictureFile(), [self](bool ok, const std::string& path) {
+        if (auto alive = self.lock())
+            static_cast<Sertifikat*>(alive.get())->afterCaptured(ok, path);
+    });
+}
+
+void Sertifikat::afterCaptured(bool succeed, const std::string& outputFile) {
+    log("After Capture");
+    if (succeed) {
+        AdmobHelper::ShareImage(outputFile, shareText());
+    } else {
+        log("Capture screen failed.");
+    }
+    restoreAfterCapture();
+}
+
+void Sertifikat::restoreAfterCapture() {
+    capturing_ = false;
+    if (ColorLayer* backdrop = background_.backdrop()) backdrop->setColor(screen::kBackdropGreen);
+    if (share_) share_->setVisible(true);
+    if (Sprite* pattern = background_.sprite()) pattern->setVisible(true);
+}
+
+void Sertifikat::closeClick() {
+    const bool fromTryout = MyHelper::prevScene == screen::marker::kRiwayat;
+    auto next = [fromTryout]() -> std::shared_ptr<Scene> {
+        if (fromTryout) return Riwayat::createScene();
+        return PilihMapel::createScene();
+    };
+    if (!exit_.leave(*this, kFadeSeconds,
+                     fromTryout ? screen::marker::kSertifikat : MyHelper::prevScene, next))
+        return;
+    if (Node* node = getChildByName("sertifikat")) node->runAction(FadeOut::create(kFadeSeconds));
+}
