@@ -76,7 +76,12 @@ PRONOUNCE = {
     "menshalatkan": "mensalatkan", "shaum": "saum", "tsur": "sur", "utsman": "usman",
     "thaharah": "taharah", "thaif": "taif", "thalib": "talib", "wada'": "wadak",
     "wudhu": "wudu", "wudhunya": "wudunya", "berwudhu": "berwudu", "wustha": "wusta",
-    "yatsrib": "yasrib", "hajj": "haj", "kg": "kilogram", "km": "kilometer", "cm": "sentimeter",
+    "yatsrib": "yasrib", "hajj": "haj", "ashabul": "as habul", "bidh": "bid", "buraq": "burak",
+    "fiqih": "fikih", "gharim": "garim", "i'tikaf": "iktikaf", "ifadhah": "ifadah",
+    "ishaq": "ishak", "istiqlal": "istiklal", "luth": "lut", "mughalladzah": "mugalazah",
+    "mutawassithah": "mutawasitah", "mutawassitah": "mutawasitah", "qidam": "kidam",
+    "qiyamuhu": "kiyamuhu", "tamattu'": "tamatuk", "tamattu": "tamatuk", "fathanah": "fatanah",
+    "hawaditsi": "hawadisi", "qudrat": "kudrat", "qullah": "kulah", "sama'": "samak", "kg": "kilogram", "km": "kilometer", "cm": "sentimeter",
 }
 
 # Upper-case abbreviations, matched exactly: honorifics said in full, acronyms spelt.
