@@ -182,9 +182,11 @@ void Bermain::buildHeader() {
 void Bermain::buildTools() {
     practice::ToolsPanel::Hooks hooks;
     hooks.opening = [this] {
+        readAloud_.stop();
         std::vector<practice::EnabledState::Control> controls;
         for (const Option& o : options_) controls.emplace_back(o.button);
         controls.emplace_back(scroll_);
+        if (readAloud_.speaker()) controls.emplace_back(readAloud_.speaker());
         underTools_.saveAndDisable(controls);
         helpsUnderTools_ = helps_.saveAndDisable();
     };

@@ -49,6 +49,7 @@ public:
     // Where the speaker sits on a question panel: on its top edge at the right, beside the
     // index plate, above the first line of text or the picture in every layout.
     static engine::Vec2 buttonPlace(engine::Size panel);
+    engine::Button* speaker() const { return button_; }
 
     // The clip of a text and its length in seconds; an empty file when there is none.
     struct Clip {

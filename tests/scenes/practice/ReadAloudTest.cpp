@@ -3,14 +3,11 @@
 // sits on every layout of the panel.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <map>
 
-#include "PracticeFixture.h"
+#include "ReadAloudFixture.h"
 #include "engine/audio/Audio.h"
 #include "engine/base/Log.h"
-#include "engine/platform/FileUtils.h"
 #include "engine/ui/Button.h"
 #include "practice/ReadAloud.h"
 
@@ -18,36 +15,6 @@ using namespace practice_test;
 using practice::ReadAloud;
 
 namespace {
-
-// Gives each text (and the letters A to D) a clip of its own in the device's assets, all of
-// `seconds`; the files are a real clip of the game, copied.
-void speakable(Device& device, const std::vector<std::string>& texts, float seconds = 1.0f) {
-    const fs::path root(device.assets);
-    fs::create_directories(root / "baca");
-    const fs::path source =
-        fs::path(engine::FileUtils::defaultSearchPaths().front()) / "sound" / "click.mp3";
-    auto group = [&](const std::vector<std::string>& names, const std::string& prefix) {
-        std::string json = "{";
-        for (size_t k = 0; k < names.size(); ++k) {
-            const std::string file = "baca/" + prefix + std::to_string(k) + ".mp3";
-            fs::copy_file(source, root / file, fs::copy_options::overwrite_existing);
-            json += (k ? "," : "") + ("\"" + names[k] + "\":{\"file\":\"" + file +
-                                      "\",\"seconds\":" + std::to_string(seconds) + "}");
-        }
-        return json + "}";
-    };
-    std::ofstream(root / "baca" / "index.json")
-        << "{\"texts\":" << group(texts, "t") << ",\"letters\":" << group({"A", "B", "C", "D"}, "l")
-        << "}";
-}
-
-// The read-aloud clips played since the records were last cleared, in order.
-std::vector<std::string> heard() {
-    std::vector<std::string> files;
-    for (const auto& r : engine::Audio::instance().records())
-        if (r.file.rfind("baca/", 0) == 0) files.push_back(r.file);
-    return files;
-}
 
 engine::Button* option(engine::testing::Harness& h, int source) {
     return dynamic_cast<engine::Button*>(h.findNode(std::to_string(source)));
