@@ -126,10 +126,10 @@ def prepare(text):
     text = spell_numbers(text)
     text = WORD.sub(respell, text)
     # quotes and brackets are pauses at most; a stray apostrophe is not said
-    text = re.sub(r"[\"()]", ",", text).replace("'", "")
-    text = re.sub(r"\s*,(\s*,)+", ",", text)
-    text = re.sub(r"\s+", " ", text).strip(" ,")
-    return re.sub(r"\s+([,.?!])", r"\1", text)
+    text = re.sub(r"[\"()]", ", ", text).replace("'", "")
+    text = re.sub(r"\s+([,.?!])", r"\1", text)
+    text = re.sub(r",(\s*,)+", ",", text)
+    return re.sub(r"\s+", " ", text).strip(" ,")
 
 
 if __name__ == "__main__":

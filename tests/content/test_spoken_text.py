@@ -46,6 +46,9 @@ TEXTS = [
     ("BMKG", "be em ka ge"),
     ('"Allahu Akbar" artinya ...', "Allahu Akbar, artinya, titik-titik"),
     ("(Subhaana rabbiyal 'adziimi)", "subhana rabbiyal azimi"),
+    ("Mughalladzah (berat)", "mugalazah, berat"),
+    ('Sifat wajib Allah SWT "wahdaniyah" artinya ...',
+     "Sifat wajib Allah subhanahu wa taala, wahdaniyah, artinya, titik-titik"),
 ]
 
 
