@@ -40,6 +40,8 @@ std::string StoredKeys::username() { return store().getText("username", "usernam
 void StoredKeys::setUsername(const std::string& name) { store().setText("username", name); }
 bool StoredKeys::musicOff() { return store().getBool("music_off", false); }
 void StoredKeys::setMusicOff(bool off) { store().setBool("music_off", off); }
+bool StoredKeys::bacaOtomatis() { return store().getBool("baca_otomatis", false); }
+void StoredKeys::setBacaOtomatis(bool on) { store().setBool("baca_otomatis", on); }
 
 int StoredKeys::nyawa() { return store().getInt("nyawa", 5); }
 void StoredKeys::setNyawa(int lives) { store().setInt("nyawa", lives); }

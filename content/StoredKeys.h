@@ -16,6 +16,9 @@ public:
     static void setUsername(const std::string& name);
     static bool musicOff();
     static void setMusicOff(bool off);
+    // Each practice or exam question is read aloud as it appears; off until chosen.
+    static bool bacaOtomatis();
+    static void setBacaOtomatis(bool on);
 
     // --- practice ---
     static int nyawa();  // lives, 5

@@ -36,6 +36,8 @@ constexpr float kTitleAboveRow = 320;
 constexpr float kButtonPitch = 135;     // between the centres of the row's buttons
 constexpr float kReportBelowRow = 280;  // the report button, under the row
 constexpr float kResetBelowRow = 380;   // the reset button, under the report
+// The read-aloud switch, under the music switch: the two sound switches side by side in a column.
+constexpr float kReadAloudBelowMusic = 140;
 // Where the title flies to when the report opens, top-left coordinates.
 constexpr float kTitleGoneY = -285;
 
@@ -106,6 +108,8 @@ void Setting::buildButtons(float rowY) {
     const float p = kButtonPitch;
     const Spec specs[] = {
         {"setting/b_music-on.png", "setting/b_music-on2.png", {mid - 2 * p, rowY}, 0.5f, [this] { musicClick(); }},
+        {"setting/b_baca-on.png", "setting/b_baca-on2.png", {mid - 2 * p, rowY - kReadAloudBelowMusic}, 0.5625f,
+         [this] { bacaClick(); }},
         {"setting/b_rate.png", "setting/b_rate2.png", {mid - p, rowY}, 0.625f, touchThen(AdmobHelper::showRateReview)},
         {"setting/b_add.png", "setting/b_add2.png", {mid, rowY}, 0.75f, touchThen(AdmobHelper::openPublisherPage)},
         {"setting/b_mail.png", "setting/b_mail2.png", {mid + p, rowY}, 0.875f, touchThen(AdmobHelper::ShowMail)},
@@ -125,9 +129,13 @@ void Setting::buildButtons(float rowY) {
         buttons_.push_back(item.get());
         menu->addItem(item);
     }
-    if (buttons_.size() == std::size(specs)) music_ = buttons_[0];
+    if (buttons_.size() == std::size(specs)) {
+        music_ = buttons_[0];
+        baca_ = buttons_[1];
+    }
     addChild(menu, screen::layer::kContent);
     showMusicState(StoredKeys::musicOff());
+    showBacaState(StoredKeys::bacaOtomatis());
 }
 
 std::shared_ptr<Node> Setting::buildConfirmation() {
@@ -190,9 +198,22 @@ void Setting::musicClick() {
     showMusicState(!wasOff);
 }
 
+void Setting::showBacaState(bool on) {
+    if (!baca_) return;
+    baca_->setNormalImage(on ? "setting/b_baca-on.png" : "setting/b_baca-off.png");
+    baca_->setSelectedImage(on ? "setting/b_baca-on2.png" : "setting/b_baca-off.png");
+}
+
+void Setting::bacaClick() {
+    screen::playTouchSound();
+    const bool on = !StoredKeys::bacaOtomatis();
+    StoredKeys::setBacaOtomatis(on);
+    showBacaState(on);
+}
+
 void Setting::shrinkButtons() {
-    // music, rate, more apps, mail, social, report, reset
-    static constexpr float kDelays[] = {0.5f, 0.375f, 0.25f, 0.125f, 0.0f, 1.0f, 1.0f};
+    // music, read aloud, rate, more apps, mail, social, report, reset
+    static constexpr float kDelays[] = {0.5f, 0.5f, 0.375f, 0.25f, 0.125f, 0.0f, 1.0f, 1.0f};
     for (size_t i = 0; i < buttons_.size() && i < std::size(kDelays); ++i) {
         buttons_[i]->runAction(screen::shrinkOut(kDelays[i]));
     }

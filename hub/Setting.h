@@ -1,7 +1,7 @@
 #pragma once
-// The settings: music switch, rating, the maker's other apps, mail, the social page, the
-// usage report, and the reset of the practice progress (the one piece of work done off the
-// frame thread).
+// The settings: music switch, the switch that reads each question aloud, rating, the maker's
+// other apps, mail, the social page, the usage report, and the reset of the practice progress
+// (the one piece of work done off the frame thread).
 #include <memory>
 #include <vector>
 
@@ -20,6 +20,7 @@ public:
 
     void homeClick();
     void musicClick();
+    void bacaClick();
     void laporanClick();
     void resetClick();
     void yaClick();
@@ -32,12 +33,14 @@ private:
     std::shared_ptr<engine::Node> buildConfirmation();
     std::shared_ptr<engine::Node> buildProgress();
     void showMusicState(bool off);
+    void showBacaState(bool on);
     void shrinkButtons();
     void resetDone(bool stored);
 
     screen::Header header_;
     engine::Node* title_ = nullptr;  // the title picture (or its stand-in)
     engine::MenuItemImage* music_ = nullptr;
+    engine::MenuItemImage* baca_ = nullptr;
     std::vector<engine::MenuItemImage*> buttons_;  // in the order of their delays
     screen::Modal confirm_;
     screen::Modal progress_;

@@ -52,6 +52,8 @@ constexpr float kDialogTitleBelowTop = 50, kMessageBelowTop = 110, kDialogButton
 constexpr float kYaX = 200, kTidakX = 514;
 // Leaving for the grid.
 constexpr float kLeaveSeconds = 0.5f, kLastLeaveSeconds = 0.75f, kQuickFade = 0.125f;
+// A question read aloud as it appears starts once its panel is up.
+constexpr float kAutoReadDelay = 0.5f;
 
 const Color4 kBlack(0, 0, 0, 255);
 const Color4 kBrown(150, 89, 17, 255);
@@ -104,6 +106,7 @@ bool Bermain::init() {
     Audio::instance().stopAllEffects();
     start("Bermain", "Kerjakan Soal", [this] { keyBack(); });
     if (!readQuestion()) return true;
+    readAloud_.attach(*this);
     buildHeader();
     hint_.load();
     buildPlay();
@@ -117,6 +120,11 @@ bool Bermain::init() {
     buildFeedback();
     buildTools();
     screen::playBackgroundMusic();
+    if (StoredKeys::bacaOtomatis()) {
+        runAction(Sequence::create(DelayTime::create(kAutoReadDelay), CallFunc::create([this] {
+            if (!verdict_ && !leaving_) readAloud_.read(shownTexts());
+        })));
+    }
     StoredKeys::setLatestPlay(stage_, StoredKeys::today(StoredKeys::kShortDate));
     if (MyHelper::prevScene == screen::marker::kSoal) {
         StoredKeys::setTotalMain(stage_, StoredKeys::totalMain(stage_) + 1);
@@ -174,9 +182,11 @@ void Bermain::buildHeader() {
 void Bermain::buildTools() {
     practice::ToolsPanel::Hooks hooks;
     hooks.opening = [this] {
+        readAloud_.stop();
         std::vector<practice::EnabledState::Control> controls;
         for (const Option& o : options_) controls.emplace_back(o.button);
         controls.emplace_back(scroll_);
+        if (readAloud_.speaker()) controls.emplace_back(readAloud_.speaker());
         underTools_.saveAndDisable(controls);
         helpsUnderTools_ = helps_.saveAndDisable();
     };
@@ -248,6 +258,11 @@ std::shared_ptr<Scale9Sprite> Bermain::buildPanel() {
         label->setPosition(plateSize.width / 2, plateSize.height / 2);
         plate->addChild(label);
         panel->addChild(plate, 2);
+    }
+    if (auto speaker = readAloud_.button([this] { return shownTexts(); },
+                                         [this] { return !verdict_ && !leaving_ && !exit_.hasBegun(); })) {
+        speaker->setPosition(practice::ReadAloud::buttonPlace(size));
+        panel->addChild(speaker, 3);
     }
     return panel;
 }
@@ -422,6 +437,7 @@ void Bermain::opsiClick(Button* button, Button::TouchEvent event) {
     screen::playTouchSound();
     letterPicture(p, false);
     if (verdict_ || leaving_ || exit_.hasBegun()) return;
+    readAloud_.stop();
     if (twoPick_.isOn()) {
         pickTwo(*button);
         return;
@@ -618,6 +634,7 @@ void Bermain::tidakClick() {
 void Bermain::reload() {
     if (leaving_) return;
     leaving_ = true;
+    readAloud_.stop();
     setOptionsEnabled(false);
     if (header_.home) header_.home->setEnabled(false);
     if (index_ + 1 < count_) {
@@ -643,6 +660,7 @@ void Bermain::homeClick() {
                      [] { return Soal::createScene(); }))
         return;
     leaving_ = true;
+    readAloud_.stop();
     HitungSoalBenar();
     if (panel_) panel_->runAction(screen::shrinkOut());
     shrinkPlay();
@@ -683,6 +701,7 @@ void Bermain::resetOptionPictures() {
 // The help panel first, then the tools panel (a sliding one lets the key go), then an open
 // dialog, then the way home.
 void Bermain::keyBack() {
+    readAloud_.stop();
     if (!helpPanel_.modal().isClosed()) {
         helpPanel_.closeClick();
     } else if (!tools_.isClosed()) {
@@ -699,6 +718,7 @@ void Bermain::hintClick(Button* button) {
     screen::playTouchSound();
     if (!button || verdict_ || gameOver_ || leaving_ || exit_.hasBegun()) return;
     if (!dialog_.isClosed() || !helpPanel_.modal().isClosed()) return;
+    readAloud_.stop();
     const int kind = button->getTag();
     if (kind == practice::HelpRow::kLamp) {
         openHelpPanel();
@@ -789,6 +809,16 @@ void Bermain::openHelpPanel() {
 void Bermain::helpPanelClosed() {
     helps_.setHelpsEnabled(true);
     setAnswerControlsEnabled(true);
+}
+
+practice::ReadAloud::Texts Bermain::shownTexts() const {
+    practice::ReadAloud::Texts texts{question_.pertanyaan, {}};
+    const std::vector<std::string> all = question_.options();
+    for (const Option& o : options_) {
+        const size_t source = static_cast<size_t>(order_[static_cast<size_t>(o.position)]);
+        texts.options.push_back(o.removed || source >= all.size() ? "" : all[source]);
+    }
+    return texts;
 }
 
 void Bermain::HitungSoalBenar() {

@@ -15,6 +15,7 @@
 #include "practice/HelpCount.h"
 #include "practice/HelpPanel.h"
 #include "practice/HelpRow.h"
+#include "practice/ReadAloud.h"
 #include "practice/TwoPick.h"
 #include "practice/EnabledState.h"
 #include "practice/QuestionShare.h"
@@ -102,6 +103,8 @@ private:
     void letterPicture(int position, bool pressed);
     void keyBack();
     void buildTools();
+    // The question and the options as shown, for reading aloud; a removed option is not read.
+    practice::ReadAloud::Texts shownTexts() const;
 
     // The question shown.
     int stage_ = 0, index_ = 0, count_ = 0;
@@ -111,6 +114,7 @@ private:
     practice::HelpRow helps_;
     practice::HelpPanel helpPanel_;
     practice::TwoPick twoPick_;
+    practice::ReadAloud readAloud_;
     int hintKind_ = 0;         // the help asked for last
     bool helpDialog_ = false;  // the dialog open is a help's confirmation
 

@@ -17,6 +17,9 @@ What is checked:
   * every asset path written as a string literal in the game's sources exists
     (in the asset tree or, for files the build makes such as fonts, in the
     generated tree).
+  * the spoken clips that read questions aloud ("baca/index.json"): every question
+    text, every option text and the letters A to D have a clip that is an MP3,
+    and no clip in "baca/" is left that no text uses.
   * "data.json": every outline the games ask for is there, and every piece of it
     is a convex polygon listed counter-clockwise (y up).
 
@@ -47,6 +50,9 @@ MIN_PICTURES = 2
 LONG_TEXT_BYTES = 75
 # the fixed answer the exam records for an unanswered question
 UNANSWERED = "Belum Dikerjakan"
+# the read-aloud clips and the option letters spoken before each option
+READINGS = "baca/index.json"
+LETTERS = ("A", "B", "C", "D")
 OUTLINES = ("bee", "tupai", "duri", "player1", "player2", "gawang1")
 GAME_DIRS = ("app", "content", "practice", "tryout", "hub", "minigames", "submit")
 ASSET_EXTENSIONS = ("png", "mp3", "ttf", "plist", "json")
@@ -233,9 +239,11 @@ def check_question(report, assets, rel, j, q):
 
 
 def check_bank(report, assets):
+    """Checks the bank; returns [(file, entry, what, text)] of every text it reads aloud."""
+    spoken = []
     index = load_plist(report, assets, "datasoal.plist", ("datasoal.plist", None))
     if index is None:
-        return
+        return spoken
     if len(index) != SUBJECT_COUNT:
         report.problem("datasoal.plist", None,
                        f"has {len(index)} subjects, the game's voice clips name {SUBJECT_COUNT}")
@@ -270,6 +278,15 @@ def check_bank(report, assets):
         pictures = sum(1 for q in good if "image" in q)
         if pictures < MIN_PICTURES:
             report.problem(rel, None, f"has {pictures} questions with a picture, fewer than {MIN_PICTURES}")
+        for j, q in enumerate(questions):
+            if not isinstance(q, dict) or q not in good:
+                continue
+            entry = f"question {j + 1}"
+            spoken.append((rel, entry, "pertanyaan", q["pertanyaan"]))
+            spoken.append((rel, entry, "jawaban_benar", q["jawaban_benar"]))
+            for k, w in enumerate(q["jawaban"]):
+                if isinstance(w, dict) and isinstance(w.get("teks"), str):
+                    spoken.append((rel, entry, f"wrong answer {k + 1}", w["teks"]))
         asked = {}
         for j, q in enumerate(good):
             key = " ".join(q["pertanyaan"].casefold().split())
@@ -281,6 +298,49 @@ def check_bank(report, assets):
             report.note(f"{rel}: every question text is "
                         f"{'long' if min(lengths) > LONG_TEXT_BYTES else 'short'}"
                         f" (both text sizes of practice play are worth showing)")
+    return spoken
+
+
+def check_readings(report, assets, spoken):
+    """Every text read aloud has its clip; every clip is some text's."""
+    path = assets.find(READINGS)
+    if path is None:
+        report.problem(READINGS, None, "does not exist (make it with tools/make_readings.py)")
+        return
+    try:
+        with open(path, encoding="utf-8") as f:
+            doc = json.load(f)
+        texts, letters = doc["texts"], doc["letters"]
+        if not isinstance(texts, dict) or not isinstance(letters, dict):
+            raise ValueError("texts and letters are not objects")
+    except (OSError, ValueError, KeyError, TypeError) as e:
+        report.problem(READINGS, None, f"not a readable index of clips ({e})")
+        return
+    used = set()
+
+    def clip_of(table, text, where, entry, what):
+        item = table.get(text)
+        rel = item.get("file") if isinstance(item, dict) else None
+        if not isinstance(rel, str) or not rel:
+            report.problem(where, entry, f'{what} has no spoken clip: "{text}"')
+            return
+        used.add(rel)
+        if not isinstance(item.get("seconds"), (int, float)) or item["seconds"] <= 0:
+            report.problem(where, entry, f'{what}: clip "{rel}" has no length')
+        check_file_named(report, assets, where, entry, f"{what} clip", rel)
+
+    for letter in LETTERS:
+        clip_of(letters, letter, READINGS, None, f'letter "{letter}"')
+    for where, entry, what, text in spoken:
+        clip_of(texts, text, where, entry, what)
+    asked = {t for _, _, _, t in spoken}
+    for text in texts:
+        if text not in asked:
+            report.problem(READINGS, None, f'holds a clip no question uses: "{text}"')
+    folder = os.path.join(os.path.dirname(path))
+    for name in sorted(os.listdir(folder)):
+        if name.endswith(".mp3") and f"baca/{name}" not in used:
+            report.problem(f"baca/{name}", None, "is a spoken clip no question uses")
 
 
 def asset_literals(sources):
@@ -407,7 +467,7 @@ def contact_sheet(assets_root, out):
 def run(assets_root, generated=None, sources=REPO):
     report = Report()
     assets = Assets(assets_root, generated)
-    check_bank(report, assets)
+    check_readings(report, assets, check_bank(report, assets))
     check_code_assets(report, assets, sources)
     check_outlines(report, assets)
     return report

@@ -279,6 +279,12 @@ variants("setting/b_music-on.png", "setting/b_music-on2.png",
 PICTURES["setting/b_music-off.png"] = lambda n: captioned_icon(
     "grey", icon_note(60, 60, 70) + path("M26 26 L94 94", "none", RED, 12) + path("M26 26 L94 94", "none", WHITE, 4),
     "Musik", "normal")
+# reading each question aloud when it appears: the switch beside the music switch
+variants("setting/b_baca-on.png", "setting/b_baca-on2.png",
+         lambda st: captioned_icon("orange", icon_speaker(60, 60, 78), "Baca", st))
+PICTURES["setting/b_baca-off.png"] = lambda n: captioned_icon(
+    "grey", icon_speaker(60, 60, 78) + path("M26 26 L94 94", "none", RED, 12) + path("M26 26 L94 94", "none", WHITE, 4),
+    "Baca", "normal")
 variants("setting/b_rate.png", "setting/b_rate2.png",
          lambda st: captioned_icon("yellow", star(60, 62, 40, WHITE, YELLOW_D, 5), "Nilai", st))
 variants("setting/b_add.png", "setting/b_add2.png",
@@ -492,6 +498,9 @@ for _k in range(1, 5):
     for _suffix, _state in (("", "normal"), ("_", "pressed"), ("_disable", "disabled")):
         PICTURES[f"bermain/hint{_k}{_suffix}.png"] = (lambda k, st: lambda n: _hint(k, st))(_k, _state)
 
+# the speaker on the question panel that reads the question aloud; pressed while it reads
+variants("bermain/b_baca.png", "bermain/b_baca2.png",
+         lambda st: round_button(64, "orange", icon_speaker(33, 32, 40), st))
 variants("bermain/b_help.png", "bermain/b_help2.png",
          lambda st: button(120, 124, "blue", icon_calculator(50, 62, 70) + icon_pencil(82, 70, 58, -60), st, r=28))
 

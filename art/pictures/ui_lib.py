@@ -243,6 +243,21 @@ def icon_note(cx, cy, s, fill=WHITE, stroke=None):
     return out
 
 
+def icon_speaker(cx, cy, s, fill=WHITE, waves=2):
+    """A loudspeaker facing right with sound waves in front of it."""
+    k = s / 100
+    body = (f"M{f(cx - 44 * k)} {f(cy - 14 * k)} L{f(cx - 26 * k)} {f(cy - 14 * k)} "
+            f"L{f(cx - 2 * k)} {f(cy - 36 * k)} L{f(cx - 2 * k)} {f(cy + 36 * k)} "
+            f"L{f(cx - 26 * k)} {f(cy + 14 * k)} L{f(cx - 44 * k)} {f(cy + 14 * k)} Z")
+    out = path(body, fill, fill, 6 * k)
+    for w in range(waves):
+        r = (18 + 16 * w) * k
+        x0 = cx + 10 * k
+        out += path(f"M{f(x0 + r * 0.5)} {f(cy - r * 0.87)} A{f(r)} {f(r)} 0 0 1 {f(x0 + r * 0.5)} {f(cy + r * 0.87)}",
+                    "none", fill, 9 * k)
+    return out
+
+
 def icon_envelope(cx, cy, s, fill=WHITE, dark=BLUE_D):
     k = s / 100
     out = rrect(cx - 46 * k, cy - 32 * k, 92 * k, 64 * k, 8 * k, fill, dark, 5 * k)

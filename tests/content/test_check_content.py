@@ -20,6 +20,7 @@ import check_content  # noqa: E402
 
 CHECKER = os.path.join(ROOT, "tools", "check_content.py")
 BUILDER = os.path.join(ROOT, "art", "questions", "build_bank.py")
+READINGS = os.path.join(ROOT, "tools", "make_readings.py")
 
 
 def tiny_png(w=4, h=3):
@@ -68,6 +69,12 @@ class Fixture:
                      'auto b = std::string("bermain/btn_") + "1" + "_normal.png";\n'
                      '// "commented/out.png" is not loaded\n'
                      'log("Data Level DB = %s", s);\n')
+        # the texts with a clip: the letters and every text above, so one edited later has none
+        self.spoken = {"A", "B", "C", "D"}
+        for bank in self.banks:
+            for q in bank:
+                self.spoken.update([q["pertanyaan"], q["jawaban_benar"]]
+                                   + [w["teks"] for w in q["jawaban"]])
 
     def write(self):
         """Writes the files under the names the fixture was made with, so a change
@@ -83,6 +90,7 @@ class Fixture:
             files[f"soal/s{i}.plist"] = plistlib.dumps(bank)
         if self.outlines is not None:
             files["data.json"] = json.dumps(self.outlines).encode()
+        files.update(self.readings())
         for rel, data in files.items():
             path = os.path.join(self.assets, rel)
             os.makedirs(os.path.dirname(path), exist_ok=True)
@@ -92,6 +100,16 @@ class Fixture:
         os.makedirs(os.path.dirname(path), exist_ok=True)
         with open(path, "w") as f:
             f.write(self.code)
+
+    def readings(self):
+        """The read-aloud index and its clips, made for self.spoken."""
+        files, texts, letters = {}, {}, {}
+        for n, text in enumerate(sorted(self.spoken)):
+            rel = f"baca/{n:04d}.mp3"
+            files[rel] = b"ID3\x04\x00" + bytes(64)
+            (letters if len(text) == 1 else texts)[text] = {"file": rel, "seconds": 1.5}
+        files["baca/index.json"] = json.dumps({"texts": texts, "letters": letters}).encode()
+        return files
 
     def check(self):
         self.write()
@@ -146,6 +164,15 @@ BROKEN = [
      "soal/s0.plist: has 1 questions with a picture, fewer than 2"),
     ("code names a missing asset", lambda f: setattr(f, "code", f.code + 'play("sound/nope.mp3");\n'),
      'app/Splash.cpp:6: names "sound/nope.mp3", which does not exist'),
+    ("edited question without its clip", lambda f: f.banks[3][4].update(pertanyaan="Soal baru?"),
+     'soal/s3.plist: question 5: pertanyaan has no spoken clip: "Soal baru?"'),
+    ("new wrong answer without its clip",
+     lambda f: f.banks[0][7]["jawaban"].append({"teks": "Salah baru"}),
+     'soal/s0.plist: question 8: wrong answer 4 has no spoken clip: "Salah baru"'),
+    ("letter without its clip", lambda f: f.spoken.discard("D"),
+     'baca/index.json: letter "D" has no spoken clip'),
+    ("clip of a text no question has", lambda f: f.spoken.add("Soal lama?"),
+     'baca/index.json: holds a clip no question uses: "Soal lama?"'),
     ("outline missing", lambda f: f.outlines["rigidBodies"].pop(2), 'data.json: outline "duri": is missing'),
     ("outline clockwise", lambda f: f.outlines["rigidBodies"][0]["polygons"][1].reverse(),
      'data.json: outline "bee" piece 2: is not counter-clockwise'),
@@ -213,6 +240,22 @@ class BrokenContent(unittest.TestCase):
                         "data.json: not readable JSON"):
             self.assertTrue(any(message in p for p in problems), f"{message!r} in {problems}")
 
+    def test_clip_files_missing_or_left_over(self):
+        f = Fixture(self.tmp.name)
+        f.write()
+        with open(os.path.join(f.assets, "baca", "index.json"), encoding="utf-8") as src:
+            clip = json.load(src)["texts"]["Benar 4"]["file"]
+        os.remove(os.path.join(f.assets, clip))
+        with open(os.path.join(f.assets, "baca", "stray.mp3"), "wb") as out:
+            out.write(b"ID3\x04\x00" + bytes(64))
+        problems = check_content.run(f.assets, None, f.sources).problems
+        for message in (f'question 5: jawaban_benar clip "{clip}" does not exist',
+                        "baca/stray.mp3: is a spoken clip no question uses"):
+            self.assertTrue(any(message in p for p in problems), f"{message!r} in {problems}")
+        os.remove(os.path.join(f.assets, "baca", "index.json"))
+        problems = check_content.run(f.assets, None, f.sources).problems
+        self.assertTrue(any(p.startswith("baca/index.json: does not exist") for p in problems), problems)
+
     def test_root_that_is_not_a_list(self):
         f = Fixture(self.tmp.name)
         f.write()
@@ -263,6 +306,17 @@ class ShippedContent(unittest.TestCase):
     def test_bank_files_match_their_sources(self):
         res = subprocess.run([sys.executable, BUILDER, "--check"], capture_output=True, text=True)
         self.assertEqual(res.returncode, 0, res.stderr)
+
+    def test_spoken_clips_are_current(self):
+        # every text has the clip of what the voice says for it now; an edit to the bank or
+        # to the pronunciation list needs tools/make_readings.py run again
+        res = subprocess.run([sys.executable, READINGS, "--check"], capture_output=True, text=True)
+        self.assertEqual(res.returncode, 0, res.stderr)
+
+    def test_spoken_clips_fit_in_the_download(self):
+        folder = os.path.join(self.assets, "baca")
+        total = sum(os.path.getsize(os.path.join(folder, n)) for n in os.listdir(folder))
+        self.assertLess(total, 40 * 1024 * 1024)
 
     def test_subjects_in_the_order_of_the_voice_clips(self):
         # the try-out plays the subject voices by position, so names and clips must line up

@@ -1,0 +1,137 @@
+// The read-aloud clips: the time from a tap on the speaker to the first sound, and their size.
+//
+//   build/tests/bench/read_aloud_bench [--benchmark_filter=FirstSound]
+//
+// The tap's work is the reading's start: looking the question up in the clip index, decoding
+// its MP3 and handing it to the mixer (SDL's dummy audio driver, so the mixer is real but
+// nothing is heard). Each iteration reads a question not read before, so every clip is decoded
+// cold, as on the first tap of a question; "Index" is the first tap of a run, which also reads
+// the index. The size of every clip in the asset tree is printed at the end.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <rapidjson/document.h>
+
+#include "engine/audio/Audio.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/runtime/Runtime.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+#include "practice/ReadAloud.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string assetRoot() { return engine::FileUtils::defaultSearchPaths().front(); }
+
+// Every text of the clip index, in its order.
+std::vector<std::string> indexedTexts() {
+    std::ifstream in(fs::path(assetRoot()) / "baca" / "index.json");
+    const std::string json((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    rapidjson::Document doc;
+    doc.Parse(json.c_str(), json.size());
+    std::vector<std::string> texts;
+    if (!doc.IsObject() || !doc.HasMember("texts")) return texts;
+    for (const auto& m : doc["texts"].GetObject()) texts.emplace_back(m.name.GetString());
+    return texts;
+}
+
+// A running engine with a sound device and a scene whose layer times the reading.
+struct Stage {
+    Stage() {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        engine::RuntimeOptions options;
+        options.headless = true;
+        options.dataDir = data.path();
+        started = engine::Runtime::start(options);
+        if (!started) return;
+        auto scene = engine::Scene::create();
+        layer = engine::Node::create();
+        scene->addChild(layer);
+        engine::Director::instance().runWithScene(scene);
+        reading.attach(*layer);
+    }
+    ~Stage() { engine::Runtime::stop(); }
+    test_support::TempDir data;
+    bool started = false;
+    std::shared_ptr<engine::Node> layer;
+    practice::ReadAloud reading;
+};
+
+void FirstSound(benchmark::State& state) {
+    Stage stage;
+    const std::vector<std::string> texts = indexedTexts();
+    if (!stage.started || texts.empty() || !engine::Audio::instance().hasDevice()) {
+        state.SkipWithError("no engine, no sound device or no clip index");
+        return;
+    }
+    practice::ReadAloud::clipOf(texts.front());  // the index is read before timing
+    size_t next = 0;
+    for (auto _ : state) {
+        const std::string& text = texts[next++ % texts.size()];
+        const bool read = stage.reading.read({text, {}});
+        benchmark::DoNotOptimize(read);
+        state.PauseTiming();
+        stage.reading.stop();
+        engine::Audio::instance().unloadEffect(practice::ReadAloud::clipOf(text).file);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(FirstSound)->Unit(benchmark::kMillisecond);
+
+// The index is read once per run, on the first tap.
+void Index(benchmark::State& state) {
+    Stage stage;
+    const std::vector<std::string> texts = indexedTexts();
+    if (!stage.started || texts.empty()) {
+        state.SkipWithError("no engine or no clip index");
+        return;
+    }
+    // Alternating asset folders makes every lookup read the index again.
+    test_support::TempDir other;
+    fs::create_directories(fs::path(other.path()) / "baca");
+    fs::copy_file(fs::path(assetRoot()) / "baca" / "index.json",
+                  fs::path(other.path()) / "baca" / "index.json");
+    bool front = false;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto paths = engine::FileUtils::defaultSearchPaths();
+        front = !front;
+        if (front) paths.insert(paths.begin(), other.path() + "/");
+        engine::FileUtils::instance().setSearchPaths(paths);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(practice::ReadAloud::clipOf(texts.front()).seconds);
+    }
+}
+BENCHMARK(Index)->Unit(benchmark::kMillisecond);
+
+void printSizes() {
+    size_t files = 0, bytes = 0;
+    for (const auto& e : fs::directory_iterator(fs::path(assetRoot()) / "baca")) {
+        if (e.path().extension() != ".mp3") continue;
+        ++files;
+        bytes += static_cast<size_t>(e.file_size());
+    }
+    std::printf("read-aloud clips: %zu files, %.1f MB in all (%.1f KB each on average)\n", files,
+                static_cast<double>(bytes) / (1024.0 * 1024.0),
+                files ? static_cast<double>(bytes) / 1024.0 / static_cast<double>(files) : 0.0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    printSizes();
+    return 0;
+}
