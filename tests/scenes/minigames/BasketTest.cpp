@@ -45,7 +45,7 @@ struct Court : RestBreak {
     Basket* basket = nullptr;
 };
 
-// The hoop's sensors, the rims and the backboard in scene coordinates of the 1280 x 768 court.
+// The hoop's x in scene coordinates of the 1280 x 768 court.
 constexpr float kHoopX = 142;
 
 float distanceToPath(Vec2 p, const std::vector<Vec2>& path) {
