@@ -97,6 +97,7 @@ const screen::Registration kScreen{"Bermain2", Bermain2::createScene};
 
 bool Bermain2::init() {
     start("Bermain2", "", [this] { keyBack(); });
+    readAloud_.attach(*this);
     screen::playBackgroundMusic();
     chooseQuestions();
     buildHeader();
@@ -201,7 +202,10 @@ void Bermain2::buildPlay() {
 // the panel covers the question, and closing it gives the question back while the exam runs.
 void Bermain2::buildTools() {
     practice::ToolsPanel::Hooks hooks;
-    hooks.opening = [this] { setPlayEnabled(false); };
+    hooks.opening = [this] {
+        readAloud_.stop();
+        setPlayEnabled(false);
+    };
     hooks.closed = [this] {
         if (!canAnswer()) return;
         setPlayEnabled(true);
@@ -321,6 +325,11 @@ std::shared_ptr<Scale9Sprite> Bermain2::buildCard(const Question& question, floa
     }
     if (picture) card->addChild(picture, 1);
     card->addChild(label, 1);
+    if (auto speaker = readAloud_.button([this] { return shownTexts(); },
+                                         [this] { return canAnswer() && !locked_; })) {
+        speaker->setPosition(practice::ReadAloud::buttonPlace({width, height}));
+        card->addChild(speaker, 3);
+    }
     if (auto plate = Sprite::create("bermain/panelindex.png")) {
         plate->setPosition(midX, height - kPlateBelowTop);
         auto index = Label::createWithTTF("Soal " + MyHelper::ToString(pos_ + 1) + " dari " +
@@ -455,6 +464,7 @@ void Bermain2::mulaiClick() {
                     screen::growIn(kOptionFirstDelay + kOptionDelayStep * static_cast<float>(p)));
             }
             schedule([this](float dt) { hitung(dt); }, 1.0f, kTimerStep);
+            readIfChosen();
         })));
 }
 
@@ -491,6 +501,7 @@ void Bermain2::opsiClick(Button* sender, Button::TouchEvent event) {
                                    [sender](const Option& o) { return o.button == sender; });
     if (!shown) return;
     locked_ = true;
+    readAloud_.stop();
     judge(*sender);
 }
 
@@ -546,6 +557,7 @@ void Bermain2::judge(Button& button) {
 
 void Bermain2::reload() {
     if (ended_) return;
+    readAloud_.stop();
     if (pos_ + 1 >= static_cast<int>(order_.size())) {
         endExam();
         return;
@@ -563,6 +575,7 @@ void Bermain2::reload() {
                                    if (ended_) return;
                                    showQuestion(true);
                                    locked_ = false;
+                                   readIfChosen();
                                })));
 }
 
@@ -583,6 +596,7 @@ void Bermain2::hitung(float elapsed) {
 void Bermain2::endExam() {
     if (ended_) return;
     ended_ = true;
+    readAloud_.stop();
     unschedule(kTimerStep);
     stopActionByTag(kFeedbackTag);
     const std::string record = tryout::recordXml(log_);
@@ -631,6 +645,7 @@ void Bermain2::setPlayEnabled(bool on) {
 void Bermain2::homeClick() {
     screen::playTouchSound();
     if (!started_ || ended_ || !exitConfirm_.isClosed()) return;
+    readAloud_.stop();
     closeBantuanClick();
     if (!exitConfirm_.open()) return;
     setPlayEnabled(false);
@@ -640,6 +655,7 @@ void Bermain2::homeClick() {
 void Bermain2::yaClick() {
     if (ended_ || !exitConfirm_.isOpen()) return;
     ended_ = true;  // leaving: nothing is stored, and the clock is done
+    readAloud_.stop();
     unschedule(kTimerStep);
     stopActionByTag(kFeedbackTag);
     screen::playTouchSound();
@@ -677,6 +693,7 @@ void Bermain2::closeBantuanClick() {
 
 void Bermain2::keyBack() {
     if (!started_ || ended_) return;
+    readAloud_.stop();
     if (!exitConfirm_.isClosed()) {
         tidakClick();
     } else if (!tools_.isClosed()) {
@@ -684,4 +701,17 @@ void Bermain2::keyBack() {
     } else {
         homeClick();
     }
+}
+
+practice::ReadAloud::Texts Bermain2::shownTexts() const {
+    practice::ReadAloud::Texts texts;
+    if (order_.empty()) return texts;
+    texts.question = bank_[static_cast<size_t>(order_[static_cast<size_t>(pos_)])].pertanyaan;
+    for (const Option& o : options_) texts.options.push_back(o.text);
+    return texts;
+}
+
+// The reading is a help, not a pause: the clock runs on while it speaks.
+void Bermain2::readIfChosen() {
+    if (StoredKeys::bacaOtomatis() && canAnswer() && !locked_) readAloud_.read(shownTexts());
 }

@@ -10,6 +10,7 @@
 #include "app/Screen.h"
 #include "content/QuestionBank.h"
 #include "engine/ui/Button.h"
+#include "practice/ReadAloud.h"
 #include "practice/ToolsPanel.h"
 
 namespace engine {
@@ -65,6 +66,10 @@ private:
     bool canAnswer() const;
     void badgePicture(int position, bool pressed);
     void keyBack();
+    // The question and its options as shown, for reading aloud; read at once when the
+    // player has chosen to hear every question as it appears.
+    practice::ReadAloud::Texts shownTexts() const;
+    void readIfChosen();
 
     int stage_ = 0;
     std::string namaMapel_;
@@ -93,6 +98,7 @@ private:
     engine::Sprite* mark_ = nullptr;
     engine::Sprite* cross_ = nullptr;
     practice::ToolsPanel tools_;
+    practice::ReadAloud readAloud_;
     engine::ColorLayer* introDim_ = nullptr;
     engine::Node* intro_ = nullptr;
     screen::Modal exitConfirm_;
