@@ -122,6 +122,8 @@ int runMonkey(const MonkeyRunOptions& options, const DeviceFactory& newDevice) {
     const std::string replay = options.replayPath.empty() ? "no replay written" : "replay: " + options.replayPath;
     std::printf("monkey: seed %u, %ld events, %s\n", options.seed, options.events, replay.c_str());
     std::map<std::string, long> visited;
+    // A run that fails leaves no list of screens behind, not the last run's.
+    if (!options.visitedPath.empty()) std::remove(options.visitedPath.c_str());
     long remaining = options.events;
     int starts = 0;
     int status = 0;
@@ -159,6 +161,16 @@ int runMonkey(const MonkeyRunOptions& options, const DeviceFactory& newDevice) {
     std::fflush(stdout);
     if (status != 0) return status;
 
+    if (!options.visitedPath.empty()) {
+        std::ofstream out(options.visitedPath, std::ios::trunc);
+        for (const auto& name : options.requiredScreens) out << "required " << name << "\n";
+        for (const auto& [screen, count] : visited) out << "reached " << screen << "\n";
+        if (!out) {
+            std::fprintf(stderr, "monkey: cannot write the screens reached to %s\n", options.visitedPath.c_str());
+            return 1;
+        }
+        return 0;
+    }
     if (options.events >= options.requireFrom) {
         std::string missing;
         for (const auto& name : options.requiredScreens)

@@ -20,6 +20,9 @@ struct MonkeyRunOptions {
     std::string replayCommand;                 // for the replay's header
     std::vector<std::string> requiredScreens;  // checked in runs of at least requireFrom events
     long requireFrom = 15000;
+    // When set, the screens required and those reached are written there ("required NAME" and
+    // "reached NAME" lines) instead of being checked, so several seeds can be judged together.
+    std::string visitedPath;
 };
 
 // A fresh device with the game booting on it; called in the child process.

@@ -83,6 +83,8 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
             o.monkeyEvents = n;
         } else if (a == "--monkey-out") {
             if (!value(o.monkeyOut)) break;
+        } else if (a == "--monkey-visited") {
+            if (!value(o.monkeyVisited)) break;
         } else if (a == "--seed") {
             if (!value(v)) break;
             uint32_t s = 0;
@@ -99,7 +101,7 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
 const char* commandLineHelp() {
     return "usage: nurvelo [--headless] [--size WxH] [--data-dir DIR] [--assets DIR] [--seed N]\n"
            "               [--script FILE] [--skip-splash] [--start-scene NAME]\n"
-           "               [--monkey N [--monkey-out FILE]]\n"
+           "               [--monkey N [--monkey-out FILE] [--monkey-visited FILE]]\n"
            "               [--log] [--mute] [--version] [--help]\n"
            "  --headless      no window: offscreen drawing, silent audio, virtual clock\n"
            "  --size WxH      frame size in pixels (default 768x1280 headless; 8192 a side at "
@@ -116,6 +118,8 @@ const char* commandLineHelp() {
            "  --monkey N      headless: send N random events (taps, drags, keys, typing, resizes,\n"
            "                  background) and fail on a crash, hang, error or stuck screen\n"
            "  --monkey-out F  where the monkey writes the events as a replay scenario\n"
+           "  --monkey-visited F  list the screens required and reached in F instead of\n"
+           "                  requiring them all (several seeds are then judged together)\n"
            "  --log           echo the debug log to stderr\n"
            "  --mute          no sound (what is played is still recorded)\n"
            "  --version       print the version and exit\n"

@@ -1,7 +1,8 @@
 #pragma once
 // The desktop program's command line:
 //   nurvelo [--headless] [--size WxH] [--data-dir DIR] [--assets DIR] [--seed N]
-//           [--script FILE] [--skip-splash] [--start-scene NAME] [--monkey N [--monkey-out FILE]]
+//           [--script FILE] [--skip-splash] [--start-scene NAME]
+//           [--monkey N [--monkey-out FILE] [--monkey-visited FILE]]
 //           [--log] [--mute] [--version] [--help]
 #include <cstdint>
 #include <optional>
@@ -19,6 +20,7 @@ struct CommandLine {
     std::string startScene;   // the screen to open instead of the main menu ("" = the main menu)
     long monkeyEvents = 0;    // > 0: a random exerciser sends this many events
     std::string monkeyOut;    // where it writes the replay scenario ("" = its default)
+    std::string monkeyVisited;  // where it lists the screens required and reached, unchecked
     bool log = false;
     bool mute = false;
     bool help = false;

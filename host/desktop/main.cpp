@@ -101,6 +101,7 @@ int runMonkey(const std::string& program, const CommandLine& o) {
                                            ("nurvelo-monkey-" + std::to_string(m.seed) + ".txt"))
                                               .string();
     m.replayCommand = replayCommand(program, o, m.seed, m.replayPath);
+    m.visitedPath = o.monkeyVisited;
     for (const auto& entry : screen::registeredScreens())
         if (entry.reachable) m.requiredScreens.push_back(entry.name);
     engine::RuntimeOptions options = runtimeOptions(o);
