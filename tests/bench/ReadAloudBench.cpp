@@ -40,8 +40,9 @@ std::vector<std::string> indexedTexts() {
     rapidjson::Document doc;
     doc.Parse(json.c_str(), json.size());
     std::vector<std::string> texts;
-    if (!doc.IsObject() || !doc.HasMember("texts")) return texts;
-    for (const auto& m : doc["texts"].GetObject()) texts.emplace_back(m.name.GetString());
+    if (!doc.IsObject() || !doc.HasMember("texts") || !doc["texts"].IsObject()) return texts;
+    const rapidjson::Value& all = doc["texts"];  // read through a const object, as the game does
+    for (const auto& m : all.GetObject()) texts.emplace_back(m.name.GetString());
     return texts;
 }
 
