@@ -150,6 +150,24 @@ std::shared_ptr<engine::Action> shrinkOut(float delay) {
 
 void playTouchSound() { engine::Audio::instance().playEffect("sound/touch.mp3"); }
 
+bool optionPressed(engine::Button::TouchEvent event, const std::function<void(bool pressed)>& picture) {
+    switch (event) {
+        case engine::Button::TouchEvent::Began:
+            picture(true);
+            return false;
+        case engine::Button::TouchEvent::Canceled:
+            picture(false);
+            return false;
+        case engine::Button::TouchEvent::Moved:
+            return false;
+        case engine::Button::TouchEvent::Ended:
+            break;
+    }
+    playTouchSound();
+    picture(false);
+    return true;
+}
+
 void beginLeaving(engine::Node& layer) {
     playTouchSound();
     MyHelper::StopAllChildAction(&layer);

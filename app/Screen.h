@@ -34,6 +34,7 @@
 #include "engine/base/Log.h"
 #include "engine/platform/TaskPool.h"
 #include "engine/scene/Layer.h"
+#include "engine/ui/Button.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
@@ -166,6 +167,10 @@ void onBackKey(engine::Node& layer, std::function<void()> handler);
 // Starts the menu music looped unless music is already playing.
 void playBackgroundMusic();
 void playTouchSound();
+// An answer option's touch: its picture shows pressed while the finger is down and comes back
+// when it lifts or slides off. True when the press ended on the option (with the touch sound
+// played): the answer counts.
+bool optionPressed(engine::Button::TouchEvent event, const std::function<void(bool pressed)>& picture);
 
 // Leaving the screen, once: the first press that leaves wins and every later one (another
 // button, the back key again) is ignored, so the switch happens exactly once. The switch runs

@@ -422,20 +422,7 @@ void Bermain::letterPicture(int position, bool pressed) {
 
 void Bermain::opsiClick(Button* button, Button::TouchEvent event) {
     const int p = button->getTag();
-    switch (event) {
-        case Button::TouchEvent::Began:
-            letterPicture(p, true);
-            return;
-        case Button::TouchEvent::Canceled:
-            letterPicture(p, false);
-            return;
-        case Button::TouchEvent::Moved:
-            return;
-        case Button::TouchEvent::Ended:
-            break;
-    }
-    screen::playTouchSound();
-    letterPicture(p, false);
+    if (!screen::optionPressed(event, [&](bool pressed) { letterPicture(p, pressed); })) return;
     if (verdict_ || leaving_ || exit_.hasBegun()) return;
     readAloud_.stop();
     if (twoPick_.isOn()) {

@@ -481,20 +481,7 @@ void Bermain2::badgePicture(int position, bool pressed) {
 
 void Bermain2::opsiClick(Button* sender, Button::TouchEvent event) {
     const int p = sender->getTag();
-    switch (event) {
-        case Button::TouchEvent::Began:
-            badgePicture(p, true);
-            return;
-        case Button::TouchEvent::Canceled:
-            badgePicture(p, false);
-            return;
-        case Button::TouchEvent::Moved:
-            return;
-        case Button::TouchEvent::Ended:
-            break;
-    }
-    screen::playTouchSound();
-    badgePicture(p, false);
+    if (!screen::optionPressed(event, [&](bool pressed) { badgePicture(p, pressed); })) return;
     if (locked_ || !canAnswer()) return;
     // Only an option of the question shown counts.
     const bool shown = std::any_of(options_.begin(), options_.end(),
