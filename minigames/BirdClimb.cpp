@@ -346,6 +346,7 @@ void BirdClimb::turnFrom(const PhysicsBody* wall) {
 void BirdClimb::die() {
     if (squirrel_->dead) return;
     squirrel_->dead = true;
+    log("BirdClimb: the squirrel is caught on floor %d", floor_ - 1);
     // Frozen where it was hit: nothing pushes the body on.
     if (PhysicsBody* body = bodyOf(squirrel_->getSprite())) {
         body->setVelocity({0, 0});

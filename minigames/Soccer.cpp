@@ -481,6 +481,7 @@ void Soccer::watchStrandedBall(float dt) {
 void Soccer::endMatch() {
     if (ended_) return;
     ended_ = true;
+    log("Soccer: the final whistle, %d to %d", childGoals_, computerGoals_);
     unscheduleUpdate();
     stopAllActions();  // a goal's pending reset
     // The world stops: nothing moves under the result box.

@@ -212,7 +212,8 @@ std::string Monkey::nextEvent(const Scan& scan) {
     const double boredom = std::min(30.0, static_cast<double>(eventsOnScreen_) / 40.0);
     const std::pair<Kind, double> weights[] = {
         {Kind::TapTarget, scan.targets.empty() ? 0 : 45},
-        {Kind::TapRandom, 8},
+        // On a screen of one or two buttons (a game in play) a child mostly taps the field.
+        {Kind::TapRandom, scan.targets.size() <= 2 ? 40 : 8},
         {Kind::Drag, 8},
         {Kind::Back, 2.5 + boredom},
         {Kind::Key, 3},

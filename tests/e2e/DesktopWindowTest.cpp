@@ -8,6 +8,7 @@
 #include <iterator>
 #include <string>
 
+#include "tests/e2e/Xvfb.h"
 #include "tests/e2e/Command.h"
 #include "tests/support/TempDir.h"
 
@@ -28,8 +29,8 @@ protected:
         std::ofstream(path) << script;
         // The system's GL driver is unloaded before a sanitizer build's leak check runs: leaks
         // are checked headless only.
-        return e2e::run("ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=x11 " + std::string(NURVELO_XVFB_RUN) +
-                        " -a -s '-screen 0 1024x768x24' " + NURVELO_PROGRAM + " --skip-splash --mute --log --data-dir " +
+        return e2e::run("ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=x11 " + e2e::xvfbRun() +
+                        " -s '-screen 0 1024x768x24' " + NURVELO_PROGRAM + " --skip-splash --mute --log --data-dir " +
                         device_.string() + " " + args + " --script " + path);
     }
 

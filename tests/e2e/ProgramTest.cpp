@@ -16,6 +16,7 @@
 #include <sstream>
 #include <string>
 
+#include "tests/e2e/Xvfb.h"
 #include "tests/e2e/ProgramRun.h"
 #include "tests/support/TempDir.h"
 
@@ -317,7 +318,7 @@ TEST_F(ProgramTest, WindowedUnderXvfbDrawsWhatHeadlessDraws) {
     ASSERT_EQ(run.status, 0) << run.output;
     // The system's GL driver is unloaded before a sanitizer build's leak check runs, so its
     // allocations cannot be told apart from ours by name: leaks are checked headless only.
-    run = runCommand("ASAN_OPTIONS=detect_leaks=0 " + xvfb + " -a -s '-screen 0 1024x1024x24' " + NURVELO_PROGRAM +
+    run = runCommand("ASAN_OPTIONS=detect_leaks=0 " + e2e::xvfbRun() + " -s '-screen 0 1024x1024x24' " + NURVELO_PROGRAM +
                      " --size 480x800 --mute --script " + b);
     ASSERT_EQ(run.status, 0) << run.output;
     const Picture ph = loadPicture(headless), pw = loadPicture(windowed);
@@ -334,8 +335,8 @@ TEST_F(ProgramTest, WindowedUnderXvfbDrawsWhatHeadlessDraws) {
 TEST_F(ProgramTest, TheEraserClearsInAWindowToo) {
     const std::string xvfb = NURVELO_XVFB_RUN;
     if (xvfb.empty()) GTEST_SKIP() << "xvfb-run is not installed";
-    const ProgramRun run = runCommand("ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=x11 " + xvfb +
-                                      " -a -s '-screen 0 640x640x24' " + NURVELO_SCENE_TESTS +
+    const ProgramRun run = runCommand("ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=x11 " + e2e::xvfbRun() +
+                                      " -s '-screen 0 640x640x24' " + NURVELO_SCENE_TESTS +
                                       " --gtest_filter=WindowedEraser.*");
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("[  PASSED  ] 1 test"), std::string::npos) << run.output;
@@ -476,8 +477,8 @@ TEST_F(ProgramTest, TheToolsPanelWorksAndDrawsAlikeInAWindow) {
     if (xvfb.empty()) GTEST_SKIP() << "xvfb-run is not installed";
     const fs::path windowed = dir_ / "tools-windowed.png";
     EXPECT_FALSE(fs::is_empty(dir_ / "pictures" / "Nurvelo"));
-    run = runCommand("ASAN_OPTIONS=detect_leaks=0 " + pictures + xvfb +
-                     " -a -s '-screen 0 1024x1400x24' " + NURVELO_PROGRAM + " --size 768x1280" + first +
+    run = runCommand("ASAN_OPTIONS=detect_leaks=0 " + pictures + e2e::xvfbRun() +
+                     " -s '-screen 0 1024x1400x24' " + NURVELO_PROGRAM + " --size 768x1280" + first +
                      script("w.txt", windowed, 4));
     ASSERT_EQ(run.status, 0) << run.output;
     const Picture ph = loadPicture(headless), pw = loadPicture(windowed);

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "tests/e2e/Xvfb.h"
 #include "tests/e2e/ProgramRun.h"
 #include "tests/support/TempDir.h"
 
@@ -70,7 +71,7 @@ TEST(RestBreakProgram, PlaysBothGamesInAWindowUnderXvfb) {
     test_support::TempDir temp;
     const fs::path dir = temp.path();
     std::ofstream(dir / "play.txt") << restBreakScript(dir, 2, false);
-    const ProgramRun run = runCommand("ASAN_OPTIONS=detect_leaks=0 " + xvfb + " -a -s '-screen 0 1400x1400x24' " +
+    const ProgramRun run = runCommand("ASAN_OPTIONS=detect_leaks=0 " + e2e::xvfbRun() + " -s '-screen 0 1400x1400x24' " +
                                       NURVELO_PROGRAM + " --size 480x800 --seed 3 --mute --script " +
                                       (dir / "play.txt").string());
     ASSERT_EQ(run.status, 0) << run.output;
