@@ -20,6 +20,7 @@
 #include "practice/Helps.h"
 #include "practice/Lives.h"
 #include "practice/OptionOrder.h"
+#include "practice/QuestionPicture.h"
 #include "practice/Soal.h"
 
 using namespace engine;
@@ -211,16 +212,9 @@ std::shared_ptr<Scale9Sprite> Bermain::buildPanel() {
     text->setName("pertanyaan");
     const Size textSize = text->getContentSize();
 
-    std::shared_ptr<Sprite> picture;
-    if (question_.image) picture = Sprite::create(*question_.image);
-    float pictureHeight = 0, shownHeight = 0;
-    if (picture) {
-        picture->setName("gambar");
-        const Size own = picture->getContentSize();
-        if (own.width > kPictureWidth) picture->setScale(kPictureWidth / own.width);
-        pictureHeight = own.height;
-        shownHeight = own.height * picture->getScale();
-    }
+    const practice::QuestionPicture fitted = practice::questionPicture(question_.image, kPictureWidth);
+    const std::shared_ptr<Sprite>& picture = fitted.sprite;
+    const float pictureHeight = fitted.ownHeight, shownHeight = fitted.shownHeight;
 
     // The panel is sized by the picture's own height, even when it is drawn smaller.
     const float content = textSize.height + kTextRoom + (picture ? pictureHeight + kPictureGap : 0);
@@ -311,14 +305,7 @@ std::vector<std::shared_ptr<Button>> Bermain::buildOptions() {
 
 void Bermain::buildPlay() {
     const Size visible = Director::instance().getVisibleSize();
-    auto scroll = ScrollView::create();
-    scroll->setDirection(ScrollView::Direction::Vertical);
-    scroll->setContentSize({visible.width, visible.height - kScrollMargins});
-    scroll->setAnchorPoint({0.5f, 1});
-    scroll->setPosition(visible.width / 2, visible.height - screen::kHeaderHeight);
-    scroll->setScrollBarEnabled(false);
-    scroll->setBounceEnabled(true);
-    scroll->setName("bermain-scroll");
+    auto scroll = screen::listUnderHeader(kScrollMargins, "bermain-scroll");
     scroll_ = scroll.get();
 
     auto panel = buildPanel();

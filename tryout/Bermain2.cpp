@@ -21,6 +21,7 @@
 #include "engine/scene/Director.h"
 #include "engine/ui/ScrollView.h"
 #include "practice/OptionOrder.h"
+#include "practice/QuestionPicture.h"
 #include "tryout/AnswerRecord.h"
 #include "tryout/PilihMapel.h"
 #include "tryout/TryoutScreens.h"
@@ -156,15 +157,7 @@ void Bermain2::buildHeader() {
 }
 
 void Bermain2::buildPlay() {
-    const Size visible = Director::instance().getVisibleSize();
-    auto scroll = ScrollView::create();
-    scroll->setDirection(ScrollView::Direction::Vertical);
-    scroll->setContentSize({visible.width, visible.height - kScrollMargins});
-    scroll->setAnchorPoint({0.5f, 1});
-    scroll->setPosition(visible.width / 2, visible.height - screen::kHeaderHeight);
-    scroll->setScrollBarEnabled(false);
-    scroll->setBounceEnabled(true);
-    scroll->setName("bermain2-scroll");
+    auto scroll = screen::listUnderHeader(kScrollMargins, "bermain2-scroll");
     scroll_ = scroll.get();
     addChild(scroll, screen::layer::kContent);
     Node& container = *scroll->getInnerContainer();
@@ -289,16 +282,9 @@ std::shared_ptr<Scale9Sprite> Bermain2::buildCard(const Question& question, floa
     label->setName("bermain2-soal");
     const Size textSize = label->getContentSize();
 
-    std::shared_ptr<Sprite> picture;
-    if (question.image) picture = Sprite::create(*question.image);
-    float own = 0, shown = 0;
-    if (picture) {
-        picture->setName("gambar");
-        const Size size = picture->getContentSize();
-        if (size.width > kPictureWidth) picture->setScale(kPictureWidth / size.width);
-        own = size.height;
-        shown = size.height * picture->getScale();
-    }
+    const practice::QuestionPicture fitted = practice::questionPicture(question.image, kPictureWidth);
+    const std::shared_ptr<Sprite>& picture = fitted.sprite;
+    const float own = fitted.ownHeight, shown = fitted.shownHeight;
     // Sized by the picture's own height, placed by its shown one.
     const float content = picture ? own + kPictureGap + textSize.height : textSize.height;
     const float width = textSize.width + kCardPadding;
