@@ -44,6 +44,24 @@ Renderer*& activeRenderer() {
 
 Renderer* Renderer::active() { return activeRenderer(); }
 
+template <class Draw>
+void Renderer::timed(const char* kind, const Texture* texture, double pixels, Draw&& draw) {
+    if (!profile_) {
+        draw();
+        return;
+    }
+    SDL_RenderFlush(sdl_);
+    const Uint64 start = SDL_GetPerformanceCounter();
+    draw();
+    SDL_RenderFlush(sdl_);
+    const double ms = static_cast<double>(SDL_GetPerformanceCounter() - start) * 1000.0 /
+                      static_cast<double>(SDL_GetPerformanceFrequency());
+    DrawCost& cost = (*profile_)[std::string(kind) + " " + (texture ? texture->name() : std::string("-"))];
+    cost.ms += ms;
+    cost.calls += 1;
+    cost.pixels += pixels;
+}
+
 Renderer::Renderer(SDL_Renderer* sdl, bool software) : sdl_(sdl), software_(software) {
     scratch_.reserve(64 * 4);
     scratchIndices_.reserve(64 * 6);
@@ -174,9 +192,11 @@ void Renderer::submit(Texture* texture, BlendMode blend) {
         SDL_SetTextureBlendMode(sdlTex, sdlBlend(blend));
     else
         SDL_SetRenderDrawBlendMode(sdl_, sdlBlend(blend));
-    SDL_RenderGeometry(sdl_, sdlTex, scratch_.data(), static_cast<int>(scratch_.size()),
-                       scratchIndices_.empty() ? nullptr : scratchIndices_.data(),
-                       static_cast<int>(scratchIndices_.size()));
+    timed("triangles", texture, 0, [&] {
+        SDL_RenderGeometry(sdl_, sdlTex, scratch_.data(), static_cast<int>(scratch_.size()),
+                           scratchIndices_.empty() ? nullptr : scratchIndices_.data(),
+                           static_cast<int>(scratchIndices_.size()));
+    });
     ++drawCalls_;
 }
 
@@ -263,12 +283,16 @@ bool Renderer::copyQuad(Texture& texture, const Transform& toPixels, const Textu
         if (x1 <= x0 || y1 <= y0) return true;
         const SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
         if (!copyPrescaled(texture, src, dst, flip))
-            SDL_RenderCopyExF(sdl_, texture.sdl(), &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+            timed("copy", &texture, dst.w * dst.h, [&] {
+                SDL_RenderCopyExF(sdl_, texture.sdl(), &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+            });
     } else {
         const Vec2 centre = (p10 + p01) * 0.5f;
         const SDL_FRect dst{centre.x - w / 2, centre.y - h / 2, w, h};
-        SDL_RenderCopyExF(sdl_, texture.sdl(), &src, &dst, degrees, nullptr,
-                          flipV ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+        timed("turned", &texture, dst.w * dst.h, [&] {
+            SDL_RenderCopyExF(sdl_, texture.sdl(), &src, &dst, degrees, nullptr,
+                              flipV ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+        });
     }
     ++drawCalls_;
     return true;
@@ -300,7 +324,9 @@ bool Renderer::copyPrescaled(Texture& texture, const SDL_Rect& src, const SDL_FR
     SDL_SetTextureColorMod(scaled->sdl(), r, g, b);
     SDL_SetTextureAlphaMod(scaled->sdl(), a);
     SDL_SetTextureBlendMode(scaled->sdl(), mode);
-    SDL_RenderCopyExF(sdl_, scaled->sdl(), &scaledSrc, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    timed("prescaled", &texture, dst.w * dst.h, [&] {
+        SDL_RenderCopyExF(sdl_, scaled->sdl(), &scaledSrc, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    });
     return true;
 }
 
@@ -363,7 +389,7 @@ void Renderer::fillRect(const Transform& world, const Rect& local, Color4 color)
         // Opaque colour blends to itself; an unblended fill gives the same pixels for less.
         SDL_SetRenderDrawBlendMode(sdl_, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(sdl_, color.r, color.g, color.b, color.a);
-        SDL_RenderFillRectF(sdl_, &r);
+        timed(color.a == 255 ? "fill" : "fill-blended", nullptr, r.w * r.h, [&] { SDL_RenderFillRectF(sdl_, &r); });
         ++drawCalls_;
         return;
     }
@@ -481,6 +507,12 @@ void Renderer::clearQuadOnCpu(Texture& texture, const Transform& toPixels,
     area.h = static_cast<int>(std::ceil(box.maxY())) - area.y;
     if (!SDL_IntersectRect(&area, &bounds, &area)) return;
 
+    timed("clear", &texture, area.w * area.h, [&] { clearAreaOnCpu(texture, toPixels, quad, alphaScale, area); });
+}
+
+void Renderer::clearAreaOnCpu(Texture& texture, const Transform& toPixels, const TexturedQuad& quad,
+                              float alphaScale, const SDL_Rect& area) {
+    const Rect& l = quad.local;
     clearPixels_.resize(static_cast<size_t>(area.w) * static_cast<size_t>(area.h));
     const int pitch = area.w * 4;
     if (SDL_RenderReadPixels(sdl_, &area, SDL_PIXELFORMAT_ARGB8888, clearPixels_.data(), pitch) != 0)

@@ -9,6 +9,7 @@
 // The Renderer does not own the SDL_Renderer. Destroy the Renderer, then call
 // Texture::releaseAll(sdl), then destroy the SDL_Renderer.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +26,12 @@ struct SDL_Vertex;
 namespace engine {
 
 class Texture;
+
+struct DrawCost {
+    double ms = 0;
+    long calls = 0;
+    double pixels = 0;  // destination area in pixels, as drawn (bounding boxes)
+};
 
 enum class BlendMode {
     Normal,    // source over
@@ -110,6 +117,12 @@ public:
     void noteTextTexture(const Texture& texture);
     size_t textTexturesThisFrame() const { return textTextures_.size(); }
 
+    // Where the drawing time goes: while a profile is set, every SDL call is run at once and
+    // timed, and its time added under "<kind> <texture>" (kinds: copy, turned, prescaled,
+    // triangles, fill, clear). Slower than drawing normally; for benchmarks and profiling.
+    using CostProfile = std::map<std::string, DrawCost>;
+    void setCostProfile(CostProfile* profile) { profile_ = profile; }
+
     // True when the backend takes the clearing blend function itself; otherwise Clear is
     // done on the CPU (the software renderer refuses custom blend modes).
     bool hasNativeClearBlend();
@@ -126,7 +139,12 @@ private:
                     size_t count, Color4 tint);
     void clearQuadOnCpu(Texture& texture, const Transform& toPixels, const TexturedQuad& quad,
                         float alphaScale, const SDL_Rect& bounds);
+    void clearAreaOnCpu(Texture& texture, const Transform& toPixels, const TexturedQuad& quad,
+                        float alphaScale, const SDL_Rect& area);
     bool targetBounds(SDL_Rect& out) const;
+    // Runs `draw` (one SDL call); with a cost profile set, at once and timed.
+    template <class Draw>
+    void timed(const char* kind, const Texture* texture, double pixels, Draw&& draw);
     void applyClip();
     void sign(const void* data, size_t bytes);
     template <class T>
@@ -153,6 +171,7 @@ private:
     // CPU clearing: pixels read back and a streaming texture that writes them back.
     std::vector<uint32_t> clearPixels_;
     std::shared_ptr<Texture> clearUpload_;
+    CostProfile* profile_ = nullptr;
     int nativeClear_ = -1;  // unknown until first asked
     bool warnedTriangleClear_ = false;
 };

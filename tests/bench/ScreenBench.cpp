@@ -738,9 +738,41 @@ void printTable(const bench::FrameTimeReporter& times) {
     }
 }
 
+// With --costs: where each screen's frame time goes, by kind of draw and picture, over 30
+// frames drawn one SDL call at a time (so the sum is above the benchmark's figure).
+void printCosts(const std::string& only) {
+    for (const screen::ScreenEntry& entry : screen::registeredScreens()) {
+        if (!only.empty() && entry.name != only) continue;
+        for (FrameSize size : kSizes) {
+            ScreenRun run(entry, size);
+            if (!run.showing()) continue;
+            auto& director = engine::Director::instance();
+            director.setSkipUnchangedFrames(false);
+            engine::Renderer::CostProfile profile;
+            director.renderer().setCostProfile(&profile);
+            constexpr int kFrames = 30;
+            for (int k = 0; k < kFrames && run.showing(); ++k) director.stepFrame();
+            director.renderer().setCostProfile(nullptr);
+            std::vector<std::pair<std::string, engine::DrawCost>> rows(profile.begin(), profile.end());
+            std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.second.ms > b.second.ms; });
+            double total = 0;
+            for (const auto& row : rows) total += row.second.ms;
+            std::printf("\n%s %s: %.2f ms a frame in SDL calls\n", entry.name.c_str(), size.name().c_str(), total / kFrames);
+            for (size_t i = 0; i < rows.size() && i < 12; ++i)
+                std::printf("  %8.3f ms %6.1f calls %9.0f px  %s\n", rows[i].second.ms / kFrames,
+                            static_cast<double>(rows[i].second.calls) / kFrames, rows[i].second.pixels / kFrames,
+                            rows[i].first.c_str());
+        }
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc >= 2 && std::string(argv[1]) == "--costs") {
+        printCosts(argc >= 3 ? argv[2] : "");
+        return 0;
+    }
     registerAll();
     benchmark::Initialize(&argc, argv);
     bench::FrameTimeReporter reporter;
