@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/base/Log.h"
+#include "engine/render/SoftwareRaster.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
@@ -34,6 +36,24 @@ bool isWhole(float v) { return std::abs(v - std::round(v)) < 1e-4f; }
 
 bool axisAligned(const Transform& t) { return t.b == 0 && t.c == 0; }
 
+
+// Six vertices (a, b, c), (a, c, d) of one colour whose corners make an axis-aligned
+// rectangle: a drawn solid rectangle, which a fill draws for far less than two triangles.
+bool solidRectangle(const SDL_Vertex* v, SDL_FRect& out) {
+    for (int i = 1; i < 6; ++i)
+        if (std::memcmp(&v[i].color, &v[0].color, sizeof(SDL_Color)) != 0) return false;
+    auto same = [](const SDL_Vertex& p, const SDL_Vertex& q) {
+        return p.position.x == q.position.x && p.position.y == q.position.y;
+    };
+    if (!same(v[0], v[3]) || !same(v[2], v[4])) return false;
+    const SDL_FPoint a = v[0].position, b = v[1].position, c = v[2].position, d = v[5].position;
+    const bool edgesAlongX = a.y == b.y && b.x == c.x && c.y == d.y && d.x == a.x;
+    const bool edgesAlongY = a.x == b.x && b.y == c.y && c.x == d.x && d.y == a.y;
+    if (!edgesAlongX && !edgesAlongY) return false;
+    const float x0 = std::min(a.x, c.x), x1 = std::max(a.x, c.x), y0 = std::min(a.y, c.y), y1 = std::max(a.y, c.y);
+    out = SDL_FRect{x0, y0, x1 - x0, y1 - y0};
+    return out.w > 0 && out.h > 0;
+}
 
 Renderer*& activeRenderer() {
     static Renderer* current = nullptr;
@@ -105,6 +125,8 @@ Transform Renderer::designToPixels() const {
 
 void Renderer::beginFrame(Color4 clearColor) {
     drawCalls_ = 0;
+    ++frameNumber_;
+    forgetOldStretches();
     textTextures_.clear();
     clipStack_.clear();
     SDL_RenderSetViewport(sdl_, nullptr);
@@ -228,7 +250,10 @@ void Renderer::drawQuads(Texture& texture, const Transform& world, const Texture
     // Copies take their tint from the texture, triangles from their vertices.
     SDL_SetTextureColorMod(texture.sdl(), tint.r, tint.g, tint.b);
     SDL_SetTextureAlphaMod(texture.sdl(), tint.a);
-    SDL_SetTextureBlendMode(texture.sdl(), sdlBlend(blend));
+    // An opaque picture blended at full opacity covers what lies under it: copying it
+    // unblended gives the same pixels for less.
+    const bool cover = blend == BlendMode::Normal && tint.a == 255 && texture.isOpaque();
+    SDL_SetTextureBlendMode(texture.sdl(), cover ? SDL_BLENDMODE_NONE : sdlBlend(blend));
     for (size_t i = 0; i < count; ++i) {
         if (quads[i].local.size.width == 0 || quads[i].local.size.height == 0) continue;
         if (copyQuad(texture, toPixels, quads[i])) continue;
@@ -260,6 +285,7 @@ bool Renderer::copyQuad(Texture& texture, const Transform& toPixels, const Textu
     const Vec2 eu = p10 - p00, ev = p01 - p00;
     const float w = eu.length(), h = ev.length();
     if (w < 1e-4f || h < 1e-4f) return true;  // nothing to cover
+    if (outsideTarget(p00, p10, p01)) return true;  // nothing to see (scrolled away, clipped)
     // SDL's copy mirrors vertically, then turns clockwise (pixel rows run down) about the
     // centre. Express the quad that way: its u axis gives the angle; v must then be
     // perpendicular (otherwise the transform shears and only triangles can draw it).
@@ -282,10 +308,12 @@ bool Renderer::copyQuad(Texture& texture, const Transform& toPixels, const Textu
         const float y0 = std::round(std::min(p00.y, p11.y)), y1 = std::round(std::max(p00.y, p11.y));
         if (x1 <= x0 || y1 <= y0) return true;
         const SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
-        if (!copyPrescaled(texture, src, dst, flip))
+        if (!copyPrescaled(texture, src, dst, flip) && !copyStretched(texture, src, dst, flip))
             timed("copy", &texture, dst.w * dst.h, [&] {
                 SDL_RenderCopyExF(sdl_, texture.sdl(), &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
             });
+    } else if (drawTurnedOnCpu(texture, src, p00, p10, p01)) {
+        // drawn straight into the frame
     } else {
         const Vec2 centre = (p10 + p01) * 0.5f;
         const SDL_FRect dst{centre.x - w / 2, centre.y - h / 2, w, h};
@@ -296,6 +324,144 @@ bool Renderer::copyQuad(Texture& texture, const Transform& toPixels, const Textu
     }
     ++drawCalls_;
     return true;
+}
+
+bool Renderer::outsideTarget(Vec2 p00, Vec2 p10, Vec2 p01) const {
+    const Vec2 p11 = p10 + p01 - p00;
+    const float x0 = std::min({p00.x, p10.x, p01.x, p11.x}), x1 = std::max({p00.x, p10.x, p01.x, p11.x});
+    const float y0 = std::min({p00.y, p10.y, p01.y, p11.y}), y1 = std::max({p00.y, p10.y, p01.y, p11.y});
+    SDL_Rect bounds;
+    if (!targetBounds(bounds)) return true;
+    return x1 <= static_cast<float>(bounds.x) || y1 <= static_cast<float>(bounds.y) ||
+           x0 >= static_cast<float>(bounds.x + bounds.w) || y0 >= static_cast<float>(bounds.y + bounds.h);
+}
+
+bool Renderer::cpuFrame(soft::Frame& frame) {
+    if (!software_ || SDL_GetRenderTarget(sdl_)) return false;
+    SDL_Window* window = SDL_RenderGetWindow(sdl_);
+    SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
+    if (!surface || SDL_MUSTLOCK(surface) || surface->format->BytesPerPixel != 4 ||
+        (surface->format->format != SDL_PIXELFORMAT_RGB888 && surface->format->format != SDL_PIXELFORMAT_ARGB8888))
+        return false;
+    SDL_RenderFlush(sdl_);  // what was asked before lies under what is drawn now
+    frame.pixels = static_cast<uint32_t*>(surface->pixels);
+    frame.pitch = surface->pitch / 4;
+    frame.width = surface->w;
+    frame.height = surface->h;
+    frame.hasAlpha = surface->format->format == SDL_PIXELFORMAT_ARGB8888;
+    // Within the letterboxed frame and the clip, in the surface's pixels.
+    SDL_Rect area{0, 0, surface->w, surface->h};
+    if (viewport_.w > 0 && viewport_.h > 0) area = SDL_Rect{viewport_.x, viewport_.y, viewport_.w, viewport_.h};
+    const SDL_Rect whole{0, 0, surface->w, surface->h};
+    if (!SDL_IntersectRect(&area, &whole, &area)) return false;
+    if (!clipStack_.empty()) {
+        SDL_Rect clip = clipStack_.back();
+        clip.x += area.x;
+        clip.y += area.y;
+        if (!SDL_IntersectRect(&area, &clip, &area)) area = SDL_Rect{0, 0, 0, 0};
+    }
+    frame.clip = PixelRect{area.x, area.y, area.w, area.h};
+    return true;
+}
+
+bool Renderer::drawTurnedOnCpu(Texture& texture, const SDL_Rect& src, Vec2 p00, Vec2 p10, Vec2 p01) {
+    Uint8 r = 255, g = 255, b = 255, a = 255;
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(texture.sdl(), &mode);
+    if (mode != SDL_BLENDMODE_BLEND && mode != SDL_BLENDMODE_ADD && mode != SDL_BLENDMODE_NONE) return false;
+    soft::Frame frame;
+    if (!texture.isLinearFilter() || texture.pixels().empty() || !cpuFrame(frame)) return false;
+    SDL_GetTextureColorMod(texture.sdl(), &r, &g, &b);
+    SDL_GetTextureAlphaMod(texture.sdl(), &a);
+    const soft::Picture picture{texture.pixels().data(), texture.pixelsWide(), texture.pixelsHigh()};
+    const Vec2 offset(static_cast<float>(viewport_.w > 0 ? viewport_.x : 0),
+                      static_cast<float>(viewport_.h > 0 ? viewport_.y : 0));
+    timed("turned-cpu", &texture, 0, [&] {
+        soft::drawPicture(frame, picture, PixelRect{src.x, src.y, src.w, src.h}, p00 + offset, p10 + offset,
+                          p01 + offset, Color4{r, g, b, a}, mode == SDL_BLENDMODE_ADD);
+    });
+    return true;
+}
+
+bool Renderer::copyStretched(Texture& texture, const SDL_Rect& src, const SDL_FRect& dst, int flip) {
+    // A picture (or a piece of one: a nine-slice's edge, a backdrop) shown larger or smaller
+    // than its pixels costs the software renderer a resampling pass every frame. Once it has
+    // been shown at one size for more than a frame, it is resampled once and kept.
+    const int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
+    if (!software_ || (w == src.w && h == src.h) || w <= 0 || h <= 0 || texture.sourcePath().empty()) return false;
+    const StretchKey key{&texture, texture.version(), src.x, src.y, src.w, src.h, w, h};
+    auto found = stretched_.find(key);
+    if (found == stretched_.end()) {
+        auto [seen, first] = stretchAsked_.try_emplace(key, frameNumber_);
+        if (first || seen->second == frameNumber_) return false;  // not yet steady
+        stretchAsked_.erase(seen);
+        std::shared_ptr<Texture> picture = makeStretched(texture, src, w, h);
+        if (!picture) return false;
+        found = stretched_.emplace(key, Stretched{picture, frameNumber_}).first;
+        stretchedBytes_ += picture->decodedBytes();
+        trimStretched(key);
+    }
+    found->second.lastUsed = frameNumber_;
+    Texture& picture = *found->second.picture;
+    Uint8 r = 255, g = 255, b = 255, a = 255;
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureColorMod(texture.sdl(), &r, &g, &b);
+    SDL_GetTextureAlphaMod(texture.sdl(), &a);
+    SDL_GetTextureBlendMode(texture.sdl(), &mode);
+    SDL_SetTextureColorMod(picture.sdl(), r, g, b);
+    SDL_SetTextureAlphaMod(picture.sdl(), a);
+    SDL_SetTextureBlendMode(picture.sdl(), mode);
+    const SDL_Rect whole{0, 0, w, h};
+    timed("stretched", &texture, dst.w * dst.h, [&] {
+        SDL_RenderCopyExF(sdl_, picture.sdl(), &whole, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    });
+    return true;
+}
+
+std::shared_ptr<Texture> Renderer::makeStretched(Texture& texture, const SDL_Rect& src, int w, int h) {
+    std::vector<uint32_t>& pixels = texture.pixels();
+    if (pixels.empty()) return nullptr;
+    SDL_Surface* whole = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), texture.pixelsWide(), texture.pixelsHigh(),
+                                                            32, texture.pixelsWide() * 4, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    std::shared_ptr<Texture> picture;
+    SDL_Rect from = src;
+    if (whole && out &&
+        (texture.isLinearFilter() ? SDL_SoftStretchLinear(whole, &from, out, nullptr)
+                                  : SDL_SoftStretch(whole, &from, out, nullptr)) == 0) {
+        picture = Texture::createFromSurface(sdl_, out, texture.name() + " (stretched)");
+        if (picture) picture->setLinearFilter(texture.isLinearFilter());
+    }
+    if (out) SDL_FreeSurface(out);
+    if (whole) SDL_FreeSurface(whole);
+    return picture;
+}
+
+void Renderer::trimStretched(const StretchKey& keep) {
+    // Pieces not shown for a while go first, then the longest unused, until within budget.
+    while (stretchedBytes_ > kStretchedBudget && stretched_.size() > 1) {
+        auto oldest = stretched_.end();
+        for (auto it = stretched_.begin(); it != stretched_.end(); ++it)
+            if (!(it->first == keep) && (oldest == stretched_.end() || it->second.lastUsed < oldest->second.lastUsed))
+                oldest = it;
+        if (oldest == stretched_.end()) break;
+        stretchedBytes_ -= oldest->second.picture->decodedBytes();
+        stretched_.erase(oldest);
+    }
+}
+
+void Renderer::forgetOldStretches() {
+    constexpr uint64_t kUnusedFrames = 120;  // two seconds: a screen that went, a size that changed
+    for (auto it = stretched_.begin(); it != stretched_.end();) {
+        if (frameNumber_ - it->second.lastUsed > kUnusedFrames) {
+            stretchedBytes_ -= it->second.picture->decodedBytes();
+            it = stretched_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = stretchAsked_.begin(); it != stretchAsked_.end();)
+        it = frameNumber_ - it->second > 1 ? stretchAsked_.erase(it) : std::next(it);
 }
 
 bool Renderer::copyPrescaled(Texture& texture, const SDL_Rect& src, const SDL_FRect& dst, int flip) {
@@ -382,21 +548,34 @@ void Renderer::fillRect(const Transform& world, const Rect& local, Color4 color)
     }
     const Transform toPixels = designToPixels() * world;
     if (axisAligned(toPixels)) {
-        const Rect box = toPixels.applyToRect(local);
-        const float x0 = std::round(box.minX()), y0 = std::round(box.minY());
-        const SDL_FRect r{x0, y0, std::round(box.maxX()) - x0, std::round(box.maxY()) - y0};
-        if (r.w <= 0 || r.h <= 0) return;
-        // Opaque colour blends to itself; an unblended fill gives the same pixels for less.
-        SDL_SetRenderDrawBlendMode(sdl_, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        SDL_SetRenderDrawColor(sdl_, color.r, color.g, color.b, color.a);
-        timed(color.a == 255 ? "fill" : "fill-blended", nullptr, r.w * r.h, [&] { SDL_RenderFillRectF(sdl_, &r); });
-        ++drawCalls_;
+        fillPixels(toPixels.applyToRect(local), color);
         return;
     }
     scratch_.clear();
     scratchIndices_.clear();
     addQuad(toPixels, local, Rect(), 0, 0, toSdl(color));
     submit(nullptr, BlendMode::Normal);
+}
+
+void Renderer::fillPixels(const Rect& box, Color4 color) {
+    if (color.a == 0) return;
+    const float x0 = std::round(box.minX()), y0 = std::round(box.minY());
+    const SDL_FRect r{x0, y0, std::round(box.maxX()) - x0, std::round(box.maxY()) - y0};
+    if (r.w <= 0 || r.h <= 0) return;
+    ++drawCalls_;
+    soft::Frame frame;
+    if (color.a < 255 && cpuFrame(frame)) {
+        // The software renderer blends fills a pixel at a time; the same sums run faster here.
+        const int dx = viewport_.w > 0 ? viewport_.x : 0, dy = viewport_.h > 0 ? viewport_.y : 0;
+        const PixelRect rect{static_cast<int>(r.x) + dx, static_cast<int>(r.y) + dy, static_cast<int>(r.w),
+                             static_cast<int>(r.h)};
+        timed("fill-cpu", nullptr, r.w * r.h, [&] { soft::fillBlended(frame, rect, color.r, color.g, color.b, color.a); });
+        return;
+    }
+    // Opaque colour blends to itself; an unblended fill gives the same pixels for less.
+    SDL_SetRenderDrawBlendMode(sdl_, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(sdl_, color.r, color.g, color.b, color.a);
+    timed(color.a == 255 ? "fill" : "fill-blended", nullptr, r.w * r.h, [&] { SDL_RenderFillRectF(sdl_, &r); });
 }
 
 void Renderer::drawTriangles(const std::vector<SDL_Vertex>& designVertices, Texture* texture,
@@ -422,6 +601,23 @@ void Renderer::drawTriangles(const std::vector<SDL_Vertex>& designVertices, Text
     for (const SDL_Vertex& v : designVertices) {
         Vec2 p = toPixels.apply({v.position.x, v.position.y});
         scratch_.push_back(SDL_Vertex{{p.x, p.y}, v.color, v.tex_coord});
+    }
+    // Solid rectangles among them (a drawn backdrop) are filled instead.
+    if (!texture && blend == BlendMode::Normal && scratch_.size() % 6 == 0) {
+        size_t filled = 0;
+        SDL_FRect r;
+        while (filled < scratch_.size() && solidRectangle(&scratch_[filled], r)) filled += 6;
+        if (filled == scratch_.size()) {
+            std::vector<SDL_Vertex> rectangles;
+            rectangles.swap(scratch_);  // fillPixels may use the scratch buffer
+            for (size_t i = 0; i < rectangles.size(); i += 6) {
+                solidRectangle(&rectangles[i], r);
+                const SDL_Color& c = rectangles[i].color;
+                fillPixels(Rect(r.x, r.y, r.w, r.h), Color4{c.r, c.g, c.b, c.a});
+            }
+            rectangles.swap(scratch_);
+            return;
+        }
     }
     submit(texture, blend);
 }

@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/base/Geometry.h"
@@ -26,6 +27,9 @@ struct SDL_Vertex;
 namespace engine {
 
 class Texture;
+namespace soft {
+struct Frame;
+}
 
 struct DrawCost {
     double ms = 0;
@@ -131,6 +135,32 @@ private:
     // Axis-aligned quads with whole-pixel sources go through SDL's copy, which both backends
     // sample exactly (the software renderer's textured triangles are off by up to a texel).
     bool copyQuad(Texture& texture, const Transform& toPixels, const TexturedQuad& quad);
+    // An axis-aligned rectangle in pixels, rounded to whole pixels.
+    void fillPixels(const Rect& box, Color4 color);
+    // True when a quad with these corners (pixels) lies wholly outside the target and clip.
+    bool outsideTarget(Vec2 p00, Vec2 p10, Vec2 p01) const;
+    // The frame in memory when the software renderer draws into one, for the CPU paths.
+    bool cpuFrame(soft::Frame& frame);
+    bool drawTurnedOnCpu(Texture& texture, const SDL_Rect& src, Vec2 p00, Vec2 p10, Vec2 p01);
+    struct StretchKey {
+        const Texture* texture;
+        unsigned long version;
+        int x, y, w, h;  // the piece of the picture
+        int width, height;  // the size it is shown at
+        bool operator==(const StretchKey&) const = default;
+        bool operator<(const StretchKey& o) const {
+            return std::tie(texture, version, x, y, w, h, width, height) <
+                   std::tie(o.texture, o.version, o.x, o.y, o.w, o.h, o.width, o.height);
+        }
+    };
+    struct Stretched {
+        std::shared_ptr<Texture> picture;
+        uint64_t lastUsed = 0;
+    };
+    bool copyStretched(Texture& texture, const SDL_Rect& src, const SDL_FRect& dst, int flip);
+    std::shared_ptr<Texture> makeStretched(Texture& texture, const SDL_Rect& src, int w, int h);
+    void trimStretched(const StretchKey& keep);
+    void forgetOldStretches();
     bool copyPrescaled(Texture& texture, const SDL_Rect& src, const SDL_FRect& dst, int flip);
     void addQuad(const Transform& toPixels, const Rect& local, const Rect& uv, float invW,
                  float invH, SDL_Color color);
@@ -172,6 +202,12 @@ private:
     std::vector<uint32_t> clearPixels_;
     std::shared_ptr<Texture> clearUpload_;
     CostProfile* profile_ = nullptr;
+    // Resampled pieces kept for the software renderer, and pieces asked for once so far.
+    static constexpr size_t kStretchedBudget = size_t{32} << 20;
+    std::map<StretchKey, Stretched> stretched_;
+    std::map<StretchKey, uint64_t> stretchAsked_;
+    size_t stretchedBytes_ = 0;
+    uint64_t frameNumber_ = 0;
     int nativeClear_ = -1;  // unknown until first asked
     bool warnedTriangleClear_ = false;
 };

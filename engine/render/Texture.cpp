@@ -81,6 +81,7 @@ std::shared_ptr<Texture> Texture::createFromSurface(SDL_Renderer* renderer, SDL_
     }
     auto t = adopt(sdl, renderer, surface->w, surface->h, name);
     t->sourcePath_ = sourcePath;
+    t->opaque_ = allOpaque(surface);
     if (keepAlpha) {
         copyAlpha(surface, t->alpha_);
         t->alphaTried_ = true;
@@ -146,7 +147,7 @@ void Texture::markChanged() {
 }
 
 size_t Texture::decodedBytes() const {
-    const size_t own = static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4;
+    const size_t own = static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4 + pixels_.size() * 4;
     return own + (scaled_ ? scaled_->decodedBytes() : 0);
 }
 
@@ -193,6 +194,44 @@ void Texture::copyAlpha(SDL_Surface* surface, std::vector<uint8_t>& out) {
     }
     SDL_UnlockSurface(argb);
     SDL_FreeSurface(argb);
+}
+
+bool Texture::allOpaque(SDL_Surface* surface) {
+    if (!surface->format->Amask) return true;
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!argb) return false;
+    bool opaque = true;
+    SDL_LockSurface(argb);
+    for (int y = 0; y < argb->h && opaque; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) +
+                                                            static_cast<size_t>(y) * argb->pitch);
+        uint32_t all = 0xFF000000u;
+        for (int x = 0; x < argb->w; ++x) all &= row[x];
+        opaque = (all & 0xFF000000u) == 0xFF000000u;
+    }
+    SDL_UnlockSurface(argb);
+    SDL_FreeSurface(argb);
+    return opaque;
+}
+
+std::vector<uint32_t>& Texture::pixels() {
+    if (pixelsTried_ || sourcePath_.empty()) return pixels_;
+    pixelsTried_ = true;
+    SDL_Surface* decoded = decodeFile(sourcePath_, renderer_);
+    SDL_Surface* argb = decoded ? SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+    if (decoded) SDL_FreeSurface(decoded);
+    if (!argb) return pixels_;
+    if (argb->w == width_ && argb->h == height_) {
+        pixels_.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_));
+        SDL_LockSurface(argb);
+        for (int y = 0; y < height_; ++y)
+            std::memcpy(pixels_.data() + static_cast<size_t>(y) * width_,
+                        static_cast<const uint8_t*>(argb->pixels) + static_cast<size_t>(y) * argb->pitch,
+                        static_cast<size_t>(width_) * 4);
+        SDL_UnlockSurface(argb);
+    }
+    SDL_FreeSurface(argb);
+    return pixels_;
 }
 
 const std::vector<uint8_t>& Texture::alphaMask() {

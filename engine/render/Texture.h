@@ -58,6 +58,13 @@ public:
     // Empty when it cannot be had (no source file and not kept).
     const std::vector<uint8_t>& alphaMask();
 
+    // Every pixel as 0xAARRGGBB, row by row from the top; read on first use from the source
+    // file (the CPU drawing paths sample it). Empty when it cannot be had.
+    std::vector<uint32_t>& pixels();
+    // True when every pixel is opaque (known for pictures made from a surface); such a picture
+    // drawn unblended gives the same pixels as blended, for less.
+    bool isOpaque() const { return opaque_; }
+
     // This picture resampled once by `factor` (smoothly, as a scaled copy samples it), so a
     // software renderer copies it pixel for pixel instead of scaling it every frame. One factor
     // is kept: asking for another replaces it. Null for pictures not read from a file, for a
@@ -91,6 +98,7 @@ private:
                                           int height, const std::string& name);
     void release();
     static void copyAlpha(SDL_Surface* surface, std::vector<uint8_t>& out);
+    static bool allOpaque(SDL_Surface* surface);
 
     SDL_Texture* sdl_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -100,6 +108,9 @@ private:
     bool alphaTried_ = false;
     std::string name_, sourcePath_;
     std::vector<uint8_t> alpha_;
+    bool pixelsTried_ = false;
+    bool opaque_ = false;
+    std::vector<uint32_t> pixels_;
     unsigned long version_ = 0;
     std::shared_ptr<Texture> scaled_;
     float scaledFactor_ = 0;

@@ -28,6 +28,7 @@
 #include "content/StoredKeys.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/platform/ScreenCapture.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -766,9 +767,35 @@ void printCosts(const std::string& only) {
     }
 }
 
+// With --shots DIR: every screen at both sizes, 0.3 s and 1.1 s past its entrance (turning
+// pictures at two angles), as DIR/<screen>-<size>-<ms>.png, to compare two builds' pictures.
+void saveShots(const std::string& dir) {
+    for (const screen::ScreenEntry& entry : screen::registeredScreens()) {
+        for (FrameSize size : kSizes) {
+            ScreenRun run(entry, size);
+            if (!run.showing()) continue;
+            auto& director = engine::Director::instance();
+            director.setSkipUnchangedFrames(false);
+            double shown = 0;
+            for (double at : {0.3, 1.1}) {
+                director.advance(at - shown);
+                shown = at;
+                const std::string path = dir + "/" + entry.name + "-" + size.name() + "-" +
+                                         std::to_string(static_cast<int>(at * 1000)) + ".png";
+                if (!engine::ScreenCapture::savePng(director.renderer().sdl(), path))
+                    std::fprintf(stderr, "could not save %s\n", path.c_str());
+            }
+        }
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc >= 3 && std::string(argv[1]) == "--shots") {
+        saveShots(argv[2]);
+        return 0;
+    }
     if (argc >= 2 && std::string(argv[1]) == "--costs") {
         printCosts(argc >= 3 ? argv[2] : "");
         return 0;

@@ -1,0 +1,40 @@
+#pragma once
+// Drawing on the CPU straight into a 32-bit frame in memory, for the few operations the
+// software renderer does slowly: a translucent fill and a turned picture. The fill gives the
+// same bytes as the renderer's own; the turned picture samples smoothly as the renderer's
+// rotation does (its edges may fall a fraction of a pixel apart).
+#include <cstdint>
+#include <vector>
+
+#include "engine/base/Geometry.h"
+
+namespace engine::soft {
+
+// A frame in memory, 0xXXRRGGBB pixels (the top byte is kept as alpha when `hasAlpha`).
+// `clip` (absolute pixels, within the frame) bounds every write.
+struct Frame {
+    uint32_t* pixels = nullptr;
+    int pitch = 0;  // in pixels
+    int width = 0, height = 0;
+    bool hasAlpha = false;
+    PixelRect clip;
+};
+
+// A picture's pixels, 0xAARRGGBB, row by row from the top.
+struct Picture {
+    const uint32_t* pixels = nullptr;
+    int width = 0, height = 0;
+};
+
+// `rect` (absolute pixels) blended with colour (r, g, b) at opacity a, as the renderer's
+// blended fill does it.
+void fillBlended(const Frame& frame, PixelRect rect, uint8_t r, uint8_t g, uint8_t b, uint8_t a);
+
+// The part `source` (texel rectangle) of `picture` drawn over the parallelogram whose corners
+// p00 (the source's top-left), p10 (top-right) and p01 (bottom-left) are given in absolute
+// frame pixels, sampled smoothly, tinted by `tint` (colour and opacity multiply the texels) and
+// blended source-over, or added when `additive`.
+void drawPicture(const Frame& frame, const Picture& picture, PixelRect source, Vec2 p00, Vec2 p10, Vec2 p01,
+                 Color4 tint, bool additive);
+
+}  // namespace engine::soft
