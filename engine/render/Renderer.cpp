@@ -125,6 +125,9 @@ Transform Renderer::designToPixels() const {
 
 void Renderer::beginFrame(Color4 clearColor) {
     drawCalls_ = 0;
+    drawIndex_ = 0;
+    coversActive_ = coversRecorded_;  // the dry pass just before saw this frame's covers
+    coversRecorded_ = false;
     ++frameNumber_;
     forgetOldStretches();
     textTextures_.clear();
@@ -141,11 +144,18 @@ void Renderer::beginFrame(Color4 clearColor) {
     }
 }
 
-void Renderer::endFrame() { SDL_RenderPresent(sdl_); }
+void Renderer::endFrame() {
+    coversActive_ = false;
+    covers_.clear();
+    SDL_RenderPresent(sdl_);
+}
 
 void Renderer::beginSignature() {
     signing_ = true;
     clipStack_.clear();
+    covers_.clear();
+    coversActive_ = false;
+    drawIndex_ = 0;
     signature_ = 1469598103934665603ull;  // FNV-1a
     sign(frameW_);
     sign(frameH_);
@@ -156,6 +166,7 @@ void Renderer::beginSignature() {
 
 uint64_t Renderer::endSignature() {
     signing_ = false;
+    coversRecorded_ = true;
     clipStack_.clear();
     return signature_;
 }
@@ -230,10 +241,12 @@ void Renderer::drawTexture(Texture& texture, const Transform& world, const Rect&
 
 void Renderer::drawQuads(Texture& texture, const Transform& world, const TexturedQuad* quads,
                          size_t count, Color4 tint, BlendMode blend) {
+    ++drawIndex_;
     if (!texture.sdl() || count == 0 || tint.a == 0) return;  // a transparent quad changes nothing
     if (!clipStack_.empty() && isEmpty(clipStack_.back())) return;
     if (signing_) {
         signQuads(texture, world, quads, count, tint, blend);
+        if (blend == BlendMode::Normal && tint.a == 255) noteOpaqueQuads(texture, world, quads, count);
         return;
     }
     if (blend == BlendMode::Clear && !hasNativeClearBlend()) {
@@ -264,66 +277,167 @@ void Renderer::drawQuads(Texture& texture, const Transform& world, const Texture
     if (!scratch_.empty()) submit(&texture, blend);
 }
 
-bool Renderer::copyQuad(Texture& texture, const Transform& toPixels, const TexturedQuad& quad) {
+Renderer::Placement Renderer::place(const Texture& texture, const Transform& toPixels, const TexturedQuad& quad) const {
+    Placement p;
     const float ps = static_cast<float>(texture.pixelScale());
     const Rect uv(quad.uv.origin.x * ps, quad.uv.origin.y * ps, quad.uv.size.width * ps,
                   quad.uv.size.height * ps);
     if (!isWhole(uv.origin.x) || !isWhole(uv.origin.y) || !isWhole(uv.size.width) ||
         !isWhole(uv.size.height) || uv.size.width <= 0 || uv.size.height <= 0)
-        return false;
-    const SDL_Rect src{static_cast<int>(std::lround(uv.origin.x)), static_cast<int>(std::lround(uv.origin.y)),
-                       static_cast<int>(std::lround(uv.size.width)), static_cast<int>(std::lround(uv.size.height))};
-    if (src.x < 0 || src.y < 0 || src.x + src.w > texture.pixelsWide() || src.y + src.h > texture.pixelsHigh())
-        return false;
+        return p;
+    p.src = PixelRect{static_cast<int>(std::lround(uv.origin.x)), static_cast<int>(std::lround(uv.origin.y)),
+                      static_cast<int>(std::lround(uv.size.width)), static_cast<int>(std::lround(uv.size.height))};
+    if (p.src.x < 0 || p.src.y < 0 || p.src.x + p.src.w > texture.pixelsWide() ||
+        p.src.y + p.src.h > texture.pixelsHigh())
+        return p;
     // Where the texture's top-left, top-right and bottom-left corners land. The first texture
     // row belongs at the top edge (origin.y + height) of the content rectangle; a negative
     // extent mirrors.
     const Rect& l = quad.local;
-    const Vec2 p00 = toPixels.apply({l.origin.x, l.origin.y + l.size.height});
-    const Vec2 p10 = toPixels.apply({l.origin.x + l.size.width, l.origin.y + l.size.height});
-    const Vec2 p01 = toPixels.apply({l.origin.x, l.origin.y});
-    const Vec2 eu = p10 - p00, ev = p01 - p00;
-    const float w = eu.length(), h = ev.length();
-    if (w < 1e-4f || h < 1e-4f) return true;  // nothing to cover
-    if (outsideTarget(p00, p10, p01)) return true;  // nothing to see (scrolled away, clipped)
+    p.p00 = toPixels.apply({l.origin.x, l.origin.y + l.size.height});
+    p.p10 = toPixels.apply({l.origin.x + l.size.width, l.origin.y + l.size.height});
+    p.p01 = toPixels.apply({l.origin.x, l.origin.y});
+    const Vec2 eu = p.p10 - p.p00, ev = p.p01 - p.p00;
+    p.w = eu.length();
+    p.h = ev.length();
+    p.kind = Placement::Nothing;
+    if (p.w < 1e-4f || p.h < 1e-4f) return p;  // nothing to cover
+    if (outsideTarget(p.p00, p.p10, p.p01)) return p;  // nothing to see (scrolled away, clipped)
     // SDL's copy mirrors vertically, then turns clockwise (pixel rows run down) about the
     // centre. Express the quad that way: its u axis gives the angle; v must then be
     // perpendicular (otherwise the transform shears and only triangles can draw it).
     const double angle = std::atan2(static_cast<double>(eu.y), static_cast<double>(eu.x));
     const double cs = std::cos(angle), sn = std::sin(angle);
     const double vAcross = cs * ev.x + sn * ev.y, vAlong = -sn * ev.x + cs * ev.y;
-    if (std::abs(vAcross) > 1e-3 * h) return false;
-    const bool flipV = vAlong < 0;
-    const double degrees = angle * 180.0 / 3.14159265358979323846;
+    if (std::abs(vAcross) > 1e-3 * p.h) {
+        p.kind = Placement::Triangles;
+        return p;
+    }
+    p.flipV = vAlong < 0;
+    p.degrees = angle * 180.0 / 3.14159265358979323846;
+    if (std::abs(std::remainder(p.degrees, 180.0)) >= 1e-3) {
+        p.kind = Placement::Turned;
+        return p;
+    }
+    // Axis-aligned: edges snap to whole pixels so neighbouring quads (nine-slices, tiles)
+    // share them exactly; the software backend would otherwise truncate each size on its
+    // own and leave gaps.
+    const Vec2 p11 = p.p10 + ev;
+    if (p.p00.x > p11.x) p.flip |= SDL_FLIP_HORIZONTAL;
+    if (p.p00.y > p11.y) p.flip |= SDL_FLIP_VERTICAL;
+    const float x0 = std::round(std::min(p.p00.x, p11.x)), x1 = std::round(std::max(p.p00.x, p11.x));
+    const float y0 = std::round(std::min(p.p00.y, p11.y)), y1 = std::round(std::max(p.p00.y, p11.y));
+    if (x1 <= x0 || y1 <= y0) return p;
+    p.dst = PixelRect{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
+    p.kind = Placement::Straight;
+    return p;
+}
 
-    if (std::abs(std::remainder(degrees, 180.0)) < 1e-3) {
-        // Axis-aligned: edges snap to whole pixels so neighbouring quads (nine-slices, tiles)
-        // share them exactly; the software backend would otherwise truncate each size on its
-        // own and leave gaps.
-        const Vec2 p11 = p10 + ev;
-        int flip = SDL_FLIP_NONE;
-        if (p00.x > p11.x) flip |= SDL_FLIP_HORIZONTAL;
-        if (p00.y > p11.y) flip |= SDL_FLIP_VERTICAL;
-        const float x0 = std::round(std::min(p00.x, p11.x)), x1 = std::round(std::max(p00.x, p11.x));
-        const float y0 = std::round(std::min(p00.y, p11.y)), y1 = std::round(std::max(p00.y, p11.y));
-        if (x1 <= x0 || y1 <= y0) return true;
-        const SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
-        if (!copyPrescaled(texture, src, dst, flip) && !copyStretched(texture, src, dst, flip))
-            timed("copy", &texture, dst.w * dst.h, [&] {
-                SDL_RenderCopyExF(sdl_, texture.sdl(), &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
-            });
-    } else if (drawTurnedOnCpu(texture, src, p00, p10, p01)) {
-        // drawn straight into the frame
-    } else {
-        const Vec2 centre = (p10 + p01) * 0.5f;
-        const SDL_FRect dst{centre.x - w / 2, centre.y - h / 2, w, h};
-        timed("turned", &texture, dst.w * dst.h, [&] {
-            SDL_RenderCopyExF(sdl_, texture.sdl(), &src, &dst, degrees, nullptr,
-                              flipV ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
-        });
+bool Renderer::copyQuad(Texture& texture, const Transform& toPixels, const TexturedQuad& quad) {
+    const Placement p = place(texture, toPixels, quad);
+    const SDL_Rect src{p.src.x, p.src.y, p.src.w, p.src.h};
+    switch (p.kind) {
+        case Placement::Triangles: return false;
+        case Placement::Nothing: return true;
+        case Placement::Straight: {
+            if (hiddenByLaterCover(p.dst)) return true;
+            const SDL_FRect dst{static_cast<float>(p.dst.x), static_cast<float>(p.dst.y), static_cast<float>(p.dst.w),
+                                static_cast<float>(p.dst.h)};
+            if (!copyPrescaled(texture, src, dst, p.flip) && !copyStretched(texture, src, dst, p.flip))
+                blit("copy", texture, *texture.sdl(), src, dst, p.flip);
+            break;
+        }
+        case Placement::Turned:
+            if (!drawTurnedOnCpu(texture, src, p.p00, p.p10, p.p01)) {
+                const Vec2 centre = (p.p10 + p.p01) * 0.5f;
+                const SDL_FRect dst{centre.x - p.w / 2, centre.y - p.h / 2, p.w, p.h};
+                timed("turned", &texture, dst.w * dst.h, [&] {
+                    SDL_RenderCopyExF(sdl_, texture.sdl(), &src, &dst, p.degrees, nullptr,
+                                      p.flipV ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+                });
+            }
+            break;
     }
     ++drawCalls_;
     return true;
+}
+
+void Renderer::blit(const char* kind, const Texture& named, SDL_Texture& picture, const SDL_Rect& src,
+                    const SDL_FRect& dst, int flip) {
+    // A copy pixel for pixel that a later opaque picture partly covers is drawn only around it.
+    const SDL_Rect to{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w), static_cast<int>(dst.h)};
+    PixelRect hidden;
+    if (flip == SDL_FLIP_NONE && to.w == src.w && to.h == src.h &&
+        largestLaterCover(PixelRect{to.x, to.y, to.w, to.h}, hidden)) {
+        const SDL_Rect around[4] = {
+            {to.x, to.y, to.w, hidden.y - to.y},                                        // above
+            {to.x, hidden.y + hidden.h, to.w, to.y + to.h - hidden.y - hidden.h},       // below
+            {to.x, hidden.y, hidden.x - to.x, hidden.h},                                // left
+            {hidden.x + hidden.w, hidden.y, to.x + to.w - hidden.x - hidden.w, hidden.h}  // right
+        };
+        for (const SDL_Rect& piece : around) {
+            if (piece.w <= 0 || piece.h <= 0) continue;
+            const SDL_Rect from{src.x + piece.x - to.x, src.y + piece.y - to.y, piece.w, piece.h};
+            timed(kind, &named, piece.w * piece.h, [&] { SDL_RenderCopy(sdl_, &picture, &from, &piece); });
+        }
+        return;
+    }
+    timed(kind, &named, dst.w * dst.h, [&] {
+        SDL_RenderCopyExF(sdl_, &picture, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    });
+}
+
+void Renderer::noteOpaqueQuads(Texture& texture, const Transform& world, const TexturedQuad* quads, size_t count) {
+    const Transform toPixels = designToPixels() * world;
+    for (size_t i = 0; i < count; ++i) {
+        const Placement p = place(texture, toPixels, quads[i]);
+        if (p.kind != Placement::Straight || p.dst.w * p.dst.h < kSmallestCover) continue;
+        if (texture.isOpaque() || texture.opaqueWithin(p.src)) noteCover(p.dst);
+    }
+}
+
+void Renderer::noteCover(PixelRect rect) {
+    SDL_Rect visible{rect.x, rect.y, rect.w, rect.h};
+    if (!clipStack_.empty() && !SDL_IntersectRect(&visible, &clipStack_.back(), &visible)) return;
+    if (visible.w * visible.h < kSmallestCover) return;
+    covers_.push_back(Cover{PixelRect{visible.x, visible.y, visible.w, visible.h}, drawIndex_});
+}
+
+bool Renderer::coversApply() const { return coversActive_ && !covers_.empty() && !SDL_GetRenderTarget(sdl_); }
+
+bool Renderer::hiddenByLaterCover(PixelRect r) const {
+    if (!coversApply()) return false;
+    for (const Cover& c : covers_)
+        if (c.index > drawIndex_ && r.x >= c.rect.x && r.y >= c.rect.y && r.x + r.w <= c.rect.x + c.rect.w &&
+            r.y + r.h <= c.rect.y + c.rect.h)
+            return true;
+    return false;
+}
+
+bool Renderer::largestLaterCover(PixelRect r, PixelRect& hidden) const {
+    if (!coversApply() || r.w * r.h < kSmallestCover) return false;
+    const SDL_Rect area{r.x, r.y, r.w, r.h};
+    int best = 0;
+    for (const Cover& c : covers_) {
+        const SDL_Rect cover{c.rect.x, c.rect.y, c.rect.w, c.rect.h};
+        SDL_Rect both;
+        if (c.index <= drawIndex_ || !SDL_IntersectRect(&area, &cover, &both)) continue;
+        if (both.w * both.h > best) {
+            best = both.w * both.h;
+            hidden = PixelRect{both.x, both.y, both.w, both.h};
+        }
+    }
+    return best * 4 >= r.w * r.h;  // worth splitting the copy for
+}
+
+void Renderer::laterCoversOver(float x0, float y0, float x1, float y1, std::vector<PixelRect>& out) const {
+    out.clear();
+    if (!coversApply()) return;
+    const int dx = viewport_.w > 0 ? viewport_.x : 0, dy = viewport_.h > 0 ? viewport_.y : 0;
+    for (const Cover& c : covers_)
+        if (c.index > drawIndex_ && static_cast<float>(c.rect.x) < x1 && static_cast<float>(c.rect.x + c.rect.w) > x0 &&
+            static_cast<float>(c.rect.y) < y1 && static_cast<float>(c.rect.y + c.rect.h) > y0)
+            out.push_back(PixelRect{c.rect.x + dx, c.rect.y + dy, c.rect.w, c.rect.h});
 }
 
 bool Renderer::outsideTarget(Vec2 p00, Vec2 p10, Vec2 p01) const {
@@ -376,9 +490,12 @@ bool Renderer::drawTurnedOnCpu(Texture& texture, const SDL_Rect& src, Vec2 p00, 
     const soft::Picture picture{texture.pixels().data(), texture.pixelsWide(), texture.pixelsHigh()};
     const Vec2 offset(static_cast<float>(viewport_.w > 0 ? viewport_.x : 0),
                       static_cast<float>(viewport_.h > 0 ? viewport_.y : 0));
+    const Vec2 p11 = p10 + p01 - p00;
+    laterCoversOver(std::min({p00.x, p10.x, p01.x, p11.x}), std::min({p00.y, p10.y, p01.y, p11.y}),
+                    std::max({p00.x, p10.x, p01.x, p11.x}), std::max({p00.y, p10.y, p01.y, p11.y}), hidden_);
     timed("turned-cpu", &texture, 0, [&] {
         soft::drawPicture(frame, picture, PixelRect{src.x, src.y, src.w, src.h}, p00 + offset, p10 + offset,
-                          p01 + offset, Color4{r, g, b, a}, mode == SDL_BLENDMODE_ADD);
+                          p01 + offset, Color4{r, g, b, a}, mode == SDL_BLENDMODE_ADD, hidden_);
     });
     return true;
 }
@@ -412,9 +529,7 @@ bool Renderer::copyStretched(Texture& texture, const SDL_Rect& src, const SDL_FR
     SDL_SetTextureAlphaMod(picture.sdl(), a);
     SDL_SetTextureBlendMode(picture.sdl(), mode);
     const SDL_Rect whole{0, 0, w, h};
-    timed("stretched", &texture, dst.w * dst.h, [&] {
-        SDL_RenderCopyExF(sdl_, picture.sdl(), &whole, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
-    });
+    blit("stretched", texture, *picture.sdl(), whole, dst, flip);
     return true;
 }
 
@@ -490,9 +605,7 @@ bool Renderer::copyPrescaled(Texture& texture, const SDL_Rect& src, const SDL_FR
     SDL_SetTextureColorMod(scaled->sdl(), r, g, b);
     SDL_SetTextureAlphaMod(scaled->sdl(), a);
     SDL_SetTextureBlendMode(scaled->sdl(), mode);
-    timed("prescaled", &texture, dst.w * dst.h, [&] {
-        SDL_RenderCopyExF(sdl_, scaled->sdl(), &scaledSrc, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
-    });
+    blit("prescaled", texture, *scaled->sdl(), scaledSrc, dst, flip);
     return true;
 }
 
@@ -537,6 +650,7 @@ void Renderer::drawTiled(Texture& texture, const Transform& world, const Rect& l
 }
 
 void Renderer::fillRect(const Transform& world, const Rect& local, Color4 color) {
+    ++drawIndex_;
     // A transparent fill changes no pixel (a dim layer at rest is one, over the whole screen).
     if (color.a == 0 || local.size.width == 0 || local.size.height == 0) return;
     if (!clipStack_.empty() && isEmpty(clipStack_.back())) return;
@@ -544,6 +658,13 @@ void Renderer::fillRect(const Transform& world, const Rect& local, Color4 color)
         sign(world);
         sign(local);
         sign(color);
+        const Transform toPixels = designToPixels() * world;
+        if (color.a == 255 && axisAligned(toPixels)) {
+            const Rect box = toPixels.applyToRect(local);
+            const int x0 = static_cast<int>(std::round(box.minX())), y0 = static_cast<int>(std::round(box.minY()));
+            noteCover(PixelRect{x0, y0, static_cast<int>(std::round(box.maxX())) - x0,
+                                static_cast<int>(std::round(box.maxY())) - y0});
+        }
         return;
     }
     const Transform toPixels = designToPixels() * world;
@@ -569,7 +690,9 @@ void Renderer::fillPixels(const Rect& box, Color4 color) {
         const int dx = viewport_.w > 0 ? viewport_.x : 0, dy = viewport_.h > 0 ? viewport_.y : 0;
         const PixelRect rect{static_cast<int>(r.x) + dx, static_cast<int>(r.y) + dy, static_cast<int>(r.w),
                              static_cast<int>(r.h)};
-        timed("fill-cpu", nullptr, r.w * r.h, [&] { soft::fillBlended(frame, rect, color.r, color.g, color.b, color.a); });
+        laterCoversOver(r.x, r.y, r.x + r.w, r.y + r.h, hidden_);
+        timed("fill-cpu", nullptr, r.w * r.h,
+              [&] { soft::fillBlended(frame, rect, color.r, color.g, color.b, color.a, hidden_); });
         return;
     }
     // Opaque colour blends to itself; an unblended fill gives the same pixels for less.
@@ -580,6 +703,7 @@ void Renderer::fillPixels(const Rect& box, Color4 color) {
 
 void Renderer::drawTriangles(const std::vector<SDL_Vertex>& designVertices, Texture* texture,
                              BlendMode blend) {
+    ++drawIndex_;
     if (designVertices.empty() || (texture && !texture->sdl())) return;
     if (!clipStack_.empty() && isEmpty(clipStack_.back())) return;
     if (blend == BlendMode::Clear && !hasNativeClearBlend()) {

@@ -22,6 +22,7 @@ struct SDL_Color;
 struct SDL_FRect;
 struct SDL_Rect;
 struct SDL_Renderer;
+struct SDL_Texture;
 struct SDL_Vertex;
 
 namespace engine {
@@ -135,6 +136,33 @@ private:
     // Axis-aligned quads with whole-pixel sources go through SDL's copy, which both backends
     // sample exactly (the software renderer's textured triangles are off by up to a texel).
     bool copyQuad(Texture& texture, const Transform& toPixels, const TexturedQuad& quad);
+    // Where a quad lands: nowhere to see, a straight copy (dst, flip), a turned one (corners,
+    // degrees) or something only triangles draw.
+    struct Placement {
+        enum Kind { Triangles, Nothing, Straight, Turned } kind = Triangles;
+        PixelRect src;
+        Vec2 p00, p10, p01;
+        PixelRect dst;  // whole pixels
+        int flip = 0;
+        double degrees = 0;
+        bool flipV = false;
+        float w = 0, h = 0;
+    };
+    Placement place(const Texture& texture, const Transform& toPixels, const TexturedQuad& quad) const;
+    void blit(const char* kind, const Texture& named, SDL_Texture& picture, const SDL_Rect& src, const SDL_FRect& dst,
+              int flip);
+    // Opaque rectangles of this frame, noted by the dry pass with the index of their draw: what
+    // an earlier draw puts under them is never seen.
+    struct Cover {
+        PixelRect rect;
+        uint32_t index = 0;
+    };
+    void noteOpaqueQuads(Texture& texture, const Transform& world, const TexturedQuad* quads, size_t count);
+    void noteCover(PixelRect rect);
+    bool coversApply() const;
+    bool hiddenByLaterCover(PixelRect r) const;
+    bool largestLaterCover(PixelRect r, PixelRect& hidden) const;
+    void laterCoversOver(float x0, float y0, float x1, float y1, std::vector<PixelRect>& out) const;
     // An axis-aligned rectangle in pixels, rounded to whole pixels.
     void fillPixels(const Rect& box, Color4 color);
     // True when a quad with these corners (pixels) lies wholly outside the target and clip.
@@ -202,6 +230,11 @@ private:
     std::vector<uint32_t> clearPixels_;
     std::shared_ptr<Texture> clearUpload_;
     CostProfile* profile_ = nullptr;
+    static constexpr int kSmallestCover = 64 * 64;  // smaller covers save less than they cost
+    std::vector<Cover> covers_;
+    std::vector<PixelRect> hidden_;
+    uint32_t drawIndex_ = 0;
+    bool coversRecorded_ = false, coversActive_ = false;
     // Resampled pieces kept for the software renderer, and pieces asked for once so far.
     static constexpr size_t kStretchedBudget = size_t{32} << 20;
     std::map<StretchKey, Stretched> stretched_;

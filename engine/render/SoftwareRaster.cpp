@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace engine::soft {
 namespace {
 
@@ -48,6 +52,43 @@ uint32_t blendAdd(uint32_t d, uint32_t s) {
     return out;
 }
 
+struct Run {
+    uint32_t* out;
+    int count;
+    int32_t u, v, stepU, stepV;  // 16.16 texel coordinates of the first sample and their steps
+    int32_t lastU, lastV;
+    const uint32_t* texels;
+    size_t stride;
+    Color4 tint;
+};
+
+// One run of a row: each pixel samples its four texels smoothly (a flat patch needs no
+// mixing) and is blended in. Clamping, tinting and adding are chosen once per run.
+template <bool kClamp, bool kTint, bool kAdd>
+void drawRun(const Run& r) {
+    int32_t u = r.u, v = r.v;
+    for (int i = 0; i < r.count; ++i, u += r.stepU, v += r.stepV) {
+        int32_t u0 = u >> 16, v0 = v >> 16, u1 = u0 + 1, v1 = v0 + 1;
+        if constexpr (kClamp) {
+            u0 = std::clamp(u0, 0, r.lastU);
+            u1 = std::clamp(u1, 0, r.lastU);
+            v0 = std::clamp(v0, 0, r.lastV);
+            v1 = std::clamp(v1, 0, r.lastV);
+        }
+        const uint32_t* top = r.texels + static_cast<size_t>(v0) * r.stride;
+        const uint32_t* bottom = r.texels + static_cast<size_t>(v1) * r.stride;
+        const uint32_t t00 = top[u0], t10 = top[u1], t01 = bottom[u0], t11 = bottom[u1];
+        uint32_t c = t00;
+        if ((t10 ^ t00) | (t01 ^ t00) | (t11 ^ t00)) {
+            const auto fu = static_cast<uint32_t>(u >> 8) & 0xFF, fv = static_cast<uint32_t>(v >> 8) & 0xFF;
+            c = lerp(lerp(t00, t10, fu), lerp(t01, t11, fu), fv);
+        }
+        if constexpr (kTint) c = tinted(c, r.tint);
+        if ((c >> 24) == 0) continue;
+        r.out[i] = kAdd ? blendAdd(r.out[i], c) : blendOver(r.out[i], c);
+    }
+}
+
 // The x range [from, to) of a row where lo <= k0 + k*x < hi.
 void narrow(double k0, double k, double lo, double hi, double& from, double& to) {
     if (std::abs(k) < 1e-12) {
@@ -60,27 +101,64 @@ void narrow(double k0, double k, double lo, double hi, double& from, double& to)
     to = std::min(to, b);
 }
 
+// The fill's sums over n pixels: four at a time where the processor has SSE2 (x / 255 as
+// (x * 0x8081) >> 23, exact for every product of two bytes).
+void blendRow(uint32_t* row, int n, uint32_t inva, uint32_t add, uint32_t keep) {
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), times = _mm_set1_epi16(static_cast<short>(inva));
+    const __m128i magic = _mm_set1_epi16(static_cast<short>(0x8081));
+    const __m128i plus = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(add)), zero);
+    const __m128i mask = _mm_set1_epi32(static_cast<int>(keep));
+    for (; x + 4 <= n; x += 4) {
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+        __m128i lo = _mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), times);
+        __m128i hi = _mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), times);
+        lo = _mm_add_epi16(_mm_srli_epi16(_mm_mulhi_epu16(lo, magic), 7), plus);
+        hi = _mm_add_epi16(_mm_srli_epi16(_mm_mulhi_epu16(hi, magic), 7), plus);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), _mm_and_si128(_mm_packus_epi16(lo, hi), mask));
+    }
+#endif
+    for (; x < n; ++x) {
+        uint32_t out = 0;
+        for (int shift = 0; shift < 32; shift += 8)
+            out |= (div255(inva * ((row[x] >> shift) & 0xFF)) + ((add >> shift) & 0xFF)) << shift;
+        row[x] = out & keep;
+    }
+}
+
+// Calls draw(from, to) for the parts of row y's [from, to) outside every hidden rectangle.
+template <class Draw>
+void visibleParts(int y, int from, int to, const Hidden& hidden, size_t first, Draw&& draw) {
+    for (size_t i = first; i < hidden.size() && from < to; ++i) {
+        const PixelRect& h = hidden[i];
+        if (y < h.y || y >= h.y + h.h || h.x >= to || h.x + h.w <= from) continue;
+        if (h.x > from) visibleParts(y, from, h.x, hidden, i + 1, draw);
+        from = h.x + h.w;
+    }
+    if (from < to) draw(from, to);
+}
+
 }  // namespace
 
-void fillBlended(const Frame& frame, PixelRect rect, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+void fillBlended(const Frame& frame, PixelRect rect, uint8_t r, uint8_t g, uint8_t b, uint8_t a, const Hidden& hidden) {
     const int x0 = std::max(rect.x, frame.clip.x), x1 = std::min(rect.x + rect.w, frame.clip.x + frame.clip.w);
     const int y0 = std::max(rect.y, frame.clip.y), y1 = std::min(rect.y + rect.h, frame.clip.y + frame.clip.h);
     if (x1 <= x0 || y1 <= y0) return;
     const uint32_t inva = 255u - a;
     const uint32_t pr = div255(uint32_t{r} * a), pg = div255(uint32_t{g} * a), pb = div255(uint32_t{b} * a);
+    // Every channel becomes channel * (255 - a) / 255 + colour * a / 255; a frame without alpha
+    // keeps its top byte clear, one with alpha blends it like the colours.
+    const uint32_t add = (frame.hasAlpha ? uint32_t{a} << 24 : 0) | pr << 16 | pg << 8 | pb;
+    const uint32_t keep = frame.hasAlpha ? 0xFFFFFFFFu : 0x00FFFFFFu;
     for (int y = y0; y < y1; ++y) {
         uint32_t* row = frame.pixels + static_cast<size_t>(y) * static_cast<size_t>(frame.pitch);
-        for (int x = x0; x < x1; ++x) {
-            const uint32_t d = row[x];
-            const uint32_t out = (div255(inva * ((d >> 16) & 0xFF)) + pr) << 16 |
-                                 (div255(inva * ((d >> 8) & 0xFF)) + pg) << 8 | (div255(inva * (d & 0xFF)) + pb);
-            row[x] = frame.hasAlpha ? out | (div255(inva * (d >> 24)) + a) << 24 : out;
-        }
+        visibleParts(y, x0, x1, hidden, 0, [&](int from, int to) { blendRow(row + from, to - from, inva, add, keep); });
     }
 }
 
 void drawPicture(const Frame& frame, const Picture& picture, PixelRect source, Vec2 p00, Vec2 p10, Vec2 p01,
-                 Color4 tint, bool additive) {
+                 Color4 tint, bool additive, const Hidden& hidden) {
     source.w = std::min(source.w, picture.width - source.x);
     source.h = std::min(source.h, picture.height - source.y);
     if (!picture.pixels || source.x < 0 || source.y < 0 || source.w <= 0 || source.h <= 0 || tint.a == 0) return;
@@ -111,59 +189,35 @@ void drawPicture(const Frame& frame, const Picture& picture, PixelRect source, V
                              static_cast<size_t>(source.x);
     const auto stride = static_cast<size_t>(picture.width);
 
-    // Rows go in bands and each band in short runs, so the texels one run reads (a turned
-    // strip of the picture) are still in the cache for the run below it.
-    constexpr int kBand = 16, kRun = 32;
-    struct Span {
-        int from = 0, to = 0;
-        int32_t u = 0, v = 0;  // 16.16 texel coordinates at `from`, half a texel in
-    };
-    Span spans[kBand];
-    for (int band = y0; band < y1; band += kBand) {
-        const int rows = std::min(kBand, y1 - band);
-        int bandFrom = clipX1, bandTo = clipX0;
-        for (int k = 0; k < rows; ++k) {
-            // Texel coordinates of this row's pixel centres: u = ru + dudx * x, v = rv + dvdx * x.
-            const double cy = band + k + 0.5;
-            const double ru = u00 + cy * dudy + 0.5 * dudx, rv = v00 + cy * dvdy + 0.5 * dvdx;
-            double from = clipX0, to = clipX1;
-            narrow(ru, dudx, 0, sw, from, to);
-            narrow(rv, dvdx, 0, sh, from, to);
-            Span& span = spans[k];
-            span.from = std::max(clipX0, static_cast<int>(std::ceil(from - 1e-9)));
-            span.to = std::min(clipX1, static_cast<int>(std::ceil(to - 1e-9)));
-            span.u = static_cast<int32_t>(std::lround((ru + dudx * span.from - 0.5) * kOne));
-            span.v = static_cast<int32_t>(std::lround((rv + dvdx * span.from - 0.5) * kOne));
-            if (span.to > span.from) {
-                bandFrom = std::min(bandFrom, span.from);
-                bandTo = std::max(bandTo, span.to);
-            }
-        }
-        for (int run = bandFrom; run < bandTo; run += kRun) {
-            for (int k = 0; k < rows; ++k) {
-                const Span& span = spans[k];
-                const int xa = std::max(run, span.from), xb = std::min(run + kRun, span.to);
-                if (xb <= xa) continue;
-                int32_t u = span.u + stepU * (xa - span.from), v = span.v + stepV * (xa - span.from);
-                uint32_t* row = frame.pixels + static_cast<size_t>(band + k) * static_cast<size_t>(frame.pitch);
-                for (int x = xa; x < xb; ++x, u += stepU, v += stepV) {
-                    const int32_t iu = u >> 16, iv = v >> 16;
-                    const int32_t u0 = std::clamp(iu, 0, lastU), u1 = std::clamp(iu + 1, 0, lastU);
-                    const int32_t v0 = std::clamp(iv, 0, lastV), v1 = std::clamp(iv + 1, 0, lastV);
-                    const uint32_t* top = texels + static_cast<size_t>(v0) * stride;
-                    const uint32_t* bottom = texels + static_cast<size_t>(v1) * stride;
-                    const uint32_t t00 = top[u0], t10 = top[u1], t01 = bottom[u0], t11 = bottom[u1];
-                    uint32_t c = t00;
-                    if (t10 != t00 || t01 != t00 || t11 != t00) {
-                        const auto fu = static_cast<uint32_t>(u >> 8) & 0xFF, fv = static_cast<uint32_t>(v >> 8) & 0xFF;
-                        c = lerp(lerp(t00, t10, fu), lerp(t01, t11, fu), fv);
-                    }
-                    if (!plain) c = tinted(c, tint);
-                    if ((c >> 24) == 0) continue;
-                    row[x] = additive ? blendAdd(row[x], c) : blendOver(row[x], c);
-                }
-            }
-        }
+    for (int y = y0; y < y1; ++y) {
+        // Texel coordinates of this row's pixel centres: u = ru + dudx * x, v = rv + dvdx * x.
+        const double cy = y + 0.5;
+        const double ru = u00 + cy * dudy + 0.5 * dudx, rv = v00 + cy * dvdy + 0.5 * dvdx;
+        double from = clipX0, to = clipX1;
+        narrow(ru, dudx, 0, sw, from, to);
+        narrow(rv, dvdx, 0, sh, from, to);
+        const int rowFrom = std::max(clipX0, static_cast<int>(std::ceil(from - 1e-9)));
+        const int rowTo = std::min(clipX1, static_cast<int>(std::ceil(to - 1e-9)));
+        if (rowTo <= rowFrom) continue;
+        uint32_t* row = frame.pixels + static_cast<size_t>(y) * static_cast<size_t>(frame.pitch);
+        visibleParts(y, rowFrom, rowTo, hidden, 0, [&](int xa, int xb) {
+            // Samples sit half a texel in from the texel grid's corners.
+            const auto u = static_cast<int32_t>(std::lround((ru + dudx * xa - 0.5) * kOne));
+            const auto v = static_cast<int32_t>(std::lround((rv + dvdx * xa - 0.5) * kOne));
+            // Runs whose samples all have their four texels inside skip the edge clamping.
+            const int32_t ue = u + stepU * (xb - 1 - xa), ve = v + stepV * (xb - 1 - xa);
+            const bool inside = std::min(u, ue) >= 0 && std::min(v, ve) >= 0 && (std::max(u, ue) >> 16) < lastU &&
+                                (std::max(v, ve) >> 16) < lastV;
+            const Run run{row + xa, xb - xa, u, v, stepU, stepV, lastU, lastV, texels, stride, tint};
+            if (additive)
+                drawRun<true, true, true>(run);
+            else if (!plain)
+                drawRun<true, true, false>(run);
+            else if (inside)
+                drawRun<false, false, false>(run);
+            else
+                drawRun<true, false, false>(run);
+        });
     }
 }
 

@@ -26,15 +26,20 @@ struct Picture {
     int width = 0, height = 0;
 };
 
+// Both draws leave alone the pixels inside `hidden` (absolute pixels): what will be covered
+// by an opaque picture drawn later.
+using Hidden = std::vector<PixelRect>;
+
 // `rect` (absolute pixels) blended with colour (r, g, b) at opacity a, as the renderer's
 // blended fill does it.
-void fillBlended(const Frame& frame, PixelRect rect, uint8_t r, uint8_t g, uint8_t b, uint8_t a);
+void fillBlended(const Frame& frame, PixelRect rect, uint8_t r, uint8_t g, uint8_t b, uint8_t a,
+                 const Hidden& hidden = {});
 
 // The part `source` (texel rectangle) of `picture` drawn over the parallelogram whose corners
 // p00 (the source's top-left), p10 (top-right) and p01 (bottom-left) are given in absolute
 // frame pixels, sampled smoothly, tinted by `tint` (colour and opacity multiply the texels) and
 // blended source-over, or added when `additive`.
 void drawPicture(const Frame& frame, const Picture& picture, PixelRect source, Vec2 p00, Vec2 p10, Vec2 p01,
-                 Color4 tint, bool additive);
+                 Color4 tint, bool additive, const Hidden& hidden = {});
 
 }  // namespace engine::soft

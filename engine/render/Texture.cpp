@@ -234,6 +234,22 @@ std::vector<uint32_t>& Texture::pixels() {
     return pixels_;
 }
 
+bool Texture::opaqueWithin(const PixelRect& part) {
+    if (opaque_) return true;
+    for (const OpaquePart& known : opaqueParts_)
+        if (known.part == part) return known.opaque;
+    const std::vector<uint8_t>& alpha = alphaMask();
+    bool opaque = !alpha.empty() && part.x >= 0 && part.y >= 0 && part.w > 0 && part.h > 0 &&
+                  part.x + part.w <= width_ && part.y + part.h <= height_;
+    for (int y = part.y; opaque && y < part.y + part.h; ++y) {
+        const uint8_t* row = alpha.data() + static_cast<size_t>(y) * static_cast<size_t>(width_);
+        opaque = std::all_of(row + part.x, row + part.x + part.w, [](uint8_t a) { return a == 255; });
+    }
+    if (opaqueParts_.size() >= 32) opaqueParts_.erase(opaqueParts_.begin());  // a few pieces per picture
+    opaqueParts_.push_back({part, opaque});
+    return opaque;
+}
+
 const std::vector<uint8_t>& Texture::alphaMask() {
     if (!alphaTried_) {
         alphaTried_ = true;

@@ -64,6 +64,9 @@ public:
     // True when every pixel is opaque (known for pictures made from a surface); such a picture
     // drawn unblended gives the same pixels as blended, for less.
     bool isOpaque() const { return opaque_; }
+    // True when every pixel of `part` (pixels) is opaque: a nine-slice's centre, say. Answers
+    // are kept; false when the alpha cannot be had.
+    bool opaqueWithin(const PixelRect& part);
 
     // This picture resampled once by `factor` (smoothly, as a scaled copy samples it), so a
     // software renderer copies it pixel for pixel instead of scaling it every frame. One factor
@@ -111,6 +114,11 @@ private:
     bool pixelsTried_ = false;
     bool opaque_ = false;
     std::vector<uint32_t> pixels_;
+    struct OpaquePart {
+        PixelRect part;
+        bool opaque;
+    };
+    std::vector<OpaquePart> opaqueParts_;
     unsigned long version_ = 0;
     std::shared_ptr<Texture> scaled_;
     float scaledFactor_ = 0;
