@@ -344,7 +344,7 @@ bool Renderer::copyQuad(Texture& texture, const Transform& toPixels, const Textu
             const SDL_FRect dst{static_cast<float>(p.dst.x), static_cast<float>(p.dst.y), static_cast<float>(p.dst.w),
                                 static_cast<float>(p.dst.h)};
             if (!copyPrescaled(texture, src, dst, p.flip) && !copyStretched(texture, src, dst, p.flip))
-                blit("copy", texture, *texture.sdl(), src, dst, p.flip);
+                blit("copy", texture, texture, src, dst, p.flip);
             break;
         }
         case Placement::Turned:
@@ -362,13 +362,14 @@ bool Renderer::copyQuad(Texture& texture, const Transform& toPixels, const Textu
     return true;
 }
 
-void Renderer::blit(const char* kind, const Texture& named, SDL_Texture& picture, const SDL_Rect& src,
-                    const SDL_FRect& dst, int flip) {
-    // A copy pixel for pixel that a later opaque picture partly covers is drawn only around it.
+void Renderer::blit(const char* kind, const Texture& named, Texture& picture, const SDL_Rect& src, const SDL_FRect& dst,
+                    int flip) {
     const SDL_Rect to{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w), static_cast<int>(dst.h)};
+    const bool straight = flip == SDL_FLIP_NONE && to.w == src.w && to.h == src.h;
+    if (straight && copyOnCpu(kind, named, picture, src, to)) return;
+    // A copy pixel for pixel that a later opaque picture partly covers is drawn only around it.
     PixelRect hidden;
-    if (flip == SDL_FLIP_NONE && to.w == src.w && to.h == src.h &&
-        largestLaterCover(PixelRect{to.x, to.y, to.w, to.h}, hidden)) {
+    if (straight && largestLaterCover(PixelRect{to.x, to.y, to.w, to.h}, hidden)) {
         const SDL_Rect around[4] = {
             {to.x, to.y, to.w, hidden.y - to.y},                                        // above
             {to.x, hidden.y + hidden.h, to.w, to.y + to.h - hidden.y - hidden.h},       // below
@@ -378,13 +379,40 @@ void Renderer::blit(const char* kind, const Texture& named, SDL_Texture& picture
         for (const SDL_Rect& piece : around) {
             if (piece.w <= 0 || piece.h <= 0) continue;
             const SDL_Rect from{src.x + piece.x - to.x, src.y + piece.y - to.y, piece.w, piece.h};
-            timed(kind, &named, piece.w * piece.h, [&] { SDL_RenderCopy(sdl_, &picture, &from, &piece); });
+            timed(kind, &named, piece.w * piece.h, [&] { SDL_RenderCopy(sdl_, picture.sdl(), &from, &piece); });
         }
         return;
     }
     timed(kind, &named, dst.w * dst.h, [&] {
-        SDL_RenderCopyExF(sdl_, &picture, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        SDL_RenderCopyExF(sdl_, picture.sdl(), &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
     });
+}
+
+bool Renderer::copyOnCpu(const char* kind, const Texture& named, Texture& picture, const SDL_Rect& src,
+                         const SDL_Rect& to) {
+    // A translucent picture copied pixel for pixel, untinted: the software renderer reads and
+    // blends every pixel; here only its visible runs are (a faint pattern is mostly empty).
+    Uint8 r = 255, g = 255, b = 255, a = 255;
+    SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+    SDL_GetTextureBlendMode(picture.sdl(), &mode);
+    SDL_GetTextureColorMod(picture.sdl(), &r, &g, &b);
+    SDL_GetTextureAlphaMod(picture.sdl(), &a);
+    if (mode != SDL_BLENDMODE_BLEND || (r & g & b & a) != 255 || picture.isOpaque()) return false;
+    // Mostly visible pictures are blended as fast by the renderer itself.
+    const Texture::VisibleRuns& runs = picture.visibleRuns();
+    const size_t area = static_cast<size_t>(picture.pixelsWide()) * static_cast<size_t>(picture.pixelsHigh());
+    soft::Frame frame;
+    if (runs.rowStart.empty() || runs.visiblePixels * 2 > area || !cpuFrame(frame)) return false;
+    const int dx = viewport_.w > 0 ? viewport_.x : 0, dy = viewport_.h > 0 ? viewport_.y : 0;
+    laterCoversOver(static_cast<float>(to.x), static_cast<float>(to.y), static_cast<float>(to.x + to.w),
+                    static_cast<float>(to.y + to.h), hidden_);
+    const soft::Picture pixels{picture.pixels().data(), picture.pixelsWide(), picture.pixelsHigh(),
+                               runs.rowStart.data(), runs.runs.data()};
+    const std::string cpuKind = std::string(kind) + "-cpu";
+    timed(cpuKind.c_str(), &named, to.w * to.h, [&] {
+        soft::copyPicture(frame, pixels, PixelRect{src.x, src.y, src.w, src.h}, to.x + dx, to.y + dy, hidden_);
+    });
+    return true;
 }
 
 void Renderer::noteOpaqueQuads(Texture& texture, const Transform& world, const TexturedQuad* quads, size_t count) {
@@ -529,7 +557,7 @@ bool Renderer::copyStretched(Texture& texture, const SDL_Rect& src, const SDL_FR
     SDL_SetTextureAlphaMod(picture.sdl(), a);
     SDL_SetTextureBlendMode(picture.sdl(), mode);
     const SDL_Rect whole{0, 0, w, h};
-    blit("stretched", texture, *picture.sdl(), whole, dst, flip);
+    blit("stretched", texture, picture, whole, dst, flip);
     return true;
 }
 
@@ -545,7 +573,10 @@ std::shared_ptr<Texture> Renderer::makeStretched(Texture& texture, const SDL_Rec
         (texture.isLinearFilter() ? SDL_SoftStretchLinear(whole, &from, out, nullptr)
                                   : SDL_SoftStretch(whole, &from, out, nullptr)) == 0) {
         picture = Texture::createFromSurface(sdl_, out, texture.name() + " (stretched)");
-        if (picture) picture->setLinearFilter(texture.isLinearFilter());
+        if (picture) {
+            picture->setLinearFilter(texture.isLinearFilter());
+            picture->keepPixelsOf(out);
+        }
     }
     if (out) SDL_FreeSurface(out);
     if (whole) SDL_FreeSurface(whole);
@@ -605,7 +636,7 @@ bool Renderer::copyPrescaled(Texture& texture, const SDL_Rect& src, const SDL_FR
     SDL_SetTextureColorMod(scaled->sdl(), r, g, b);
     SDL_SetTextureAlphaMod(scaled->sdl(), a);
     SDL_SetTextureBlendMode(scaled->sdl(), mode);
-    blit("prescaled", texture, *scaled->sdl(), scaledSrc, dst, flip);
+    blit("prescaled", texture, *scaled, scaledSrc, dst, flip);
     return true;
 }
 

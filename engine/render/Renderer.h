@@ -149,8 +149,9 @@ private:
         float w = 0, h = 0;
     };
     Placement place(const Texture& texture, const Transform& toPixels, const TexturedQuad& quad) const;
-    void blit(const char* kind, const Texture& named, SDL_Texture& picture, const SDL_Rect& src, const SDL_FRect& dst,
+    void blit(const char* kind, const Texture& named, Texture& picture, const SDL_Rect& src, const SDL_FRect& dst,
               int flip);
+    bool copyOnCpu(const char* kind, const Texture& named, Texture& picture, const SDL_Rect& src, const SDL_Rect& to);
     // Opaque rectangles of this frame, noted by the dry pass with the index of their draw: what
     // an earlier draw puts under them is never seen.
     struct Cover {

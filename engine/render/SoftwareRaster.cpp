@@ -221,4 +221,27 @@ void drawPicture(const Frame& frame, const Picture& picture, PixelRect source, V
     }
 }
 
+void copyPicture(const Frame& frame, const Picture& picture, PixelRect source, int x, int y, const Hidden& hidden) {
+    if (!picture.pixels || !picture.rowStart || source.x < 0 || source.y < 0 ||
+        source.x + source.w > picture.width || source.y + source.h > picture.height)
+        return;
+    const int clipX0 = frame.clip.x, clipX1 = frame.clip.x + frame.clip.w;
+    const int row0 = std::max(0, frame.clip.y - y), row1 = std::min(source.h, frame.clip.y + frame.clip.h - y);
+    for (int k = row0; k < row1; ++k) {
+        const int sy = source.y + k;
+        const uint32_t* texels = picture.pixels + static_cast<size_t>(sy) * static_cast<size_t>(picture.width);
+        uint32_t* row = frame.pixels + static_cast<size_t>(y + k) * static_cast<size_t>(frame.pitch);
+        for (uint32_t r = picture.rowStart[sy]; r < picture.rowStart[sy + 1]; ++r) {
+            // The run in frame pixels, within the source part and the clip.
+            const int from = std::max({static_cast<int>(picture.runs[r].first), source.x}) - source.x + x;
+            const int to = std::min({static_cast<int>(picture.runs[r].second), source.x + source.w}) - source.x + x;
+            visibleParts(y + k, std::max(from, clipX0), std::min(to, clipX1), hidden, 0, [&](int a, int b) {
+                const uint32_t* s = texels + (a - x + source.x);
+                for (int px = a; px < b; ++px, ++s)
+                    if (*s >> 24) row[px] = blendOver(row[px], *s);
+            });
+        }
+    }
+}
+
 }  // namespace engine::soft

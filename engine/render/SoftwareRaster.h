@@ -4,6 +4,7 @@
 // same bytes as the renderer's own; the turned picture samples smoothly as the renderer's
 // rotation does (its edges may fall a fraction of a pixel apart).
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/base/Geometry.h"
@@ -20,10 +21,13 @@ struct Frame {
     PixelRect clip;
 };
 
-// A picture's pixels, 0xAARRGGBB, row by row from the top.
+// A picture's pixels, 0xAARRGGBB, row by row from the top, and where given, each row's
+// runs of pixels that are not fully transparent (row y: runs[rowStart[y]] to runs[rowStart[y+1]]).
 struct Picture {
     const uint32_t* pixels = nullptr;
     int width = 0, height = 0;
+    const uint32_t* rowStart = nullptr;
+    const std::pair<uint16_t, uint16_t>* runs = nullptr;
 };
 
 // Both draws leave alone the pixels inside `hidden` (absolute pixels): what will be covered
@@ -41,5 +45,10 @@ void fillBlended(const Frame& frame, PixelRect rect, uint8_t r, uint8_t g, uint8
 // blended source-over, or added when `additive`.
 void drawPicture(const Frame& frame, const Picture& picture, PixelRect source, Vec2 p00, Vec2 p10, Vec2 p01,
                  Color4 tint, bool additive, const Hidden& hidden = {});
+
+// The part `source` of `picture` copied pixel for pixel with its top-left at (x, y) (absolute
+// pixels), blended source-over as the renderer blends a copy; only its visible runs are read.
+void copyPicture(const Frame& frame, const Picture& picture, PixelRect source, int x, int y,
+                 const Hidden& hidden = {});
 
 }  // namespace engine::soft

@@ -148,7 +148,7 @@ void Texture::markChanged() {
 
 size_t Texture::decodedBytes() const {
     const size_t own = static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4 + pixels_.size() * 4;
-    return own + (scaled_ ? scaled_->decodedBytes() : 0);
+    return own + runs_.runs.size() * sizeof(runs_.runs[0]) + (scaled_ ? scaled_->decodedBytes() : 0);
 }
 
 Texture* Texture::scaledCopy(float factor) {
@@ -173,7 +173,10 @@ Texture* Texture::scaledCopy(float factor) {
                                     : -1;
     if (stretched == 0) {
         scaled_ = createFromSurface(renderer_, resampled, name_ + " (scaled)");
-        if (scaled_) scaled_->setLinearFilter(linear_);
+        if (scaled_) {
+            scaled_->setLinearFilter(linear_);
+            scaled_->keepPixelsOf(resampled);  // for the software renderer's own copies
+        }
     }
     if (resampled) SDL_FreeSurface(resampled);
     SDL_FreeSurface(source);
@@ -216,11 +219,18 @@ bool Texture::allOpaque(SDL_Surface* surface) {
 
 std::vector<uint32_t>& Texture::pixels() {
     if (pixelsTried_ || sourcePath_.empty()) return pixels_;
-    pixelsTried_ = true;
     SDL_Surface* decoded = decodeFile(sourcePath_, renderer_);
-    SDL_Surface* argb = decoded ? SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+    keepPixelsOf(decoded);
     if (decoded) SDL_FreeSurface(decoded);
-    if (!argb) return pixels_;
+    return pixels_;
+}
+
+void Texture::keepPixelsOf(SDL_Surface* surface) {
+    pixelsTried_ = true;
+    pixels_.clear();
+    runs_ = VisibleRuns{};
+    SDL_Surface* argb = surface ? SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+    if (!argb) return;
     if (argb->w == width_ && argb->h == height_) {
         pixels_.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_));
         SDL_LockSurface(argb);
@@ -231,7 +241,24 @@ std::vector<uint32_t>& Texture::pixels() {
         SDL_UnlockSurface(argb);
     }
     SDL_FreeSurface(argb);
-    return pixels_;
+}
+
+const Texture::VisibleRuns& Texture::visibleRuns() {
+    if (!runs_.rowStart.empty() || pixels().empty() || width_ > 65535) return runs_;
+    runs_.rowStart.reserve(static_cast<size_t>(height_) + 1);
+    for (int y = 0; y < height_; ++y) {
+        runs_.rowStart.push_back(static_cast<uint32_t>(runs_.runs.size()));
+        const uint32_t* row = pixels_.data() + static_cast<size_t>(y) * static_cast<size_t>(width_);
+        for (int x = 0; x < width_;) {
+            while (x < width_ && (row[x] >> 24) == 0) ++x;
+            const int from = x;
+            while (x < width_ && (row[x] >> 24) != 0) ++x;
+            if (x > from) runs_.runs.emplace_back(static_cast<uint16_t>(from), static_cast<uint16_t>(x));
+            runs_.visiblePixels += static_cast<size_t>(x - from);
+        }
+    }
+    runs_.rowStart.push_back(static_cast<uint32_t>(runs_.runs.size()));
+    return runs_;
 }
 
 bool Texture::opaqueWithin(const PixelRect& part) {

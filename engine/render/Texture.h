@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/base/Geometry.h"
@@ -61,6 +62,16 @@ public:
     // Every pixel as 0xAARRGGBB, row by row from the top; read on first use from the source
     // file (the CPU drawing paths sample it). Empty when it cannot be had.
     std::vector<uint32_t>& pixels();
+    // Keeps `surface`'s pixels as this picture's (it was made from them, not from a file).
+    void keepPixelsOf(SDL_Surface* surface);
+    // Where each row is not fully transparent: row y's runs are runs[rowStart[y]] up to
+    // runs[rowStart[y + 1]], each [from, to) in pixels. Made from pixels() on first use.
+    struct VisibleRuns {
+        std::vector<uint32_t> rowStart;
+        std::vector<std::pair<uint16_t, uint16_t>> runs;
+        size_t visiblePixels = 0;
+    };
+    const VisibleRuns& visibleRuns();
     // True when every pixel is opaque (known for pictures made from a surface); such a picture
     // drawn unblended gives the same pixels as blended, for less.
     bool isOpaque() const { return opaque_; }
@@ -119,6 +130,7 @@ private:
         bool opaque;
     };
     std::vector<OpaquePart> opaqueParts_;
+    VisibleRuns runs_;
     unsigned long version_ = 0;
     std::shared_ptr<Texture> scaled_;
     float scaledFactor_ = 0;
