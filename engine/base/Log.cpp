@@ -96,4 +96,12 @@ void Log::clear() {
     state().warnings.clear();
 }
 
+bool LogThrottle::due() {
+    const auto now = std::chrono::steady_clock::now();
+    if (once_ && now - last_ < interval_) return false;
+    once_ = true;
+    last_ = now;
+    return true;
+}
+
 }  // namespace engine

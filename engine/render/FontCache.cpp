@@ -92,11 +92,8 @@ TTF_Font* FontCache::letterFont(size_t index, int pixelSize, int outline) {
     if (strike > 0) pixelSize = strike, outline = 0;
     pixelSize = std::max(1, pixelSize);
     outline = std::max(0, outline);
-    auto key = std::make_tuple(letterKey(letterFaces_[index]), pixelSize, outline);
-    if (auto it = fonts_.find(key); it != fonts_.end()) {
-        it->second.lastUse = ++uses_;
-        return it->second.face;
-    }
+    Key key{letterKey(letterFaces_[index]), pixelSize, outline};
+    if (TTF_Font* kept = nullptr; lookup(key, kept)) return kept;
     // A bitmap face takes the index of its strike where others take the size.
     TTF_Font* face = strike > 0 ? TTF_OpenFont(letterFaces_[index].c_str(), 0)
                                 : open(letterFaces_[index], pixelSize, outline);
@@ -125,11 +122,8 @@ bool FontCache::ensureInit() {
 TTF_Font* FontCache::font(const std::string& file, int pixelSize, int outline) {
     pixelSize = std::max(1, pixelSize);
     outline = std::max(0, outline);
-    const auto key = std::make_tuple(file, pixelSize, outline);
-    if (auto it = fonts_.find(key); it != fonts_.end()) {
-        it->second.lastUse = ++uses_;
-        return it->second.face;
-    }
+    Key key{file, pixelSize, outline};
+    if (TTF_Font* kept = nullptr; lookup(key, kept)) return kept;
     TTF_Font* face = nullptr;
     if (!ensureInit()) {
         // Nothing can be drawn; the warning is out already.
@@ -147,26 +141,71 @@ TTF_Font* FontCache::font(const std::string& file, int pixelSize, int outline) {
     }
     if (!face && !file.empty() && broken_.contains(file))
         face = open(fallback_, pixelSize, outline);
-    return remember(key, face);
+    return remember(std::move(key), face);
 }
 
-TTF_Font* FontCache::remember(std::tuple<std::string, int, int> key, TTF_Font* face) {
+bool FontCache::lookup(const Key& key, TTF_Font*& face) {
+    auto it = fonts_.find(key);
+    if (it == fonts_.end()) return false;
+    it->second.lastUse = ++uses_;
+    face = it->second.face;
+    return true;
+}
+
+TTF_Font* FontCache::remember(Key key, TTF_Font* face) {
     if (face) {
-        size_t open = 0;
-        for (const auto& [k, entry] : fonts_) open += entry.face ? 1 : 0;
-        if (open >= kMaxFaces) evictOne();
+        evict(1);
+        ++stats_.opened;
     }
     fonts_[std::move(key)] = Entry{face, ++uses_};
+    stats_.peakOpen = std::max(stats_.peakOpen, openFaces());
     return face;
 }
 
-void FontCache::evictOne() {
-    auto oldest = fonts_.end();
+size_t FontCache::openFaces() const {
+    size_t open = 0;
+    for (const auto& [key, entry] : fonts_) open += entry.face ? 1 : 0;
+    return open;
+}
+
+void FontCache::evict(size_t room) {
+    size_t open = openFaces();
+    if (open + room <= maxFaces_) return;
+    std::vector<std::map<Key, Entry>::iterator> faces;
     for (auto it = fonts_.begin(); it != fonts_.end(); ++it)
-        if (it->second.face && (oldest == fonts_.end() || it->second.lastUse < oldest->second.lastUse)) oldest = it;
-    if (oldest == fonts_.end()) return;
-    if (TTF_WasInit()) TTF_CloseFont(oldest->second.face);
-    fonts_.erase(oldest);
+        if (it->second.face) faces.push_back(it);
+    std::sort(faces.begin(), faces.end(),
+              [](const auto& a, const auto& b) { return a->second.lastUse < b->second.lastUse; });
+    for (auto it : faces) {
+        if (open + room <= maxFaces_) break;
+        if (TTF_WasInit()) TTF_CloseFont(it->second.face);
+        fonts_.erase(it);
+        --open;
+        ++stats_.evictions;
+        ++unlogged_;
+    }
+    if (unlogged_ > 0 && evictionLog_.due()) {
+        log("fonts: closed %zu faces to keep at most %zu open", unlogged_, maxFaces_);
+        unlogged_ = 0;
+    }
+}
+
+void FontCache::setMaxFaces(size_t count) {
+    maxFaces_ = std::max<size_t>(2, count);
+    evict(0);
+}
+
+FontCache::Stats FontCache::stats() const {
+    Stats s = stats_;
+    s.open = openFaces();
+    return s;
+}
+
+void FontCache::resetStats() {
+    stats_ = Stats{};
+    stats_.peakOpen = openFaces();
+    unlogged_ = 0;
+    evictionLog_ = LogThrottle(kEvictionLogSeconds);
 }
 
 void FontCache::clear() {

@@ -16,6 +16,8 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/base/Log.h"
+
 namespace engine {
 
 class FontCache {
@@ -27,12 +29,27 @@ public:
 
     // The face of `file` at `pixelSize` (at least 1) drawing an `outline` pixels thick ring
     // (0: the glyphs themselves); the fallback's when the file is missing or bad.
-    // A face stays valid until the next call opens another one: labels use faces only while
-    // they lay out and rasterise, and at most kMaxFaces stay open (the least recently used
-    // goes first).
+    // At most maxFaces() faces stay open; opening one more closes the least recently asked for.
+    // So a face stays valid while fewer than maxFaces() - 1 others are asked for after it.
+    // Labels hold no face across calls: they ask again each time they lay out or rasterise,
+    // using at most two faces at once (a run's metrics and its ring or fill), which the
+    // smallest limit, 2, keeps.
     TTF_Font* font(const std::string& file, int pixelSize, int outline = 0);
     size_t size() const { return fonts_.size(); }
+    // A face costs 0.2-0.35 MiB with the glyphs it has drawn. A screen draws in 8-16 (sizes,
+    // outlines, letter faces for other scripts), and fitting a label to its box tries a few
+    // sizes once each; a long session opens 60-150 in all. 48 keeps the faces of the last few
+    // screens within about 16 MiB.
     static constexpr size_t kMaxFaces = 48;
+    void setMaxFaces(size_t count);  // at least 2; closes what is over at once
+    size_t maxFaces() const { return maxFaces_; }
+    struct Stats {
+        size_t open = 0, peakOpen = 0;  // faces open now and at most at once
+        size_t opened = 0, evictions = 0;  // faces opened, and closed for the limit
+    };
+    Stats stats() const;
+    // Also lets the next eviction be logged at once.
+    void resetStats();
     // Closes every face (labels reopen what they need on their next layout).
     void clear();
     // The font file (a path) that stands in for broken ones; "" for none.
@@ -52,16 +69,26 @@ private:
     FontCache();
     bool ensureInit();
     TTF_Font* open(const std::string& path, int pixelSize, int outline) const;
-    TTF_Font* remember(std::tuple<std::string, int, int> key, TTF_Font* face);
 
     bool initTried_ = false, initOk_ = false;
     struct Entry {
         TTF_Font* face = nullptr;  // null: failed to open
         unsigned long lastUse = 0;
     };
-    void evictOne();
-    std::map<std::tuple<std::string, int, int>, Entry> fonts_;
+    using Key = std::tuple<std::string, int, int>;
+    // The face cached under `key`, now the most recently used; false when there is none.
+    bool lookup(const Key& key, TTF_Font*& face);
+    TTF_Font* remember(Key key, TTF_Font* face);
+    // Closes the least recently used faces until `room` more fit within the limit.
+    void evict(size_t room);
+    size_t openFaces() const;
+    std::map<Key, Entry> fonts_;
     unsigned long uses_ = 0;
+    size_t maxFaces_ = kMaxFaces;
+    Stats stats_;
+    static constexpr double kEvictionLogSeconds = 10;
+    LogThrottle evictionLog_{kEvictionLogSeconds};
+    size_t unlogged_ = 0;
     std::string fallback_;
     std::set<std::string> broken_;  // files already reported, drawn in the fallback
     std::vector<std::string> letterFaces_;

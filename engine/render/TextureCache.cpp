@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
@@ -144,20 +145,70 @@ void TextureCache::setBudget(size_t bytes) {
     trim();
 }
 
-void TextureCache::trim() {
-    size_t total = bytes();
-    while (total > budget_) {
-        // Only a picture nothing else holds frees memory by going.
-        auto oldest = textures_.end();
-        for (auto it = textures_.begin(); it != textures_.end(); ++it) {
-            const TexturePtr& t = it->second.texture;
-            if (t && t.use_count() == 1 && (oldest == textures_.end() || it->second.lastUse < oldest->second.lastUse))
-                oldest = it;
+namespace {
+
+double mebibytes(size_t bytes) { return static_cast<double>(bytes) / (1 << 20); }
+
+}  // namespace
+
+TextureCache::Tally TextureCache::tally() {
+    Tally t;
+    for (auto it = textures_.begin(); it != textures_.end(); ++it) {
+        const TexturePtr& texture = it->second.texture;
+        if (!texture) continue;
+        ++t.entries;
+        t.total += texture->decodedBytes();
+        // Only a picture nothing else holds frees memory by going. One still shown counts as
+        // used now, so once let go it is kept longer than those that went before it.
+        if (texture.use_count() > 1) {
+            t.held += texture->decodedBytes();
+            it->second.lastUse = ++uses_;
+        } else {
+            t.unheld.push_back(it);
         }
-        if (oldest == textures_.end()) return;
-        total -= oldest->second.texture->decodedBytes();
-        textures_.erase(oldest);
     }
+    sample(t.total, t.held);
+    return t;
+}
+
+void TextureCache::trim() {
+    Tally t = tally();
+    if (t.total <= budget_) return;
+    std::sort(t.unheld.begin(), t.unheld.end(),
+              [](const auto& a, const auto& b) { return a->second.lastUse < b->second.lastUse; });
+    for (auto it : t.unheld) {
+        if (t.total <= budget_) break;
+        const size_t freed = it->second.texture->decodedBytes();
+        t.total -= freed;
+        ++stats_.evictions;
+        stats_.evictedBytes += freed;
+        ++unlogged_;
+        unloggedBytes_ += freed;
+        textures_.erase(it);
+    }
+    if (unlogged_ > 0 && evictionLog_.due()) {
+        log("pictures: let go of %zu (%.1f MiB) to keep within %.1f MiB; %.1f MiB kept, %.1f MiB of it shown",
+            unlogged_, mebibytes(unloggedBytes_), mebibytes(budget_), mebibytes(t.total), mebibytes(t.held));
+        unlogged_ = unloggedBytes_ = 0;
+    }
+}
+
+void TextureCache::sample(size_t total, size_t held) {
+    stats_.peakBytes = std::max(stats_.peakBytes, total);
+    stats_.peakHeldBytes = std::max(stats_.peakHeldBytes, held);
+}
+
+TextureCache::Stats TextureCache::stats() {
+    const Tally t = tally();
+    stats_.bytes = t.total;
+    stats_.entries = t.entries;
+    return stats_;
+}
+
+void TextureCache::resetStats() {
+    stats_ = Stats{};
+    unlogged_ = unloggedBytes_ = 0;
+    evictionLog_ = LogThrottle(kEvictionLogSeconds);
 }
 
 void TextureCache::removeTexture(const std::string& name) { textures_.erase(name); }

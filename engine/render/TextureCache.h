@@ -2,13 +2,21 @@
 // Pictures by asset name, loaded once per name through SDL2_image and uploaded to the
 // Director's renderer. A missing or unreadable file gives null and one warning naming it.
 // A frame that enlarges the design picks a sharper set of pictures (see pictureSetFor); a
-// picture the set lacks comes at design size. The decoded pictures are bounded: past the budget, pictures no node holds any more go,
-// the least recently asked for first (a later request loads them again).
+// picture the set lacks comes at design size.
+//
+// The decoded pixels are bounded by a budget (bytes, scaled copies included). Past it, the
+// pictures no node holds any more go, the least recently used first (asked for, or found
+// still shown when the cache last counted); a later request loads them again. A picture a
+// node still holds is never let go, nor is its scaled copy: the screen shows it every frame,
+// and dropping the copy would only decode the file again on the next draw. So a screen that
+// alone needs more than the budget keeps what it shows and the cache holds nothing else.
 #include <SDL.h>
 
 #include <string>
 #include <unordered_map>
+#include <vector>
 
+#include "engine/base/Log.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
@@ -43,9 +51,27 @@ public:
     size_t size() const { return textures_.size(); }
     // Bytes of decoded pixels the cache holds (scaled copies included).
     size_t bytes() const;
+    // The budget in bytes; setting it lets go at once of what is over. The game's pictures
+    // come to 86 MiB at design size; a menu screen shows 6-10 MiB of them, a game 34-44 MiB,
+    // and one that draws from the sharper set while fading into itself up to 56 MiB. 48 MiB
+    // keeps the menus and the last game or two, so most returns read nothing again, while
+    // a session that visits every screen stays near what one screen shows plus the budget
+    // (without one, the cache grows past 150 MiB).
     void setBudget(size_t bytes);
     size_t budget() const { return budget_; }
     static constexpr size_t kDefaultBudget = size_t{48} << 20;
+
+    // For tests and benchmarks. Peaks are sampled whenever a picture is loaded and when the
+    // counters are read.
+    struct Stats {
+        size_t bytes = 0, entries = 0;  // in the cache now (pictures; failed names not counted)
+        size_t peakBytes = 0;           // the most in the cache at once
+        size_t peakHeldBytes = 0;       // the most of it nodes held at once (never let go)
+        size_t evictions = 0, evictedBytes = 0;  // pictures let go for the budget
+    };
+    Stats stats();
+    // Also lets the next eviction be logged at once.
+    void resetStats();
 
     // Drops every cached picture (on shutdown, and between tests). Pictures still held by
     // nodes stay alive until those let go.
@@ -59,12 +85,26 @@ private:
         int set = 0;  // the picture set it was loaded for; 0 for pictures made in memory
     };
     TexturePtr load(const std::string& name);
+    using Map = std::unordered_map<std::string, Entry>;
+    // Bytes of the cached pictures, and of those nodes hold; the pictures nothing else holds.
+    struct Tally {
+        size_t total = 0, held = 0, entries = 0;
+        std::vector<Map::iterator> unheld;
+    };
+    Tally tally();  // samples the peaks too
+    // Lets go of unheld pictures, oldest first, until the budget is kept.
     void trim();
+    void sample(size_t total, size_t held);
     SDL_Renderer* renderer_ = nullptr;
-    std::unordered_map<std::string, Entry> textures_;
+    Map textures_;
     unsigned long uses_ = 0;
     size_t budget_ = kDefaultBudget;
     int set_ = 1;
+    Stats stats_;
+    // Evictions are logged in one line a while, not one each.
+    static constexpr double kEvictionLogSeconds = 10;
+    LogThrottle evictionLog_{kEvictionLogSeconds};
+    size_t unlogged_ = 0, unloggedBytes_ = 0;
 };
 
 }  // namespace engine

@@ -12,6 +12,7 @@
 #include "engine/platform/SettingsStore.h"
 #include "engine/platform/TaskPool.h"
 #include "engine/render/FontCache.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 
 namespace engine {
@@ -104,6 +105,12 @@ void Runtime::stop() {
     auto& director = Director::instance();
     director.removeLifecycleListener(lifecycleListener);
     lifecycleListener = -1;
+    const TextureCache::Stats pictures = TextureCache::instance().stats();
+    const FontCache::Stats faces = FontCache::instance().stats();
+    log("runtime: pictures peaked at %.1f MiB decoded (%.1f MiB shown at once), %zu let go; "
+        "fonts peaked at %zu faces open, %zu closed",
+        static_cast<double>(pictures.peakBytes) / (1 << 20), static_cast<double>(pictures.peakHeldBytes) / (1 << 20),
+        pictures.evictions, faces.peakOpen, faces.evictions);
     director.shutdown();
     Audio::instance().shutdown();
     SettingsStore::instance().close();

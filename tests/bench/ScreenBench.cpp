@@ -29,7 +29,9 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/platform/ScreenCapture.h"
+#include "engine/render/FontCache.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/physics/PhysicsBody.h"
@@ -737,6 +739,17 @@ void printTable(const bench::FrameTimeReporter& times) {
                 std::printf("%9s\n", "-");
         }
     }
+    // Over the whole run: every screen at every size, each size with its own set of pictures.
+    const auto pictures = engine::TextureCache::instance().stats();
+    const auto faces = engine::FontCache::instance().stats();
+    constexpr double kMiB = 1 << 20;
+    std::printf("\npictures: at most %.1f MiB decoded (%.1f MiB of it shown at once, budget %.0f MiB); "
+                "%zu let go (%.1f MiB)\n",
+                static_cast<double>(pictures.peakBytes) / kMiB, static_cast<double>(pictures.peakHeldBytes) / kMiB,
+                static_cast<double>(engine::TextureCache::instance().budget()) / kMiB, pictures.evictions,
+                static_cast<double>(pictures.evictedBytes) / kMiB);
+    std::printf("fonts: at most %zu faces open (limit %zu); %zu opened, %zu closed\n", faces.peakOpen,
+                engine::FontCache::instance().maxFaces(), faces.opened, faces.evictions);
 }
 
 // With --costs: where each screen's frame time goes, by kind of draw and picture, over 30

@@ -2,11 +2,30 @@
 
 #include "RenderFixture.h"
 #include "engine/render/FontCache.h"
+#include "engine/render/Label.h"
 
 namespace engine::test {
 namespace {
 
-using RenderFontCache = RenderFixture;
+class RenderFontCache : public RenderFixture {
+protected:
+    void SetUp() override {
+        RenderFixture::SetUp();
+        FontCache::instance().resetStats();
+    }
+    void TearDown() override {
+        FontCache::instance().setMaxFaces(FontCache::kMaxFaces);
+        RenderFixture::TearDown();
+    }
+    // The pixels of `text` in a label with an outline, drawn over a cleared frame.
+    std::vector<uint32_t> drawn(const std::string& text) {
+        auto label = Label::createWithTTF(text, "font/po.ttf", 16);
+        label->enableOutline(Color4(255, 0, 0), 2);
+        label->setAnchorPoint({0, 0});
+        render(*label);
+        return pixels_;
+    }
+};
 
 TEST_F(RenderFontCache, EachOutlineHasItsOwnFaceThatKeepsIt) {
     auto& cache = FontCache::instance();
@@ -63,6 +82,55 @@ TEST_F(RenderFontCache, AtMostSoManyFacesStayOpenTheLeastRecentlyUsedGoingFirst)
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(TTF_FontHeight(again), TTF_FontHeight(cache.font("font/po.ttf", 11)));
     EXPECT_EQ(cache.size(), FontCache::kMaxFaces);
+}
+
+// Room for three faces: asking for a fourth closes the one asked for longest ago, one asked
+// for again is opened again and measures as before, and a smaller limit closes what is over.
+TEST_F(RenderFontCache, WithRoomForThreeTheFaceAskedForLongestAgoCloses) {
+    auto& cache = FontCache::instance();
+    cache.setMaxFaces(3);
+    const int height11 = TTF_FontHeight(cache.font("font/po.ttf", 11));
+    TTF_Font* ten = cache.font("font/po.ttf", 10);
+    ASSERT_NE(cache.font("font/po.ttf", 12), nullptr);
+    EXPECT_EQ(cache.font("font/po.ttf", 10), ten);  // asked again: 11 is the oldest now
+    ASSERT_NE(cache.font("font/po.ttf", 13), nullptr);
+    EXPECT_EQ(cache.stats().open, 3u);
+    EXPECT_EQ(cache.stats().evictions, 1u);
+    EXPECT_EQ(cache.stats().opened, 4u);
+    EXPECT_EQ(cache.font("font/po.ttf", 10), ten);
+    EXPECT_EQ(cache.stats().opened, 4u);
+    EXPECT_EQ(TTF_FontHeight(cache.font("font/po.ttf", 11)), height11);  // opened again, in place of 12
+    EXPECT_EQ(cache.stats().opened, 5u);
+    EXPECT_EQ(cache.stats().evictions, 2u);
+    EXPECT_EQ(cache.font("font/po.ttf", 10), ten);
+    EXPECT_EQ(cache.stats().peakOpen, 3u);
+
+    cache.setMaxFaces(1);  // two is the least: a run's metrics and its ring are used together
+    EXPECT_EQ(cache.maxFaces(), 2u);
+    EXPECT_EQ(cache.stats().open, 2u);
+    EXPECT_EQ(cache.stats().evictions, 3u);
+    size_t lines = 0;
+    for (const std::string& line : Log::lines()) lines += line.find("fonts: closed") != std::string::npos;
+    EXPECT_EQ(lines, 1u) << "evictions are logged once a while, not each";
+}
+
+// Labels ask for their faces each time they lay out or draw, at most two at once: with room
+// for only two, a ringed label mixing scripts (its own face and a letter face, each with and
+// without the ring) closes and reopens faces as it goes and still draws exactly the same.
+TEST_F(RenderFontCache, ALabelDrawsTheSameWhenOnlyTwoFacesMayStayOpen) {
+    auto& cache = FontCache::instance();
+    const std::string text = "Baca \u0628\u0633\u0645 ok";
+    const std::vector<uint32_t> roomy = drawn(text);
+    ASSERT_NE(std::count(roomy.begin(), roomy.end(), 0u), static_cast<std::ptrdiff_t>(roomy.size()));
+    EXPECT_EQ(cache.stats().evictions, 0u);
+    EXPECT_EQ(cache.stats().peakOpen, 4u) << "both faces, with and without the ring";
+    cache.clear();
+    cache.setMaxFaces(2);
+    cache.resetStats();
+    EXPECT_EQ(drawn(text), roomy);
+    EXPECT_GT(cache.stats().evictions, 0u);
+    EXPECT_EQ(cache.stats().peakOpen, 2u);
+    EXPECT_TRUE(Log::warnings().empty());
 }
 
 }  // namespace
