@@ -1,17 +1,22 @@
-// Update plus render time of one frame of the sample scene scaled up (200 sprites, 20 labels),
-// headless, against the same picture drawn with plain SDL calls in the same run. Prints the
-// ratio at the end.
+// Update plus render time of one frame of the sample scene scaled up (200 turning sprites, 20
+// labels changing every frame), headless on SDL's software renderer, against the same picture
+// drawn with plain SDL calls in the same run, and the time of a name label changing its text.
+// Prints the ratio of the two frames at the end (medians when repeated).
 //
-//   build/tests/bench/frame_bench [--benchmark_min_time=2] [--benchmark_repetitions=5]
+//   build/tests/bench/frame_bench [--benchmark_filter=Frame] [--benchmark_min_time=2]
+//                                 [--benchmark_repetitions=4 --benchmark_enable_random_interleaving=true]
 //   build/tests/bench/frame_bench --compare=DIR
 //
-// --compare draws the same frame both ways, saves DIR/engine.png and DIR/plain.png and prints
-// how many pixels differ, so the two sides can be checked to draw the same picture.
+// --compare draws one frame both ways with the stars turned 45 degrees, saves DIR/engine.png,
+// DIR/plain.png and DIR/diff.png, prints the mean difference per channel and the share of
+// pixels far apart, and exits non-zero when the pictures are not the same within the bounds
+// given at compare() below.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -54,18 +59,153 @@ void BM_EngineFrame(benchmark::State& state) {
 }
 
 // The same picture with SDL alone: what the engine costs on top of drawing. Written as a
-// careful SDL program would: static text made once, pictures filtered smoothly like the
-// engine's, the scaled band faded like the sample's.
+// careful SDL program would draw it, asking SDL for exactly what the engine asks: the same
+// copies with the same rectangles (edges rounded to whole pixels), blend modes, smooth
+// filtering and colour and alpha mods, the opaque background filled unblended, and each text
+// made into a texture only when it changes.
+constexpr float kWidth = 768, kHeight = 1280;
+
+// A face for text laid out as the sample's design has it: lines 1.2 times the size apart with
+// the letters' ink centred in them, an optional ring drawn by a second, outlined face.
+struct PlainFont {
+    TTF_Font* face = nullptr;
+    TTF_Font* ring = nullptr;  // changing a face's outline drops its glyph cache, so two faces
+    int outline = 0;
+    int lineH = 0, baseline = 0;  // the line box and the baseline in it
+    int above = 0, below = 0;     // how far the glyph surfaces reach out of the first and last box
+
+    void open(const std::string& file, int size, int ringWidth) {
+        face = TTF_OpenFont(file.c_str(), size);
+        if (!face) return;
+        outline = ringWidth;
+        if (outline > 0) {
+            ring = TTF_OpenFont(file.c_str(), size);
+            if (ring) TTF_SetFontOutline(ring, outline);
+        }
+        int inkUp = 0, inkDown = 0;
+        for (char c : std::string("bdfhklgjpqy")) {
+            int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
+            if (TTF_GlyphMetrics32(face, static_cast<Uint32>(c), &minX, &maxX, &minY, &maxY, &advance) != 0) continue;
+            inkUp = std::max(inkUp, maxY);
+            inkDown = std::max(inkDown, -minY);
+        }
+        lineH = std::max(static_cast<int>(std::lround(1.2f * static_cast<float>(size))), inkUp + inkDown + 1);
+        baseline = (lineH - inkUp - inkDown) / 2 + inkUp;
+        above = std::max(0, TTF_FontAscent(face) - baseline);
+        below = std::max(0, baseline - TTF_FontDescent(face) - lineH);
+    }
+
+    void close() {
+        if (face) TTF_CloseFont(face);
+        if (ring) TTF_CloseFont(ring);
+    }
+
+    // Greedy wrapping at spaces to `wrap` pixels (0: one line).
+    std::vector<std::string> lines(const std::string& text, int wrap) const {
+        auto width = [&](const std::string& s) {
+            int w = 0;
+            TTF_SizeUTF8(face, s.c_str(), &w, nullptr);
+            return w;
+        };
+        if (wrap <= 0 || width(text) <= wrap) return {text};
+        std::vector<std::string> out;
+        std::string line;
+        size_t start = 0;
+        while (start <= text.size()) {
+            const size_t at = std::min(text.find(' ', start), text.size());
+            const std::string word = text.substr(start, at - start);
+            const std::string trial = line.empty() ? word : line + " " + word;
+            if (line.empty() || width(trial) <= wrap) {
+                line = trial;
+            } else {
+                out.push_back(line);
+                line = word;
+            }
+            start = at + 1;
+        }
+        out.push_back(line);
+        return out;
+    }
+};
+
+// A text in one texture, made again when the text changes: each line's ring, then each line's
+// letters, blended onto a surface cleared to the colour under them at zero alpha (blending
+// onto that gives the colours unchanged).
+struct PlainText {
+    PlainText() = default;
+    PlainText(const PlainFont* f, SDL_Color fill, SDL_Color ringFill = {}, int wrapWidth = 0)
+        : font(f), colour(fill), ringColour(ringFill), wrap(wrapWidth) {}
+
+    const PlainFont* font = nullptr;
+    SDL_Color colour{}, ringColour{};
+    int wrap = 0;
+    std::string shown;
+    SDL_Texture* texture = nullptr;
+    int w = 0, h = 0, blockH = 0;
+
+    void set(SDL_Renderer* sdl, const std::string& text) {
+        if (texture && text == shown) return;
+        shown = text;
+        if (texture) SDL_DestroyTexture(texture);
+        texture = nullptr;
+        if (!font || !font->face) return;
+        const std::vector<std::string> lines = font->lines(text, wrap);
+        std::vector<int> widths;
+        int widest = 0;
+        for (const std::string& line : lines) {
+            int lw = 0;
+            TTF_SizeUTF8(font->face, line.c_str(), &lw, nullptr);
+            widths.push_back(lw);
+            widest = std::max(widest, lw);
+        }
+        const int ring = font->outline;
+        const int n = static_cast<int>(lines.size());
+        w = widest + 2 * ring;
+        blockH = n * font->lineH + 2 * ring;
+        h = font->above + blockH + font->below;
+        SDL_Surface* block = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!block) return;
+        const SDL_Color under = font->ring ? ringColour : colour;
+        SDL_FillRect(block, nullptr, SDL_MapRGBA(block->format, under.r, under.g, under.b, 0));
+        for (int pass = font->ring ? 0 : 1; pass < 2; ++pass) {
+            for (int i = 0; i < n; ++i) {
+                SDL_Surface* s = pass == 0 ? TTF_RenderUTF8_Blended(font->ring, lines[i].c_str(), ringColour)
+                                           : TTF_RenderUTF8_Blended(font->face, lines[i].c_str(), colour);
+                if (!s) continue;
+                const int grow = pass == 0 ? ring : 0;
+                const int baseline = font->above + ring + i * font->lineH + font->baseline;
+                SDL_Rect at{(widest - widths[i]) / 2 + ring - grow, baseline - TTF_FontAscent(font->face) - grow, 0, 0};
+                SDL_BlitSurface(s, nullptr, block, &at);
+                SDL_FreeSurface(s);
+            }
+        }
+        texture = SDL_CreateTextureFromSurface(sdl, block);
+        SDL_FreeSurface(block);
+        if (texture) SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    }
+
+    // Centred on (x, y) in pixels, its line boxes centred there.
+    void draw(SDL_Renderer* sdl, float x, float y) const {
+        if (!texture) return;
+        const SDL_Rect r{static_cast<int>(std::lround(x - static_cast<float>(w) / 2)),
+                         static_cast<int>(std::lround(y - static_cast<float>(blockH) / 2)) - font->above, w, h};
+        SDL_RenderCopy(sdl, texture, nullptr, &r);
+    }
+
+    void close() {
+        if (texture) SDL_DestroyTexture(texture);
+        texture = nullptr;
+    }
+};
+
 struct PlainScene {
     SDL_Renderer* sdl = nullptr;
     SDL_Texture* star = nullptr;
     SDL_Texture* panel = nullptr;
     SDL_Texture* button = nullptr;
-    SDL_Texture* title = nullptr;
-    SDL_Texture* paragraph = nullptr;
-    SDL_Texture* counter = nullptr;
-    TTF_Font* small = nullptr;
-    TTF_Font* smallOutline = nullptr;
+    PlainFont big, mid, small, body;
+    PlainText title, paragraph, counter;
+    std::vector<PlainText> numbers;
     int starW = 0, starH = 0, panelW = 0, panelH = 0, buttonW = 0, buttonH = 0;
     int frame = 0;
 
@@ -73,31 +213,10 @@ struct PlainScene {
         SDL_Texture* t = IMG_LoadTexture(sdl, engine::FileUtils::instance().fullPathFor(name).c_str());
         if (t) {
             SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
+            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
             SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
         }
         return t;
-    }
-
-    SDL_Texture* text(TTF_Font* font, TTF_Font* outline, const std::string& s) {
-        SDL_Color white{255, 255, 255, 255}, brown{150, 89, 17, 255};
-        SDL_Surface* back = TTF_RenderUTF8_Blended(outline, s.c_str(), brown);
-        SDL_Surface* front = TTF_RenderUTF8_Blended(font, s.c_str(), white);
-        if (back && front) {
-            SDL_Rect at{TTF_GetFontOutline(outline), TTF_GetFontOutline(outline), front->w, front->h};
-            SDL_BlitSurface(front, nullptr, back, &at);
-        }
-        SDL_Texture* t = back ? SDL_CreateTextureFromSurface(sdl, back) : nullptr;
-        SDL_FreeSurface(back);
-        SDL_FreeSurface(front);
-        return t;
-    }
-
-    // Opens the face twice, the second one outlined (changing a face's outline drops its
-    // glyph cache).
-    static void openPair(const std::string& file, int size, int outline, TTF_Font*& face, TTF_Font*& ring) {
-        face = TTF_OpenFont(file.c_str(), size);
-        ring = TTF_OpenFont(file.c_str(), size);
-        if (ring) TTF_SetFontOutline(ring, outline);
     }
 
     void open(SDL_Renderer* renderer) {
@@ -107,86 +226,97 @@ struct PlainScene {
         panel = load(examples::kSamplePanel, panelW, panelH);
         button = load(examples::kSampleButton, buttonW, buttonH);
         const std::string font = engine::FileUtils::instance().fullPathFor(examples::kSampleFont);
-        TTF_Font *big = nullptr, *bigOutline = nullptr, *mid = nullptr, *midOutline = nullptr;
-        openPair(font, 96, 6, big, bigOutline);
-        openPair(font, 44, 4, mid, midOutline);
-        openPair(font, 28, 2, small, smallOutline);
-        title = text(big, bigOutline, "Nurvelo");
-        counter = text(mid, midOutline, "Ketukan: 0");
-        TTF_Font* body = TTF_OpenFont(font.c_str(), 34);
-        TTF_SetFontWrappedAlign(body, TTF_WRAPPED_ALIGN_CENTER);
-        SDL_Surface* lines = TTF_RenderUTF8_Blended_Wrapped(
-            body,
-            "Contoh adegan mesin permainan: gambar, panel yang bisa direntangkan, tulisan "
-            "bergaris tepi yang turun baris sendiri, tombol, gerakan yang halus, dan suara "
-            "saat tombol diketuk.",
-            SDL_Color{59, 42, 20, 255}, 520);
-        paragraph = lines ? SDL_CreateTextureFromSurface(sdl, lines) : nullptr;
-        SDL_FreeSurface(lines);
-        for (TTF_Font* f : {big, bigOutline, mid, midOutline, body}) TTF_CloseFont(f);
-        for (SDL_Texture* t : {title, counter, paragraph}) SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+        big.open(font, 96, 6);
+        mid.open(font, 44, 4);
+        small.open(font, 28, 2);
+        body.open(font, 34, 0);
+        const SDL_Color white{255, 255, 255, 255}, brown{150, 89, 17, 255};
+        title = PlainText{&big, white, brown};
+        title.set(sdl, "Nurvelo");
+        counter = PlainText{&mid, white, brown};
+        counter.set(sdl, "Ketukan: 0");
+        paragraph = PlainText{&body, SDL_Color{59, 42, 20, 255}, {}, 520};
+        paragraph.set(sdl,
+                      "Contoh adegan mesin permainan: gambar, panel yang bisa direntangkan, tulisan "
+                      "bergaris tepi yang turun baris sendiri, tombol, gerakan yang halus, dan suara "
+                      "saat tombol diketuk.");
+        numbers.assign(kLabels, PlainText{&small, white, brown});
     }
 
     void close() {
-        for (SDL_Texture* t : {star, panel, button, title, paragraph, counter}) {
+        for (SDL_Texture* t : {star, panel, button}) {
             if (t) SDL_DestroyTexture(t);
         }
-        TTF_CloseFont(small);
-        TTF_CloseFont(smallOutline);
+        for (PlainText* t : {&title, &paragraph, &counter}) t->close();
+        for (PlainText& t : numbers) t.close();
+        for (PlainFont* f : {&big, &mid, &small, &body}) f->close();
     }
 
-    void drawCentred(SDL_Texture* t, int x, int y) {
-        int w = 0, h = 0;
-        SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
-        SDL_Rect r{x - w / 2, y - h / 2, w, h};
-        SDL_RenderCopy(sdl, t, nullptr, &r);
+    // The whole picture, or the part `src` of it, over the pixel box with these edges.
+    void copy(SDL_Texture* t, const SDL_Rect* src, float x0, float y0, float x1, float y1) {
+        const SDL_Rect r{static_cast<int>(std::lround(x0)), static_cast<int>(std::lround(y0)),
+                         static_cast<int>(std::lround(x1) - std::lround(x0)),
+                         static_cast<int>(std::lround(y1) - std::lround(y0))};
+        SDL_RenderCopy(sdl, t, src, &r);
+    }
+
+    // Centred on (x, y), scaled by k.
+    void copyCentred(SDL_Texture* t, int w, int h, float x, float y, float k) {
+        const float hw = static_cast<float>(w) * k / 2, hh = static_cast<float>(h) * k / 2;
+        copy(t, nullptr, x - hw, y - hh, x + hw, y + hh);
     }
 
     void draw() {
         ++frame;
         SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
         SDL_RenderClear(sdl);
-        // An opaque fill, unblended, as the engine does it (the window leaves blending on).
+        // An opaque fill, unblended (the window leaves blending on).
         SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(sdl, 79, 195, 247, 255);
-        SDL_Rect all{0, 0, 768, 1280};
+        const SDL_Rect all{0, 0, static_cast<int>(kWidth), static_cast<int>(kHeight)};
         SDL_RenderFillRect(sdl, &all);
+
+        // The band of stars at half size along the bottom, faded: twice the screen's width of
+        // the picture repeated, the last copy cut.
         SDL_SetTextureAlphaMod(star, 160);
-        for (int x = 0; x < 768; x += starW / 2) {
-            SDL_Rect r{x, 1280 - 24 - starH / 2, starW / 2, starH / 2};
-            SDL_RenderCopy(sdl, star, nullptr, &r);
+        const float bandBottom = kHeight - 24, bandTop = bandBottom - static_cast<float>(starH) / 2;
+        for (int u = 0; u < 2 * static_cast<int>(kWidth); u += starW) {
+            const int end = std::min(2 * static_cast<int>(kWidth), u + starW);
+            const SDL_Rect src{0, 0, end - u, starH};
+            copy(star, &src, static_cast<float>(u) / 2, bandTop, static_cast<float>(end) / 2, bandBottom);
         }
         SDL_SetTextureAlphaMod(star, 255);
-        // Nine pieces of the panel, centred at (384, 500).
+
+        // The panel, 620 by 420 centred at (384, 500): corners kept, the rest stretched.
         const int cw = panelW / 3, ch = panelH / 3;
         const int xs[4] = {74, 74 + cw, 694 - cw, 694}, ys[4] = {290, 290 + ch, 710 - ch, 710};
         const int us[4] = {0, cw, panelW - cw, panelW}, vs[4] = {0, ch, panelH - ch, panelH};
         for (int j = 0; j < 3; ++j) {
             for (int i = 0; i < 3; ++i) {
-                SDL_Rect src{us[i], vs[j], us[i + 1] - us[i], vs[j + 1] - vs[j]};
-                SDL_Rect dst{xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]};
+                const SDL_Rect src{us[i], vs[j], us[i + 1] - us[i], vs[j + 1] - vs[j]};
+                const SDL_Rect dst{xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]};
                 SDL_RenderCopy(sdl, panel, &src, &dst);
             }
         }
-        drawCentred(paragraph, 384, 480);
-        for (int i = 0; i < 5; ++i) {
-            SDL_Rect r{384 + (i - 2) * 120 - starW * 2 / 5, 800 - starH * 2 / 5, starW * 4 / 5, starH * 4 / 5};
-            SDL_RenderCopy(sdl, star, nullptr, &r);
-        }
-        drawCentred(counter, 384, 930);
-        drawCentred(button, 384, 1080);
-        drawCentred(title, 384, 150);
+        paragraph.draw(sdl, 384, 480);
+        for (int i = 0; i < 5; ++i) copyCentred(star, starW, starH, 384.0f + static_cast<float>(i - 2) * 120, 800, 0.8f);
+        counter.draw(sdl, 384, 930);
+        copyCentred(button, buttonW, buttonH, 384, 1080, 1);
+        title.draw(sdl, 384, 150);
+
+        // The turning stars, 0.3 of the picture, half a turn a second at 60 frames a second.
         const double angle = std::fmod(frame * 3.0, 360.0);
+        const float sw = static_cast<float>(starW) * 0.3f, sh = static_cast<float>(starH) * 0.3f;
         for (int i = 0; i < kSprites; ++i) {
-            const int sw = starW * 3 / 10, sh = starH * 3 / 10;
-            const int x = static_cast<int>((i % 20 + 0.5) * 768 / 20), y = 40 + (i / 20) * 70;
-            SDL_Rect r{x - sw / 2, y - sh / 2, sw, sh};
-            SDL_RenderCopyEx(sdl, star, nullptr, &r, angle, nullptr, SDL_FLIP_NONE);
+            const float x = (static_cast<float>(i % 20) + 0.5f) * kWidth / 20;
+            const float y = 40 + static_cast<float>(i / 20) * 70;
+            const SDL_FRect r{x - sw / 2, y - sh / 2, sw, sh};
+            SDL_RenderCopyExF(sdl, star, nullptr, &r, angle, nullptr, SDL_FLIP_NONE);
         }
         for (int i = 0; i < kLabels; ++i) {
-            SDL_Texture* t = text(small, smallOutline, std::to_string((frame + i) % 1000));
-            drawCentred(t, static_cast<int>((i % 5 + 0.5) * 768 / 5), 1280 - 120 - (i / 5) * 50);
-            SDL_DestroyTexture(t);
+            numbers[static_cast<size_t>(i)].set(sdl, std::to_string((frame + i) % 1000));
+            numbers[static_cast<size_t>(i)].draw(sdl, (static_cast<float>(i % 5) + 0.5f) * kWidth / 5,
+                                                 kHeight - 120 - static_cast<float>(i / 5) * 50);
         }
         SDL_RenderPresent(sdl);
     }
@@ -245,7 +375,19 @@ void printRatio(const bench::FrameTimeReporter& times) {
                 kLabels);
 }
 
-// Frame `frames` of both sides (the engine's clock has then ticked that many times).
+// A pixel is far from the other picture's when a channel is apart by more than this.
+constexpr int kFar = 32;
+// Drawn alike, the two pictures agree to 0.04 of a level per channel on average with no pixel
+// far apart (what is left is the rounding of text edges composited by SDL's blit and by the
+// engine). The smallest fault tried, one text a pixel too low, puts 0.18 % of the pixels far
+// apart; the band left unfaded 2.8 %, the stars a frame behind 3.9 %. So the bounds sit well
+// above the first and below the second.
+constexpr double kMeanTolerance = 0.25;
+constexpr double kFarTolerance = 0.0005;
+
+// Draws frame `frames` both ways (the engine's clock has then ticked that many times), saves
+// DIR/engine.png, DIR/plain.png and DIR/diff.png (far pixels white, near ones grey) and
+// checks that the pictures agree; non-zero when they do not.
 int compare(const std::string& dir, int frames) {
     std::error_code ignored;
     std::filesystem::create_directories(dir, ignored);
@@ -274,19 +416,34 @@ int compare(const std::string& dir, int frames) {
         std::printf("cannot compare: the frames could not be read\n");
         return 1;
     }
-    size_t differ = 0;
+    double sum[3] = {0, 0, 0};  // red, green, blue
+    size_t far = 0;
+    engine::Pixels diff = engineShot;
     for (size_t i = 0; i < engineShot.argb.size(); ++i) {
         const uint32_t a = engineShot.argb[i], b = plainShot.argb[i];
-        for (int shift = 0; shift < 32; shift += 8) {
-            if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > 8) {
-                ++differ;
-                break;
-            }
+        int most = 0;
+        for (int c = 0; c < 3; ++c) {
+            const int shift = 16 - 8 * c;
+            const int d = std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF));
+            sum[c] += d;
+            most = std::max(most, d);
         }
+        if (most > kFar) ++far;
+        diff.argb[i] = most > kFar ? 0xFFFFFFFFu : most > 0 ? 0xFF808080u : 0xFF000000u;
     }
-    std::printf("frame %d: %zu of %zu pixels differ by more than 8 in a channel\n", frames, differ,
-                engineShot.argb.size());
-    return 0;
+    engine::ScreenCapture::savePng(diff, dir + "/diff.png");
+    const double n = static_cast<double>(engineShot.argb.size());
+    const double mean[3] = {sum[0] / n, sum[1] / n, sum[2] / n};
+    const double farShare = static_cast<double>(far) / n;
+    std::printf("frame %d (stars turned %.0f degrees): mean difference red %.3f green %.3f blue %.3f; "
+                "%zu of %zu pixels (%.3f %%) apart by more than %d\n",
+                frames, std::fmod(frames * 3.0, 360.0), mean[0], mean[1], mean[2], far, engineShot.argb.size(),
+                farShare * 100, kFar);
+    const bool same = std::max({mean[0], mean[1], mean[2]}) < kMeanTolerance && farShare < kFarTolerance;
+    if (!same)
+        std::printf("the pictures differ: allowed are a mean under %.2f and under %.2f %% of the pixels far apart\n",
+                    kMeanTolerance, kFarTolerance * 100);
+    return same ? 0 : 1;
 }
 
 }  // namespace
@@ -294,8 +451,8 @@ int compare(const std::string& dir, int frames) {
 int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        // Frame 131: the stars stand at 30 degrees, so rotation is compared too.
-        if (arg.rfind("--compare=", 0) == 0) return compare(arg.substr(10), 131);
+        // Frame 135: the stars stand at 45 degrees, as far from upright as they turn.
+        if (arg.rfind("--compare=", 0) == 0) return compare(arg.substr(10), 135);
     }
     benchmark::Initialize(&argc, argv);
     bench::FrameTimeReporter reporter;
