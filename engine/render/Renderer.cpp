@@ -575,7 +575,7 @@ std::shared_ptr<Texture> Renderer::makeStretched(Texture& texture, const SDL_Rec
         picture = Texture::createFromSurface(sdl_, out, texture.name() + " (stretched)");
         if (picture) {
             picture->setLinearFilter(texture.isLinearFilter());
-            picture->keepPixelsOf(out);
+            picture->keepPixelsIfFaint(out);
         }
     }
     if (out) SDL_FreeSurface(out);

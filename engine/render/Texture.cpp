@@ -175,7 +175,7 @@ Texture* Texture::scaledCopy(float factor) {
         scaled_ = createFromSurface(renderer_, resampled, name_ + " (scaled)");
         if (scaled_) {
             scaled_->setLinearFilter(linear_);
-            scaled_->keepPixelsOf(resampled);  // for the software renderer's own copies
+            scaled_->keepPixelsIfFaint(resampled);
         }
     }
     if (resampled) SDL_FreeSurface(resampled);
@@ -241,6 +241,14 @@ void Texture::keepPixelsOf(SDL_Surface* surface) {
         SDL_UnlockSurface(argb);
     }
     SDL_FreeSurface(argb);
+}
+
+void Texture::keepPixelsIfFaint(SDL_Surface* surface) {
+    keepPixelsOf(surface);
+    if (visibleRuns().visiblePixels * 2 > pixels_.size()) {
+        pixels_ = {};
+        runs_ = VisibleRuns{};
+    }
 }
 
 const Texture::VisibleRuns& Texture::visibleRuns() {

@@ -64,6 +64,9 @@ public:
     std::vector<uint32_t>& pixels();
     // Keeps `surface`'s pixels as this picture's (it was made from them, not from a file).
     void keepPixelsOf(SDL_Surface* surface);
+    // The same, only for a picture mostly transparent: the one kind the software renderer
+    // copies from its own pixels (see visibleRuns).
+    void keepPixelsIfFaint(SDL_Surface* surface);
     // Where each row is not fully transparent: row y's runs are runs[rowStart[y]] up to
     // runs[rowStart[y + 1]], each [from, to) in pixels. Made from pixels() on first use.
     struct VisibleRuns {
