@@ -40,6 +40,18 @@ uint32_t over(uint32_t sp, uint32_t dp) {
     const uint32_t sa = sp >> 24, da = dp >> 24;
     if (sa == 0) return dp;
     if (sa == 255 || da == 0) return sp;
+    if (da == 255) {
+        // The common case, the fill's edge on the ring: oa is 255² and the division by it a
+        // multiplication.
+        constexpr uint32_t total = 255 * 255;
+        const uint32_t under = 255 * (255 - sa);
+        uint32_t px = 0xFF000000u;
+        for (int shift = 0; shift < 24; shift += 8) {
+            const uint32_t sc = (sp >> shift) & 0xFF, dc = (dp >> shift) & 0xFF;
+            px |= ((sc * sa * 255 + dc * under + total / 2) / total) << shift;
+        }
+        return px;
+    }
     const uint32_t under = da * (255 - sa);   // dc's weight, scaled by 255²
     const uint32_t total = sa * 255 + under;  // oa, scaled by 255²
     uint32_t px = ((total + 127) / 255) << 24;
