@@ -213,6 +213,57 @@ void FontCache::clear() {
         if (entry.face && TTF_WasInit()) TTF_CloseFont(entry.face);
     fonts_.clear();
     broken_.clear();
+    widths_.clear();
+    forgetRuns();
+}
+
+namespace {
+size_t bytesOf(const SDL_Surface* s) { return static_cast<size_t>(s->pitch) * static_cast<size_t>(s->h); }
+}  // namespace
+
+SDL_Surface* FontCache::knownRun(const std::string& key) {
+    const auto it = runs_.find(key);
+    if (it == runs_.end()) return nullptr;
+    runUses_.splice(runUses_.begin(), runUses_, it->second.use);
+    return it->second.surface;
+}
+
+bool FontCache::rememberRun(std::string key, SDL_Surface* surface) {
+    if (!surface || bytesOf(surface) > kRunBytes / 4) return false;
+    if (auto it = runs_.find(key); it != runs_.end()) {
+        runBytes_ -= bytesOf(it->second.surface);
+        SDL_FreeSurface(it->second.surface);
+        runUses_.erase(it->second.use);
+        runs_.erase(it);
+    }
+    runBytes_ += bytesOf(surface);
+    while (runBytes_ > kRunBytes && !runUses_.empty()) {
+        const auto oldest = runs_.find(runUses_.back());
+        runBytes_ -= bytesOf(oldest->second.surface);
+        SDL_FreeSurface(oldest->second.surface);
+        runs_.erase(oldest);
+        runUses_.pop_back();
+    }
+    runUses_.push_front(key);
+    runs_[std::move(key)] = Run{surface, runUses_.begin()};
+    return true;
+}
+
+void FontCache::forgetRuns() {
+    for (auto& [key, run] : runs_) SDL_FreeSurface(run.surface);
+    runs_.clear();
+    runUses_.clear();
+    runBytes_ = 0;
+}
+
+const int* FontCache::knownWidth(const std::string& key) const {
+    const auto it = widths_.find(key);
+    return it == widths_.end() ? nullptr : &it->second;
+}
+
+void FontCache::rememberWidth(std::string key, int width) {
+    if (widths_.size() >= kMaxWidths) widths_.clear();
+    widths_[std::move(key)] = width;
 }
 
 }  // namespace engine

@@ -10,10 +10,12 @@
 // read is logged once and skipped, so its letters show in what there is.
 #include <SDL_ttf.h>
 
+#include <list>
 #include <map>
 #include <set>
 #include <string>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/base/Log.h"
@@ -50,8 +52,28 @@ public:
     Stats stats() const;
     // Also lets the next eviction be logged at once.
     void resetStats();
-    // Closes every face (labels reopen what they need on their next layout).
+    // Closes every face (labels reopen what they need on their next layout), and forgets the
+    // widths and runs measured and rasterised in them.
     void clear();
+
+    // Widths already measured, by a key naming the face, its size, the direction and the text:
+    // a label laid out again measures the same words again, and shaping them is what costs.
+    // Null when unknown. At most kMaxWidths are kept (all are forgotten when that is reached).
+    const int* knownWidth(const std::string& key) const;
+    void rememberWidth(std::string key, int width);
+    static constexpr size_t kMaxWidths = 8192;
+
+    // Rasterised runs of text by a key naming the face, its size, the ring, the direction, the
+    // colour and the text, so a line shown again is not rasterised again (a wrapped text of
+    // which one line changed, a score or a word coming back, labels sharing a text). The least
+    // recently used go once the runs hold more than kRunBytes of pixels. knownRun is null when
+    // the run is unknown; what it gives stays valid until the next rememberRun or clear.
+    SDL_Surface* knownRun(const std::string& key);
+    // Takes `surface` over and returns true, or returns false (taking nothing) for a surface
+    // too large to keep.
+    bool rememberRun(std::string key, SDL_Surface* surface);
+    size_t runBytes() const { return runBytes_; }
+    static constexpr size_t kRunBytes = 4u << 20;
     // The font file (a path) that stands in for broken ones; "" for none.
     void setFallback(const std::string& path);
     const std::string& fallback() const { return fallback_; }
@@ -93,6 +115,15 @@ private:
     std::set<std::string> broken_;  // files already reported, drawn in the fallback
     std::vector<std::string> letterFaces_;
     std::map<std::string, int> strikes_;  // letter face path -> bitmap strike (0: scalable, -1: unreadable)
+    std::unordered_map<std::string, int> widths_;
+    struct Run {
+        SDL_Surface* surface = nullptr;
+        std::list<std::string>::iterator use;
+    };
+    void forgetRuns();
+    std::unordered_map<std::string, Run> runs_;
+    std::list<std::string> runUses_;  // most recent first
+    size_t runBytes_ = 0;
 };
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/base/Log.h"
+#include "engine/render/ClearStamp.h"
 #include "engine/render/SoftwareRaster.h"
 #include "engine/render/Texture.h"
 
@@ -863,37 +864,14 @@ void Renderer::clearQuadOnCpu(Texture& texture, const Transform& toPixels,
 
 void Renderer::clearAreaOnCpu(Texture& texture, const Transform& toPixels, const TexturedQuad& quad,
                               float alphaScale, const SDL_Rect& area) {
-    const Rect& l = quad.local;
     clearPixels_.resize(static_cast<size_t>(area.w) * static_cast<size_t>(area.h));
     const int pitch = area.w * 4;
     if (SDL_RenderReadPixels(sdl_, &area, SDL_PIXELFORMAT_ARGB8888, clearPixels_.data(), pitch) != 0)
         return;
-
-    const std::vector<uint8_t>& mask = texture.alphaMask();
-    const int tw = texture.pixelsWide(), th = texture.pixelsHigh();
-    const float ps = static_cast<float>(texture.pixelScale());  // texture rectangles are in design units
-    const Transform toLocal = toPixels.inverse();
-    const float lx0 = std::min(l.minX(), l.maxX()), lx1 = std::max(l.minX(), l.maxX());
-    const float ly0 = std::min(l.minY(), l.maxY()), ly1 = std::max(l.minY(), l.maxY());
-    for (int y = 0; y < area.h; ++y) {
-        for (int x = 0; x < area.w; ++x) {
-            const Vec2 p = toLocal.apply({area.x + x + 0.5f, area.y + y + 0.5f});
-            if (p.x < lx0 || p.x >= lx1 || p.y < ly0 || p.y >= ly1) continue;
-            const float fu = (p.x - l.origin.x) / l.size.width;
-            const float fv = (l.origin.y + l.size.height - p.y) / l.size.height;
-            const int u = std::clamp(static_cast<int>(std::floor((quad.uv.origin.x + fu * quad.uv.size.width) * ps)), 0, tw - 1);
-            const int v = std::clamp(static_cast<int>(std::floor((quad.uv.origin.y + fv * quad.uv.size.height) * ps)), 0, th - 1);
-            const float keep = 1.0f - alphaScale * (mask[static_cast<size_t>(v) * tw + u] / 255.0f);
-            if (keep >= 1.0f) continue;
-            uint32_t& px = clearPixels_[static_cast<size_t>(y) * area.w + x];
-            uint32_t out = 0;
-            for (int shift = 0; shift < 32; shift += 8) {
-                const float c = static_cast<float>((px >> shift) & 0xFF) * keep;
-                out |= static_cast<uint32_t>(std::lround(c)) << shift;
-            }
-            px = out;
-        }
-    }
+    const ClearStamp stamp{texture.alphaMask(), texture.pixelsWide(), texture.pixelsHigh(),
+                           static_cast<float>(texture.pixelScale()),  // texture rectangles are in design units
+                           alphaScale};
+    applyClearStamp(stamp, toPixels.inverse(), quad, {area.x, area.y, area.w, area.h}, clearPixels_.data());
 
     if (!clearUpload_ || clearUpload_->pixelsWide() < area.w || clearUpload_->pixelsHigh() < area.h) {
         const int w = std::max(area.w, clearUpload_ ? clearUpload_->pixelsWide() : 0);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/base/Utf8.h"
 #include "engine/render/FontCache.h"
@@ -33,9 +34,74 @@ const char* scriptOf(const std::string& text) {
     return "Zyyy";
 }
 
-// Straight-alpha "over" of an ARGB8888 surface onto the block at (dx, dy), in whole numbers:
-// (sc·sa + dc·da·(1 − sa)) / oa with oa = sa + da·(1 − sa). Most pixels are either untouched,
-// fully covered or land on nothing, which need no arithmetic at all.
+// Straight-alpha "over" of one source pixel onto one block pixel, in whole numbers:
+// (sc·sa + dc·da·(1 − sa)) / oa with oa = sa + da·(1 − sa).
+uint32_t over(uint32_t sp, uint32_t dp) {
+    const uint32_t sa = sp >> 24, da = dp >> 24;
+    if (sa == 0) return dp;
+    if (sa == 255 || da == 0) return sp;
+    if (da == 255) {
+        // The common case, the fill's edge on the ring: oa is 255² and the division by it a
+        // multiplication.
+        constexpr uint32_t total = 255 * 255;
+        const uint32_t under = 255 * (255 - sa);
+        uint32_t px = 0xFF000000u;
+        for (int shift = 0; shift < 24; shift += 8) {
+            const uint32_t sc = (sp >> shift) & 0xFF, dc = (dp >> shift) & 0xFF;
+            px |= ((sc * sa * 255 + dc * under + total / 2) / total) << shift;
+        }
+        return px;
+    }
+    const uint32_t under = da * (255 - sa);   // dc's weight, scaled by 255²
+    const uint32_t total = sa * 255 + under;  // oa, scaled by 255²
+    uint32_t px = ((total + 127) / 255) << 24;
+    for (int shift = 0; shift < 24; shift += 8) {
+        const uint32_t sc = (sp >> shift) & 0xFF, dc = (dp >> shift) & 0xFF;
+        const uint32_t c = (sc * sa * 255 + dc * under + total / 2) / total;
+        px |= std::min<uint32_t>(c, 255) << shift;
+    }
+    return px;
+}
+
+// Four pixels as one value, so the compiler works on them together (SSE2, NEON).
+typedef uint32_t Pixels4 __attribute__((vector_size(16)));
+
+Pixels4 load4(const uint32_t* p) {
+    Pixels4 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// Whether any of the 8 pixels from `p` has some alpha.
+bool anyAlpha8(const uint32_t* p) {
+    const Pixels4 alpha = (load4(p) | load4(p + 4)) >> 24;
+    uint64_t halves[2];
+    std::memcpy(halves, &alpha, sizeof halves);
+    return (halves[0] | halves[1]) != 0;
+}
+
+// One row of `over`, 8 pixels at a time: most of a rasterised line is empty (it is as high
+// as the face and as wide as the text), and most of the rest lands on nothing, where the
+// source pixel is taken as it is; only pixels over ink need the arithmetic.
+void overRow(const uint32_t* in, uint32_t* out, int n) {
+    int x = 0;
+    for (; x + 8 <= n; x += 8) {
+        if (!anyAlpha8(in + x)) continue;
+        if (!anyAlpha8(out + x)) {
+            // A pixel with no alpha in the block is all zero: kept where the source has none.
+            for (int k = x; k < x + 8; k += 4) {
+                Pixels4 v = load4(in + k);
+                v &= reinterpret_cast<Pixels4>((v >> 24) != 0);
+                std::memcpy(out + k, &v, sizeof v);
+            }
+            continue;
+        }
+        for (int k = x; k < x + 8; ++k) out[k] = over(in[k], out[k]);
+    }
+    for (; x < n; ++x) out[x] = over(in[x], out[x]);
+}
+
+// `src` (any format) composited onto the block at (dx, dy) with `over`.
 void composite(SDL_Surface* src, PixelBlock& block, int dx, int dy) {
     SDL_Surface* s = src->format->format == SDL_PIXELFORMAT_ARGB8888
                          ? src
@@ -43,31 +109,12 @@ void composite(SDL_Surface* src, PixelBlock& block, int dx, int dy) {
     if (!s) return;
     SDL_LockSurface(s);
     const int x0 = std::max(0, -dx), x1 = std::min(s->w, block.width - dx);
-    for (int y = std::max(0, -dy); y < s->h && dy + y < block.height; ++y) {
+    for (int y = std::max(0, -dy); x0 < x1 && y < s->h && dy + y < block.height; ++y) {
         const auto* in = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) +
                                                            static_cast<size_t>(y) * s->pitch);
         auto* out = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(block.pixels) +
                                                 static_cast<size_t>(dy + y) * block.pitch) + dx;
-        for (int x = x0; x < x1; ++x) {
-            const uint32_t sp = in[x];
-            const uint32_t sa = sp >> 24;
-            if (sa == 0) continue;
-            const uint32_t dp = out[x];
-            const uint32_t da = dp >> 24;
-            if (sa == 255 || da == 0) {
-                out[x] = sp;
-                continue;
-            }
-            const uint32_t under = da * (255 - sa);   // dc's weight, scaled by 255²
-            const uint32_t total = sa * 255 + under;  // oa, scaled by 255²
-            uint32_t px = ((total + 127) / 255) << 24;
-            for (int shift = 0; shift < 24; shift += 8) {
-                const uint32_t sc = (sp >> shift) & 0xFF, dc = (dp >> shift) & 0xFF;
-                const uint32_t c = (sc * sa * 255 + dc * under + total / 2) / total;
-                px |= std::min<uint32_t>(c, 255) << shift;
-            }
-            out[x] = px;
-        }
+        overRow(in + x0, out + x0, x1 - x0);
     }
     SDL_UnlockSurface(s);
     if (s != src) SDL_FreeSurface(s);
@@ -247,14 +294,26 @@ std::vector<TextShaper::Run> TextShaper::runs(const std::string& line) const {
             }
         }
     }
-    for (Run& r : result) {
-        const std::string text = line.substr(r.begin, r.end - r.begin);
-        TTF_Font* f = prepare(r.face, 0, r.level % 2 == 1, text);
-        int w = 0;
-        if (f && TTF_SizeUTF8(f, text.c_str(), &w, nullptr) != 0) w = 0;
-        r.width = static_cast<int>(std::lround(static_cast<float>(w) * scaleOf(r.face)));
-    }
+    for (Run& r : result) r.width = runWidth(line.substr(r.begin, r.end - r.begin), r.face, r.level % 2 == 1);
     return result;
+}
+
+std::string TextShaper::runKey(const std::string& text, int face, bool rightToLeft) const {
+    return (face == kOwn ? file_ : "\x01" + std::to_string(face)) + '\0' + std::to_string(pixelSize_) +
+           (rightToLeft ? 'r' : 'l') + text;
+}
+
+int TextShaper::runWidth(const std::string& text, int face, bool rightToLeft) const {
+    std::string key = runKey(text, face, rightToLeft);
+    FontCache& cache = FontCache::instance();
+    if (const int* known = cache.knownWidth(key)) return *known;
+    TTF_Font* f = prepare(face, 0, rightToLeft, text);
+    int w = 0;
+    if (f && TTF_SizeUTF8(f, text.c_str(), &w, nullptr) != 0) w = 0;
+    const int width = static_cast<int>(std::lround(static_cast<float>(w) * scaleOf(face)));
+    // A face that cannot be opened now may open later (a font file put in place).
+    if (f) cache.rememberWidth(std::move(key), width);
+    return width;
 }
 
 int TextShaper::width(const std::string& line) const {
@@ -279,28 +338,39 @@ TextShaper::Extent TextShaper::extent(const std::string& line) const {
 }
 
 void TextShaper::draw(const std::string& line, Color4 color, int ring, PixelBlock& block, int x, int baseline) const {
-    const SDL_Color c{color.r, color.g, color.b, color.a};
+    FontCache& cache = FontCache::instance();
     for (const Run& r : runs(line)) {
         const float scale = scaleOf(r.face);
         const bool picture = scale != 1.0f;
-        if (ring > 0 && picture) {
+        TTF_Font* metrics = font(r.face, 0);
+        if ((ring > 0 && picture) || !metrics) {
             x += r.width;
             continue;
         }
+        // Read before opening the ring's face, which may close the least recently used one.
+        const int ascent = TTF_FontAscent(metrics);
         const std::string text = line.substr(r.begin, r.end - r.begin);
-        TTF_Font* metrics = font(r.face, 0);
-        TTF_Font* f = prepare(r.face, ring, r.level % 2 == 1, text);
-        SDL_Surface* surface = f && metrics ? TTF_RenderUTF8_Blended(f, text.c_str(), c) : nullptr;
-        if (surface && picture) {
-            SDL_Surface* smaller = scaled(surface, scale);
-            SDL_FreeSurface(surface);
-            surface = smaller;
+        const bool rightToLeft = r.level % 2 == 1;
+        std::string key = runKey(text, r.face, rightToLeft) + '\0' + std::to_string(ring) + '\0' +
+                          std::string{static_cast<char>(color.r), static_cast<char>(color.g),
+                                      static_cast<char>(color.b), static_cast<char>(color.a)};
+        SDL_Surface* surface = cache.knownRun(key);
+        bool owned = false;
+        if (!surface) {
+            TTF_Font* f = prepare(r.face, ring, rightToLeft, text);
+            surface = f ? TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{color.r, color.g, color.b, color.a}) : nullptr;
+            if (surface && picture) {
+                SDL_Surface* smaller = scaled(surface, scale);
+                SDL_FreeSurface(surface);
+                surface = smaller;
+            }
+            owned = surface && !cache.rememberRun(std::move(key), surface);
         }
         if (surface) {
             // SDL_ttf's ring surface is the fill's grown by the ring width on every side.
-            const int top = baseline - static_cast<int>(std::lround(static_cast<float>(TTF_FontAscent(metrics)) * scale));
+            const int top = baseline - static_cast<int>(std::lround(static_cast<float>(ascent) * scale));
             composite(surface, block, x - ring, top - ring);
-            SDL_FreeSurface(surface);
+            if (owned) SDL_FreeSurface(surface);
         }
         x += r.width;
     }

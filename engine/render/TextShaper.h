@@ -57,6 +57,10 @@ private:
         int width = 0;
     };
     std::vector<Run> runs(const std::string& line) const;
+    // What `text` takes in `face`, measured once (FontCache::knownWidth).
+    int runWidth(const std::string& text, int face, bool rightToLeft) const;
+    // Names a run of `text` in `face` at this size and direction, for FontCache's memories.
+    std::string runKey(const std::string& text, int face, bool rightToLeft) const;
     // Face `face` ready for a run in that direction (null if it cannot be opened).
     TTF_Font* prepare(int face, int outline, bool rightToLeft, const std::string& text) const;
     TTF_Font* font(int face, int outline) const;

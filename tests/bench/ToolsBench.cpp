@@ -1,5 +1,6 @@
 // The tools panel's heavy moments, headless on the software renderer at two phone frame sizes:
-// a finger moving 2,000 units within one frame (1,000 dots stamped, then the frame drawn), a
+// a finger moving 2,000 units within one frame (1,000 dots stamped, then the frame drawn) with
+// the pen and with the eraser (whose clearing stamps the software renderer does itself), a
 // clear of the whole sheet with its frame, the same frame alone as their floor, and the calculator's "=" on a 1,000-character
 // expression (the evaluation alone, and the key as the panel runs it, with its log lines and
 // the display's fitting).
@@ -67,13 +68,14 @@ private:
     bool started_ = false;
 };
 
-void padDrag(benchmark::State& state, FrameSize size) {
+void padDrag(benchmark::State& state, FrameSize size, bool eraser) {
     ToolsRun run(size, true);
     if (!run.ready()) {
         state.SkipWithError("the tools panel did not open");
         return;
     }
     practice::ScribblePad& pad = run.tools().pad();
+    if (eraser) pad.eraserClick();
     // Across the sheet from its lower-left corner, 2,000 units long.
     const engine::Size sheet = pad.sheet()->getContentSize();
     const float diagonal = std::hypot(sheet.width, sheet.height);
@@ -154,7 +156,8 @@ void calculatorEqualsKey(benchmark::State& state) {
 int main(int argc, char** argv) {
     for (FrameSize size : {FrameSize{768, 1280}, FrameSize{1080, 2340}}) {
         const std::string name = std::to_string(size.width) + "x" + std::to_string(size.height);
-        benchmark::RegisterBenchmark(("Pad/drag2000/" + name).c_str(), padDrag, size)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("Pad/drag2000/" + name).c_str(), padDrag, size, false)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("Pad/erase2000/" + name).c_str(), padDrag, size, true)->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("Pad/clear/" + name).c_str(), padClear, size)->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("Pad/frameOnly/" + name).c_str(), padFrame, size)->Unit(benchmark::kMillisecond);
     }

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <fstream>
 
 #include "RenderFixture.h"
@@ -131,6 +132,44 @@ TEST_F(RenderFontCache, ALabelDrawsTheSameWhenOnlyTwoFacesMayStayOpen) {
     EXPECT_GT(cache.stats().evictions, 0u);
     EXPECT_EQ(cache.stats().peakOpen, 2u);
     EXPECT_TRUE(Log::warnings().empty());
+}
+
+// Rasterised runs are kept up to a budget of pixels, the least recently used going first; one
+// too large for it is not taken, and clearing the faces forgets them all.
+TEST_F(RenderFontCache, KeptRunsStayWithinTheirBudgetTheLeastRecentlyUsedGoingFirst) {
+    auto& cache = FontCache::instance();
+    // Four of these fill the budget exactly.
+    const int side = static_cast<int>(std::sqrt(FontCache::kRunBytes / 16));
+    auto surface = [&](int w) { return SDL_CreateRGBSurfaceWithFormat(0, w, side, 32, SDL_PIXELFORMAT_ARGB8888); };
+    SDL_Surface* kept[4];
+    for (int i = 0; i < 4; ++i) {
+        kept[i] = surface(side);
+        ASSERT_TRUE(cache.rememberRun("run" + std::to_string(i), kept[i]));
+    }
+    EXPECT_EQ(cache.runBytes(), FontCache::kRunBytes);
+    EXPECT_EQ(cache.knownRun("run0"), kept[0]);  // now the most recent
+    ASSERT_TRUE(cache.rememberRun("run4", surface(side)));
+    EXPECT_EQ(cache.knownRun("run1"), nullptr);
+    for (int i : {0, 2, 3}) EXPECT_EQ(cache.knownRun("run" + std::to_string(i)), kept[i]) << i;
+    EXPECT_LE(cache.runBytes(), FontCache::kRunBytes);
+
+    // The same key again replaces the run.
+    SDL_Surface* replacement = surface(8);
+    ASSERT_TRUE(cache.rememberRun("run2", replacement));
+    EXPECT_EQ(cache.knownRun("run2"), replacement);
+
+    SDL_Surface* huge = surface(side + 1);
+    EXPECT_FALSE(cache.rememberRun("huge", huge));
+    EXPECT_EQ(cache.knownRun("huge"), nullptr);
+    SDL_FreeSurface(huge);
+
+    cache.rememberWidth("width", 17);
+    ASSERT_NE(cache.knownWidth("width"), nullptr);
+    EXPECT_EQ(*cache.knownWidth("width"), 17);
+    cache.clear();
+    EXPECT_EQ(cache.knownRun("run0"), nullptr);
+    EXPECT_EQ(cache.knownWidth("width"), nullptr);
+    EXPECT_EQ(cache.runBytes(), 0u);
 }
 
 }  // namespace

@@ -245,6 +245,43 @@ TEST_F(RenderLabel, ChangingTextReusesTheTextureAndLeavesNothingBehind) {
     EXPECT_EQ(lastColumn, kWidth - 1);  // runs off the 64-pixel frame
 }
 
+// Measured widths and rasterised runs are kept by face, size, ring, direction, colour and
+// text: labels that differ in any of them must still show what they would with nothing kept.
+TEST_F(RenderLabel, KeptRunsAndWidthsDrawWhatFreshOnesWould) {
+    struct Variant {
+        const char* text;
+        float size;
+        Color4 color;
+        int outline;
+    };
+    const Variant variants[] = {
+        {"Ab", 20, {255, 255, 255, 255}, 0}, {"Ab", 20, {255, 0, 0, 255}, 0},   {"Ab", 20, {255, 0, 0, 128}, 0},
+        {"Ab", 21, {255, 255, 255, 255}, 0}, {"Ab", 20, {255, 255, 255, 255}, 2}, {"Ab", 20, {255, 255, 255, 255}, 3},
+        {"Ab c", 20, {0, 0, 255, 255}, 2},   {"A\xf0\x9f\x98\x80", 20, {255, 255, 255, 255}, 2},
+    };
+    auto show = [&](const Variant& v) {
+        auto label = make(v.text, v.size);
+        label->setTextColor(v.color);
+        label->enableOutline(Color4(90, 55, 10), v.outline);
+        label->setAnchorPoint({0, 0});
+        render(*label);
+        return std::make_pair(label->getContentSize().width, pixels_);
+    };
+    std::vector<std::pair<float, std::vector<uint32_t>>> fresh;
+    for (const Variant& v : variants) {
+        FontCache::instance().clear();
+        fresh.push_back(show(v));
+    }
+    // Everything kept now, shown in the other order.
+    for (const Variant& v : variants) show(v);
+    for (size_t i = std::size(variants); i-- > 0;) {
+        const auto again = show(variants[i]);
+        EXPECT_FLOAT_EQ(again.first, fresh[i].first) << i;
+        EXPECT_TRUE(again.second == fresh[i].second) << i;
+    }
+    for (size_t i = 1; i < fresh.size(); ++i) EXPECT_FALSE(fresh[i].second == fresh[0].second) << i;
+}
+
 // The fill is composited over the ring with straight alpha: where a half-covered fill pixel
 // lies on the opaque ring, the colour is the mix of both and stays opaque.
 TEST_F(RenderLabel, FillOverRingMixesColoursWithoutDarkening) {
