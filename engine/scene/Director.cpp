@@ -64,6 +64,7 @@ void Director::resetState() {
     lifecycle_.reset();
     input_.setTouchEnabled(true);
     drawer_.invalidate();  // a new window shows nothing of the last one
+    drawer_.resetCount();
     drawer_.setSkipUnchanged(true);
 }
 
@@ -196,7 +197,7 @@ void Director::mainLoop() {
 void Director::end() {
     if (hasEnded()) return;
     clock_.end();
-    log("director: end");
+    log("director: end after %u frames, %u drawn", frameCount(), framesDrawn());
     lifecycle_.notify(LifecycleEvent::End);
 }
 

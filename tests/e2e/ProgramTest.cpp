@@ -192,12 +192,16 @@ TEST_F(ProgramTest, PrintStatsReportsTheRunSoFar) {
         const char* script;
         const char* scene;
         long frames;  // the first is drawn as the run starts
+        long drawn;   // then the last of each wait, unless it shows what the one before showed
         bool text;    // the screen shows labels
     };
     const Case cases[] = {
-        {"--skip-splash", "print-stats\n", "MainMenu", 1, true},
-        {"--skip-splash", "wait 1\nprint-stats\n", "MainMenu", 61, true},
-        {"", "wait 0.5\nprint-stats\n", "Splash", 31, false},
+        {"--skip-splash", "print-stats\n", "MainMenu", 1, 1, true},
+        {"--skip-splash", "wait 1\nprint-stats\n", "MainMenu", 61, 2, true},
+        {"", "wait 0.5\nprint-stats\n", "Splash", 31, 2, false},
+        // The maker's logo holds still from 1 s to 3 s.
+        {"", "wait 1.5\nwait 0.5\nprint-stats\n", "Splash", 121, 2, false},
+        {"", "draw-every-frame on\nwait 1.5\nwait 0.5\nprint-stats\n", "Splash", 121, 3, false},
     };
     for (const Case& c : cases) {
         const std::string script = writeScenario("stats.txt", c.script);
@@ -206,6 +210,7 @@ TEST_F(ProgramTest, PrintStatsReportsTheRunSoFar) {
         auto stats = statsFields(run.output);
         EXPECT_EQ(stats["scene"], c.scene) << run.output;
         EXPECT_EQ(std::atol(stats["frames"].c_str()), c.frames) << run.output;
+        EXPECT_EQ(std::atol(stats["drawn"].c_str()), c.drawn) << c.script << run.output;
         EXPECT_EQ(std::atol(stats["text-textures"].c_str()) > 0, c.text) << run.output;
         for (const char* field : {"draw-calls", "pictures", "peak-rss-kb"})
             EXPECT_GT(std::atol(stats[field].c_str()), 0) << field << " in " << run.output;
