@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cctype>
 
 #include "engine/base/Log.h"
 
@@ -19,6 +20,26 @@ int largestTextureSide(SDL_Renderer* renderer) {
     return std::min(info.max_texture_width, info.max_texture_height);
 }
 
+bool isCpuGl(const std::string& glRenderer) {
+    std::string name = glRenderer;
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+    for (const char* cpu : {"llvmpipe", "softpipe", "software"})
+        if (name.find(cpu) != std::string::npos) return true;
+    return false;
+}
+
+std::string glRendererName(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (!renderer || SDL_GetRendererInfo(renderer, &info) != 0 || !info.name) return "";
+    if (SDL_strncmp(info.name, "opengl", 6) != 0 || !SDL_GL_GetCurrentContext()) return "";
+    // The renderer's context is current once it is made.
+    using GetString = const unsigned char* (*)(unsigned);
+    constexpr unsigned kGlRenderer = 0x1F01;
+    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+    return name ? reinterpret_cast<const char*>(name) : "";
+}
+
 int Window::lastRefusedLargestSide() {
     return refusedLargestSide;
 }
@@ -32,9 +53,6 @@ std::unique_ptr<Window> Window::create(const WindowConfig& config) {
     Uint32 flags = 0;
     if (config.headless) {
         flags = SDL_WINDOW_HIDDEN;
-        // The software renderer draws straight into the window's memory; without this SDL
-        // would bring up a GL stack only to show a window nobody sees.
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     } else {
         SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
         SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
@@ -52,11 +70,24 @@ std::unique_ptr<Window> Window::create(const WindowConfig& config) {
         log("window: cannot open a %dx%d window: %s", width, height, SDL_GetError());
         return nullptr;
     }
-    if (!config.headless) {
+    // SDL_RENDER_DRIVER names the renderer outright; otherwise a GL that draws on the CPU gives
+    // way to the software renderer, which draws the same picture for far less.
+    const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    const bool askedSoftware = asked && SDL_strcasecmp(asked, "software") == 0;
+    if (!config.headless && !askedSoftware) {
         w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED);
-        if (!w->renderer_) log("window: no accelerated renderer (%s); drawing in software", SDL_GetError());
+        if (!w->renderer_) {
+            log("window: no accelerated renderer (%s); drawing in software", SDL_GetError());
+        } else if (const std::string gl = glRendererName(w->renderer_); !asked && isCpuGl(gl)) {
+            log("window: the GL driver (%s) draws on the CPU; drawing in software", gl.c_str());
+            SDL_DestroyRenderer(w->renderer_);
+            w->renderer_ = nullptr;
+        }
     }
     if (!w->renderer_) {
+        // Straight into the window's memory: a GL stack only to show the picture (or a window
+        // nobody sees) would cost more than drawing it.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
         w->software_ = true;
     }

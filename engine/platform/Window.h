@@ -1,6 +1,7 @@
 #pragma once
 // The surface frames are drawn to: a real resizable window with the accelerated renderer,
-// or (headless) an offscreen window with SDL's software renderer. Both draw the same picture.
+// or (headless, or where GL itself draws on the CPU) SDL's software renderer. Both draw the
+// same picture.
 #include <memory>
 #include <string>
 
@@ -19,6 +20,10 @@ struct WindowConfig {
 // but its drawing overflows on very large surfaces, so it gets one of ours.
 constexpr int kSoftwareLargestSide = 8192;
 int largestTextureSide(SDL_Renderer* renderer);
+// What GL names its renderer (GL_RENDERER) when `renderer` draws through GL, else "".
+std::string glRendererName(SDL_Renderer* renderer);
+// True for a GL that rasterises on the CPU (no graphics card, or none that GL can use).
+bool isCpuGl(const std::string& glRenderer);
 
 class Window {
 public:

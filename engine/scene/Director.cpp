@@ -21,7 +21,7 @@ Director& Director::instance() {
 Director::Director()
     : events_(input_, display_,
               {[this] { end(); }, [this] { enterBackground(); }, [this] { enterForeground(); },
-               [this] { refit(); }, [this] { toggleFullscreen(); }}) {
+               [this] { refit(); }, [this] { toggleFullscreen(); }, [this] { drawer_.invalidate(); }}) {
     overlays_ = Node::create();
     overlays_->setName("overlays");
     input_.setRoots([this](std::vector<Node*>& roots) { collectRoots(roots); });
@@ -64,6 +64,7 @@ void Director::resetState() {
     lifecycle_.reset();
     input_.setTouchEnabled(true);
     drawer_.invalidate();  // a new window shows nothing of the last one
+    drawer_.resetCount();
     drawer_.setSkipUnchanged(true);
 }
 
@@ -196,7 +197,7 @@ void Director::mainLoop() {
 void Director::end() {
     if (hasEnded()) return;
     clock_.end();
-    log("director: end");
+    log("director: end after %u frames, %u drawn", frameCount(), framesDrawn());
     lifecycle_.notify(LifecycleEvent::End);
 }
 
@@ -266,11 +267,7 @@ void Director::startTextInput() { events_.startTextInput(); }
 
 void Director::stopTextInput() { events_.stopTextInput(); }
 
-void Director::handleEvent(const SDL_Event& event) {
-    // What the window shows may be lost when it is uncovered, shown again or resized.
-    if (event.type == SDL_WINDOWEVENT) drawer_.invalidate();
-    events_.handle(event);
-}
+void Director::handleEvent(const SDL_Event& event) { events_.handle(event); }
 
 // --- capture ---
 

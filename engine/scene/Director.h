@@ -101,6 +101,9 @@ public:
     bool hasEnded() const { return clock_.hasEnded(); }
     double totalTime() const { return clock_.totalTime(); }
     unsigned frameCount() const { return clock_.frameCount(); }
+    // Of those, the frames drawn and presented: a frame that shows what the last one showed
+    // is not.
+    unsigned framesDrawn() const { return drawer_.framesDrawn(); }
     bool isInFrame() const { return clock_.isInFrame(); }
 
     // --- scenes ---

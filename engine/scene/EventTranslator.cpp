@@ -63,6 +63,7 @@ void EventTranslator::handle(const SDL_Event& e) {
 }
 
 void EventTranslator::handleWindowEvent(const SDL_Event& e) {
+    if (hooks_.windowChanged) hooks_.windowChanged();
     switch (e.window.event) {
         case SDL_WINDOWEVENT_MINIMIZED: hooks_.background(); break;
         case SDL_WINDOWEVENT_RESTORED:

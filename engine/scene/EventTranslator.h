@@ -21,6 +21,8 @@ public:
         std::function<void()> foreground;
         std::function<void()> resized;
         std::function<void()> toggleFullscreen;  // F11 or Alt+Enter
+        // Any change of the window (uncovered, shown, resized): what it showed may be lost.
+        std::function<void()> windowChanged;
     };
 
     EventTranslator(InputDispatcher& input, const Display& display, Hooks hooks)

@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "engine/base/Log.h"
 
@@ -35,7 +37,8 @@ bool FrameClock::realFrameDue() {
 }
 
 void FrameClock::waitForRealFrame() const {
-    SDL_Delay(static_cast<Uint32>(std::max(0.0, (interval_ - owed_) * 1000.0 - 0.5)));
+    // To the microsecond: whole milliseconds would wake early and poll the clock until due.
+    std::this_thread::sleep_for(std::chrono::duration<double>(std::max(0.0, interval_ - owed_)));
 }
 
 void FrameClock::idle(unsigned milliseconds) { SDL_Delay(milliseconds); }

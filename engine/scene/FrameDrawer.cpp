@@ -18,6 +18,7 @@ bool FrameDrawer::draw(Renderer& renderer, std::shared_ptr<Scene> running, uint8
     visitAll(renderer, running, fadeAlpha, winSize, overlays);
     last_ = signature;
     haveLast_ = true;
+    ++drawn_;
     return true;
 }
 

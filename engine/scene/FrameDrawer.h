@@ -30,6 +30,9 @@ public:
     void invalidate() { haveLast_ = false; }
     // Off: every frame is drawn (benchmarks of the drawing itself).
     void setSkipUnchanged(bool on) { skipUnchanged_ = on; }
+    // Frames drawn (and so presented) since the display opened.
+    unsigned framesDrawn() const { return drawn_; }
+    void resetCount() { drawn_ = 0; }
 
     void addCapture(const std::string& path, CaptureDone done);
     bool hasPendingCaptures() const { return !captures_.empty(); }
@@ -49,6 +52,7 @@ private:
     uint64_t last_ = 0;
     bool haveLast_ = false;
     bool skipUnchanged_ = true;
+    unsigned drawn_ = 0;
 };
 
 }  // namespace engine

@@ -81,9 +81,9 @@ void printStats(const Harness& harness) {
     getrusage(RUSAGE_SELF, &usage);
     const Size frame = director.getFrameSize();
     const PixelRect v = renderer.viewport();
-    std::printf("stats scene=%s frames=%u draw-calls=%zu text-textures=%zu pictures=%zu peak-rss-kb=%ld "
+    std::printf("stats scene=%s frames=%u drawn=%u draw-calls=%zu text-textures=%zu pictures=%zu peak-rss-kb=%ld "
                 "frame=%dx%d viewport=%d,%d,%dx%d fullscreen=%d\n",
-                harness.sceneClass().c_str(), director.frameCount(), renderer.drawCallsThisFrame(),
+                harness.sceneClass().c_str(), director.frameCount(), director.framesDrawn(), renderer.drawCallsThisFrame(),
                 renderer.textTexturesThisFrame(), Texture::filesDecoded(), usage.ru_maxrss,
                 static_cast<int>(frame.width), static_cast<int>(frame.height), v.x, v.y, v.w, v.h,
                 director.isFullscreen() ? 1 : 0);
@@ -180,6 +180,11 @@ std::string ScenarioRunner::execute(const ScenarioCommand& c, bool& quit) {
         if (a[0] != "on" && a[0] != "off") return "expect-fullscreen takes on or off";
         const bool full = Director::instance().isFullscreen();
         if (full != (a[0] == "on")) return std::string("the window is ") + (full ? "fullscreen" : "not fullscreen");
+        return "";
+    }
+    if (verb == "draw-every-frame") {
+        if (a[0] != "on" && a[0] != "off") return "draw-every-frame takes on or off";
+        Director::instance().setSkipUnchangedFrames(a[0] == "off");
         return "";
     }
     if (verb == "tap-node") {

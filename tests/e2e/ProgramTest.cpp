@@ -192,12 +192,16 @@ TEST_F(ProgramTest, PrintStatsReportsTheRunSoFar) {
         const char* script;
         const char* scene;
         long frames;  // the first is drawn as the run starts
+        long drawn;   // then the last of each wait, unless it shows what the one before showed
         bool text;    // the screen shows labels
     };
     const Case cases[] = {
-        {"--skip-splash", "print-stats\n", "MainMenu", 1, true},
-        {"--skip-splash", "wait 1\nprint-stats\n", "MainMenu", 61, true},
-        {"", "wait 0.5\nprint-stats\n", "Splash", 31, false},
+        {"--skip-splash", "print-stats\n", "MainMenu", 1, 1, true},
+        {"--skip-splash", "wait 1\nprint-stats\n", "MainMenu", 61, 2, true},
+        {"", "wait 0.5\nprint-stats\n", "Splash", 31, 2, false},
+        // The maker's logo holds still from 1 s to 3 s.
+        {"", "wait 1.5\nwait 0.5\nprint-stats\n", "Splash", 121, 2, false},
+        {"", "draw-every-frame on\nwait 1.5\nwait 0.5\nprint-stats\n", "Splash", 121, 3, false},
     };
     for (const Case& c : cases) {
         const std::string script = writeScenario("stats.txt", c.script);
@@ -206,6 +210,7 @@ TEST_F(ProgramTest, PrintStatsReportsTheRunSoFar) {
         auto stats = statsFields(run.output);
         EXPECT_EQ(stats["scene"], c.scene) << run.output;
         EXPECT_EQ(std::atol(stats["frames"].c_str()), c.frames) << run.output;
+        EXPECT_EQ(std::atol(stats["drawn"].c_str()), c.drawn) << c.script << run.output;
         EXPECT_EQ(std::atol(stats["text-textures"].c_str()) > 0, c.text) << run.output;
         for (const char* field : {"draw-calls", "pictures", "peak-rss-kb"})
             EXPECT_GT(std::atol(stats[field].c_str()), 0) << field << " in " << run.output;
@@ -306,36 +311,52 @@ TEST_F(ProgramTest, OtherFrameSizesShotAtThatSize) {
     EXPECT_EQ(picture.height(), 1920);
 }
 
+// Under Xvfb GL draws on the CPU, so the window draws with the software renderer as headless
+// runs do; GL asked for by name draws the same picture.
 TEST_F(ProgramTest, WindowedUnderXvfbDrawsWhatHeadlessDraws) {
     const std::string xvfb = NURVELO_XVFB_RUN;
     if (xvfb.empty()) GTEST_SKIP() << "xvfb-run is not installed";
     const fs::path headless = dir_ / "headless.png";
-    const fs::path windowed = dir_ / "windowed.png";
     // The maker's logo holds still from 1 s to 3 s of the splash.
     const std::string a = writeScenario("a.txt", "wait 2\nshot " + headless.string() + "\n");
-    const std::string b = writeScenario("b.txt", "wait 2\nshot " + windowed.string() + "\n");
     ProgramRun run = program("--headless --size 480x800 --mute --script " + a);
     ASSERT_EQ(run.status, 0) << run.output;
-    // The system's GL driver is unloaded before a sanitizer build's leak check runs, so its
-    // allocations cannot be told apart from ours by name: leaks are checked headless only.
-    run = runCommand("ASAN_OPTIONS=detect_leaks=0 " + e2e::xvfbRun() + " -s '-screen 0 1024x1024x24' " + NURVELO_PROGRAM +
-                     " --size 480x800 --mute --script " + b);
-    ASSERT_EQ(run.status, 0) << run.output;
-    const Picture ph = loadPicture(headless), pw = loadPicture(windowed);
-    ASSERT_TRUE(ph.surface && pw.surface);
-    ASSERT_EQ(ph.width(), pw.width());
-    ASSERT_EQ(ph.height(), pw.height());
-    double mean = 0, far = 0;
-    comparePictures(ph, pw, mean, far, 48);
-    // Filtering and rounding differ slightly between the two renderers, nothing more.
-    EXPECT_LT(mean, 3.0);
-    EXPECT_LT(far, 0.01);
+    const Picture ph = loadPicture(headless);
+    ASSERT_TRUE(ph.surface);
+    // Filtering and rounding differ slightly between GL and the software renderer, nothing more;
+    // the software renderer draws the very same pixels in a window.
+    const struct {
+        const char* driver;  // SDL_RENDER_DRIVER, or "" for the window's own choice
+        bool software;
+        double meanDiff, farShare;  // the most allowed
+    } cases[] = {{"", true, 0, 0}, {"opengl", false, 3.0, 0.01}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("driver \"") + c.driver + "\"");
+        const fs::path windowed = dir_ / (std::string("windowed-") + c.driver + ".png");
+        const std::string b = writeScenario("b.txt", "wait 2\nshot " + windowed.string() + "\n");
+        const std::string driver = *c.driver ? std::string("SDL_RENDER_DRIVER=") + c.driver + " " : "";
+        // The system's GL driver is unloaded before a sanitizer build's leak check runs, so its
+        // allocations cannot be told apart from ours by name: leaks are checked headless only.
+        run = runCommand("ASAN_OPTIONS=detect_leaks=0 " + driver + e2e::xvfbRun() + " -s '-screen 0 1024x1024x24' " +
+                         NURVELO_PROGRAM + " --size 480x800 --mute --log --script " + b);
+        ASSERT_EQ(run.status, 0) << run.output;
+        EXPECT_EQ(run.output.find("drawing in software") != std::string::npos, c.software) << run.output;
+        const Picture pw = loadPicture(windowed);
+        ASSERT_TRUE(pw.surface);
+        ASSERT_EQ(ph.width(), pw.width());
+        ASSERT_EQ(ph.height(), pw.height());
+        double mean = 0, far = 0;
+        comparePictures(ph, pw, mean, far, 48);
+        EXPECT_LE(mean, c.meanDiff);
+        EXPECT_LE(far, c.farShare);
+    }
 }
 
 TEST_F(ProgramTest, TheEraserClearsInAWindowToo) {
     const std::string xvfb = NURVELO_XVFB_RUN;
     if (xvfb.empty()) GTEST_SKIP() << "xvfb-run is not installed";
-    const ProgramRun run = runCommand("ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=x11 " + e2e::xvfbRun() +
+    // GL by name: under Xvfb the window would otherwise draw in software.
+    const ProgramRun run = runCommand("ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=x11 SDL_RENDER_DRIVER=opengl " + e2e::xvfbRun() +
                                       " -s '-screen 0 640x640x24' " + NURVELO_SCENE_TESTS +
                                       " --gtest_filter=WindowedEraser.*");
     EXPECT_EQ(run.status, 0) << run.output;
@@ -443,7 +464,8 @@ TEST_F(ProgramTest, TheHostGrantsHelpsAndVideoRewardsFromAScenario) {
 
 // The tools of a practice question from a scenario: the calculator, strokes in two colours,
 // the eraser over part of them, and the share; a window under Xvfb draws the same sheet as a
-// headless run, so its eraser clears there too. A window waits in real time, and a busy
+// headless run, so its eraser clears there too (on GL, asked for by name: under Xvfb the window
+// would otherwise draw in software). A window waits in real time, and a busy
 // machine draws its frames slowly, so the waits are long (and alike in both runs).
 TEST_F(ProgramTest, TheToolsPanelWorksAndDrawsAlikeInAWindow) {
     const auto script = [&](const std::string& name, const fs::path& shot, int slow) {
@@ -477,7 +499,7 @@ TEST_F(ProgramTest, TheToolsPanelWorksAndDrawsAlikeInAWindow) {
     if (xvfb.empty()) GTEST_SKIP() << "xvfb-run is not installed";
     const fs::path windowed = dir_ / "tools-windowed.png";
     EXPECT_FALSE(fs::is_empty(dir_ / "pictures" / "Nurvelo"));
-    run = runCommand("ASAN_OPTIONS=detect_leaks=0 " + pictures + e2e::xvfbRun() +
+    run = runCommand("ASAN_OPTIONS=detect_leaks=0 SDL_RENDER_DRIVER=opengl " + pictures + e2e::xvfbRun() +
                      " -s '-screen 0 1024x1400x24' " + NURVELO_PROGRAM + " --size 768x1280" + first +
                      script("w.txt", windowed, 4));
     ASSERT_EQ(run.status, 0) << run.output;

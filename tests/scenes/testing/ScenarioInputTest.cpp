@@ -151,6 +151,7 @@ TEST_F(ScenarioInput, BadInputLinesFailNamingTheLine) {
         {"wheel 10 10 nan 1\n", "line 1: wheel needs X Y and the notches"},
         {"wheel 10 10 0 1e9\n", "line 1: a wheel turns at most 1000 notches at once"},
         {"expect-fullscreen maybe\n", "line 1: expect-fullscreen takes on or off"},
+        {"draw-every-frame yes\n", "line 1: draw-every-frame takes on or off"},
         {"wait 0.1\nexpect-fullscreen on\n", "line 2: the window is not fullscreen"},
         {"wait 0.1\ntap-text \"a\0b\"\n"s,
          "line 2: a NUL byte (shown as \\0) is not allowed: tap-text \"a\\0b\""},

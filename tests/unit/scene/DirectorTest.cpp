@@ -441,6 +441,29 @@ TEST_F(DirectorTest, AdvanceShowsItsLastFrameAndCapturesTheFrameAskedFor) {
     std::remove(path.c_str());
 }
 
+// A still picture is not drawn again until the window says what it showed may be lost: an
+// event from the platform's queue (uncovered, shown, resized) draws the next frame anew.
+TEST_F(DirectorTest, AStillPictureIsDrawnAgainAfterAWindowEvent) {
+    auto scene = std::make_shared<FirstFrameRed>();
+    director().runWithScene(scene);
+    for (int i = 0; i < 5; ++i) director().stepFrame();
+    EXPECT_EQ(scene->drawn, 2);  // red, then blue for good
+    EXPECT_EQ(director().framesDrawn(), 2u);
+    EXPECT_EQ(director().frameCount(), 5u);
+    for (const Uint8 what : {SDL_WINDOWEVENT_EXPOSED, SDL_WINDOWEVENT_SHOWN}) {
+        SDL_Event event{};
+        event.type = SDL_WINDOWEVENT;
+        event.window.event = what;
+        event.window.windowID = SDL_GetWindowID(director().sdlWindow());
+        ASSERT_EQ(SDL_PushEvent(&event), 1);
+        const int before = scene->drawn;
+        director().stepFrame();
+        director().stepFrame();
+        EXPECT_EQ(scene->drawn, before + 1) << static_cast<int>(what);
+    }
+    EXPECT_EQ(director().framesDrawn(), static_cast<unsigned>(scene->drawn));
+}
+
 TEST(DirectorBoot, InitAndShutdownRepeat) {
     auto& d = Director::instance();
     for (int i = 0; i < 3; ++i) {
