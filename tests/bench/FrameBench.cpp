@@ -5,12 +5,13 @@
 //
 //   build/tests/bench/frame_bench [--benchmark_filter=Frame] [--benchmark_min_time=2]
 //                                 [--benchmark_repetitions=4 --benchmark_enable_random_interleaving=true]
-//   build/tests/bench/frame_bench --compare=DIR
+//   build/tests/bench/frame_bench --compare=DIR [--fault=NAME]
 //
 // --compare draws one frame both ways with the stars turned 45 degrees, saves DIR/engine.png,
-// DIR/plain.png and DIR/diff.png, prints the mean difference per channel and the share of
-// pixels far apart, and exits non-zero when the pictures are not the same within the bounds
-// given at compare() below.
+// DIR/plain.png and DIR/diff.png, prints how far the pictures differ outside the turned stars
+// and under them, and exits non-zero when they are not the same within the bounds given at
+// compare() below. --fault draws the plain side's turned stars wrong on purpose (the names are
+// in kStarFaults), to show that the comparison notices.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
@@ -60,10 +61,58 @@ void BM_EngineFrame(benchmark::State& state) {
 
 // The same picture with SDL alone: what the engine costs on top of drawing. Written as a
 // careful SDL program would draw it, asking SDL for exactly what the engine asks: the same
-// copies with the same rectangles (edges rounded to whole pixels), blend modes, smooth
+// copies with the same rectangles (edges rounded to whole pixels; the turned stars as near
+// their exact place as SDL's whole-pixel turning allows), blend modes, smooth
 // filtering and colour and alpha mods, the opaque background filled unblended, and each text
 // made into a texture only when it changes.
 constexpr float kWidth = 768, kHeight = 1280;
+// The turning stars: 20 to a row across the screen, the rows 70 pixels apart from 40 down.
+constexpr int kColumns = 20;
+constexpr float kRowStep = 70, kFirstRow = 40;
+
+// A way of drawing the turned stars wrong on purpose, to show that --compare notices it.
+struct StarFault {
+    const char* name = "";
+    int only = -1;       // this star alone, or all
+    double degrees = 0;  // turned this much further
+    bool upright = false;
+    float dx = 0, dy = 0;  // moved by these many pixels
+    Uint8 alpha = 255;
+    SDL_Color tint{255, 255, 255, 255};
+};
+
+const StarFault kStarFaults[] = {
+    {.name = "upright", .upright = true},
+    {.name = "other-way", .degrees = -90},
+    {.name = "frame-behind", .degrees = -3},
+    {.name = "half-frame-behind", .degrees = -1.5},
+    {.name = "left", .dx = -1},
+    {.name = "right", .dx = 1},
+    {.name = "up", .dy = -1},
+    {.name = "down", .dy = 1},
+    {.name = "half-right", .dx = 0.5f},
+    {.name = "faded", .alpha = 224},
+    {.name = "faded-less", .alpha = 240},
+    {.name = "tinted", .tint = {255, 224, 224, 255}},
+    {.name = "tinted-less", .tint = {255, 240, 240, 255}},
+    {.name = "one-upright", .only = 47, .upright = true},
+    {.name = "one-other-way", .only = 47, .degrees = -90},
+};
+
+// SDL turns a copy about the middle of its rectangle, in whole pixels. Of the two whole sizes
+// around `size`, the one whose middle can sit nearer `centre`, at the nearest whole position.
+void snapTurned(float centre, float size, int& at, int& whole) {
+    float best = 2;
+    for (const float w : {std::floor(size), std::ceil(size)}) {
+        const auto a = static_cast<int>(std::lround(centre - w / 2));
+        const float off = std::abs(static_cast<float>(a) + w / 2 - centre);
+        if (off < best) {
+            best = off;
+            at = a;
+            whole = static_cast<int>(w);
+        }
+    }
+}
 
 // A face for text laid out as the sample's design has it: lines 1.2 times the size apart with
 // the letters' ink centred in them, an optional ring drawn by a second, outlined face.
@@ -208,6 +257,8 @@ struct PlainScene {
     std::vector<PlainText> numbers;
     int starW = 0, starH = 0, panelW = 0, panelH = 0, buttonW = 0, buttonH = 0;
     int frame = 0;
+    bool turnedStars = true;  // false: the picture under them
+    StarFault fault;
 
     SDL_Texture* load(const char* name, int& w, int& h) {
         SDL_Texture* t = IMG_LoadTexture(sdl, engine::FileUtils::instance().fullPathFor(name).c_str());
@@ -305,13 +356,30 @@ struct PlainScene {
         title.draw(sdl, 384, 150);
 
         // The turning stars, 0.3 of the picture, half a turn a second at 60 frames a second.
+        // SDL would cut their exact rectangles (44.99998 by 43.2, their middles at fifths of a
+        // pixel) to whole pixels by truncation and turn them about the cut one's middle, about
+        // a pixel off; so they are snapped to whole pixels here as near their place as can be.
         const double angle = std::fmod(frame * 3.0, 360.0);
         const float sw = static_cast<float>(starW) * 0.3f, sh = static_cast<float>(starH) * 0.3f;
-        for (int i = 0; i < kSprites; ++i) {
-            const float x = (static_cast<float>(i % 20) + 0.5f) * kWidth / 20;
-            const float y = 40 + static_cast<float>(i / 20) * 70;
-            const SDL_FRect r{x - sw / 2, y - sh / 2, sw, sh};
-            SDL_RenderCopyExF(sdl, star, nullptr, &r, angle, nullptr, SDL_FLIP_NONE);
+        for (int i = 0; turnedStars && i < kSprites; ++i) {
+            const bool wrong = fault.only < 0 || fault.only == i;
+            const float x = (static_cast<float>(i % kColumns) + 0.5f) * kWidth / kColumns + (wrong ? fault.dx : 0);
+            const float y = kFirstRow + static_cast<float>(i / kColumns) * kRowStep + (wrong ? fault.dy : 0);
+            SDL_Rect r{};
+            snapTurned(x, sw, r.x, r.w);
+            snapTurned(y, sh, r.y, r.h);
+            const bool tinted = wrong && (fault.alpha != 255 || fault.tint.r != 255 || fault.tint.g != 255 ||
+                                          fault.tint.b != 255);
+            if (tinted) {
+                SDL_SetTextureColorMod(star, fault.tint.r, fault.tint.g, fault.tint.b);
+                SDL_SetTextureAlphaMod(star, fault.alpha);
+            }
+            SDL_RenderCopyEx(sdl, star, nullptr, &r, !wrong ? angle : fault.upright ? 0 : angle + fault.degrees,
+                             nullptr, SDL_FLIP_NONE);
+            if (tinted) {
+                SDL_SetTextureColorMod(star, 255, 255, 255);
+                SDL_SetTextureAlphaMod(star, 255);
+            }
         }
         for (int i = 0; i < kLabels; ++i) {
             numbers[static_cast<size_t>(i)].set(sdl, std::to_string((frame + i) % 1000));
@@ -377,18 +445,60 @@ void printRatio(const bench::FrameTimeReporter& times) {
 
 // A pixel is far from the other picture's when a channel is apart by more than this.
 constexpr int kFar = 32;
-// Drawn alike, the two pictures agree to 0.04 of a level per channel on average with no pixel
-// far apart (what is left is the rounding of text edges composited by SDL's blit and by the
-// engine). The smallest fault tried, one text a pixel too low, puts 0.18 % of the pixels far
-// apart; the band left unfaded 2.8 %, the stars a frame behind 3.9 %. So the bounds sit well
-// above the first and below the second.
+// Outside the turned stars, drawn alike, the two pictures agree to 0.05 of a level per channel
+// on average with no pixel far apart (what is left is the rounding of text edges composited by
+// SDL's blit and by the engine). The smallest fault tried, one text a pixel too low, puts 0.24 %
+// of these pixels far apart; the band left unfaded 2.8 %. So the bounds sit well above the first
+// and below the second.
 constexpr double kMeanTolerance = 0.25;
 constexpr double kFarTolerance = 0.0005;
 
-// Draws frame `frames` both ways (the engine's clock has then ticked that many times), saves
-// DIR/engine.png, DIR/plain.png and DIR/diff.png (far pixels white, near ones grey) and
-// checks that the pictures agree; non-zero when they do not.
-int compare(const std::string& dir, int frames) {
+// Under the turned stars the pictures cannot agree so closely: the engine places a turned
+// picture at its exact corners and samples it once, bilinearly, while SDL scales the copy to
+// whole pixels and then turns it, the plain stars up to a fifth of a pixel off and a pixel wider
+// or taller, with softer edges that come out darker. There the two are compared blurred over a
+// box of 7 by 7 pixels, which leaves out how the edges are sampled but keeps where a star is,
+// how far it is turned and its colour. The stars' region is every pixel the plain stars change
+// and kStarReach around them.
+constexpr int kStarReach = 2;
+constexpr int kStarBlur = 3;  // the box's pixels on each side of the middle one
+constexpr int kStarFar = 16;  // a blurred pixel is far apart when a channel differs by more
+// Drawn alike, the blurred stars differ by 3.1 per channel on average (the engine's 2.7 lighter)
+// with 0.6 % of their pixels far apart, and one star by at most 2.1 %. Drawn a frame behind,
+// the stars have 8.5 % far apart; a pixel off 12-20 %; half a frame behind 2.7 %, half a pixel
+// off 4.1 %; faded to 240 in 255 the mean becomes 5.2, tinted to 240 in 255 on green and blue
+// 9.0. One star alone left upright has 60 % of its pixels far apart, turned the other way 49 %
+// (with all of them so, the least for one star is 33 % and 26 %).
+constexpr double kStarMeanTolerance = 4.5;
+constexpr double kStarFarTolerance = 0.02;
+constexpr double kOneStarFarTolerance = 0.10;
+
+int channel(uint32_t argb, int c) { return static_cast<int>((argb >> (16 - 8 * c)) & 0xFF); }
+
+// The mean of each channel over the box of kStarBlur pixels around (x, y), cut by the edges.
+void blurred(const engine::Pixels& p, int x, int y, double out[3]) {
+    int sum[3] = {0, 0, 0}, n = 0;
+    for (int v = std::max(0, y - kStarBlur); v <= std::min(p.height - 1, y + kStarBlur); ++v) {
+        for (int u = std::max(0, x - kStarBlur); u <= std::min(p.width - 1, x + kStarBlur); ++u, ++n) {
+            for (int c = 0; c < 3; ++c) sum[c] += channel(p.at(u, v), c);
+        }
+    }
+    for (int c = 0; c < 3; ++c) out[c] = static_cast<double>(sum[c]) / n;
+}
+
+// The turned star whose place (x, y) is nearest to.
+int nearestStar(int x, int y) {
+    const int column = std::clamp(static_cast<int>(static_cast<float>(x) / (kWidth / kColumns)), 0, kColumns - 1);
+    const int row = std::clamp(static_cast<int>(std::lround((static_cast<float>(y) - kFirstRow) / kRowStep)), 0,
+                               kSprites / kColumns - 1);
+    return row * kColumns + column;
+}
+
+// Draws frame `frames` both ways (the engine's clock has then ticked that many times), the plain
+// side's turned stars drawn with `fault`, saves DIR/engine.png, DIR/plain.png and DIR/diff.png
+// (outside the stars far pixels white, near ones grey; the stars' region dark grey, its far
+// blurred pixels white) and checks that the pictures agree; non-zero when they do not.
+int compare(const std::string& dir, int frames, const StarFault& fault) {
     std::error_code ignored;
     std::filesystem::create_directories(dir, ignored);
     startHeadless();
@@ -404,45 +514,109 @@ int compare(const std::string& dir, int frames) {
     PlainScene plain;
     SDL_Renderer* sdl = engine::Director::instance().renderer().sdl();
     plain.open(sdl);
+    plain.fault = fault;
     plain.frame = frames - 1;
     plain.draw();
     const engine::Pixels plainShot = engine::ScreenCapture::read(sdl);
     engine::ScreenCapture::savePng(plainShot, dir + "/plain.png");
+    plain.turnedStars = false;
+    plain.frame = frames - 1;
+    plain.draw();
+    const engine::Pixels underShot = engine::ScreenCapture::read(sdl);
     plain.close();
     engine::Runtime::stop();
 
-    if (engineShot.empty() || plainShot.empty() || engineShot.width != plainShot.width ||
-        engineShot.height != plainShot.height) {
+    if (engineShot.empty() || plainShot.empty() || underShot.empty() || engineShot.width != plainShot.width ||
+        engineShot.height != plainShot.height || underShot.width != plainShot.width ||
+        underShot.height != plainShot.height) {
         std::printf("cannot compare: the frames could not be read\n");
         return 1;
     }
-    double sum[3] = {0, 0, 0};  // red, green, blue
-    size_t far = 0;
-    engine::Pixels diff = engineShot;
-    for (size_t i = 0; i < engineShot.argb.size(); ++i) {
-        const uint32_t a = engineShot.argb[i], b = plainShot.argb[i];
-        int most = 0;
-        for (int c = 0; c < 3; ++c) {
-            const int shift = 16 - 8 * c;
-            const int d = std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF));
-            sum[c] += d;
-            most = std::max(most, d);
+    const int w = engineShot.width, h = engineShot.height;
+    auto index = [w](int x, int y) { return static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x); };
+    std::vector<uint8_t> starRegion(engineShot.argb.size(), 0);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            if (plainShot.at(x, y) == underShot.at(x, y)) continue;
+            for (int v = std::max(0, y - kStarReach); v <= std::min(h - 1, y + kStarReach); ++v) {
+                for (int u = std::max(0, x - kStarReach); u <= std::min(w - 1, x + kStarReach); ++u)
+                    starRegion[index(u, v)] = 1;
+            }
         }
-        if (most > kFar) ++far;
-        diff.argb[i] = most > kFar ? 0xFFFFFFFFu : most > 0 ? 0xFF808080u : 0xFF000000u;
+    }
+
+    double sum[3] = {0, 0, 0}, starSum[3] = {0, 0, 0};  // red, green, blue
+    size_t outside = 0, far = 0, starFar = 0;
+    std::vector<size_t> eachStar(kSprites, 0), eachStarFar(kSprites, 0);
+    engine::Pixels diff = engineShot;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const size_t i = index(x, y);
+            double most = 0;
+            if (starRegion[i]) {
+                double a[3], b[3];
+                blurred(engineShot, x, y, a);
+                blurred(plainShot, x, y, b);
+                for (int c = 0; c < 3; ++c) {
+                    starSum[c] += std::abs(a[c] - b[c]);
+                    most = std::max(most, std::abs(a[c] - b[c]));
+                }
+                const auto star = static_cast<size_t>(nearestStar(x, y));
+                ++eachStar[star];
+                if (most > kStarFar) ++starFar, ++eachStarFar[star];
+                diff.argb[i] = most > kStarFar ? 0xFFFFFFFFu : 0xFF404040u;
+                continue;
+            }
+            ++outside;
+            for (int c = 0; c < 3; ++c) {
+                const int d = std::abs(channel(engineShot.argb[i], c) - channel(plainShot.argb[i], c));
+                sum[c] += d;
+                most = std::max(most, static_cast<double>(d));
+            }
+            if (most > kFar) ++far;
+            diff.argb[i] = most > kFar ? 0xFFFFFFFFu : most > 0 ? 0xFF808080u : 0xFF000000u;
+        }
     }
     engine::ScreenCapture::savePng(diff, dir + "/diff.png");
-    const double n = static_cast<double>(engineShot.argb.size());
+
+    const double n = static_cast<double>(std::max<size_t>(outside, 1));
     const double mean[3] = {sum[0] / n, sum[1] / n, sum[2] / n};
     const double farShare = static_cast<double>(far) / n;
-    std::printf("frame %d (stars turned %.0f degrees): mean difference red %.3f green %.3f blue %.3f; "
-                "%zu of %zu pixels (%.3f %%) apart by more than %d\n",
-                frames, std::fmod(frames * 3.0, 360.0), mean[0], mean[1], mean[2], far, engineShot.argb.size(),
-                farShare * 100, kFar);
-    const bool same = std::max({mean[0], mean[1], mean[2]}) < kMeanTolerance && farShare < kFarTolerance;
-    if (!same)
-        std::printf("the pictures differ: allowed are a mean under %.2f and under %.2f %% of the pixels far apart\n",
+    const size_t inStars = engineShot.argb.size() - outside;
+    const double ns = static_cast<double>(std::max<size_t>(inStars, 1));
+    const double starMean[3] = {starSum[0] / ns, starSum[1] / ns, starSum[2] / ns};
+    const double starFarShare = static_cast<double>(starFar) / ns;
+    double worstStar = 0;
+    int worst = 0;
+    for (int s = 0; s < kSprites; ++s) {
+        const auto k = static_cast<size_t>(s);
+        const double share =
+            static_cast<double>(eachStarFar[k]) / static_cast<double>(std::max<size_t>(eachStar[k], 1));
+        if (share > worstStar) worstStar = share, worst = s;
+    }
+    std::printf("frame %d (stars turned %.0f degrees%s%s)\n", frames, std::fmod(frames * 3.0, 360.0),
+                *fault.name ? ", plain stars " : "", fault.name);
+    std::printf("outside the turned stars: mean difference red %.3f green %.3f blue %.3f; %zu of %zu pixels (%.3f %%) "
+                "apart by more than %d\n",
+                mean[0], mean[1], mean[2], far, outside, farShare * 100, kFar);
+    std::printf("the turned stars blurred: mean difference red %.3f green %.3f blue %.3f; %zu of %zu pixels (%.3f %%) "
+                "apart by more than %d, at most %.3f %% of one star's (star %d)\n",
+                starMean[0], starMean[1], starMean[2], starFar, inStars, starFarShare * 100, kStarFar,
+                worstStar * 100, worst);
+    bool same = true;
+    if (std::max({mean[0], mean[1], mean[2]}) >= kMeanTolerance || farShare >= kFarTolerance) {
+        std::printf("the pictures differ outside the turned stars: allowed are a mean under %.2f and under %.2f %% "
+                    "of the pixels far apart\n",
                     kMeanTolerance, kFarTolerance * 100);
+        same = false;
+    }
+    if (std::max({starMean[0], starMean[1], starMean[2]}) >= kStarMeanTolerance || starFarShare >= kStarFarTolerance ||
+        worstStar >= kOneStarFarTolerance) {
+        std::printf("the turned stars differ: allowed are a mean under %.2f, under %.2f %% of their pixels far apart "
+                    "and under %.2f %% of any one star's\n",
+                    kStarMeanTolerance, kStarFarTolerance * 100, kOneStarFarTolerance * 100);
+        same = false;
+    }
     return same ? 0 : 1;
 }
 
@@ -452,7 +626,20 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         // Frame 135: the stars stand at 45 degrees, as far from upright as they turn.
-        if (arg.rfind("--compare=", 0) == 0) return compare(arg.substr(10), 135);
+        if (arg.rfind("--compare=", 0) != 0) continue;
+        StarFault fault;
+        for (int j = 1; j < argc; ++j) {
+            const std::string other = argv[j];
+            if (other.rfind("--fault=", 0) != 0) continue;
+            const auto named = std::find_if(std::begin(kStarFaults), std::end(kStarFaults),
+                                            [&](const StarFault& f) { return other.substr(8) == f.name; });
+            if (named == std::end(kStarFaults)) {
+                std::printf("no fault named %s\n", other.substr(8).c_str());
+                return 2;
+            }
+            fault = *named;
+        }
+        return compare(arg.substr(10), 135, fault);
     }
     benchmark::Initialize(&argc, argv);
     bench::FrameTimeReporter reporter;
