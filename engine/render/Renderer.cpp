@@ -421,7 +421,12 @@ void Renderer::noteOpaqueQuads(Texture& texture, const Transform& world, const T
     for (size_t i = 0; i < count; ++i) {
         const Placement p = place(texture, toPixels, quads[i]);
         if (p.kind != Placement::Straight || p.dst.w * p.dst.h < kSmallestCover) continue;
-        if (texture.isOpaque() || texture.opaqueWithin(p.src)) noteCover(p.dst);
+        // A resampled piece's edge pixels mix in its neighbours in the picture, which may not
+        // be opaque: only what lies a pixel inside covers for sure.
+        const bool resampled = p.dst.w != p.src.w || p.dst.h != p.src.h;
+        const int in = resampled ? 1 : 0;
+        if (texture.isOpaque() || texture.opaqueWithin(p.src))
+            noteCover(PixelRect{p.dst.x + in, p.dst.y + in, p.dst.w - 2 * in, p.dst.h - 2 * in});
     }
 }
 
