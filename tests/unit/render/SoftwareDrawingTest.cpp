@@ -23,6 +23,7 @@
 #include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Node.h"
+#include "RenderFixture.h"
 
 namespace engine::test {
 namespace {
@@ -30,8 +31,6 @@ namespace {
 constexpr int kSide = 96;
 
 using Pixels = std::vector<uint32_t>;
-
-uint32_t argb(Color4 c) { return uint32_t{c.a} << 24 | uint32_t{c.r} << 16 | uint32_t{c.g} << 8 | c.b; }
 
 // A busy picture: every pixel a different colour, so a misplaced or misblended pixel shows.
 Color4 noise(int x, int y, uint8_t alpha) {
@@ -116,13 +115,7 @@ protected:
     }
 
     void writePicture(const std::string& name, int w, int h, const std::function<Color4(int, int)>& at) {
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-        ASSERT_NE(s, nullptr);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x)
-                reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch)[x] = argb(at(x, y));
-        ASSERT_EQ(IMG_SavePNG(s, (dir_ / name).string().c_str()), 0) << IMG_GetError();
-        SDL_FreeSurface(s);
+        savePicture(dir_ / name, w, h, at);
     }
 
     // The same picture as a plain SDL texture of window k, filtered smoothly like the engine's.
