@@ -34,7 +34,7 @@ using Pixels = std::vector<uint32_t>;
 
 // A busy picture: every pixel a different colour, so a misplaced or misblended pixel shows.
 Color4 noise(int x, int y, uint8_t alpha) {
-    const uint32_t h = static_cast<uint32_t>(x * 73856093) ^ static_cast<uint32_t>(y * 19349663);
+    const uint32_t h = static_cast<uint32_t>(x) * 73856093u ^ static_cast<uint32_t>(y) * 19349663u;
     return Color4(static_cast<uint8_t>(h), static_cast<uint8_t>(h >> 8), static_cast<uint8_t>(h >> 16), alpha);
 }
 
