@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "engine/base/Log.h"
 #include "engine/render/ClearStamp.h"
@@ -67,6 +68,11 @@ Renderer* Renderer::active() { return activeRenderer(); }
 
 template <class Draw>
 void Renderer::timed(const char* kind, const Texture* texture, double pixels, Draw&& draw) {
+    timed(kind, texture, pixels, "", std::forward<Draw>(draw));
+}
+
+template <class Draw>
+void Renderer::timed(const char* kind, const Texture* texture, double pixels, const char* how, Draw&& draw) {
     if (!profile_) {
         draw();
         return;
@@ -77,7 +83,7 @@ void Renderer::timed(const char* kind, const Texture* texture, double pixels, Dr
     SDL_RenderFlush(sdl_);
     const double ms = static_cast<double>(SDL_GetPerformanceCounter() - start) * 1000.0 /
                       static_cast<double>(SDL_GetPerformanceFrequency());
-    DrawCost& cost = (*profile_)[std::string(kind) + " " + (texture ? texture->name() : std::string("-"))];
+    DrawCost& cost = (*profile_)[std::string(kind) + how + " " + (texture ? texture->name() : std::string("-"))];
     cost.ms += ms;
     cost.calls += 1;
     cost.pixels += pixels;
@@ -409,8 +415,7 @@ bool Renderer::copyOnCpu(const char* kind, const Texture& named, Texture& pictur
                     static_cast<float>(to.y + to.h), hidden_);
     const soft::Picture pixels{picture.pixels().data(), picture.pixelsWide(), picture.pixelsHigh(),
                                runs.rowStart.data(), runs.runs.data()};
-    const std::string cpuKind = std::string(kind) + "-cpu";
-    timed(cpuKind.c_str(), &named, to.w * to.h, [&] {
+    timed(kind, &named, to.w * to.h, "-cpu", [&] {
         soft::copyPicture(frame, pixels, PixelRect{src.x, src.y, src.w, src.h}, to.x + dx, to.y + dy, hidden_);
     });
     return true;

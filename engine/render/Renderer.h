@@ -204,6 +204,8 @@ private:
     // Runs `draw` (one SDL call); with a cost profile set, at once and timed.
     template <class Draw>
     void timed(const char* kind, const Texture* texture, double pixels, Draw&& draw);
+    template <class Draw>  // `how` is added to the kind: "-cpu"
+    void timed(const char* kind, const Texture* texture, double pixels, const char* how, Draw&& draw);
     void applyClip();
     void sign(const void* data, size_t bytes);
     template <class T>
