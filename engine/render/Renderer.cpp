@@ -141,8 +141,12 @@ void Renderer::beginFrame(Color4 clearColor) {
     clipStack_.clear();
     SDL_RenderSetViewport(sdl_, nullptr);
     SDL_RenderSetClipRect(sdl_, nullptr);
-    SDL_SetRenderDrawColor(sdl_, clearColor.r, clearColor.g, clearColor.b, clearColor.a);
-    SDL_RenderClear(sdl_);
+    // A frame an opaque picture or fill covers whole needs no clearing first (a screen's
+    // backdrop does), unless bars around a letterboxed frame must be painted.
+    if (!coversWholeOutput()) {
+        SDL_SetRenderDrawColor(sdl_, clearColor.r, clearColor.g, clearColor.b, clearColor.a);
+        SDL_RenderClear(sdl_);
+    }
     // SDL puts the viewport back to the whole output when the window changes size, so it is
     // set again every frame.
     if (viewport_.w > 0 && viewport_.h > 0) {
@@ -440,6 +444,16 @@ void Renderer::noteCover(PixelRect rect) {
     if (!clipStack_.empty() && !SDL_IntersectRect(&visible, &clipStack_.back(), &visible)) return;
     if (visible.w * visible.h < kSmallestCover) return;
     covers_.push_back(Cover{PixelRect{visible.x, visible.y, visible.w, visible.h}, drawIndex_});
+}
+
+bool Renderer::coversWholeOutput() const {
+    if (!coversActive_ || SDL_GetRenderTarget(sdl_)) return false;
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(sdl_, &w, &h) != 0) return false;
+    if (viewport_.w > 0 && viewport_.h > 0 && !(viewport_ == PixelRect{0, 0, w, h})) return false;
+    return std::any_of(covers_.begin(), covers_.end(), [&](const Cover& c) {
+        return c.rect.x <= 0 && c.rect.y <= 0 && c.rect.x + c.rect.w >= w && c.rect.y + c.rect.h >= h;
+    });
 }
 
 bool Renderer::coversApply() const { return coversActive_ && !covers_.empty() && !SDL_GetRenderTarget(sdl_); }

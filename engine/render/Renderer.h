@@ -161,6 +161,7 @@ private:
     void noteOpaqueQuads(Texture& texture, const Transform& world, const TexturedQuad* quads, size_t count);
     void noteCover(PixelRect rect);
     bool coversApply() const;
+    bool coversWholeOutput() const;
     bool hiddenByLaterCover(PixelRect r) const;
     bool largestLaterCover(PixelRect r, PixelRect& hidden) const;
     void laterCoversOver(float x0, float y0, float x1, float y1, std::vector<PixelRect>& out) const;
