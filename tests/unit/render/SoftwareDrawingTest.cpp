@@ -143,7 +143,9 @@ protected:
         return read(0);
     }
 
+    // The whole output, bars included.
     Pixels read(int k) {
+        SDL_RenderSetViewport(sdl_[k], nullptr);
         Pixels out(static_cast<size_t>(kSide) * kSide);
         EXPECT_EQ(SDL_RenderReadPixels(sdl_[k], nullptr, SDL_PIXELFORMAT_ARGB8888, out.data(), kSide * 4), 0);
         return out;
@@ -321,6 +323,43 @@ TEST_F(SoftwareDrawing, SkippingWhatIsCoveredChangesNoPixel) {
         const Pixels all = drawFrame(*root, false);
         EXPECT_TRUE(seen == all) << (panelOnTop ? "covers on top: " : "covers underneath: ") << differences(seen, all);
     }
+}
+
+// A frame an opaque backdrop covers whole is not cleared first; one it covers only in part is,
+// so nothing of the frame before shows through, letterboxed or not.
+TEST_F(SoftwareDrawing, AFrameIsClearedUnlessItsBackdropCoversItWhole) {
+    writePicture("card.png", 40, 40, [](int x, int y) { return noise(x, y, 255); });
+    const auto blackOutside = [](const Pixels& frame, PixelRect keep) {
+        size_t wrong = 0;
+        for (int y = 0; y < kSide; ++y)
+            for (int x = 0; x < kSide; ++x)
+                if ((x < keep.x || x >= keep.x + keep.w || y < keep.y || y >= keep.y + keep.h) &&
+                    frame[static_cast<size_t>(y) * kSide + x] != 0xFF000000u)
+                    ++wrong;
+        return wrong;
+    };
+    for (bool letterboxed : {false, true}) {
+        renderer_->setViewport(letterboxed ? PixelRect{8, 0, 80, kSide} : PixelRect{});
+        auto whole = withBackdrop();
+        drawFrame(*whole);
+        auto part = Node::create();
+        auto card = Sprite::create("card.png");
+        card->setAnchorPoint({0, 0});
+        part->addChild(card);
+        const Pixels after = drawFrame(*part);
+        const int x0 = letterboxed ? 8 : 0;
+        EXPECT_EQ(blackOutside(after, PixelRect{x0, kSide - 40, 40, 40}), 0u) << (letterboxed ? "letterboxed" : "whole");
+        if (letterboxed) {
+            // The backdrop covers the letterboxed frame whole, but the bars are still painted
+            // over what a frame without them left there.
+            renderer_->setViewport(PixelRect{});
+            drawFrame(*whole);
+            renderer_->setViewport(PixelRect{8, 0, 80, kSide});
+            const Pixels boxed = drawFrame(*whole);
+            EXPECT_EQ(blackOutside(boxed, PixelRect{8, 0, 80, kSide}), 0u);
+        }
+    }
+    renderer_->setViewport(PixelRect{});
 }
 
 // A picture shown at one size other than its own is resampled once it stays: the kept piece
