@@ -36,6 +36,10 @@ bool isEmpty(const SDL_Rect& r) { return r.w <= 0 || r.h <= 0; }
 
 bool isWhole(float v) { return std::abs(v - std::round(v)) < 1e-4f; }
 
+// An edge to the pixel grid, halves always up: a quad moved by any amount keeps its width
+// (rounding halves away from zero would widen one that straddles x = 0 by a pixel).
+float snap(float v) { return std::floor(v + 0.5f); }
+
 bool axisAligned(const Transform& t) { return t.b == 0 && t.c == 0; }
 
 
@@ -336,8 +340,8 @@ Renderer::Placement Renderer::place(const Texture& texture, const Transform& toP
     const Vec2 p11 = p.p10 + ev;
     if (p.p00.x > p11.x) p.flip |= SDL_FLIP_HORIZONTAL;
     if (p.p00.y > p11.y) p.flip |= SDL_FLIP_VERTICAL;
-    const float x0 = std::round(std::min(p.p00.x, p11.x)), x1 = std::round(std::max(p.p00.x, p11.x));
-    const float y0 = std::round(std::min(p.p00.y, p11.y)), y1 = std::round(std::max(p.p00.y, p11.y));
+    const float x0 = snap(std::min(p.p00.x, p11.x)), x1 = snap(std::max(p.p00.x, p11.x));
+    const float y0 = snap(std::min(p.p00.y, p11.y)), y1 = snap(std::max(p.p00.y, p11.y));
     if (x1 <= x0 || y1 <= y0) return p;
     p.dst = PixelRect{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
     p.kind = Placement::Straight;
@@ -378,6 +382,7 @@ void Renderer::blit(const char* kind, const Texture& named, Texture& picture, co
     const SDL_Rect to{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w), static_cast<int>(dst.h)};
     const bool straight = flip == SDL_FLIP_NONE && to.w == src.w && to.h == src.h;
     if (straight && copyOnCpu(kind, named, picture, src, to)) return;
+    if (straight && copyOpaqueBandApart(kind, named, picture, src, to)) return;
     // A copy pixel for pixel that a later opaque picture partly covers is drawn only around it.
     PixelRect hidden;
     if (straight && largestLaterCover(PixelRect{to.x, to.y, to.w, to.h}, hidden)) {
@@ -399,6 +404,34 @@ void Renderer::blit(const char* kind, const Texture& named, Texture& picture, co
     });
 }
 
+bool Renderer::copyOpaqueBandApart(const char* kind, const Texture& named, Texture& picture, const SDL_Rect& src,
+                                   const SDL_Rect& to) {
+    // A picture mostly opaque (a landscape under a ragged sky line) blended at full opacity:
+    // its opaque rows are copied unblended, which gives the same pixels for less.
+    constexpr int kWorthIt = 32;  // rows
+    const int first = std::max(picture.opaqueRows().first, src.y);
+    const int last = std::min(picture.opaqueRows().second, src.y + src.h);
+    SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+    Uint8 alpha = 255;
+    SDL_GetTextureBlendMode(picture.sdl(), &mode);
+    SDL_GetTextureAlphaMod(picture.sdl(), &alpha);
+    if (mode != SDL_BLENDMODE_BLEND || alpha != 255 || last - first < kWorthIt) return false;
+    const auto piece = [&](int fromRow, int toRow) {
+        const SDL_Rect from{src.x, fromRow, src.w, toRow - fromRow};
+        const SDL_FRect at{static_cast<float>(to.x), static_cast<float>(to.y + fromRow - src.y),
+                           static_cast<float>(to.w), static_cast<float>(toRow - fromRow)};
+        if (toRow > fromRow) blit(kind, named, picture, from, at, SDL_FLIP_NONE);
+    };
+    piece(src.y, first);
+    SDL_SetTextureBlendMode(picture.sdl(), SDL_BLENDMODE_NONE);
+    const SDL_Rect bandFrom{src.x, first, src.w, last - first};
+    const SDL_Rect bandTo{to.x, to.y + first - src.y, to.w, last - first};
+    timed(kind, &named, bandTo.w * bandTo.h, "-band", [&] { SDL_RenderCopy(sdl_, picture.sdl(), &bandFrom, &bandTo); });
+    SDL_SetTextureBlendMode(picture.sdl(), SDL_BLENDMODE_BLEND);
+    piece(last, src.y + src.h);
+    return true;
+}
+
 bool Renderer::copyOnCpu(const char* kind, const Texture& named, Texture& picture, const SDL_Rect& src,
                          const SDL_Rect& to) {
     // A translucent picture copied pixel for pixel, untinted: the software renderer reads and
@@ -409,11 +442,11 @@ bool Renderer::copyOnCpu(const char* kind, const Texture& named, Texture& pictur
     SDL_GetTextureColorMod(picture.sdl(), &r, &g, &b);
     SDL_GetTextureAlphaMod(picture.sdl(), &a);
     if (mode != SDL_BLENDMODE_BLEND || (r & g & b & a) != 255 || picture.isOpaque()) return false;
-    // Mostly visible pictures are blended as fast by the renderer itself.
+    // Where the rows copied are mostly visible, the renderer itself blends as fast.
     const Texture::VisibleRuns& runs = picture.visibleRuns();
-    const size_t area = static_cast<size_t>(picture.pixelsWide()) * static_cast<size_t>(picture.pixelsHigh());
+    const size_t area = static_cast<size_t>(picture.pixelsWide()) * static_cast<size_t>(src.h);
     soft::Frame frame;
-    if (runs.rowStart.empty() || runs.visiblePixels * 2 > area || !cpuFrame(frame)) return false;
+    if (runs.rowStart.empty() || runs.visibleIn(src.y, src.y + src.h) * 2 > area || !cpuFrame(frame)) return false;
     const int dx = viewport_.w > 0 ? viewport_.x : 0, dy = viewport_.h > 0 ? viewport_.y : 0;
     laterCoversOver(static_cast<float>(to.x), static_cast<float>(to.y), static_cast<float>(to.x + to.w),
                     static_cast<float>(to.y + to.h), hidden_);
@@ -717,9 +750,8 @@ void Renderer::fillRect(const Transform& world, const Rect& local, Color4 color)
         const Transform toPixels = designToPixels() * world;
         if (color.a == 255 && axisAligned(toPixels)) {
             const Rect box = toPixels.applyToRect(local);
-            const int x0 = static_cast<int>(std::round(box.minX())), y0 = static_cast<int>(std::round(box.minY()));
-            noteCover(PixelRect{x0, y0, static_cast<int>(std::round(box.maxX())) - x0,
-                                static_cast<int>(std::round(box.maxY())) - y0});
+            const int x0 = static_cast<int>(snap(box.minX())), y0 = static_cast<int>(snap(box.minY()));
+            noteCover(PixelRect{x0, y0, static_cast<int>(snap(box.maxX())) - x0, static_cast<int>(snap(box.maxY())) - y0});
         }
         return;
     }
@@ -736,8 +768,8 @@ void Renderer::fillRect(const Transform& world, const Rect& local, Color4 color)
 
 void Renderer::fillPixels(const Rect& box, Color4 color) {
     if (color.a == 0) return;
-    const float x0 = std::round(box.minX()), y0 = std::round(box.minY());
-    const SDL_FRect r{x0, y0, std::round(box.maxX()) - x0, std::round(box.maxY()) - y0};
+    const float x0 = snap(box.minX()), y0 = snap(box.minY());
+    const SDL_FRect r{x0, y0, snap(box.maxX()) - x0, snap(box.maxY()) - y0};
     if (r.w <= 0 || r.h <= 0) return;
     ++drawCalls_;
     soft::Frame frame;

@@ -151,6 +151,8 @@ private:
     Placement place(const Texture& texture, const Transform& toPixels, const TexturedQuad& quad) const;
     void blit(const char* kind, const Texture& named, Texture& picture, const SDL_Rect& src, const SDL_FRect& dst,
               int flip);
+    bool copyOpaqueBandApart(const char* kind, const Texture& named, Texture& picture, const SDL_Rect& src,
+                             const SDL_Rect& to);
     bool copyOnCpu(const char* kind, const Texture& named, Texture& picture, const SDL_Rect& src, const SDL_Rect& to);
     // Opaque rectangles of this frame, noted by the dry pass with the index of their draw: what
     // an earlier draw puts under them is never seen.

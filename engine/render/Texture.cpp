@@ -81,7 +81,7 @@ std::shared_ptr<Texture> Texture::createFromSurface(SDL_Renderer* renderer, SDL_
     }
     auto t = adopt(sdl, renderer, surface->w, surface->h, name);
     t->sourcePath_ = sourcePath;
-    t->opaque_ = allOpaque(surface);
+    t->findOpaqueRows(surface);
     if (keepAlpha) {
         copyAlpha(surface, t->alpha_);
         t->alphaTried_ = true;
@@ -199,22 +199,35 @@ void Texture::copyAlpha(SDL_Surface* surface, std::vector<uint8_t>& out) {
     SDL_FreeSurface(argb);
 }
 
-bool Texture::allOpaque(SDL_Surface* surface) {
-    if (!surface->format->Amask) return true;
+void Texture::findOpaqueRows(SDL_Surface* surface) {
+    opaque_ = false;
+    opaqueRows_ = {0, 0};
+    if (!surface->format->Amask) {
+        opaque_ = true;
+        opaqueRows_ = {0, surface->h};
+        return;
+    }
     SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
-    if (!argb) return false;
-    bool opaque = true;
+    if (!argb) return;
+    // The longest run of rows with every pixel opaque.
     SDL_LockSurface(argb);
-    for (int y = 0; y < argb->h && opaque; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) +
-                                                            static_cast<size_t>(y) * argb->pitch);
-        uint32_t all = 0xFF000000u;
-        for (int x = 0; x < argb->w; ++x) all &= row[x];
-        opaque = (all & 0xFF000000u) == 0xFF000000u;
+    int from = 0;
+    for (int y = 0; y <= argb->h; ++y) {
+        bool opaqueRow = y < argb->h;
+        if (opaqueRow) {
+            const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) +
+                                                                static_cast<size_t>(y) * argb->pitch);
+            uint32_t all = 0xFF000000u;
+            for (int x = 0; x < argb->w; ++x) all &= row[x];
+            opaqueRow = (all & 0xFF000000u) == 0xFF000000u;
+        }
+        if (opaqueRow) continue;
+        if (y - from > opaqueRows_.second - opaqueRows_.first) opaqueRows_ = {from, y};
+        from = y + 1;
     }
     SDL_UnlockSurface(argb);
     SDL_FreeSurface(argb);
-    return opaque;
+    opaque_ = opaqueRows_.first == 0 && opaqueRows_.second == surface->h;
 }
 
 std::vector<uint32_t>& Texture::pixels() {
@@ -245,7 +258,7 @@ void Texture::keepPixelsOf(SDL_Surface* surface) {
 
 void Texture::keepPixelsIfFaint(SDL_Surface* surface) {
     keepPixelsOf(surface);
-    if (visibleRuns().visiblePixels * 2 > pixels_.size()) {
+    if (visibleRuns().rowStart.empty() || visibleRuns().visibleIn(0, height_) * 2 > pixels_.size()) {
         pixels_ = {};
         runs_ = VisibleRuns{};
     }
@@ -254,18 +267,22 @@ void Texture::keepPixelsIfFaint(SDL_Surface* surface) {
 const Texture::VisibleRuns& Texture::visibleRuns() {
     if (!runs_.rowStart.empty() || pixels().empty() || width_ > 65535) return runs_;
     runs_.rowStart.reserve(static_cast<size_t>(height_) + 1);
+    runs_.visibleBefore.reserve(static_cast<size_t>(height_) + 1);
+    uint32_t visible = 0;
     for (int y = 0; y < height_; ++y) {
         runs_.rowStart.push_back(static_cast<uint32_t>(runs_.runs.size()));
+        runs_.visibleBefore.push_back(visible);
         const uint32_t* row = pixels_.data() + static_cast<size_t>(y) * static_cast<size_t>(width_);
         for (int x = 0; x < width_;) {
             while (x < width_ && (row[x] >> 24) == 0) ++x;
             const int from = x;
             while (x < width_ && (row[x] >> 24) != 0) ++x;
             if (x > from) runs_.runs.emplace_back(static_cast<uint16_t>(from), static_cast<uint16_t>(x));
-            runs_.visiblePixels += static_cast<size_t>(x - from);
+            visible += static_cast<uint32_t>(x - from);
         }
     }
     runs_.rowStart.push_back(static_cast<uint32_t>(runs_.runs.size()));
+    runs_.visibleBefore.push_back(visible);
     return runs_;
 }
 

@@ -72,12 +72,17 @@ public:
     struct VisibleRuns {
         std::vector<uint32_t> rowStart;
         std::vector<std::pair<uint16_t, uint16_t>> runs;
-        size_t visiblePixels = 0;
+        std::vector<uint32_t> visibleBefore;  // pixels not transparent in the rows above row y
+        // Of rows [from, to): how many pixels are not transparent.
+        size_t visibleIn(int from, int to) const { return visibleBefore[static_cast<size_t>(to)] - visibleBefore[static_cast<size_t>(from)]; }
     };
     const VisibleRuns& visibleRuns();
     // True when every pixel is opaque (known for pictures made from a surface); such a picture
     // drawn unblended gives the same pixels as blended, for less.
     bool isOpaque() const { return opaque_; }
+    // The longest band of rows [first, second) whose pixels are all opaque (known for pictures
+    // made from a surface; empty otherwise): a backdrop with a ragged top edge, say.
+    std::pair<int, int> opaqueRows() const { return opaqueRows_; }
     // True when every pixel of `part` (pixels) is opaque: a nine-slice's centre, say. Answers
     // are kept; false when the alpha cannot be had.
     bool opaqueWithin(const PixelRect& part);
@@ -115,7 +120,7 @@ private:
                                           int height, const std::string& name);
     void release();
     static void copyAlpha(SDL_Surface* surface, std::vector<uint8_t>& out);
-    static bool allOpaque(SDL_Surface* surface);
+    void findOpaqueRows(SDL_Surface* surface);
 
     SDL_Texture* sdl_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -127,6 +132,7 @@ private:
     std::vector<uint8_t> alpha_;
     bool pixelsTried_ = false;
     bool opaque_ = false;
+    std::pair<int, int> opaqueRows_{0, 0};
     std::vector<uint32_t> pixels_;
     struct OpaquePart {
         PixelRect part;

@@ -222,6 +222,36 @@ TEST_F(SoftwareDrawing, CpuFillsAndFaintCopiesGiveTheRenderersOwnBytes) {
     }
 }
 
+// A mostly opaque picture (a landscape under a ragged sky line) has its opaque rows copied
+// unblended: byte for byte SDL's blended copy. A picture whose edge lies half a pixel left of
+// the frame keeps its width and is copied pixel for pixel, not resampled.
+TEST_F(SoftwareDrawing, OpaqueBandsAndHalfPixelEdgesCopyPixelForPixel) {
+    writePicture("landscape.png", 60, 50, [](int x, int y) {
+        return noise(x, y, y < 10 ? static_cast<uint8_t>((x * 37 + y * 11) % 256) : 255);
+    });
+    auto root = withBackdrop();
+    auto landscape = Sprite::create("landscape.png");
+    ASSERT_NE(landscape, nullptr);
+    EXPECT_EQ(landscape->getTexture()->opaqueRows(), (std::pair<int, int>{10, 50}));
+    landscape->setAnchorPoint({0, 0});
+    landscape->setPosition(20, 30);
+    root->addChild(landscape);
+    const Pixels engine = drawFrame(*root);
+    const Pixels plain = plainFrame([&](SDL_Renderer* sdl) {
+        const SDL_Rect to{20, kSide - 30 - 50, 60, 50};
+        SDL_RenderCopy(sdl, plainTexture(1, "landscape.png"), nullptr, &to);
+    });
+    EXPECT_TRUE(engine == plain) << differences(engine, plain);
+
+    landscape->setPosition(-0.5f, 30);
+    const Pixels shifted = drawFrame(*root);
+    const Pixels copied = plainFrame([&](SDL_Renderer* sdl) {
+        const SDL_Rect to{0, kSide - 30 - 50, 60, 50};
+        SDL_RenderCopy(sdl, plainTexture(1, "landscape.png"), nullptr, &to);
+    });
+    EXPECT_TRUE(shifted == copied) << differences(shifted, copied);
+}
+
 // The blended fill's sums, on frames with and without alpha, against SDL's own fill.
 TEST_F(SoftwareDrawing, TheCpuFillMatchesTheRenderersFillOnEveryFrameFormat) {
     for (Uint32 format : {SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_ARGB8888}) {
@@ -440,7 +470,9 @@ TEST_F(SoftwareDrawing, PicturesKnowTheirOpaquePartsAndVisibleRuns) {
     EXPECT_EQ(runs.rowStart[1] - runs.rowStart[0], 0u);  // nothing to draw in the top row
     ASSERT_EQ(runs.rowStart[2] - runs.rowStart[1], 1u);
     EXPECT_EQ(runs.runs[runs.rowStart[1]], (std::pair<uint16_t, uint16_t>{2, 10}));
-    EXPECT_EQ(runs.visiblePixels, 24u);
+    EXPECT_EQ(runs.visibleIn(0, 4), 24u);
+    EXPECT_EQ(runs.visibleIn(0, 1), 0u);
+    EXPECT_EQ(runs.visibleIn(1, 3), 16u);
 }
 
 }  // namespace
