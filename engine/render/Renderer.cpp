@@ -61,6 +61,18 @@ bool solidRectangle(const SDL_Vertex* v, SDL_FRect& out) {
     return out.w > 0 && out.h > 0;
 }
 
+// A resampled copy drawn in place of `original` takes its tint, opacity and blending.
+void drawnAs(const Texture& original, Texture& copy) {
+    Uint8 r = 255, g = 255, b = 255, a = 255;
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureColorMod(original.sdl(), &r, &g, &b);
+    SDL_GetTextureAlphaMod(original.sdl(), &a);
+    SDL_GetTextureBlendMode(original.sdl(), &mode);
+    SDL_SetTextureColorMod(copy.sdl(), r, g, b);
+    SDL_SetTextureAlphaMod(copy.sdl(), a);
+    SDL_SetTextureBlendMode(copy.sdl(), mode);
+}
+
 Renderer*& activeRenderer() {
     static Renderer* current = nullptr;
     return current;
@@ -606,14 +618,7 @@ bool Renderer::copyStretched(Texture& texture, const SDL_Rect& src, const SDL_FR
     }
     found->second.lastUsed = frameNumber_;
     Texture& picture = *found->second.picture;
-    Uint8 r = 255, g = 255, b = 255, a = 255;
-    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
-    SDL_GetTextureColorMod(texture.sdl(), &r, &g, &b);
-    SDL_GetTextureAlphaMod(texture.sdl(), &a);
-    SDL_GetTextureBlendMode(texture.sdl(), &mode);
-    SDL_SetTextureColorMod(picture.sdl(), r, g, b);
-    SDL_SetTextureAlphaMod(picture.sdl(), a);
-    SDL_SetTextureBlendMode(picture.sdl(), mode);
+    drawnAs(texture, picture);
     const SDL_Rect whole{0, 0, w, h};
     blit("stretched", texture, picture, whole, dst, flip);
     return true;
@@ -686,14 +691,7 @@ bool Renderer::copyPrescaled(Texture& texture, const SDL_Rect& src, const SDL_FR
     Texture* scaled = texture.scaledCopy(k);
     if (!scaled || scaledSrc.x + scaledSrc.w > scaled->pixelsWide() || scaledSrc.y + scaledSrc.h > scaled->pixelsHigh())
         return false;
-    Uint8 r = 255, g = 255, b = 255, a = 255;
-    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
-    SDL_GetTextureColorMod(texture.sdl(), &r, &g, &b);
-    SDL_GetTextureAlphaMod(texture.sdl(), &a);
-    SDL_GetTextureBlendMode(texture.sdl(), &mode);
-    SDL_SetTextureColorMod(scaled->sdl(), r, g, b);
-    SDL_SetTextureAlphaMod(scaled->sdl(), a);
-    SDL_SetTextureBlendMode(scaled->sdl(), mode);
+    drawnAs(texture, *scaled);
     blit("prescaled", texture, *scaled, scaledSrc, dst, flip);
     return true;
 }

@@ -202,6 +202,7 @@ void Texture::copyAlpha(SDL_Surface* surface, std::vector<uint8_t>& out) {
 void Texture::findOpaqueRows(SDL_Surface* surface) {
     opaque_ = false;
     opaqueRows_ = {0, 0};
+    rowOpaqueRuns_.clear();
     if (!surface->format->Amask) {
         opaque_ = true;
         opaqueRows_ = {0, surface->h};
@@ -209,17 +210,24 @@ void Texture::findOpaqueRows(SDL_Surface* surface) {
     }
     SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
     if (!argb) return;
-    // The longest run of rows with every pixel opaque.
+    // Each row's longest run of opaque pixels, and the longest band of rows opaque throughout.
+    rowOpaqueRuns_.resize(static_cast<size_t>(argb->h));
     SDL_LockSurface(argb);
     int from = 0;
     for (int y = 0; y <= argb->h; ++y) {
-        bool opaqueRow = y < argb->h;
-        if (opaqueRow) {
+        bool opaqueRow = false;
+        if (y < argb->h) {
             const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) +
                                                                 static_cast<size_t>(y) * argb->pitch);
-            uint32_t all = 0xFF000000u;
-            for (int x = 0; x < argb->w; ++x) all &= row[x];
-            opaqueRow = (all & 0xFF000000u) == 0xFF000000u;
+            std::pair<int, int> longest{0, 0};
+            for (int x = 0; x < argb->w;) {
+                while (x < argb->w && (row[x] >> 24) != 0xFF) ++x;
+                const int start = x;
+                while (x < argb->w && (row[x] >> 24) == 0xFF) ++x;
+                if (x - start > longest.second - longest.first) longest = {start, x};
+            }
+            rowOpaqueRuns_[static_cast<size_t>(y)] = longest;
+            opaqueRow = longest.first == 0 && longest.second == argb->w;
         }
         if (opaqueRow) continue;
         if (y - from > opaqueRows_.second - opaqueRows_.first) opaqueRows_ = {from, y};
@@ -286,20 +294,15 @@ const Texture::VisibleRuns& Texture::visibleRuns() {
     return runs_;
 }
 
-bool Texture::opaqueWithin(const PixelRect& part) {
+bool Texture::opaqueWithin(const PixelRect& part) const {
     if (opaque_) return true;
-    for (const OpaquePart& known : opaqueParts_)
-        if (known.part == part) return known.opaque;
-    const std::vector<uint8_t>& alpha = alphaMask();
-    bool opaque = !alpha.empty() && part.x >= 0 && part.y >= 0 && part.w > 0 && part.h > 0 &&
-                  part.x + part.w <= width_ && part.y + part.h <= height_;
-    for (int y = part.y; opaque && y < part.y + part.h; ++y) {
-        const uint8_t* row = alpha.data() + static_cast<size_t>(y) * static_cast<size_t>(width_);
-        opaque = std::all_of(row + part.x, row + part.x + part.w, [](uint8_t a) { return a == 255; });
+    if (part.w <= 0 || part.h <= 0 || part.y < 0 || part.y + part.h > static_cast<int>(rowOpaqueRuns_.size()))
+        return false;
+    for (int y = part.y; y < part.y + part.h; ++y) {
+        const std::pair<int, int>& run = rowOpaqueRuns_[static_cast<size_t>(y)];
+        if (part.x < run.first || part.x + part.w > run.second) return false;
     }
-    if (opaqueParts_.size() >= 32) opaqueParts_.erase(opaqueParts_.begin());  // a few pieces per picture
-    opaqueParts_.push_back({part, opaque});
-    return opaque;
+    return true;
 }
 
 const std::vector<uint8_t>& Texture::alphaMask() {

@@ -83,9 +83,9 @@ public:
     // The longest band of rows [first, second) whose pixels are all opaque (known for pictures
     // made from a surface; empty otherwise): a backdrop with a ragged top edge, say.
     std::pair<int, int> opaqueRows() const { return opaqueRows_; }
-    // True when every pixel of `part` (pixels) is opaque: a nine-slice's centre, say. Answers
-    // are kept; false when the alpha cannot be had.
-    bool opaqueWithin(const PixelRect& part);
+    // True when every pixel of `part` (pixels) is opaque: a nine-slice's centre, say (known
+    // for pictures made from a surface, from each row's longest opaque run).
+    bool opaqueWithin(const PixelRect& part) const;
 
     // This picture resampled once by `factor` (smoothly, as a scaled copy samples it), so a
     // software renderer copies it pixel for pixel instead of scaling it every frame. One factor
@@ -134,11 +134,7 @@ private:
     bool opaque_ = false;
     std::pair<int, int> opaqueRows_{0, 0};
     std::vector<uint32_t> pixels_;
-    struct OpaquePart {
-        PixelRect part;
-        bool opaque;
-    };
-    std::vector<OpaquePart> opaqueParts_;
+    std::vector<std::pair<int, int>> rowOpaqueRuns_;
     VisibleRuns runs_;
     unsigned long version_ = 0;
     std::shared_ptr<Texture> scaled_;
