@@ -41,6 +41,7 @@ namespace engine {
 class Action;
 class Button;
 class ColorLayer;
+class DrawNode;
 class Label;
 class Node;
 class ScrollView;
@@ -154,6 +155,12 @@ void enterHeader(const Header& header, bool slide);
 constexpr float kGrowSeconds = 0.5f;
 std::shared_ptr<engine::Action> growIn(float delay = 0);
 std::shared_ptr<engine::Action> shrinkOut(float delay = 0);
+
+// The rays that turn behind a winner's panel: sixteen wedges in four flat rings of falling
+// opacity over a soft disc, 1100 units across, centred on the node's position. They are shapes
+// with smooth edges, so turning them costs a fill rather than resampling a large picture.
+constexpr float kRaysRadius = 550;
+std::shared_ptr<engine::DrawNode> createRays();
 
 // The pieces Exit is made of, for a screen that wants a press to restart its exit instead.
 // First steps of leaving: the touch sound, then every action below the layer stops (a

@@ -19,6 +19,7 @@
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsScene.h"
 #include "engine/render/ColorLayer.h"
+#include "engine/render/DrawNode.h"
 #include "engine/render/Label.h"
 #include "engine/render/MotionStreak.h"
 #include "engine/render/ParticleSystem.h"
@@ -256,12 +257,11 @@ void Soccer::buildResultBox() {
     addChild(box, kHudZ);
     const Size size = box->getContentSize();
 
-    if (auto rays = Sprite::create("result/sinar.png")) {
-        rays->setPosition(size.width / 2, size.height / 2);
-        rays->setScale(0);
-        rays_ = rays.get();
-        box_->addChild(rays, -1);
-    }
+    auto rays = screen::createRays();
+    rays->setPosition(size.width / 2, size.height / 2);
+    rays->setScale(0);
+    rays_ = rays.get();
+    box_->addChild(rays, -1);
     for (int i = 0; i < 3; ++i) {
         const Vec2 at = MyHelper::ToNormal(kStarSpots[i][0], kStarSpots[i][1], size);
         if (auto empty = Sprite::create("result/star1.png")) {
@@ -496,7 +496,7 @@ void Soccer::endMatch() {
     if (!box_) return;
     box_->runAction(Sequence::create(DelayTime::create(0.5f), EaseBackOut::create(ScaleTo::create(0.5f, 1))));
     if (rays_) {
-        Sprite* rays = rays_;
+        Node* rays = rays_;
         rays_->runAction(Sequence::create(DelayTime::create(1), ScaleTo::create(0.5f, 1), CallFunc::create([rays] {
                                               rays->runAction(RepeatForever::create(RotateBy::create(3, 360)));
                                           })));

@@ -9,6 +9,7 @@
 
 namespace engine {
 class ColorLayer;
+class DrawNode;
 class Label;
 class MotionStreak;
 class Node;
@@ -106,7 +107,7 @@ private:
     engine::ColorLayer* dim_ = nullptr;
     engine::Sprite* box_ = nullptr;
     engine::Sprite* stars_[3] = {};
-    engine::Sprite* rays_ = nullptr;
+    engine::DrawNode* rays_ = nullptr;
     engine::Label* pointsLabel_ = nullptr;
     float groundTop_ = 0;
 };

@@ -10,6 +10,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/base/Log.h"
 #include "engine/render/ColorLayer.h"
+#include "engine/render/DrawNode.h"
 #include "engine/render/Label.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Scale9Sprite.h"
@@ -86,14 +87,13 @@ bool Hasil::init() {
     dim_ = dim.get();
     addChild(dim, screen::layer::kDim);
     for (int k = 0; k < 2; ++k) {
-        if (auto ray = Sprite::create("result/sinar.png")) {
-            ray->setPosition(visible.width / 2, visible.height / 2);
-            ray->setScale(0);
-            ray->setRotation(k == 0 ? 0 : kRayTurn);
-            ray->setName("hasil-sinar");
-            rays_[k] = ray.get();
-            addChild(ray, screen::layer::kDim + 1);
-        }
+        auto ray = screen::createRays();
+        ray->setPosition(visible.width / 2, visible.height / 2);
+        ray->setScale(0);
+        ray->setRotation(k == 0 ? 0 : kRayTurn);
+        ray->setName("hasil-sinar");
+        rays_[k] = ray.get();
+        addChild(ray, screen::layer::kDim + 1);
     }
     const int shownScore = score(benar, salah);
     buildPanel(shownScore);
@@ -169,7 +169,6 @@ void Hasil::showStar(int k, bool last) {
         Audio::instance().playEffect("sound/star.mp3");
         if (!last) return;
         for (int r = 0; r < 2; ++r) {
-            if (!rays_[r]) continue;
             rays_[r]->runAction(screen::growIn());
             rays_[r]->runAction(
                 RepeatForever::create(RotateBy::create(kRaySeconds, r == 0 ? 360.0f : -360.0f)));
@@ -186,9 +185,7 @@ bool Hasil::leave(std::function<std::shared_ptr<Scene>()> next) {
         return false;
     panel_->runAction(screen::shrinkOut());
     dim_->runAction(FadeOut::create(kLeaveSeconds));
-    for (Sprite* ray : rays_) {
-        if (ray) ray->runAction(screen::shrinkOut());
-    }
+    for (DrawNode* ray : rays_) ray->runAction(screen::shrinkOut());
     return true;
 }
 

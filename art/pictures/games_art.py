@@ -129,24 +129,6 @@ def star_particle():
     return svg(32, 32, s, defs)
 
 
-@picture("result/sinar")
-def sinar():
-    # Rays in four flat rings of falling opacity: flat areas keep the big picture small.
-    size = 1100
-    c = size / 2
-    body = ""
-    for ring, alpha in ((550, 0.18), (430, 0.3), (320, 0.45), (210, 0.65)):
-        wedges = ""
-        for i in range(16):
-            a0 = math.radians(i * 22.5 - 5.5)
-            a1 = math.radians(i * 22.5 + 5.5)
-            p = [(c, c), (c + ring * math.cos(a0), c + ring * math.sin(a0)), (c + ring * math.cos(a1), c + ring * math.sin(a1))]
-            wedges += f'<polygon points="{pts(p)}"/>'
-        body += f'<g fill="#FFE27A" opacity="{alpha}">{wedges}</g>'
-    body += circle(c, c, 260, "#FFF3B0", extra='opacity="0.35"')
-    return svg(size, size, body)
-
-
 def home_icon(cx, cy, s, fill=WHITE, stroke=None):
     stroke = stroke or BROWN_D
     d = (f"M{f(cx - 30 * s)} {f(cy + 2 * s)} L{f(cx)} {f(cy - 26 * s)} L{f(cx + 30 * s)} {f(cy + 2 * s)} "

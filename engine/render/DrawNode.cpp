@@ -128,7 +128,10 @@ void DrawNode::draw(Renderer& renderer, const Transform& world, const DrawState&
                           channel(v.color.a * opacity)};
         design_.push_back(SDL_Vertex{{p.x, p.y}, c, {0, 0}});
     }
-    renderer.drawTriangles(design_, nullptr, blend_);
+    if (smooth_ && blend_ == BlendMode::Normal)
+        renderer.fillSmooth(design_);
+    else
+        renderer.drawTriangles(design_, nullptr, blend_);
 }
 
 std::string DrawNode::describe() const { return "DrawNode"; }

@@ -47,6 +47,11 @@ public:
     void drawTriangle(Vec2 a, Vec2 b, Vec2 c, Color4F color);
     void clear();
 
+    // Smooth edges: shapes are filled with their edges' pixels shaded by how much of them they
+    // cover, where the renderer can (on the CPU; elsewhere edges stay sharp). Only with the
+    // normal blend; touching shapes of one colour join without a seam but should not overlap.
+    void setSmooth(bool smooth) { smooth_ = smooth; }
+    bool isSmooth() const { return smooth_; }
     void setBlendMode(BlendMode mode) { blend_ = mode; }
     BlendMode getBlendMode() const { return blend_; }
     // Triangles built so far (three vertices each).
@@ -67,6 +72,7 @@ private:
     std::vector<Vertex> local_;
     std::vector<SDL_Vertex> design_;  // reused every frame
     BlendMode blend_ = BlendMode::Normal;
+    bool smooth_ = false;
 };
 
 }  // namespace engine

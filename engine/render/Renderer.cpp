@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <utility>
 
 #include "engine/base/Log.h"
@@ -830,6 +831,46 @@ void Renderer::drawTriangles(const std::vector<SDL_Vertex>& designVertices, Text
         }
     }
     submit(texture, blend);
+}
+
+void Renderer::fillSmooth(const std::vector<SDL_Vertex>& designVertices) {
+    const auto oneColour = [&](size_t i) {
+        return std::memcmp(&designVertices[i].color, &designVertices[i + 1].color, sizeof(SDL_Color)) == 0 &&
+               std::memcmp(&designVertices[i].color, &designVertices[i + 2].color, sizeof(SDL_Color)) == 0;
+    };
+    bool each = designVertices.size() % 3 == 0;
+    for (size_t i = 0; each && i < designVertices.size(); i += 3) each = oneColour(i);
+    soft::Frame frame;
+    if (signing_ || !each || !cpuFrame(frame)) {
+        if (signing_) sign(each);  // drawn smooth or not
+        drawTriangles(designVertices, nullptr);
+        return;
+    }
+    ++drawIndex_;
+    ++drawCalls_;
+    const Transform toPixels = designToPixels();
+    const Vec2 offset(static_cast<float>(viewport_.w > 0 ? viewport_.x : 0),
+                      static_cast<float>(viewport_.h > 0 ? viewport_.y : 0));
+    for (size_t first = 0; first < designVertices.size();) {
+        const SDL_Color c = designVertices[first].color;
+        size_t end = first;
+        while (end < designVertices.size() && std::memcmp(&designVertices[end].color, &c, sizeof c) == 0) end += 3;
+        corners_.clear();
+        float x0 = std::numeric_limits<float>::max(), y0 = x0, x1 = -x0, y1 = -x0;
+        for (size_t i = first; i < end; ++i) {
+            const Vec2 p = toPixels.apply({designVertices[i].position.x, designVertices[i].position.y});
+            x0 = std::min(x0, p.x);
+            y0 = std::min(y0, p.y);
+            x1 = std::max(x1, p.x);
+            y1 = std::max(y1, p.y);
+            corners_.push_back(p + offset);
+        }
+        first = end;
+        if (c.a == 0) continue;
+        laterCoversOver(x0, y0, x1, y1, hidden_);
+        timed("smooth-cpu", nullptr, (x1 - x0) * (y1 - y0),
+              [&] { soft::fillTriangles(frame, corners_, Color4{c.r, c.g, c.b, c.a}, hidden_); });
+    }
 }
 
 void Renderer::pushClip(const Rect& designRect) {

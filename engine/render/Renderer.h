@@ -111,6 +111,11 @@ public:
     // texture coordinates are normalised (0..1).
     void drawTriangles(const std::vector<SDL_Vertex>& designVertices, Texture* texture,
                        BlendMode blend = BlendMode::Normal);
+    // Untextured triangles, each of one colour, with smooth edges: every run of triangles of
+    // one colour is filled as one shape, so touching ones join without a seam (they should not
+    // overlap: elsewhere than on the CPU they are drawn one by one). On the software renderer
+    // they are filled on the CPU; elsewhere drawn as triangles, with sharp edges.
+    void fillSmooth(const std::vector<SDL_Vertex>& designVertices);
 
     // Clipping to a design-space rectangle (axis-aligned); nested clips intersect.
     void pushClip(const Rect& designRect);
@@ -174,6 +179,7 @@ private:
     // The frame in memory when the software renderer draws into one, for the CPU paths.
     bool cpuFrame(soft::Frame& frame);
     bool drawTurnedOnCpu(Texture& texture, const SDL_Rect& src, Vec2 p00, Vec2 p10, Vec2 p01);
+    bool fillSmoothOnCpu(const std::vector<SDL_Vertex>& designVertices);
     struct StretchKey {
         const Texture* texture;
         unsigned long version;
@@ -232,6 +238,7 @@ private:
     std::vector<SDL_Vertex> scratch_;
     std::vector<int> scratchIndices_;
     std::vector<TexturedQuad> tiles_;
+    std::vector<Vec2> corners_;
     // CPU clearing: pixels read back and a streaming texture that writes them back.
     std::vector<uint32_t> clearPixels_;
     std::shared_ptr<Texture> clearUpload_;

@@ -1,7 +1,10 @@
 #include "engine/render/SoftwareRaster.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -101,6 +104,23 @@ void narrow(double k0, double k, double lo, double hi, double& from, double& to)
     to = std::min(to, b);
 }
 
+// The fill's sums on one pixel.
+inline uint32_t blendPixel(uint32_t d, uint32_t inva, uint32_t add, uint32_t keep) {
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    __m128i v = _mm_mullo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(d)), zero),
+                                _mm_set1_epi16(static_cast<short>(inva)));
+    v = _mm_srli_epi16(_mm_mulhi_epu16(v, _mm_set1_epi16(static_cast<short>(0x8081))), 7);
+    v = _mm_add_epi16(v, _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(add)), zero));
+    return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(v, zero))) & keep;
+#else
+    uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8)
+        out |= (div255(inva * ((d >> shift) & 0xFF)) + ((add >> shift) & 0xFF)) << shift;
+    return out & keep;
+#endif
+}
+
 // The fill's sums over n pixels: four at a time where the processor has SSE2 (x / 255 as
 // (x * 0x8081) >> 23, exact for every product of two bytes).
 void blendRow(uint32_t* row, int n, uint32_t inva, uint32_t add, uint32_t keep) {
@@ -119,12 +139,7 @@ void blendRow(uint32_t* row, int n, uint32_t inva, uint32_t add, uint32_t keep) 
         _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), _mm_and_si128(_mm_packus_epi16(lo, hi), mask));
     }
 #endif
-    for (; x < n; ++x) {
-        uint32_t out = 0;
-        for (int shift = 0; shift < 32; shift += 8)
-            out |= (div255(inva * ((row[x] >> shift) & 0xFF)) + ((add >> shift) & 0xFF)) << shift;
-        row[x] = out & keep;
-    }
+    for (; x < n; ++x) row[x] = blendPixel(row[x], inva, add, keep);
 }
 
 // Calls draw(from, to) for the parts of row y's [from, to) outside every hidden rectangle.
@@ -139,22 +154,298 @@ void visibleParts(int y, int from, int to, const Hidden& hidden, size_t first, D
     if (from < to) draw(from, to);
 }
 
+// Which parts of a row are hidden, for parts asked for from left to right: the row's hidden
+// spans are gathered once per row and passed by as the parts move right.
+class HiddenRow {
+public:
+    explicit HiddenRow(const Hidden& hidden) : hidden_(hidden) {}
+
+    // Row y's hidden spans, in order, none overlapping.
+    const std::vector<std::pair<int, int>>& gaps(int y) {
+        if (y != y_) gather(y);
+        return gaps_;
+    }
+
+    // True when nothing of [from, to) on row y is hidden.
+    bool clear(int y, int from, int to) {
+        if (hidden_.empty()) return true;
+        if (y != y_) gather(y);
+        while (next_ < gaps_.size() && gaps_[next_].second <= from) ++next_;
+        return next_ == gaps_.size() || gaps_[next_].first >= to;
+    }
+
+    // draw(a, b) for the parts of [from, to) on row y outside the hidden spans.
+    template <class Draw>
+    void visibleParts(int y, int from, int to, Draw&& draw) {
+        if (clear(y, from, to)) {
+            draw(from, to);
+            return;
+        }
+        for (size_t k = next_; from < to; ++k) {
+            if (k == gaps_.size() || gaps_[k].first >= to) {
+                draw(from, to);
+                return;
+            }
+            if (gaps_[k].first > from) draw(from, gaps_[k].first);
+            from = std::max(from, gaps_[k].second);
+        }
+    }
+
+private:
+    __attribute__((noinline)) void gather(int y) {
+        y_ = y;
+        next_ = 0;
+        gaps_.clear();
+        for (const PixelRect& h : hidden_)
+            if (y >= h.y && y < h.y + h.h && h.w > 0) gaps_.emplace_back(h.x, h.x + h.w);
+        std::sort(gaps_.begin(), gaps_.end());
+        // Overlapping spans merged, so that each ends before the next begins.
+        size_t kept = 0;
+        for (const auto& gap : gaps_) {
+            if (kept > 0 && gap.first <= gaps_[kept - 1].second)
+                gaps_[kept - 1].second = std::max(gaps_[kept - 1].second, gap.second);
+            else
+                gaps_[kept++] = gap;
+        }
+        gaps_.resize(kept);
+    }
+
+    const Hidden& hidden_;
+    int y_ = -1;
+    size_t next_ = 0;
+    std::vector<std::pair<int, int>> gaps_;
+};
+
+// The share of each pixel that a set of edges encloses, found a row at a time. Each edge is
+// cut into pieces, one per pixel it crosses, and each piece adds to its pixel's cell the
+// height it climbs (`cover`, signed by direction) and that height times where it crosses the
+// pixel (`area`: 0 at the left side, 1 at the right). Sweeping a row from the left, a pixel is
+// covered by the climbs of every edge to its left plus the part of its own cell's climb that
+// lies left of the edge; between cells the share stays the same, so it fills as a span.
+class Coverage {
+public:
+    // Rows [top, bottom) and columns [left, right) are drawn; edges beyond are cut off.
+    void reset(int top, int bottom, int left, int right) {
+        top_ = top;
+        bottom_ = bottom;
+        left_ = left;
+        right_ = right;
+        edges_.clear();
+        const auto width = static_cast<size_t>(right - left);
+        cover_.assign(width, 0);
+        area_.assign(width, 0);
+        touched_.assign((width + 63) / 64, 0);
+    }
+
+    void addEdge(Vec2 a, Vec2 b) {
+        float climb = 1;
+        if (a.y == b.y) return;
+        if (a.y > b.y) {
+            std::swap(a, b);
+            climb = -1;
+        }
+        const float ys = std::max(a.y, static_cast<float>(top_)), ye = std::min(b.y, static_cast<float>(bottom_));
+        if (ys >= ye) return;
+        const float dxdy = (b.x - a.x) / (b.y - a.y);
+        edges_.push_back({a.x + (ys - a.y) * dxdy, ys, ye, dxdy, climb});
+    }
+
+    // Calls span(y, from, to, share) for every run of pixels of one covered share, row by row
+    // and left to right (the share is signed by the winding), and forgets the edges.
+    // Edges' pieces that lie wholly in a hidden part of a row only count for what lies right
+    // of it, so they are moved there as one vertical piece.
+    template <class Span>
+    void sweep(HiddenRow& hidden, Span&& span) {
+        std::sort(edges_.begin(), edges_.end(), [](const Edge& p, const Edge& q) { return p.top < q.top; });
+        active_.clear();
+        size_t next = 0;
+        for (int y = top_; y < bottom_; ++y) {
+            const auto rowTop = static_cast<float>(y), rowBottom = static_cast<float>(y + 1);
+            for (; next < edges_.size() && edges_[next].top < rowBottom; ++next) active_.push_back(&edges_[next]);
+            if (active_.empty()) {
+                if (next == edges_.size()) break;
+                continue;
+            }
+            const auto& gaps = hidden.gaps(y);
+            for (size_t k = 0; k < active_.size();) {
+                const Edge& e = *active_[k];
+                const float ya = std::max(e.top, rowTop), yb = std::min(e.bottom, rowBottom);
+                addPiece(e.x + (ya - e.top) * e.dxdy, e.x + (yb - e.top) * e.dxdy, (yb - ya) * e.climb, gaps);
+                if (e.bottom <= rowBottom) {
+                    active_[k] = active_.back();
+                    active_.pop_back();
+                } else {
+                    ++k;
+                }
+            }
+            sweepRow(y, span);
+        }
+        edges_.clear();
+    }
+
+private:
+    struct Edge {
+        float x, top, bottom;  // x where the edge meets y = top
+        float dxdy, climb;
+    };
+
+    // A piece of an edge within the row, from x = xa to x = xb, climbing `dy`.
+    void addPiece(float xa, float xb, float dy, const std::vector<std::pair<int, int>>& gaps) {
+        if (xa > xb) std::swap(xa, xb);  // the climb is spread over its width the same way
+        for (const auto& [from, to] : gaps) {
+            if (xa >= static_cast<float>(from) && xb <= static_cast<float>(to)) {
+                if (to < right_) add(to, dy, 0);
+                return;
+            }
+        }
+        const auto left = static_cast<float>(left_), right = static_cast<float>(right_);
+        if (xb <= left) {  // left of what is drawn: it covers every pixel of the row drawn
+            add(left_, dy, 0);
+            return;
+        }
+        if (xa >= right) return;
+        // From here on xa >= left >= 0 once clamped, so truncating is flooring.
+        if (xa == xb) {
+            const auto ix = static_cast<int>(xa);
+            add(ix, dy, dy * (xa - static_cast<float>(ix)));
+            return;
+        }
+        const float perX = dy / (xb - xa);
+        if (xa < left) {
+            add(left_, (left - xa) * perX, 0);
+            xa = left;
+        }
+        xb = std::min(xb, right);
+        auto ix = static_cast<int>(xa);
+        for (float x = xa; x < xb; ++ix) {
+            const float end = std::min(xb, static_cast<float>(ix + 1));
+            const float d = (end - x) * perX;
+            add(ix, d, d * ((x + end) * 0.5f - static_cast<float>(ix)));
+            x = end;
+        }
+    }
+
+    void add(int x, float cover, float area) {
+        const auto i = static_cast<size_t>(x - left_);
+        cover_[i] += cover;
+        area_[i] += area;
+        touched_[i / 64] |= uint64_t{1} << (i % 64);
+    }
+
+    // The row's cells in order, each pixel with a cell alone and the pixels up to the next
+    // cell as a span; the cells are cleared for the next row.
+    template <class Span>
+    void sweepRow(int y, Span& span) {
+        float left = 0;  // the climbs of every edge left of the pixel
+        int spanFrom = left_;
+        for (size_t w = 0; w < touched_.size(); ++w) {
+            for (uint64_t bits = std::exchange(touched_[w], 0); bits; bits &= bits - 1) {
+                const size_t i = w * 64 + static_cast<size_t>(std::countr_zero(bits));
+                const int x = left_ + static_cast<int>(i);
+                if (x > spanFrom) span(y, spanFrom, x, left);
+                span(y, x, x + 1, left + cover_[i] - area_[i]);
+                left += cover_[i];
+                cover_[i] = 0;
+                area_[i] = 0;
+                spanFrom = x + 1;
+            }
+        }
+        if (spanFrom < right_) span(y, spanFrom, right_, left);
+    }
+
+    int top_ = 0, bottom_ = 0, left_ = 0, right_ = 0;
+    std::vector<Edge> edges_;
+    std::vector<const Edge*> active_;
+    std::vector<float> cover_, area_;
+    std::vector<uint64_t> touched_;
+};
+
+// What blendRow adds to every pixel for colour (r, g, b) at opacity a, and the bits it keeps.
+struct FillSums {
+    uint32_t inva, add, keep;
+    FillSums(const Frame& frame, uint8_t r, uint8_t g, uint8_t b, uint8_t a)
+        : inva(255u - a),
+          // Every channel becomes channel * (255 - a) / 255 + colour * a / 255; a frame without
+          // alpha keeps its top byte clear, one with alpha blends it like the colours.
+          add((frame.hasAlpha ? uint32_t{a} << 24 : 0) | div255(uint32_t{r} * a) << 16 | div255(uint32_t{g} * a) << 8 |
+              div255(uint32_t{b} * a)),
+          keep(frame.hasAlpha ? 0xFFFFFFFFu : 0x00FFFFFFu) {}
+};
+
 }  // namespace
 
 void fillBlended(const Frame& frame, PixelRect rect, uint8_t r, uint8_t g, uint8_t b, uint8_t a, const Hidden& hidden) {
     const int x0 = std::max(rect.x, frame.clip.x), x1 = std::min(rect.x + rect.w, frame.clip.x + frame.clip.w);
     const int y0 = std::max(rect.y, frame.clip.y), y1 = std::min(rect.y + rect.h, frame.clip.y + frame.clip.h);
     if (x1 <= x0 || y1 <= y0) return;
-    const uint32_t inva = 255u - a;
-    const uint32_t pr = div255(uint32_t{r} * a), pg = div255(uint32_t{g} * a), pb = div255(uint32_t{b} * a);
-    // Every channel becomes channel * (255 - a) / 255 + colour * a / 255; a frame without alpha
-    // keeps its top byte clear, one with alpha blends it like the colours.
-    const uint32_t add = (frame.hasAlpha ? uint32_t{a} << 24 : 0) | pr << 16 | pg << 8 | pb;
-    const uint32_t keep = frame.hasAlpha ? 0xFFFFFFFFu : 0x00FFFFFFu;
+    const FillSums sums(frame, r, g, b, a);
     for (int y = y0; y < y1; ++y) {
         uint32_t* row = frame.pixels + static_cast<size_t>(y) * static_cast<size_t>(frame.pitch);
-        visibleParts(y, x0, x1, hidden, 0, [&](int from, int to) { blendRow(row + from, to - from, inva, add, keep); });
+        visibleParts(y, x0, x1, hidden, 0,
+                     [&](int from, int to) { blendRow(row + from, to - from, sums.inva, sums.add, sums.keep); });
     }
+}
+
+void fillTriangles(const Frame& frame, const std::vector<Vec2>& corners, Color4 color, const Hidden& hidden) {
+    if (corners.size() < 3 || color.a == 0) return;
+    float minX = corners[0].x, maxX = minX, minY = corners[0].y, maxY = minY;
+    for (const Vec2& p : corners) {
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+    const int x0 = std::max(frame.clip.x, static_cast<int>(std::floor(minX)));
+    const int x1 = std::min(frame.clip.x + frame.clip.w, static_cast<int>(std::ceil(maxX)));
+    const int y0 = std::max(frame.clip.y, static_cast<int>(std::floor(minY)));
+    const int y1 = std::min(frame.clip.y + frame.clip.h, static_cast<int>(std::ceil(maxY)));
+    if (x1 <= x0 || y1 <= y0) return;
+
+    // Every triangle wound one way, so that where two overlap their shares add up past whole.
+    // An edge two neighbouring triangles share (in a fan or a polygon) is met once each way:
+    // such pairs cancel, and are dropped before they cost a pass along their pixels.
+    struct Edge {
+        Vec2 from, to;
+        bool alive;
+    };
+    thread_local std::vector<Edge> edges;
+    edges.clear();
+    for (size_t i = 0; i + 3 <= corners.size(); i += 3) {
+        Vec2 a = corners[i], b = corners[i + 1], c = corners[i + 2];
+        if ((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x) < 0) std::swap(b, c);
+        const size_t previous = edges.size() >= 3 ? edges.size() - 3 : edges.size();
+        const size_t own = edges.size();
+        for (const auto& [from, to] : {std::pair{a, b}, std::pair{b, c}, std::pair{c, a}}) {
+            bool alive = true;
+            for (size_t k = previous; k < own && alive; ++k)
+                if (edges[k].alive && edges[k].from == to && edges[k].to == from) alive = edges[k].alive = false;
+            edges.push_back({from, to, alive});
+        }
+    }
+    thread_local Coverage coverage;
+    coverage.reset(y0, y1, x0, x1);
+    for (const Edge& e : edges)
+        if (e.alive) coverage.addEdge(e.from, e.to);
+
+    // What each opacity adds, for the edge pixels.
+    std::array<uint32_t, 256> add{};
+    for (int a = 1; a <= color.a; ++a)
+        add[static_cast<size_t>(a)] = FillSums(frame, color.r, color.g, color.b, static_cast<uint8_t>(a)).add;
+    const uint32_t keep = frame.hasAlpha ? 0xFFFFFFFFu : 0x00FFFFFFu;
+    const auto full = static_cast<float>(color.a);
+    HiddenRow hiddenRow(hidden);
+    coverage.sweep(hiddenRow, [&](int y, int from, int to, float share) {
+        const int a = std::min(static_cast<int>(color.a), static_cast<int>(std::abs(share) * full + 0.5f));
+        if (a <= 0) return;
+        const auto inva = static_cast<uint32_t>(255 - a);
+        const uint32_t plus = add[static_cast<size_t>(a)];
+        uint32_t* row = frame.pixels + static_cast<size_t>(y) * static_cast<size_t>(frame.pitch);
+        if (to - from == 1) {
+            if (hiddenRow.clear(y, from, to)) row[from] = blendPixel(row[from], inva, plus, keep);
+            return;
+        }
+        hiddenRow.visibleParts(y, from, to, [&](int p, int q) { blendRow(row + p, q - p, inva, plus, keep); });
+    });
 }
 
 void drawPicture(const Frame& frame, const Picture& picture, PixelRect source, Vec2 p00, Vec2 p10, Vec2 p01,

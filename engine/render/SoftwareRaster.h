@@ -1,8 +1,8 @@
 #pragma once
 // Drawing on the CPU straight into a 32-bit frame in memory, for the few operations the
-// software renderer does slowly: a translucent fill and a turned picture. The fill gives the
-// same bytes as the renderer's own; the turned picture samples smoothly as the renderer's
-// rotation does (its edges may fall a fraction of a pixel apart).
+// software renderer does slowly: a translucent fill, a turned picture and large shapes. The
+// fill gives the same bytes as the renderer's own; the turned picture samples smoothly as the
+// renderer's rotation does (its edges may fall a fraction of a pixel apart).
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -50,5 +50,12 @@ void drawPicture(const Frame& frame, const Picture& picture, PixelRect source, V
 // pixels), blended source-over as the renderer blends a copy; only its visible runs are read.
 void copyPicture(const Frame& frame, const Picture& picture, PixelRect source, int x, int y,
                  const Hidden& hidden = {});
+
+// Triangles (three corners each, absolute frame pixels, either winding) filled with `color`,
+// blended source-over with smooth edges: a pixel takes the colour at the share of it the
+// triangles cover. Triangles sharing an edge join without a seam, and a pixel wholly inside
+// is blended as the renderer's fill does, once even where two triangles overlap (where their
+// edges cross inside one pixel, the shares add up).
+void fillTriangles(const Frame& frame, const std::vector<Vec2>& corners, Color4 color, const Hidden& hidden = {});
 
 }  // namespace engine::soft

@@ -1,5 +1,6 @@
-// The software renderer's own drawing paths: fills, faint copies and turned pictures done on
-// the CPU, pieces kept resampled, and what opaque pictures hide, each against what SDL draws.
+// The software renderer's own drawing paths: fills, faint copies, turned pictures and smooth
+// shapes done on the CPU, pieces kept resampled, and what opaque pictures hide, each against
+// what SDL draws or what the shapes cover.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -339,9 +340,15 @@ TEST_F(SoftwareDrawing, SkippingWhatIsCoveredChangesNoPixel) {
         turning->setPosition(40, 52);
         turning->setRotation(33);
         root->addChild(turning);
+        auto rays = DrawNode::create();  // smooth shapes reaching under the panel
+        rays->setSmooth(true);
+        rays->drawTriangle({48, 46}, {-20, 60}, {-20, 20}, Color4F(1.0f, 0.9f, 0.4f, 0.45f));
+        rays->drawTriangle({48, 46}, {110, 20}, {90, 110}, Color4F(1.0f, 0.9f, 0.4f, 0.45f));
+        rays->drawSolidCircle({50, 40}, 23, 40, Color4F(1.0f, 1.0f, 0.8f, 0.35f));
+        root->addChild(rays);
         auto panel = Scale9Sprite::create("panel.png", Rect(6, 6, 18, 18));
         ASSERT_NE(panel, nullptr);
-        panel->setContentSize({80, 76});
+        panel->setContentSize({90, 86});  // its middle is large enough to count as a cover
         panel->setPosition(50, 44);
         root->addChild(panel, panelOnTop ? 1 : -1);
         auto card = Sprite::create("card.png");
@@ -473,6 +480,149 @@ TEST_F(SoftwareDrawing, PicturesKnowTheirOpaquePartsAndVisibleRuns) {
     EXPECT_EQ(runs.visibleIn(0, 4), 24u);
     EXPECT_EQ(runs.visibleIn(0, 1), 0u);
     EXPECT_EQ(runs.visibleIn(1, 3), 16u);
+}
+
+// Smooth shapes straight into a frame in memory: each pixel must take the share of it the
+// triangles cover, measured here by sampling every pixel on a fine grid.
+class SmoothShapes : public ::testing::Test {
+protected:
+    static constexpr int kW = 40, kH = 32;
+    static constexpr int kGrid = 64;  // samples per pixel side: the share is right to about 1/64
+
+    Pixels blankFrame(uint32_t colour = 0xFF000000u) const { return Pixels(static_cast<size_t>(kW) * kH, colour); }
+
+    static soft::Frame frameOf(Pixels& pixels, PixelRect clip = {0, 0, kW, kH}) {
+        return soft::Frame{pixels.data(), kW, kW, kH, false, clip};
+    }
+
+    // The share of pixel (x, y) inside any of the triangles.
+    static double sampledShare(const std::vector<Vec2>& corners, int x, int y) {
+        const auto inside = [&](double px, double py) {
+            for (size_t i = 0; i + 3 <= corners.size(); i += 3) {
+                const Vec2 a = corners[i], b = corners[i + 1], c = corners[i + 2];
+                const auto side = [&](Vec2 p, Vec2 q) { return (q.x - p.x) * (py - p.y) - (q.y - p.y) * (px - p.x); };
+                const double d0 = side(a, b), d1 = side(b, c), d2 = side(c, a);
+                if ((d0 >= 0 && d1 >= 0 && d2 >= 0) || (d0 <= 0 && d1 <= 0 && d2 <= 0)) return true;
+            }
+            return false;
+        };
+        int in = 0;
+        for (int j = 0; j < kGrid; ++j)
+            for (int i = 0; i < kGrid; ++i) in += inside(x + (i + 0.5) / kGrid, y + (j + 0.5) / kGrid);
+        return static_cast<double>(in) / (kGrid * kGrid);
+    }
+};
+
+TEST_F(SmoothShapes, EachPixelTakesTheShareOfItTheShapeCovers) {
+    struct Case {
+        const char* what;
+        std::vector<Vec2> corners;
+    };
+    const auto fan = [](Vec2 centre, float radius, int pieces, float turn) {
+        std::vector<Vec2> out;
+        for (int k = 0; k < pieces; ++k) {
+            const float a0 = turn + 6.2831853f * static_cast<float>(k) / static_cast<float>(pieces);
+            const float a1 = turn + 6.2831853f * static_cast<float>(k + 1) / static_cast<float>(pieces);
+            out.insert(out.end(), {centre, centre + Vec2{std::cos(a0), std::sin(a0)} * radius,
+                                   centre + Vec2{std::cos(a1), std::sin(a1)} * radius});
+        }
+        return out;
+    };
+    const Case cases[] = {
+        {"a triangle at odd angles", {{3.3f, 2.7f}, {35.1f, 9.4f}, {12.6f, 29.2f}}},
+        {"wound the other way", {{3.3f, 2.7f}, {12.6f, 29.2f}, {35.1f, 9.4f}}},
+        {"a sliver thinner than a pixel", {{2.2f, 4.1f}, {37.8f, 6.3f}, {37.8f, 6.9f}}},
+        {"nearly flat edges", {{1.0f, 10.2f}, {39.0f, 11.1f}, {20.0f, 21.7f}}},
+        {"a polygon in two triangles",
+         {{5.5f, 5.25f}, {30.75f, 3.5f}, {33.2f, 25.6f}, {5.5f, 5.25f}, {33.2f, 25.6f}, {8.1f, 27.9f}}},
+        {"leaving the frame on every side", {{-12.5f, 16.2f}, {20.3f, -9.7f}, {55.2f, 40.6f}}},
+        {"a disc of twenty pieces", fan({19.6f, 15.3f}, 11.7f, 20, 0.2f)},
+    };
+    for (const Case& c : cases) {
+        Pixels pixels = blankFrame(0);
+        soft::fillTriangles(frameOf(pixels), c.corners, Color4(255, 255, 255, 255));
+        int worst = 0;
+        double sum = 0;
+        for (int y = 0; y < kH; ++y) {
+            for (int x = 0; x < kW; ++x) {
+                const int drawn = static_cast<int>(pixels[static_cast<size_t>(y * kW + x)] & 0xFF);
+                const int expected = static_cast<int>(std::lround(sampledShare(c.corners, x, y) * 255));
+                worst = std::max(worst, std::abs(drawn - expected));
+                sum += std::abs(drawn - expected);
+                EXPECT_EQ(pixels[static_cast<size_t>(y * kW + x)] >> 24, 0u) << "a frame without alpha keeps it clear";
+            }
+        }
+        EXPECT_LE(worst, 6) << c.what;
+        EXPECT_LT(sum / (kW * kH), 0.5) << c.what;
+    }
+}
+
+// A pixel wholly inside is blended exactly as the renderer's fill blends it, also where
+// triangles meet inside the shape (a fan's spokes, a square's diagonal) or overlap: no seam.
+TEST_F(SmoothShapes, InsideThereIsNoSeamAndTheFillsOwnBlend) {
+    Pixels backdrop = blankFrame();
+    for (size_t i = 0; i < backdrop.size(); ++i) {
+        const Color4 c = noise(static_cast<int>(i) % kW, static_cast<int>(i) / kW, 255);
+        backdrop[i] = 0xFF000000u | uint32_t{c.r} << 16 | uint32_t{c.g} << 8 | c.b;
+    }
+    const Color4 colour(250, 200, 40, 140);
+    // A square on whole pixels, as two triangles, as four around its middle, and overlapping.
+    const Vec2 a{6, 5}, b{30, 5}, c{30, 27}, d{6, 27}, m{17.3f, 15.9f};
+    const std::vector<std::vector<Vec2>> squares = {
+        {a, b, c, a, c, d},
+        {m, a, b, m, b, c, m, c, d, m, d, a},
+        {a, b, c, a, c, d, a, b, d},
+    };
+    Pixels filled = backdrop;
+    soft::fillBlended(frameOf(filled), PixelRect{6, 5, 24, 22}, colour.r, colour.g, colour.b, colour.a);
+    for (const auto& corners : squares) {
+        Pixels drawn = backdrop;
+        soft::fillTriangles(frameOf(drawn), corners, colour);
+        EXPECT_TRUE(drawn == filled) << corners.size() / 3 << " triangles: " << differences(drawn, filled);
+    }
+}
+
+// What is hidden (to be covered later) is left alone, and everything else drawn as if nothing
+// were hidden: edges lying in a hidden part still count for what lies right of it. The clip
+// bounds what is drawn the same way.
+TEST_F(SmoothShapes, HiddenPartsAndTheClipAreLeftAloneAndTheRestIsUnchanged) {
+    std::vector<Vec2> wedges;
+    for (int k = 0; k < 7; ++k) {
+        const float a0 = 0.9f * static_cast<float>(k), a1 = a0 + 0.45f;
+        const Vec2 centre{21.3f, 15.8f};
+        wedges.insert(wedges.end(),
+                      {centre, centre + Vec2{std::cos(a0), std::sin(a0)} * 26.0f, centre + Vec2{std::cos(a1), std::sin(a1)} * 26.0f});
+    }
+    const Color4 colour(90, 220, 255, 200);
+    Pixels whole = blankFrame(0xFF102030u);
+    soft::fillTriangles(frameOf(whole), wedges, colour);
+    struct Case {
+        const char* what;
+        soft::Hidden hidden;
+        PixelRect clip;
+    };
+    const PixelRect all{0, 0, kW, kH};
+    const Case cases[] = {
+        {"the middle hidden", {{12, 8, 17, 15}}, all},
+        {"two hidden parts overlapping, one past the right side", {{3, 2, 20, 9}, {15, 6, 40, 12}}, all},
+        {"a hidden column the width of a pixel", {{21, 0, 1, kH}}, all},
+        {"clipped", {}, {5, 4, 27, 21}},
+        {"clipped with a part hidden", {{0, 10, 18, 6}}, {9, 0, 31, 30}},
+    };
+    for (const Case& c : cases) {
+        Pixels drawn = blankFrame(0xFF102030u);
+        soft::fillTriangles(frameOf(drawn, c.clip), wedges, colour, c.hidden);
+        size_t wrong = 0;
+        for (int y = 0; y < kH; ++y) {
+            for (int x = 0; x < kW; ++x) {
+                bool left = x < c.clip.x || y < c.clip.y || x >= c.clip.x + c.clip.w || y >= c.clip.y + c.clip.h;
+                for (const PixelRect& h : c.hidden) left = left || (x >= h.x && x < h.x + h.w && y >= h.y && y < h.y + h.h);
+                const size_t i = static_cast<size_t>(y * kW + x);
+                wrong += drawn[i] != (left ? 0xFF102030u : whole[i]);
+            }
+        }
+        EXPECT_EQ(wrong, 0u) << c.what;
+    }
 }
 
 }  // namespace
