@@ -838,7 +838,7 @@ void Renderer::fillSmooth(const std::vector<SDL_Vertex>& designVertices) {
         return std::memcmp(&designVertices[i].color, &designVertices[i + 1].color, sizeof(SDL_Color)) == 0 &&
                std::memcmp(&designVertices[i].color, &designVertices[i + 2].color, sizeof(SDL_Color)) == 0;
     };
-    bool each = designVertices.size() % 3 == 0;
+    bool each = !designVertices.empty() && designVertices.size() % 3 == 0;
     for (size_t i = 0; each && i < designVertices.size(); i += 3) each = oneColour(i);
     soft::Frame frame;
     if (signing_ || !each || !cpuFrame(frame)) {

@@ -162,7 +162,7 @@ public:
 
     // Row y's hidden spans, in order, none overlapping.
     const std::vector<std::pair<int, int>>& gaps(int y) {
-        if (y != y_) gather(y);
+        if (y != y_ && !hidden_.empty()) gather(y);
         return gaps_;
     }
 
@@ -192,6 +192,7 @@ public:
     }
 
 private:
+    // Once a row, out of line, so that the check made for every edge pixel stays small.
     __attribute__((noinline)) void gather(int y) {
         y_ = y;
         next_ = 0;
