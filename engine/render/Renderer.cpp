@@ -460,13 +460,13 @@ bool Renderer::copyOnCpu(const char* kind, const Texture& named, Texture& pictur
     const size_t area = static_cast<size_t>(picture.pixelsWide()) * static_cast<size_t>(src.h);
     soft::Frame frame;
     if (runs.rowStart.empty() || runs.visibleIn(src.y, src.y + src.h) * 2 > area || !cpuFrame(frame)) return false;
-    const int dx = viewport_.w > 0 ? viewport_.x : 0, dy = viewport_.h > 0 ? viewport_.y : 0;
+    const Origin at = frameOrigin();
     laterCoversOver(static_cast<float>(to.x), static_cast<float>(to.y), static_cast<float>(to.x + to.w),
                     static_cast<float>(to.y + to.h), hidden_);
     const soft::Picture pixels{picture.pixels().data(), picture.pixelsWide(), picture.pixelsHigh(),
                                runs.rowStart.data(), runs.runs.data()};
     timed(kind, &named, to.w * to.h, "-cpu", [&] {
-        soft::copyPicture(frame, pixels, PixelRect{src.x, src.y, src.w, src.h}, to.x + dx, to.y + dy, hidden_);
+        soft::copyPicture(frame, pixels, PixelRect{src.x, src.y, src.w, src.h}, to.x + at.x, to.y + at.y, hidden_);
     });
     return true;
 }
@@ -532,11 +532,11 @@ bool Renderer::largestLaterCover(PixelRect r, PixelRect& hidden) const {
 void Renderer::laterCoversOver(float x0, float y0, float x1, float y1, std::vector<PixelRect>& out) const {
     out.clear();
     if (!coversApply()) return;
-    const int dx = viewport_.w > 0 ? viewport_.x : 0, dy = viewport_.h > 0 ? viewport_.y : 0;
+    const Origin at = frameOrigin();
     for (const Cover& c : covers_)
         if (c.index > drawIndex_ && static_cast<float>(c.rect.x) < x1 && static_cast<float>(c.rect.x + c.rect.w) > x0 &&
             static_cast<float>(c.rect.y) < y1 && static_cast<float>(c.rect.y + c.rect.h) > y0)
-            out.push_back(PixelRect{c.rect.x + dx, c.rect.y + dy, c.rect.w, c.rect.h});
+            out.push_back(PixelRect{c.rect.x + at.x, c.rect.y + at.y, c.rect.w, c.rect.h});
 }
 
 bool Renderer::outsideTarget(Vec2 p00, Vec2 p10, Vec2 p01) const {
@@ -547,6 +547,11 @@ bool Renderer::outsideTarget(Vec2 p00, Vec2 p10, Vec2 p01) const {
     if (!targetBounds(bounds)) return true;
     return x1 <= static_cast<float>(bounds.x) || y1 <= static_cast<float>(bounds.y) ||
            x0 >= static_cast<float>(bounds.x + bounds.w) || y0 >= static_cast<float>(bounds.y + bounds.h);
+}
+
+Renderer::Origin Renderer::frameOrigin() const {
+    if (viewport_.w > 0 && viewport_.h > 0) return {viewport_.x, viewport_.y};
+    return {0, 0};
 }
 
 bool Renderer::cpuFrame(soft::Frame& frame) {
@@ -587,8 +592,8 @@ bool Renderer::drawTurnedOnCpu(Texture& texture, const SDL_Rect& src, Vec2 p00, 
     SDL_GetTextureColorMod(texture.sdl(), &r, &g, &b);
     SDL_GetTextureAlphaMod(texture.sdl(), &a);
     const soft::Picture picture{texture.pixels().data(), texture.pixelsWide(), texture.pixelsHigh()};
-    const Vec2 offset(static_cast<float>(viewport_.w > 0 ? viewport_.x : 0),
-                      static_cast<float>(viewport_.h > 0 ? viewport_.y : 0));
+    const Origin at = frameOrigin();
+    const Vec2 offset(static_cast<float>(at.x), static_cast<float>(at.y));
     const Vec2 p11 = p10 + p01 - p00;
     laterCoversOver(std::min({p00.x, p10.x, p01.x, p11.x}), std::min({p00.y, p10.y, p01.y, p11.y}),
                     std::max({p00.x, p10.x, p01.x, p11.x}), std::max({p00.y, p10.y, p01.y, p11.y}), hidden_);
@@ -774,8 +779,8 @@ void Renderer::fillPixels(const Rect& box, Color4 color) {
     soft::Frame frame;
     if (color.a < 255 && cpuFrame(frame)) {
         // The software renderer blends fills a pixel at a time; the same sums run faster here.
-        const int dx = viewport_.w > 0 ? viewport_.x : 0, dy = viewport_.h > 0 ? viewport_.y : 0;
-        const PixelRect rect{static_cast<int>(r.x) + dx, static_cast<int>(r.y) + dy, static_cast<int>(r.w),
+        const Origin at = frameOrigin();
+        const PixelRect rect{static_cast<int>(r.x) + at.x, static_cast<int>(r.y) + at.y, static_cast<int>(r.w),
                              static_cast<int>(r.h)};
         laterCoversOver(r.x, r.y, r.x + r.w, r.y + r.h, hidden_);
         timed("fill-cpu", nullptr, r.w * r.h,
@@ -819,14 +824,11 @@ void Renderer::drawTriangles(const std::vector<SDL_Vertex>& designVertices, Text
         SDL_FRect r;
         while (filled < scratch_.size() && solidRectangle(&scratch_[filled], r)) filled += 6;
         if (filled == scratch_.size()) {
-            std::vector<SDL_Vertex> rectangles;
-            rectangles.swap(scratch_);  // fillPixels may use the scratch buffer
-            for (size_t i = 0; i < rectangles.size(); i += 6) {
-                solidRectangle(&rectangles[i], r);
-                const SDL_Color& c = rectangles[i].color;
+            for (size_t i = 0; i < scratch_.size(); i += 6) {
+                solidRectangle(&scratch_[i], r);
+                const SDL_Color& c = scratch_[i].color;
                 fillPixels(Rect(r.x, r.y, r.w, r.h), Color4{c.r, c.g, c.b, c.a});
             }
-            rectangles.swap(scratch_);
             return;
         }
     }
@@ -849,8 +851,8 @@ void Renderer::fillSmooth(const std::vector<SDL_Vertex>& designVertices) {
     ++drawIndex_;
     ++drawCalls_;
     const Transform toPixels = designToPixels();
-    const Vec2 offset(static_cast<float>(viewport_.w > 0 ? viewport_.x : 0),
-                      static_cast<float>(viewport_.h > 0 ? viewport_.y : 0));
+    const Origin at = frameOrigin();
+    const Vec2 offset(static_cast<float>(at.x), static_cast<float>(at.y));
     for (size_t first = 0; first < designVertices.size();) {
         const SDL_Color c = designVertices[first].color;
         size_t end = first;

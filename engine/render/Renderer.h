@@ -176,6 +176,11 @@ private:
     void fillPixels(const Rect& box, Color4 color);
     // True when a quad with these corners (pixels) lies wholly outside the target and clip.
     bool outsideTarget(Vec2 p00, Vec2 p10, Vec2 p01) const;
+    // Where the frame's top-left pixel lies in the output: the letterbox's corner.
+    struct Origin {
+        int x = 0, y = 0;
+    };
+    Origin frameOrigin() const;
     // The frame in memory when the software renderer draws into one, for the CPU paths.
     bool cpuFrame(soft::Frame& frame);
     bool drawTurnedOnCpu(Texture& texture, const SDL_Rect& src, Vec2 p00, Vec2 p10, Vec2 p01);

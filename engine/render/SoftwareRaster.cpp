@@ -142,18 +142,6 @@ void blendRow(uint32_t* row, int n, uint32_t inva, uint32_t add, uint32_t keep) 
     for (; x < n; ++x) row[x] = blendPixel(row[x], inva, add, keep);
 }
 
-// Calls draw(from, to) for the parts of row y's [from, to) outside every hidden rectangle.
-template <class Draw>
-void visibleParts(int y, int from, int to, const Hidden& hidden, size_t first, Draw&& draw) {
-    for (size_t i = first; i < hidden.size() && from < to; ++i) {
-        const PixelRect& h = hidden[i];
-        if (y < h.y || y >= h.y + h.h || h.x >= to || h.x + h.w <= from) continue;
-        if (h.x > from) visibleParts(y, from, h.x, hidden, i + 1, draw);
-        from = h.x + h.w;
-    }
-    if (from < to) draw(from, to);
-}
-
 // Which parts of a row are hidden, for parts asked for from left to right: the row's hidden
 // spans are gathered once per row and passed by as the parts move right.
 class HiddenRow {
@@ -177,6 +165,7 @@ public:
     // draw(a, b) for the parts of [from, to) on row y outside the hidden spans.
     template <class Draw>
     void visibleParts(int y, int from, int to, Draw&& draw) {
+        if (from >= to) return;
         if (clear(y, from, to)) {
             draw(from, to);
             return;
@@ -380,10 +369,11 @@ void fillBlended(const Frame& frame, PixelRect rect, uint8_t r, uint8_t g, uint8
     const int y0 = std::max(rect.y, frame.clip.y), y1 = std::min(rect.y + rect.h, frame.clip.y + frame.clip.h);
     if (x1 <= x0 || y1 <= y0) return;
     const FillSums sums(frame, r, g, b, a);
+    HiddenRow hiddenRow(hidden);
     for (int y = y0; y < y1; ++y) {
         uint32_t* row = frame.pixels + static_cast<size_t>(y) * static_cast<size_t>(frame.pitch);
-        visibleParts(y, x0, x1, hidden, 0,
-                     [&](int from, int to) { blendRow(row + from, to - from, sums.inva, sums.add, sums.keep); });
+        hiddenRow.visibleParts(
+            y, x0, x1, [&](int from, int to) { blendRow(row + from, to - from, sums.inva, sums.add, sums.keep); });
     }
 }
 
@@ -481,6 +471,7 @@ void drawPicture(const Frame& frame, const Picture& picture, PixelRect source, V
                              static_cast<size_t>(source.x);
     const auto stride = static_cast<size_t>(picture.width);
 
+    HiddenRow hiddenRow(hidden);
     for (int y = y0; y < y1; ++y) {
         // Texel coordinates of this row's pixel centres: u = ru + dudx * x, v = rv + dvdx * x.
         const double cy = y + 0.5;
@@ -492,7 +483,7 @@ void drawPicture(const Frame& frame, const Picture& picture, PixelRect source, V
         const int rowTo = std::min(clipX1, static_cast<int>(std::ceil(to - 1e-9)));
         if (rowTo <= rowFrom) continue;
         uint32_t* row = frame.pixels + static_cast<size_t>(y) * static_cast<size_t>(frame.pitch);
-        visibleParts(y, rowFrom, rowTo, hidden, 0, [&](int xa, int xb) {
+        hiddenRow.visibleParts(y, rowFrom, rowTo, [&](int xa, int xb) {
             // Samples sit half a texel in from the texel grid's corners.
             const auto u = static_cast<int32_t>(std::lround((ru + dudx * xa - 0.5) * kOne));
             const auto v = static_cast<int32_t>(std::lround((rv + dvdx * xa - 0.5) * kOne));
@@ -519,6 +510,7 @@ void copyPicture(const Frame& frame, const Picture& picture, PixelRect source, i
         return;
     const int clipX0 = frame.clip.x, clipX1 = frame.clip.x + frame.clip.w;
     const int row0 = std::max(0, frame.clip.y - y), row1 = std::min(source.h, frame.clip.y + frame.clip.h - y);
+    HiddenRow hiddenRow(hidden);
     for (int k = row0; k < row1; ++k) {
         const int sy = source.y + k;
         const uint32_t* texels = picture.pixels + static_cast<size_t>(sy) * static_cast<size_t>(picture.width);
@@ -527,7 +519,7 @@ void copyPicture(const Frame& frame, const Picture& picture, PixelRect source, i
             // The run in frame pixels, within the source part and the clip.
             const int from = std::max({static_cast<int>(picture.runs[r].first), source.x}) - source.x + x;
             const int to = std::min({static_cast<int>(picture.runs[r].second), source.x + source.w}) - source.x + x;
-            visibleParts(y + k, std::max(from, clipX0), std::min(to, clipX1), hidden, 0, [&](int a, int b) {
+            hiddenRow.visibleParts(y + k, std::max(from, clipX0), std::min(to, clipX1), [&](int a, int b) {
                 const uint32_t* s = texels + (a - x + source.x);
                 for (int px = a; px < b; ++px, ++s)
                     if (*s >> 24) row[px] = blendOver(row[px], *s);

@@ -24,22 +24,6 @@
 
 namespace engine::test {
 
-// Writes a PNG file whose pixel (x, y), y counted from the top, is `at(x, y)`.
-inline void savePicture(const std::filesystem::path& path, int w, int h, const std::function<Color4(int, int)>& at) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    ASSERT_NE(s, nullptr);
-    for (int y = 0; y < h; ++y) {
-        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
-        for (int x = 0; x < w; ++x) {
-            const Color4 c = at(x, y);
-            row[x] = (uint32_t{c.a} << 24) | (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b;
-        }
-    }
-    std::filesystem::create_directories(path.parent_path());
-    ASSERT_EQ(IMG_SavePNG(s, path.string().c_str()), 0) << IMG_GetError();
-    SDL_FreeSurface(s);
-}
-
 class RenderFixture : public ::testing::Test {
 protected:
     static constexpr int kWidth = 64, kHeight = 64;
@@ -92,7 +76,19 @@ protected:
 
     // Writes a PNG asset `name` whose pixel (x, y), y counted from the top, is `at(x, y)`.
     void writePicture(const std::string& name, int w, int h, const std::function<Color4(int, int)>& at) {
-        savePicture(dir_ / name, w, h, at);
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        ASSERT_NE(s, nullptr);
+        for (int y = 0; y < h; ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
+            for (int x = 0; x < w; ++x) {
+                const Color4 c = at(x, y);
+                row[x] = (uint32_t{c.a} << 24) | (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b;
+            }
+        }
+        const std::filesystem::path path = dir_ / name;
+        std::filesystem::create_directories(path.parent_path());
+        ASSERT_EQ(IMG_SavePNG(s, path.string().c_str()), 0) << IMG_GetError();
+        SDL_FreeSurface(s);
     }
 
     void writeSolid(const std::string& name, int w, int h, Color4 c) {

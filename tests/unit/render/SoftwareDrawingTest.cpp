@@ -7,14 +7,12 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
 #include <functional>
+#include <optional>
 #include <random>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
-#include "engine/platform/FileUtils.h"
 #include "engine/render/ColorLayer.h"
 #include "engine/render/DrawNode.h"
 #include "engine/render/Renderer.h"
@@ -24,7 +22,7 @@
 #include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Node.h"
-#include "RenderFixture.h"
+#include "../effects/Pictures.h"
 
 namespace engine::test {
 namespace {
@@ -90,13 +88,7 @@ protected:
         renderer_ = std::make_unique<Renderer>(sdl_[0], true);
         renderer_->setMapping(kSide, kSide, 1.0f, {});
         TextureCache::instance().setRenderer(sdl_[0]);
-        savedPaths_ = FileUtils::instance().searchPaths();
-        dir_ = std::filesystem::temp_directory_path() /
-               ("software-drawing-" + std::to_string(getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-        FileUtils::instance().addSearchPath(dir_.string(), true);
+        pictures_.emplace();
         writePicture("backdrop.png", kSide, kSide, [](int x, int y) { return noise(x, y, 255); });
     }
 
@@ -110,18 +102,16 @@ protected:
             if (sdl_[k]) SDL_DestroyRenderer(sdl_[k]);
             if (windows_[k]) SDL_DestroyWindow(windows_[k]);
         }
-        FileUtils::instance().setSearchPaths(savedPaths_);
-        std::error_code ignored;
-        std::filesystem::remove_all(dir_, ignored);
+        pictures_.reset();
     }
 
     void writePicture(const std::string& name, int w, int h, const std::function<Color4(int, int)>& at) {
-        savePicture(dir_ / name, w, h, at);
+        pictures_->write(name, w, h, at);
     }
 
     // The same picture as a plain SDL texture of window k, filtered smoothly like the engine's.
     SDL_Texture* plainTexture(int k, const std::string& name) {
-        SDL_Texture* t = IMG_LoadTexture(sdl_[k], (dir_ / name).string().c_str());
+        SDL_Texture* t = IMG_LoadTexture(sdl_[k], pictures_->path(name).c_str());
         if (t) {
             SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
             SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
@@ -177,8 +167,7 @@ protected:
     SDL_Renderer* sdl_[2] = {};
     std::vector<SDL_Texture*> plainTextures_[2];
     std::unique_ptr<Renderer> renderer_;
-    std::vector<std::string> savedPaths_;
-    std::filesystem::path dir_;
+    std::optional<effects_test::PictureFolder> pictures_;
 };
 
 // Translucent fills and faint pictures copied pixel for pixel are drawn on the CPU: byte for
