@@ -19,7 +19,7 @@ namespace {
 class DesktopWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (std::string(NURVELO_XVFB_RUN).empty()) GTEST_SKIP() << "xvfb-run is not installed";
+        if (!e2e::XServer::available()) GTEST_SKIP() << "Xvfb is not installed";
         fs::create_directories(device_);
     }
 
@@ -29,8 +29,9 @@ protected:
         std::ofstream(path) << script;
         // The system's GL driver is unloaded before a sanitizer build's leak check runs: leaks
         // are checked headless only.
-        return e2e::run("ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=x11 " + e2e::xvfbRun() +
-                        " -s '-screen 0 1024x768x24' " + NURVELO_PROGRAM + " --skip-splash --mute --log --data-dir " +
+        const e2e::XServer x("1024x768x24");
+        if (!x.running()) return {-1, x.error()};
+        return e2e::run(x.environment() + "ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=x11 " + NURVELO_PROGRAM + " --skip-splash --mute --log --data-dir " +
                         device_.string() + " " + args + " --script " + path);
     }
 

@@ -314,8 +314,7 @@ TEST_F(ProgramTest, OtherFrameSizesShotAtThatSize) {
 // Under Xvfb GL draws on the CPU, so the window draws with the software renderer as headless
 // runs do; GL asked for by name draws the same picture.
 TEST_F(ProgramTest, WindowedUnderXvfbDrawsWhatHeadlessDraws) {
-    const std::string xvfb = NURVELO_XVFB_RUN;
-    if (xvfb.empty()) GTEST_SKIP() << "xvfb-run is not installed";
+    if (!e2e::XServer::available()) GTEST_SKIP() << "Xvfb is not installed";
     const fs::path headless = dir_ / "headless.png";
     // The maker's logo holds still from 1 s to 3 s of the splash.
     const std::string a = writeScenario("a.txt", "wait 2\nshot " + headless.string() + "\n");
@@ -337,8 +336,9 @@ TEST_F(ProgramTest, WindowedUnderXvfbDrawsWhatHeadlessDraws) {
         const std::string driver = *c.driver ? std::string("SDL_RENDER_DRIVER=") + c.driver + " " : "";
         // The system's GL driver is unloaded before a sanitizer build's leak check runs, so its
         // allocations cannot be told apart from ours by name: leaks are checked headless only.
-        run = runCommand("ASAN_OPTIONS=detect_leaks=0 " + driver + e2e::xvfbRun() + " -s '-screen 0 1024x1024x24' " +
-                         NURVELO_PROGRAM + " --size 480x800 --mute --log --script " + b);
+        const e2e::XServer x("1024x1024x24");
+        ASSERT_TRUE(x.running()) << x.error();
+        run = runCommand(x.environment() + "ASAN_OPTIONS=detect_leaks=0 " + driver + NURVELO_PROGRAM + " --size 480x800 --mute --log --script " + b);
         ASSERT_EQ(run.status, 0) << run.output;
         EXPECT_EQ(run.output.find("drawing in software") != std::string::npos, c.software) << run.output;
         const Picture pw = loadPicture(windowed);
@@ -353,11 +353,12 @@ TEST_F(ProgramTest, WindowedUnderXvfbDrawsWhatHeadlessDraws) {
 }
 
 TEST_F(ProgramTest, TheEraserClearsInAWindowToo) {
-    const std::string xvfb = NURVELO_XVFB_RUN;
-    if (xvfb.empty()) GTEST_SKIP() << "xvfb-run is not installed";
+    if (!e2e::XServer::available()) GTEST_SKIP() << "Xvfb is not installed";
     // GL by name: under Xvfb the window would otherwise draw in software.
-    const ProgramRun run = runCommand("ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=x11 SDL_RENDER_DRIVER=opengl " + e2e::xvfbRun() +
-                                      " -s '-screen 0 640x640x24' " + NURVELO_SCENE_TESTS +
+    const e2e::XServer x("640x640x24");
+    ASSERT_TRUE(x.running()) << x.error();
+    const ProgramRun run = runCommand(x.environment() + "ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=x11 SDL_RENDER_DRIVER=opengl " +
+                                      NURVELO_SCENE_TESTS +
                                       " --gtest_filter=WindowedEraser.*");
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("[  PASSED  ] 1 test"), std::string::npos) << run.output;
@@ -495,12 +496,12 @@ TEST_F(ProgramTest, TheToolsPanelWorksAndDrawsAlikeInAWindow) {
     const fs::path headless = dir_ / "tools-headless.png";
     ProgramRun run = runCommand(pictures + NURVELO_PROGRAM + " --headless" + first + script("h.txt", headless, 4));
     ASSERT_EQ(run.status, 0) << run.output;
-    const std::string xvfb = NURVELO_XVFB_RUN;
-    if (xvfb.empty()) GTEST_SKIP() << "xvfb-run is not installed";
+    if (!e2e::XServer::available()) GTEST_SKIP() << "Xvfb is not installed";
     const fs::path windowed = dir_ / "tools-windowed.png";
     EXPECT_FALSE(fs::is_empty(dir_ / "pictures" / "Nurvelo"));
-    run = runCommand("ASAN_OPTIONS=detect_leaks=0 SDL_RENDER_DRIVER=opengl " + pictures + e2e::xvfbRun() +
-                     " -s '-screen 0 1024x1400x24' " + NURVELO_PROGRAM + " --size 768x1280" + first +
+    const e2e::XServer x("1024x1400x24");
+    ASSERT_TRUE(x.running()) << x.error();
+    run = runCommand(x.environment() + "ASAN_OPTIONS=detect_leaks=0 SDL_RENDER_DRIVER=opengl " + pictures + NURVELO_PROGRAM + " --size 768x1280" + first +
                      script("w.txt", windowed, 4));
     ASSERT_EQ(run.status, 0) << run.output;
     const Picture ph = loadPicture(headless), pw = loadPicture(windowed);

@@ -66,13 +66,13 @@ TEST(RestBreakProgram, PlaysBothGamesHeadlessToTheirEnds) {
 }
 
 TEST(RestBreakProgram, PlaysBothGamesInAWindowUnderXvfb) {
-    const std::string xvfb = NURVELO_XVFB_RUN;
-    if (xvfb.empty()) GTEST_SKIP() << "xvfb-run is not installed";
+    if (!e2e::XServer::available()) GTEST_SKIP() << "Xvfb is not installed";
     test_support::TempDir temp;
     const fs::path dir = temp.path();
     std::ofstream(dir / "play.txt") << restBreakScript(dir, 2, false);
-    const ProgramRun run = runCommand("ASAN_OPTIONS=detect_leaks=0 " + e2e::xvfbRun() + " -s '-screen 0 1400x1400x24' " +
-                                      NURVELO_PROGRAM + " --size 480x800 --seed 3 --mute --script " +
+    const e2e::XServer x("1400x1400x24");
+    ASSERT_TRUE(x.running()) << x.error();
+    const ProgramRun run = runCommand(x.environment() + "ASAN_OPTIONS=detect_leaks=0 " + NURVELO_PROGRAM + " --size 480x800 --seed 3 --mute --script " +
                                       (dir / "play.txt").string());
     ASSERT_EQ(run.status, 0) << run.output;
     const Shot basket = sizeOf(dir / "basket.png"), flappy = sizeOf(dir / "flappy.png");

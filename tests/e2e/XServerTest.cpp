@@ -1,0 +1,55 @@
+// The tests' own X servers: started side by side, each claims a display of its own and takes
+// connections before a test opens a window on it, and it ends with the test that held it.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <latch>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/e2e/Command.h"
+#include "tests/e2e/Xvfb.h"
+#include "tests/support/TempDir.h"
+
+TEST(XServer, ServersStartedTogetherEachGetTheirOwnDisplay) {
+    if (!e2e::XServer::available()) GTEST_SKIP() << "Xvfb is not installed";
+    constexpr int kServers = 8;
+    std::vector<std::string> displays(kServers), errors(kServers);
+    std::latch started(kServers), checked(1);
+    std::vector<std::thread> holders;
+    for (int i = 0; i < kServers; ++i) {
+        holders.emplace_back([&, i] {
+            const e2e::XServer server("320x240x24");
+            if (server.running()) displays[i] = server.environment();
+            errors[i] = server.error();
+            started.count_down();
+            checked.wait();
+        });
+    }
+    started.wait();
+
+    test_support::TempDir temp;
+    const std::string script = temp / "quit.txt";
+    std::ofstream(script) << "wait 0.1\nquit\n";
+    const auto window = [&](const std::string& display) {
+        return e2e::run(display + "ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=x11 " + NURVELO_PROGRAM +
+                        " --size 240x400 --mute --log --skip-splash --data-dir " + (temp / "device") + " --script " +
+                        script);
+    };
+    std::set<std::string> distinct;
+    for (int i = 0; i < kServers; ++i) {
+        EXPECT_FALSE(displays[i].empty()) << errors[i];
+        distinct.insert(displays[i]);
+    }
+    EXPECT_EQ(distinct.size(), static_cast<size_t>(kServers));
+    // A window opens on one at once, and its display is gone with its server.
+    const e2e::CommandRun opened = window(displays.back());
+    EXPECT_EQ(opened.status, 0) << opened.output;
+
+    checked.count_down();
+    for (auto& t : holders) t.join();
+    const e2e::CommandRun gone = window(displays.back());
+    EXPECT_NE(gone.status, 0) << gone.output;
+}
