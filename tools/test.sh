@@ -2,18 +2,43 @@
 # Sets up a Debian 12 machine, builds Nurvelo twice (plain, and with the address and
 # undefined-behaviour sanitizers) and runs every test in both builds, then builds the fuzzers
 # and gives each a short run on its corpus (tools/fuzz.sh runs them longer).
-set -euo pipefail
+#
+# A failing step does not hide the later ones: every step runs (the tests of a build that failed
+# to build are skipped), and the summary at the end names each step's outcome. The exit status is
+# 0 only when every step passed.
+set -uo pipefail
 cd "$(dirname "$0")/.."
-bash tools/setup.sh
+bash tools/setup.sh || { echo "test: setting up the machine failed" >&2; exit 1; }
 jobs=$(nproc)
-for preset in default asan; do
-  echo "== $preset build =="
-  cmake --preset "$preset" >/dev/null
-  cmake --build --preset "$preset" -j "$jobs"
-  echo "== $preset tests =="
-  ctest --preset "$preset" -j "$jobs"
+
+summary=()
+failed=0
+
+# step NAME COMMAND...: runs one step and records how it ended.
+step() {
+  local name=$1
+  shift
+  echo "== $name =="
+  local start=$SECONDS
+  if "$@"; then
+    summary+=("passed   $name ($((SECONDS - start)) s)")
+    return 0
+  fi
+  summary+=("FAILED   $name ($((SECONDS - start)) s)")
+  failed=1
+  return 1
+}
+
+build() { cmake --preset "$1" >/dev/null && cmake --build --preset "$1" -j "$jobs"; }
+
+for preset in default asan fuzz; do
+  if step "$preset build" build "$preset"; then
+    step "$preset tests" ctest --preset "$preset" -j "$jobs"
+  else
+    summary+=("skipped  $preset tests (the build failed)")
+  fi
 done
-echo "== fuzzers (30 s each) =="
-cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz -j "$jobs"
-ctest --preset fuzz -j "$jobs"
+
+echo "== summary =="
+printf '%s\n' "${summary[@]}"
+exit "$failed"
