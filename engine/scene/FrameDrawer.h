@@ -1,6 +1,6 @@
 #pragma once
 // Draws a frame (black, the running scene, the fade, the overlays) and saves the captures
-// that wait for a drawn frame.
+// that wait for a drawn frame. A capture holds what lies under the overlays.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -24,6 +24,7 @@ public:
     // `fadeAlpha` blackens the whole visible area of `winSize` design units over the scene.
     // A frame that would draw exactly what the last one drew is not drawn again (false): the
     // picture on screen is already right, and a still screen then costs next to nothing.
+    // Waiting captures are saved from this frame, before its overlays are drawn.
     bool draw(Renderer& renderer, std::shared_ptr<Scene> running, uint8_t fadeAlpha, Size winSize,
               Node& overlays);
     // The next frame is drawn whatever it shows (the window was uncovered or resized).
@@ -36,7 +37,7 @@ public:
 
     void addCapture(const std::string& path, CaptureDone done);
     bool hasPendingCaptures() const { return !captures_.empty(); }
-    // Reads what `output` drew and saves it for each waiting capture.
+    // Reads what `output` drew and saves it for each waiting capture (when nothing is drawn).
     void runCaptures(SDL_Renderer* output);
     // Tells every waiting capture it failed.
     void failCaptures();
@@ -46,8 +47,8 @@ private:
         std::string path;
         CaptureDone done;
     };
-    void visitAll(Renderer& renderer, const std::shared_ptr<Scene>& running, uint8_t fadeAlpha, Size winSize,
-                  Node& overlays);
+    void visitScene(Renderer& renderer, const std::shared_ptr<Scene>& running, uint8_t fadeAlpha, Size winSize);
+    void visitOverlays(Renderer& renderer, Node& overlays);
     std::vector<Capture> captures_;
     uint64_t last_ = 0;
     bool haveLast_ = false;

@@ -404,6 +404,35 @@ TEST_F(DirectorTest, CaptureSavesTheNextFrameAsAPngOfFrameSize) {
     engine::Log::clear();
 }
 
+// A notice above the scene is on screen but not in the picture, even one covering the whole
+// frame (whose cover would otherwise keep the scene from being drawn under it).
+TEST_F(DirectorTest, ACaptureLeavesTheOverlaysOutAndTheScreenKeepsThem) {
+    director().runWithScene(RecordingScene::make("s", nullptr, {255, 255, 255, 255}));
+    auto notice = RecordingScene::make("toast", nullptr, {0, 0, 255, 255});
+    director().addOverlay(notice);
+    director().stepFrame();
+    const auto path = (std::filesystem::temp_directory_path() / "nurvelo-capture-overlay.png").string();
+    std::remove(path.c_str());
+    bool ok = false;
+    director().captureNextFrame(path, [&](bool saved, const std::string&) { ok = saved; });
+    director().stepFrame();
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(centreRed(), 0);  // the screen still shows the notice
+    SDL_Surface* png = IMG_Load(path.c_str());
+    ASSERT_NE(png, nullptr);
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(png, SDL_PIXELFORMAT_ARGB8888, 0);
+    const auto* px = static_cast<const uint32_t*>(rgba->pixels);
+    EXPECT_EQ(px[(rgba->h / 2) * (rgba->pitch / 4) + rgba->w / 2], 0xFFFFFFFFu);
+    SDL_FreeSurface(rgba);
+    SDL_FreeSurface(png);
+    std::remove(path.c_str());
+
+    // The frame after the capture is drawn whole again when the notice goes.
+    notice->removeFromParent();
+    director().stepFrame();
+    EXPECT_EQ(centreRed(), 255);
+}
+
 // Red on the first frame, blue after.
 class FirstFrameRed : public engine::Scene {
 public:
