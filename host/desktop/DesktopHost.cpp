@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/PictureShare.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/OpenUrl.h"
@@ -120,7 +121,7 @@ HostResult DesktopHost::share(const std::string& path, const std::string& messag
     fs::copy_file(path, target, fs::copy_options::overwrite_existing, ec);
     if (ec) {
         engine::logWarning("host: sharing %s failed: %s", path.c_str(), ec.message().c_str());
-        engine::Toast::show("Gambar tidak dapat disimpan");
+        engine::Toast::show(sharing::kNotSaved);
         return {};
     }
     if (!engine::Director::instance().isHeadless()) SDL_SetClipboardText(message.c_str());

@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "PracticeFixture.h"
+#include "app/PictureShare.h"
 #include "content/StoredKeys.h"
 #include "engine/render/Label.h"
 #include "engine/render/RenderTarget.h"
@@ -18,6 +19,7 @@
 #include "engine/ui/MenuItemImage.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Toast.h"
 #include "practice/Bermain.h"
 #include "practice/QuestionShare.h"
 #include "practice/ToolsPanel.h"
@@ -378,6 +380,27 @@ TEST_F(ToolsFixture, ShareSavesTheScreenAndHandsItToTheHost) {
     EXPECT_EQ(picture->h, 1280);
     SDL_FreeSurface(picture);
     EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(pictures.path()) / "Nurvelo" / file.filename()));  // where the player finds it
+}
+
+// The picture cannot be written: every name the share could take in the next seconds is a
+// folder already. The child is told once, and nothing is handed to the share sheet.
+TEST_F(ToolsFixture, AShareWhosePictureCannotBeWrittenSaysSoOnce) {
+    const std::time_t now = std::time(nullptr);
+    for (std::time_t t = now - 1; t < now + 30; ++t) {
+        std::tm local{};
+        localtime_r(&t, &local);
+        std::filesystem::create_directories(h().dataDir() + "/" + practice::QuestionShare::fileName(local));
+    }
+    engine::Toast::clearRecord();
+    engine::Log::clear();
+    tapNode(h(), "bermain/share.png");
+    h().wait(0.5);
+    const auto& shown = engine::Toast::shown();
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), std::string(sharing::kNotSaved)), 1);
+    EXPECT_TRUE(h().hasText("Gambar tidak dapat disimpan"));
+    EXPECT_TRUE(engine::Log::contains("Capture screen failed."));
+    const auto& calls = game->host->calls();
+    EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [](const HostCall& c) { return c.method == "ShareImage"; }), 0);
 }
 
 TEST_F(ToolsFixture, OneCaptureAtATimeAndALateOneTouchesNoScreen) {

@@ -11,6 +11,7 @@
 #include "engine/render/Label.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/MessageBox.h"
+#include "engine/ui/Toast.h"
 #include "tryout/Hasil.h"
 #include "tryout/History.h"
 #include "tryout/Pembahasan.h"
@@ -412,14 +413,22 @@ TEST(Sertifikat, AFailedCaptureSharesNothingAndGivesTheScreenBack) {
     engine::Log::clear();
     show(h, [&] { return Sertifikat::createScene(tryout::certificateInput(kEight)); });
     h.wait(1.0);
+    const auto notices = [] {
+        const auto& shown = engine::Toast::shown();
+        return std::count(shown.begin(), shown.end(), std::string("Gambar tidak dapat disimpan"));
+    };
+    engine::Toast::clearRecord();
     tapNode(h, "ujian/b_share.png");
     h.wait(0.3);
     EXPECT_TRUE(engine::Log::contains("Capture screen failed."));
+    EXPECT_EQ(notices(), 1);  // the child is told, once
+    EXPECT_TRUE(h.hasText("Gambar tidak dapat disimpan"));
     EXPECT_EQ(hostCalls(game, "ShareImage"), 0);
     EXPECT_TRUE(h.findNode("ujian/b_share.png"));
     tapNode(h, "ujian/b_share.png");  // and it can be tried again
     h.wait(0.3);
     EXPECT_EQ(timesPlayed("sound/camera.mp3"), 2);
+    EXPECT_EQ(notices(), 2);
 }
 
 TEST(Sertifikat, OpenedFromTheHistoryItShowsThatEntryAndGoesBackThere) {
