@@ -1,5 +1,8 @@
 #include "engine/scene/FrameDrawer.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "engine/base/Log.h"
 #include "engine/platform/ScreenCapture.h"
 #include "engine/render/Renderer.h"
@@ -9,21 +12,22 @@ namespace engine {
 
 bool FrameDrawer::draw(Renderer& renderer, std::shared_ptr<Scene> running, uint8_t fadeAlpha, Size winSize,
                        Node& overlays) {
-    // A capture takes the frame before the overlays are drawn: a notice on screen is no part
-    // of the picture. The covers the dry pass notes are then the scene's alone.
-    const bool capturing = !captures_.empty();
+    // A capture without overlays takes the frame before they are drawn: a notice on screen is
+    // no part of the picture. The covers the dry pass notes are then the scene's alone.
+    const bool underOverlays = waitsWithoutOverlays();
     // The dry pass costs a walk of the tree; drawing costs every pixel again.
     renderer.beginSignature();
     visitScene(renderer, running, fadeAlpha, winSize);
-    if (!capturing) visitOverlays(renderer, overlays);
+    if (!underOverlays) visitOverlays(renderer, overlays);
     const uint64_t signature = renderer.endSignature();
-    if (skipUnchanged_ && haveLast_ && signature == last_ && !capturing) return false;
+    if (skipUnchanged_ && haveLast_ && signature == last_ && captures_.empty()) return false;
     renderer.beginFrame(Color4{0, 0, 0, 255});
     visitScene(renderer, running, fadeAlpha, winSize);
-    if (capturing) runCaptures(renderer.sdl());
+    saveCaptures(renderer.sdl(), CaptureOverlays::Hidden);
     visitOverlays(renderer, overlays);
+    saveCaptures(renderer.sdl(), CaptureOverlays::Shown);
     last_ = signature;
-    haveLast_ = !capturing;  // that signature left the overlays out
+    haveLast_ = !underOverlays;  // that signature left the overlays out
     ++drawn_;
     return true;
 }
@@ -40,14 +44,27 @@ void FrameDrawer::visitOverlays(Renderer& renderer, Node& overlays) {
     overlays.visit(renderer, Transform{}, DrawState{});
 }
 
-void FrameDrawer::addCapture(const std::string& path, CaptureDone done) {
-    captures_.push_back({path, std::move(done)});
+void FrameDrawer::addCapture(const std::string& path, CaptureDone done, CaptureOverlays overlays) {
+    captures_.push_back({path, std::move(done), overlays});
+}
+
+bool FrameDrawer::waitsWithoutOverlays() const {
+    return std::any_of(captures_.begin(), captures_.end(),
+                       [](const Capture& c) { return c.overlays == CaptureOverlays::Hidden; });
 }
 
 void FrameDrawer::runCaptures(SDL_Renderer* output) {
-    if (captures_.empty()) return;
-    std::vector<Capture> pending;
-    pending.swap(captures_);
+    saveCaptures(output, CaptureOverlays::Hidden);
+    saveCaptures(output, CaptureOverlays::Shown);
+}
+
+// A capture asked for from a completion waits for the next frame.
+void FrameDrawer::saveCaptures(SDL_Renderer* output, CaptureOverlays which) {
+    const auto taken = std::stable_partition(captures_.begin(), captures_.end(),
+                                             [which](const Capture& c) { return c.overlays != which; });
+    if (taken == captures_.end()) return;
+    std::vector<Capture> pending(std::make_move_iterator(taken), std::make_move_iterator(captures_.end()));
+    captures_.erase(taken, captures_.end());
     Pixels pixels = ScreenCapture::read(output);
     for (auto& c : pending) {
         const bool ok = ScreenCapture::savePng(pixels, c.path);
