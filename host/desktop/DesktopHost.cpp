@@ -3,7 +3,6 @@
 #include <SDL.h>
 #include <sys/statvfs.h>
 
-#include <cstdlib>
 #include <filesystem>
 
 #include "app/PictureShare.h"
@@ -12,6 +11,7 @@
 #include "engine/platform/OpenUrl.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/Toast.h"
+#include "host/desktop/PicturesFolder.h"
 
 namespace {
 
@@ -105,12 +105,7 @@ std::optional<HostResult> DesktopHost::call(const HostCall& c) {
     return it->second(c.args);
 }
 
-std::string DesktopHost::picturesFolder() {
-    namespace fs = std::filesystem;
-    if (const char* xdg = std::getenv("XDG_PICTURES_DIR"); xdg && *xdg) return (fs::path(xdg) / "Nurvelo").string();
-    const char* home = std::getenv("HOME");
-    return (fs::path(home && *home ? home : ".") / "Pictures" / "Nurvelo").string();
-}
+std::string DesktopHost::picturesFolder() { return (pictures::userFolder() / "Nurvelo").string(); }
 
 HostResult DesktopHost::share(const std::string& path, const std::string& message) {
     namespace fs = std::filesystem;

@@ -17,7 +17,7 @@ public:
     std::optional<HostResult> call(const HostCall& call) override;
     const std::vector<HostCall>& calls() const { return calls_; }
 
-    // Where shared pictures go: $XDG_PICTURES_DIR, else ~/Pictures, + "/Nurvelo".
+    // Where shared pictures go: the desktop's pictures folder + "/Nurvelo".
     static std::string picturesFolder();
 
 private:
