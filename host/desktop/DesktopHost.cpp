@@ -42,7 +42,7 @@ HostResult logOnly(const std::string& what) {
 
 }  // namespace
 
-DesktopHost::DesktopHost() {
+DesktopHost::DesktopHost(Pictures where) : where_(where) {
     const std::string s = "(Ljava/lang/String;)V";
     add("trackLayar", s, [](const auto& a) { return logOnly("screen " + text(a, 0)); });
     add("ShareImage", "(Ljava/lang/String;Ljava/lang/String;)V",
@@ -105,7 +105,11 @@ std::optional<HostResult> DesktopHost::call(const HostCall& c) {
     return it->second(c.args);
 }
 
-std::string DesktopHost::picturesFolder() { return (pictures::userFolder() / "Nurvelo").string(); }
+std::string DesktopHost::picturesFolder() const {
+    if (where_ == Pictures::DataFolder || engine::Director::instance().isHeadless())
+        return engine::FileUtils::instance().getWritablePath() + "pictures/";
+    return (pictures::userFolder() / "Nurvelo").string();
+}
 
 HostResult DesktopHost::share(const std::string& path, const std::string& message) {
     namespace fs = std::filesystem;

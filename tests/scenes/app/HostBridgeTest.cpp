@@ -10,6 +10,7 @@
 #include "engine/platform/OpenUrl.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/Toast.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -66,11 +67,13 @@ TEST(HostBridge, DesktopToastsShowAboveTheSceneAndOrientationTurnsTheFrame) {
     EXPECT_EQ(Director::instance().getFrameSize(), (Size{768, 1280}));
 }
 
-TEST(HostBridge, DesktopShareSavesThePictureIntoThePicturesFolder) {
+// A headless run keeps shared pictures in its data folder, whatever the desktop names.
+TEST(HostBridge, DesktopShareSavesThePictureIntoTheDataFolderWhenHeadless) {
     namespace fs = std::filesystem;
-    const fs::path pictures = fs::temp_directory_path() / ("nurvelo-pictures-" + std::to_string(::getpid()));
-    fs::remove_all(pictures);
-    setenv("XDG_PICTURES_DIR", pictures.c_str(), 1);
+    test_support::TempDir elsewhere;
+    test_support::ScopedEnv variable("XDG_PICTURES_DIR", elsewhere.path().c_str());
+    elsewhere.write("config/user-dirs.dirs", "XDG_PICTURES_DIR=\"" + elsewhere.path() + "Gambar\"\n");
+    test_support::ScopedEnv config("XDG_CONFIG_HOME", (elsewhere / "config").c_str());
     GameHarness game;
     auto& h = game.harness;
     ASSERT_TRUE(h.boot());
@@ -78,14 +81,14 @@ TEST(HostBridge, DesktopShareSavesThePictureIntoThePicturesFolder) {
     std::ofstream(picture) << "png bytes";
     AdmobHelper::ShareImage(picture.string(), "Ayo jawab soal ini!");
     h.frame();
-    const fs::path saved = pictures / "Nurvelo" / "soal_1.png";
+    const fs::path saved = fs::path(h.dataDir()) / "pictures" / "soal_1.png";
     EXPECT_TRUE(fs::exists(saved));
     EXPECT_TRUE(h.hasText("Gambar disimpan di " + saved.string()));
+    // Nothing beside the settings went where the desktop keeps its pictures.
+    EXPECT_EQ(std::distance(fs::recursive_directory_iterator(elsewhere.path()), fs::recursive_directory_iterator()), 2);
     AdmobHelper::ShareImage((fs::path(h.dataDir()) / "absent.png").string(), "x");
     h.frame();
     EXPECT_TRUE(h.hasText("Gambar tidak dapat disimpan"));
-    unsetenv("XDG_PICTURES_DIR");
-    fs::remove_all(pictures);
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ constexpr float kW = 768;  // the visible width at the default frame size
 // A question with three options, the tools at hand.
 struct ToolsFixture : ::testing::Test {
     void SetUp() override {
-        // The desktop host puts shared pictures here, not among the tester's own.
+        // The tester's own pictures folder, which a headless run leaves alone.
         setenv("XDG_PICTURES_DIR", pictures.path().c_str(), 1);
         Q q;
         q.text = "Berapa 2 + 3?";
@@ -379,7 +379,9 @@ TEST_F(ToolsFixture, ShareSavesTheScreenAndHandsItToTheHost) {
     EXPECT_EQ(picture->w, 768);
     EXPECT_EQ(picture->h, 1280);
     SDL_FreeSurface(picture);
-    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(pictures.path()) / "Nurvelo" / file.filename()));  // where the player finds it
+    // The copy the player finds stays in the data folder of a headless run.
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(h().dataDir()) / "pictures" / file.filename()));
+    EXPECT_TRUE(std::filesystem::is_empty(pictures.path()));
 }
 
 // The picture cannot be written: every name the share could take in the next seconds is a

@@ -358,7 +358,8 @@ TEST(Sertifikat, SharingWritesTheCertificateOnBlackAndHandsItToTheHost) {
     Device device;
     device.useBank(
         {plain(1), plain(1), plain(1), plain(1), plain(1), plain(1), plain(1), plain(1)});
-    setenv("XDG_PICTURES_DIR", (device.dir / "pictures").c_str(), 1);
+    test_support::TempDir own;  // the tester's pictures, which a headless run leaves alone
+    test_support::ScopedEnv pictures("XDG_PICTURES_DIR", own.path().c_str());
     GameHarness game(device.options());
     auto& h = game.harness;
     show(h, [&] { return Sertifikat::createScene(tryout::certificateInput(kEight)); });
@@ -399,7 +400,9 @@ TEST(Sertifikat, SharingWritesTheCertificateOnBlackAndHandsItToTheHost) {
         // The screen is back as it was.
         EXPECT_TRUE(h.findNode("ujian/b_share.png"));
     }
-    unsetenv("XDG_PICTURES_DIR");
+    EXPECT_TRUE(std::filesystem::is_directory(h.dataDir() + "/pictures") &&
+                !std::filesystem::is_empty(h.dataDir() + "/pictures"));
+    EXPECT_TRUE(std::filesystem::is_empty(own.path()));
 }
 
 TEST(Sertifikat, AFailedCaptureSharesNothingAndGivesTheScreenBack) {
