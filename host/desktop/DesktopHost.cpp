@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <sys/statvfs.h>
 
+#include <ctime>
 #include <filesystem>
 
 #include "app/PictureShare.h"
@@ -112,19 +113,19 @@ std::string DesktopHost::picturesFolder() const {
 }
 
 HostResult DesktopHost::share(const std::string& path, const std::string& message) {
-    namespace fs = std::filesystem;
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    const std::string name = pictures::copyName(std::filesystem::path(path).filename().string(), local);
     std::error_code ec;
-    const fs::path folder = picturesFolder();
-    fs::create_directories(folder, ec);
-    const fs::path target = folder / fs::path(path).filename();
-    fs::copy_file(path, target, fs::copy_options::overwrite_existing, ec);
-    if (ec) {
+    const auto target = pictures::copyWithoutReplacing(path, picturesFolder(), name, ec);
+    if (!target) {
         engine::logWarning("host: sharing %s failed: %s", path.c_str(), ec.message().c_str());
         engine::Toast::show(sharing::kNotSaved);
         return {};
     }
     if (!engine::Director::instance().isHeadless()) SDL_SetClipboardText(message.c_str());
-    engine::log("host: shared %s to %s", path.c_str(), target.c_str());
-    engine::Toast::show("Gambar disimpan di " + target.string());
+    engine::log("host: shared %s to %s", path.c_str(), target->c_str());
+    engine::Toast::show("Gambar disimpan di " + target->string());
     return {};
 }

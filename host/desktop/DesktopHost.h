@@ -1,9 +1,9 @@
 #pragma once
 // The host activity of the desktop player: the same method names and signatures as the phone's
-// host, done the desktop way. Sharing saves the picture into the user's pictures folder and
-// puts the message on the clipboard; toasts show on screen; rating, the maker's pages and mail
-// open links; the orientation change turns the window; ads and analytics only log. Every call
-// received is recorded.
+// host, done the desktop way. Sharing copies the picture into the user's pictures folder, next
+// to the earlier ones and never over them, and puts the message on the clipboard; toasts show
+// on screen; rating, the maker's pages and mail open links; the orientation change turns the
+// window; ads and analytics only log. Every call received is recorded.
 #include <functional>
 #include <map>
 #include <string>

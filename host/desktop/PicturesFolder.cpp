@@ -1,5 +1,7 @@
 #include "host/desktop/PicturesFolder.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -13,6 +15,7 @@ namespace pictures {
 namespace {
 
 constexpr const char* kKey = "XDG_PICTURES_DIR=";
+constexpr int kMostCopiesOfOneName = 1000;
 
 std::string trimmed(const std::string& s) {
     const auto first = s.find_first_not_of(" \t\r");
@@ -86,6 +89,36 @@ fs::path userFolder(const Environment& env) {
         engine::log("pictures: XDG_PICTURES_DIR is a relative folder: %s", variable.c_str());
     }
     return fs::path(home.empty() ? "." : home) / "Pictures";
+}
+
+std::string copyName(const std::string& fileName, const std::tm& local) {
+    const fs::path name(fileName);
+    std::string stem = name.stem().string();
+    if (std::any_of(stem.begin(), stem.end(), [](unsigned char c) { return std::isdigit(c); })) return fileName;
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%d_%H.%M.%S", &local);
+    if (!stem.empty() && stem.back() != '_') stem += '_';
+    return stem + stamp + name.extension().string();
+}
+
+std::optional<fs::path> copyWithoutReplacing(const fs::path& source, const fs::path& folder, const std::string& name,
+                                             std::error_code& error) {
+    error.clear();
+    fs::create_directories(folder, error);
+    if (error) return std::nullopt;
+    const fs::path plain(name);
+    for (int n = 1; n <= kMostCopiesOfOneName; ++n) {
+        const fs::path target =
+            folder / (n == 1 ? name : plain.stem().string() + "-" + std::to_string(n) + plain.extension().string());
+        std::error_code ignored;
+        if (fs::exists(fs::symlink_status(target, ignored))) continue;
+        if (fs::copy_file(source, target, fs::copy_options::none, error)) return target;
+        if (error == std::errc::file_exists) continue;  // taken in the meantime
+        fs::remove(target, ignored);  // what a failed copy began
+        return std::nullopt;
+    }
+    error = std::make_error_code(std::errc::file_exists);
+    return std::nullopt;
 }
 
 }  // namespace pictures

@@ -384,6 +384,53 @@ TEST_F(ToolsFixture, ShareSavesTheScreenAndHandsItToTheHost) {
     EXPECT_TRUE(std::filesystem::is_empty(pictures.path()));
 }
 
+// The pixel of a saved picture at a design point (the frame is one pixel a unit), 0xAARRGGBB.
+uint32_t pictureAt(const std::string& path, engine::Vec2 design) {
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (!loaded) return 0;
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    const int x = static_cast<int>(design.x), y = argb->h - 1 - static_cast<int>(design.y);
+    const uint32_t p = static_cast<const uint32_t*>(argb->pixels)[y * (argb->pitch / 4) + x];
+    SDL_FreeSurface(argb);
+    return p;
+}
+
+// A second share while the first one's notice shows: the notice is on screen, not in the
+// picture, and the second copy goes beside the first.
+TEST_F(ToolsFixture, ASecondShareLeavesTheFirstOnesNoticeOutAndItsCopyAlone) {
+    const auto sharedPaths = [&] {
+        std::vector<std::string> paths;
+        for (const HostCall& c : game->host->calls())
+            if (c.method == "ShareImage") paths.push_back(std::get<std::string>(c.args.at(0)));
+        return paths;
+    };
+    tapNode(h(), "bermain/share.png");
+    h().wait(0.5);
+    ASSERT_EQ(sharedPaths().size(), 1u);
+    engine::Node* toast = nullptr;
+    for (const auto& n : engine::Director::instance().overlayRoot().getChildren())
+        if (n->getName() == "toast") toast = n.get();
+    ASSERT_TRUE(toast);
+    // Inside the notice's board, off its text.
+    const engine::Rect board = toast->getBoundingBox();
+    const engine::Vec2 inside{board.origin.x + 14, board.origin.y + board.size.height / 2};
+    const uint32_t before = pictureAt(sharedPaths()[0], inside);
+    const std::string screen = h().dataDir() + "/screen.png";
+    ASSERT_TRUE(h().shot(screen));
+    EXPECT_NE(pictureAt(screen, inside), before);  // the notice covers that point on screen
+
+    tapNode(h(), "bermain/share.png");
+    h().wait(0.5);
+    ASSERT_EQ(sharedPaths().size(), 2u);
+    EXPECT_EQ(pictureAt(sharedPaths()[1], inside), before);
+    size_t copies = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(h().dataDir() + "/pictures")) {
+        copies += entry.path().filename().string().rfind("screenshot_", 0) == 0;
+    }
+    EXPECT_EQ(copies, 2u);  // however close together, the second never replaces the first
+}
+
 // The picture cannot be written: every name the share could take in the next seconds is a
 // folder already. The child is told once, and nothing is handed to the share sheet.
 TEST_F(ToolsFixture, AShareWhosePictureCannotBeWrittenSaysSoOnce) {

@@ -400,8 +400,19 @@ TEST(Sertifikat, SharingWritesTheCertificateOnBlackAndHandsItToTheHost) {
         // The screen is back as it was.
         EXPECT_TRUE(h.findNode("ujian/b_share.png"));
     }
-    EXPECT_TRUE(std::filesystem::is_directory(h.dataDir() + "/pictures") &&
-                !std::filesystem::is_empty(h.dataDir() + "/pictures"));
+    // Both certificates are kept where the player finds them, each under its date and time.
+    std::vector<std::string> copies;
+    for (const auto& entry : std::filesystem::directory_iterator(h.dataDir() + "/pictures"))
+        copies.push_back(entry.path().filename().string());
+    ASSERT_EQ(copies.size(), 2u);
+    const std::string year = std::to_string(1900 + [] {
+        const std::time_t now = std::time(nullptr);
+        std::tm local{};
+        localtime_r(&now, &local);
+        return local.tm_year;
+    }());
+    for (const std::string& name : copies)
+        EXPECT_EQ(name.rfind("SertifikatMadrasah_" + year, 0), 0u) << name;
     EXPECT_TRUE(std::filesystem::is_empty(own.path()));
 }
 

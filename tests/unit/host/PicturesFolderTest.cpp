@@ -1,4 +1,5 @@
-// The desktop's pictures folder as its settings name it.
+// The desktop's pictures folder as its settings name it, and copies of shared pictures that
+// never replace one already there.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -67,6 +68,47 @@ TEST(PicturesFolder, TheUserDirsSettingThenTheVariableThenPictures) {
         };
         EXPECT_EQ(pictures::userFolder(lookup), fs::path(c.expected));
     }
+}
+
+TEST(PicturesFolder, ACertificateCopyGetsTheTimeAndAQuestionKeepsItsName) {
+    std::tm local{};
+    local.tm_year = 2024 - 1900;
+    local.tm_mon = 1;
+    local.tm_mday = 3;
+    local.tm_hour = 9;
+    local.tm_min = 5;
+    local.tm_sec = 7;
+    struct Case {
+        const char* name;
+        const char* expected;
+    };
+    for (const Case c : {Case{"SertifikatMadrasah_.png", "SertifikatMadrasah_2024-02-03_09.05.07.png"},
+                         Case{"Sertifikat.png", "Sertifikat_2024-02-03_09.05.07.png"},
+                         Case{"screenshot_3220241067.png", "screenshot_3220241067.png"}}) {
+        EXPECT_EQ(pictures::copyName(c.name, local), c.expected) << c.name;
+    }
+}
+
+TEST(PicturesFolder, ACopyNeverReplacesAPictureAlreadyThere) {
+    test_support::TempDir dir;
+    const fs::path folder = dir / "Gambar/Nurvelo";  // made by the first copy
+    const std::string first = dir.write("a.png", "first"), second = dir.write("b.png", "second");
+    std::error_code ec;
+    EXPECT_EQ(pictures::copyWithoutReplacing(first, folder, "soal.png", ec), folder / "soal.png");
+    EXPECT_EQ(pictures::copyWithoutReplacing(second, folder, "soal.png", ec), folder / "soal-2.png");
+    EXPECT_EQ(pictures::copyWithoutReplacing(second, folder, "soal.png", ec), folder / "soal-3.png");
+    EXPECT_FALSE(ec);
+    EXPECT_EQ(test_support::readFile((folder / "soal.png").string()), "first");
+    EXPECT_EQ(test_support::readFile((folder / "soal-2.png").string()), "second");
+
+    // A missing picture copies nothing and leaves nothing behind.
+    EXPECT_FALSE(pictures::copyWithoutReplacing(dir / "absent.png", folder, "kosong.png", ec));
+    EXPECT_TRUE(ec);
+    EXPECT_FALSE(fs::exists(folder / "kosong.png"));
+    // A file where the folder should be.
+    dir.write("berkas", "x");
+    EXPECT_FALSE(pictures::copyWithoutReplacing(first, dir / "berkas", "soal.png", ec));
+    EXPECT_TRUE(ec);
 }
 
 }  // namespace
