@@ -452,6 +452,37 @@ TEST_F(ToolsFixture, AShareWhosePictureCannotBeWrittenSaysSoOnce) {
     EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [](const HostCall& c) { return c.method == "ShareImage"; }), 0);
 }
 
+// Losing the last life turns share off with home at the tap: nothing is captured during the
+// game-over mark or under the dialog, and share comes back with the lives.
+TEST_F(ToolsFixture, ShareIsOffFromTheLastLifeLostUntilThePlayerGoesOn) {
+    const auto shares = [&] {
+        const auto& calls = game->host->calls();
+        return std::count_if(calls.begin(), calls.end(), [](const HostCall& c) { return c.method == "ShareImage"; });
+    };
+    h().store().setInt("nyawa", 1);
+    ASSERT_TRUE(option(1));
+    h().tap(h().screenCentreOf(*option(1)));
+    struct Moment {
+        double wait;
+        const char* what;
+    };
+    for (const Moment m : {Moment{0.1, "the mark grows"}, Moment{0.6, "the mark holds"},
+                           Moment{0.7, "the mark shrinks"}, Moment{0.8, "the dialog shows"}}) {
+        SCOPED_TRACE(m.what);
+        h().wait(m.wait);
+        tapNode(h(), "bermain/share.png");
+        h().frame();
+        EXPECT_EQ(shares(), 0);
+    }
+    ASSERT_TRUE(h().hasText("Game Over"));
+    EXPECT_FALSE(engine::Log::contains("capture: saved"));
+    tapText(h(), "Ya");
+    h().wait(1.0);
+    tapNode(h(), "bermain/share.png");
+    h().frame();
+    EXPECT_EQ(shares(), 1);
+}
+
 TEST_F(ToolsFixture, OneCaptureAtATimeAndALateOneTouchesNoScreen) {
     auto count = [&] {
         const auto& calls = game->host->calls();
