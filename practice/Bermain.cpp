@@ -493,7 +493,9 @@ void Bermain::wrongAnswer(Button& button) {
     } else {
         StoredKeys::setNyawa(practice::kMaxLives);
         gameOver_ = true;
+        // Nothing leaves or is shared while the game-over mark shows.
         if (header_.home) header_.home->setEnabled(false);
+        if (share_.button()) share_.button()->setEnabled(false);
     }
     if (feedback_) {
         feedback_->setTexture(lives < 2 ? "bermain/j-gameOver.png" : "bermain/j-salah.png");

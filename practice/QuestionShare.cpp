@@ -2,6 +2,7 @@
 
 #include "app/AdmobHelper.h"
 #include "app/MyHelper.h"
+#include "app/PictureShare.h"
 #include "app/Screen.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
@@ -61,7 +62,7 @@ bool QuestionShare::capture(const std::string& file) {
 
 void QuestionShare::afterCaptured(bool succeed, const std::string& outputFile) {
     if (!succeed) {
-        engine::log("Capture screen failed.");
+        sharing::captureFailed();
         return;
     }
     engine::log("output file = %s", outputFile.c_str());

@@ -4,6 +4,7 @@
 
 #include "app/AdmobHelper.h"
 #include "app/MyHelper.h"
+#include "app/PictureShare.h"
 #include "app/ScreenRegistry.h"
 #include "content/QuestionBank.h"
 #include "content/StoredKeys.h"
@@ -216,7 +217,7 @@ void Sertifikat::afterCaptured(bool succeed, const std::string& outputFile) {
     if (succeed) {
         AdmobHelper::ShareImage(outputFile, shareText());
     } else {
-        log("Capture screen failed.");
+        sharing::captureFailed();
     }
     restoreAfterCapture();
 }

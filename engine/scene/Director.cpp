@@ -271,13 +271,14 @@ void Director::handleEvent(const SDL_Event& event) { events_.handle(event); }
 
 // --- capture ---
 
-void Director::captureNextFrame(const std::string& path, std::function<void(bool, const std::string&)> done) {
+void Director::captureNextFrame(const std::string& path, std::function<void(bool, const std::string&)> done,
+                                CaptureOverlays overlays) {
     if (!isInitialized()) {
         logWarning("capture: no display to capture %s from", path.c_str());
         if (done) done(false, path);
         return;
     }
-    drawer_.addCapture(path, std::move(done));
+    drawer_.addCapture(path, std::move(done), overlays);
 }
 
 // --- parts ---

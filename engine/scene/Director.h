@@ -156,9 +156,10 @@ public:
 
     // --- capture ---
     // Saves the next drawn frame (the whole visible area) as a PNG and then calls `done`
-    // on the frame thread.
+    // on the frame thread. The toasts above the scene are left out unless asked for.
     void captureNextFrame(const std::string& path,
-                          std::function<void(bool ok, const std::string& path)> done);
+                          std::function<void(bool ok, const std::string& path)> done,
+                          CaptureOverlays overlays = CaptureOverlays::Hidden);
 
     // --- parts ---
     // The renderer; before init a stand-in that draws nothing.

@@ -391,10 +391,14 @@ void Harness::type(const std::string& utf8) {
 bool Harness::shot(const std::string& path) {
     if (!boot()) return false;
     bool finished = false, ok = false;
-    Director::instance().captureNextFrame(path, [&](bool success, const std::string&) {
-        finished = true;
-        ok = success;
-    });
+    // What the player sees, toasts and all.
+    Director::instance().captureNextFrame(
+        path,
+        [&](bool success, const std::string&) {
+            finished = true;
+            ok = success;
+        },
+        engine::CaptureOverlays::Shown);
     for (int i = 0; i < 3 && !finished; ++i) frame();
     if (!finished) logWarning("harness: the screenshot %s was not taken", path.c_str());
     return ok;

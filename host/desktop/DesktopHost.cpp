@@ -3,14 +3,16 @@
 #include <SDL.h>
 #include <sys/statvfs.h>
 
-#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 
+#include "app/PictureShare.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/OpenUrl.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/Toast.h"
+#include "host/desktop/PicturesFolder.h"
 
 namespace {
 
@@ -41,7 +43,7 @@ HostResult logOnly(const std::string& what) {
 
 }  // namespace
 
-DesktopHost::DesktopHost() {
+DesktopHost::DesktopHost(Pictures where) : where_(where) {
     const std::string s = "(Ljava/lang/String;)V";
     add("trackLayar", s, [](const auto& a) { return logOnly("screen " + text(a, 0)); });
     add("ShareImage", "(Ljava/lang/String;Ljava/lang/String;)V",
@@ -104,27 +106,26 @@ std::optional<HostResult> DesktopHost::call(const HostCall& c) {
     return it->second(c.args);
 }
 
-std::string DesktopHost::picturesFolder() {
-    namespace fs = std::filesystem;
-    if (const char* xdg = std::getenv("XDG_PICTURES_DIR"); xdg && *xdg) return (fs::path(xdg) / "Nurvelo").string();
-    const char* home = std::getenv("HOME");
-    return (fs::path(home && *home ? home : ".") / "Pictures" / "Nurvelo").string();
+std::string DesktopHost::picturesFolder() const {
+    if (where_ == Pictures::DataFolder || engine::Director::instance().isHeadless())
+        return engine::FileUtils::instance().getWritablePath() + "pictures/";
+    return (pictures::userFolder() / "Nurvelo").string();
 }
 
 HostResult DesktopHost::share(const std::string& path, const std::string& message) {
-    namespace fs = std::filesystem;
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    const std::string name = pictures::copyName(std::filesystem::path(path).filename().string(), local);
     std::error_code ec;
-    const fs::path folder = picturesFolder();
-    fs::create_directories(folder, ec);
-    const fs::path target = folder / fs::path(path).filename();
-    fs::copy_file(path, target, fs::copy_options::overwrite_existing, ec);
-    if (ec) {
+    const auto target = pictures::copyWithoutReplacing(path, picturesFolder(), name, ec);
+    if (!target) {
         engine::logWarning("host: sharing %s failed: %s", path.c_str(), ec.message().c_str());
-        engine::Toast::show("Gambar tidak dapat disimpan");
+        engine::Toast::show(sharing::kNotSaved);
         return {};
     }
     if (!engine::Director::instance().isHeadless()) SDL_SetClipboardText(message.c_str());
-    engine::log("host: shared %s to %s", path.c_str(), target.c_str());
-    engine::Toast::show("Gambar disimpan di " + target.string());
+    engine::log("host: shared %s to %s", path.c_str(), target->c_str());
+    engine::Toast::show("Gambar disimpan di " + target->string());
     return {};
 }

@@ -6,7 +6,8 @@
 #include "app/HostBridge.h"
 #include "host/desktop/DesktopHost.h"
 
-void bootGame(bool skipSplash, const std::string& startScene) {
-    HostBridge::install(std::make_shared<DesktopHost>());
+void bootGame(bool skipSplash, const std::string& startScene, bool scenario) {
+    HostBridge::install(std::make_shared<DesktopHost>(scenario ? DesktopHost::Pictures::DataFolder
+                                                               : DesktopHost::Pictures::UserFolder));
     AppDelegate::applicationDidFinishLaunching(skipSplash, startScene);
 }

@@ -53,7 +53,7 @@ int runScript(const CommandLine& o) {
     engine::RuntimeOptions options = runtimeOptions(o);
     if (desk) desk->chooseSize(options.width, options.height);
     engine::testing::Harness harness(options, [&o, &desk] {
-        bootGame(o.skipSplash, o.startScene);
+        bootGame(o.skipSplash, o.startScene, true);
         if (desk) desk->dress();
     });
     engine::testing::ScenarioRunner runner(harness);

@@ -491,19 +491,33 @@ TEST_F(ProgramTest, TheToolsPanelWorksAndDrawsAlikeInAWindow) {
                              "expect-log \"Capture screen success.\"\n");
     };
     const std::string first = " --skip-splash --start-scene Bermain --mute --script ";
-    // The desktop host copies the shared picture here, not among the tester's own.
-    const std::string pictures = "XDG_PICTURES_DIR=" + (dir_ / "pictures").string() + " ";
+    // A desktop that names its pictures folder: a scenario, headless or in a window, keeps the
+    // shared picture in its own data folder instead.
+    const fs::path home = dir_ / "home";
+    fs::create_directories(home / ".config");
+    std::ofstream(home / ".config" / "user-dirs.dirs") << "XDG_PICTURES_DIR=\"$HOME/Gambar\"\n";
+    const std::string desktop = "HOME=" + home.string() + " XDG_CONFIG_HOME= XDG_PICTURES_DIR=" +
+                                (dir_ / "pictures").string() + " ";
+    const auto keptInside = [&](const fs::path& data) {
+        EXPECT_TRUE(fs::is_directory(data / "pictures") && !fs::is_empty(data / "pictures"));
+        EXPECT_FALSE(fs::exists(home / "Gambar"));
+        EXPECT_FALSE(fs::exists(home / "Pictures"));
+        EXPECT_FALSE(fs::exists(dir_ / "pictures"));
+    };
     const fs::path headless = dir_ / "tools-headless.png";
-    ProgramRun run = runCommand(pictures + NURVELO_PROGRAM + " --headless" + first + script("h.txt", headless, 4));
+    ProgramRun run = runCommand(desktop + NURVELO_PROGRAM + " --headless --data-dir " + (dir_ / "h").string() + first +
+                                script("h.txt", headless, 4));
     ASSERT_EQ(run.status, 0) << run.output;
+    keptInside(dir_ / "h");
     if (!e2e::XServer::available()) GTEST_SKIP() << "Xvfb is not installed";
     const fs::path windowed = dir_ / "tools-windowed.png";
-    EXPECT_FALSE(fs::is_empty(dir_ / "pictures" / "Nurvelo"));
     const e2e::XServer x("1024x1400x24");
     ASSERT_TRUE(x.running()) << x.error();
-    run = runCommand(x.environment() + "ASAN_OPTIONS=detect_leaks=0 SDL_RENDER_DRIVER=opengl " + pictures + NURVELO_PROGRAM + " --size 768x1280" + first +
+    run = runCommand(x.environment() + "ASAN_OPTIONS=detect_leaks=0 SDL_RENDER_DRIVER=opengl " + desktop +
+                     NURVELO_PROGRAM + " --size 768x1280 --data-dir " + (dir_ / "w").string() + first +
                      script("w.txt", windowed, 4));
     ASSERT_EQ(run.status, 0) << run.output;
+    keptInside(dir_ / "w");
     const Picture ph = loadPicture(headless), pw = loadPicture(windowed);
     ASSERT_TRUE(ph.surface && pw.surface);
     ASSERT_EQ(ph.width(), pw.width());

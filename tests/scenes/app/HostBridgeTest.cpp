@@ -10,6 +10,7 @@
 #include "engine/platform/OpenUrl.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/Toast.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -66,26 +67,64 @@ TEST(HostBridge, DesktopToastsShowAboveTheSceneAndOrientationTurnsTheFrame) {
     EXPECT_EQ(Director::instance().getFrameSize(), (Size{768, 1280}));
 }
 
-TEST(HostBridge, DesktopShareSavesThePictureIntoThePicturesFolder) {
+// A headless run keeps shared pictures in its data folder, whatever the desktop names; a copy
+// never replaces one already there, and a picture without a time of its own gets one.
+TEST(HostBridge, DesktopShareCopiesBesideEarlierPicturesInTheDataFolder) {
     namespace fs = std::filesystem;
-    const fs::path pictures = fs::temp_directory_path() / ("nurvelo-pictures-" + std::to_string(::getpid()));
-    fs::remove_all(pictures);
-    setenv("XDG_PICTURES_DIR", pictures.c_str(), 1);
+    test_support::TempDir elsewhere;
+    test_support::ScopedEnv variable("XDG_PICTURES_DIR", elsewhere.path().c_str());
+    elsewhere.write("config/user-dirs.dirs", "XDG_PICTURES_DIR=\"" + elsewhere.path() + "Gambar\"\n");
+    test_support::ScopedEnv config("XDG_CONFIG_HOME", (elsewhere / "config").c_str());
     GameHarness game;
     auto& h = game.harness;
     ASSERT_TRUE(h.boot());
-    const fs::path picture = fs::path(h.dataDir()) / "soal_1.png";
-    std::ofstream(picture) << "png bytes";
-    AdmobHelper::ShareImage(picture.string(), "Ayo jawab soal ini!");
+    const fs::path question = fs::path(h.dataDir()) / "screenshot_3220241067.png";
+    const fs::path certificate = fs::path(h.dataDir()) / "SertifikatMadrasah_.png";
+    std::ofstream(question) << "soal";
+    std::ofstream(certificate) << "sertifikat";
+    const fs::path folder = fs::path(h.dataDir()) / "pictures";
+    AdmobHelper::ShareImage(question.string(), "Ayo jawab soal ini!");
+    AdmobHelper::ShareImage(question.string(), "Ayo jawab soal ini!");
     h.frame();
-    const fs::path saved = pictures / "Nurvelo" / "soal_1.png";
-    EXPECT_TRUE(fs::exists(saved));
-    EXPECT_TRUE(h.hasText("Gambar disimpan di " + saved.string()));
+    EXPECT_TRUE(fs::exists(folder / "screenshot_3220241067.png"));
+    EXPECT_TRUE(fs::exists(folder / "screenshot_3220241067-2.png"));
+    EXPECT_TRUE(h.hasText("Gambar disimpan di " + (folder / "screenshot_3220241067-2.png").string()));
+    AdmobHelper::ShareImage(certificate.string(), "Sertifikat");
+    AdmobHelper::ShareImage(certificate.string(), "Sertifikat");
+    std::vector<std::string> certificates;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("SertifikatMadrasah_", 0) == 0) certificates.push_back(name);
+    }
+    ASSERT_EQ(certificates.size(), 2u);
+    for (const std::string& name : certificates) EXPECT_NE(name, "SertifikatMadrasah_.png");
+    // Nothing beside the settings went where the desktop keeps its pictures.
+    EXPECT_EQ(std::distance(fs::recursive_directory_iterator(elsewhere.path()), fs::recursive_directory_iterator()), 2);
+}
+
+// The copy fails: the child is told once, and the picture it had is kept.
+TEST(HostBridge, DesktopShareThatCannotCopySaysSoOnce) {
+    namespace fs = std::filesystem;
+    GameHarness game;
+    auto& h = game.harness;
+    ASSERT_TRUE(h.boot());
+    const auto notices = [] {
+        const auto& shown = Toast::shown();
+        return std::count(shown.begin(), shown.end(), std::string("Gambar tidak dapat disimpan"));
+    };
+    Toast::clearRecord();
     AdmobHelper::ShareImage((fs::path(h.dataDir()) / "absent.png").string(), "x");
     h.frame();
+    EXPECT_EQ(notices(), 1);
     EXPECT_TRUE(h.hasText("Gambar tidak dapat disimpan"));
-    unsetenv("XDG_PICTURES_DIR");
-    fs::remove_all(pictures);
+    // A file where the pictures folder should be.
+    const fs::path picture = fs::path(h.dataDir()) / "screenshot_1.png";
+    std::ofstream(picture) << "png bytes";
+    fs::remove_all(fs::path(h.dataDir()) / "pictures");
+    std::ofstream(fs::path(h.dataDir()) / "pictures") << "x";
+    AdmobHelper::ShareImage(picture.string(), "x");
+    EXPECT_EQ(notices(), 2);
+    EXPECT_TRUE(fs::exists(picture));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "PracticeFixture.h"
+#include "app/PictureShare.h"
 #include "content/StoredKeys.h"
 #include "engine/render/Label.h"
 #include "engine/render/RenderTarget.h"
@@ -18,6 +19,7 @@
 #include "engine/ui/MenuItemImage.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Toast.h"
 #include "practice/Bermain.h"
 #include "practice/QuestionShare.h"
 #include "practice/ToolsPanel.h"
@@ -31,7 +33,7 @@ constexpr float kW = 768;  // the visible width at the default frame size
 // A question with three options, the tools at hand.
 struct ToolsFixture : ::testing::Test {
     void SetUp() override {
-        // The desktop host puts shared pictures here, not among the tester's own.
+        // The tester's own pictures folder, which a headless run leaves alone.
         setenv("XDG_PICTURES_DIR", pictures.path().c_str(), 1);
         Q q;
         q.text = "Berapa 2 + 3?";
@@ -377,7 +379,108 @@ TEST_F(ToolsFixture, ShareSavesTheScreenAndHandsItToTheHost) {
     EXPECT_EQ(picture->w, 768);
     EXPECT_EQ(picture->h, 1280);
     SDL_FreeSurface(picture);
-    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(pictures.path()) / "Nurvelo" / file.filename()));  // where the player finds it
+    // The copy the player finds stays in the data folder of a headless run.
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(h().dataDir()) / "pictures" / file.filename()));
+    EXPECT_TRUE(std::filesystem::is_empty(pictures.path()));
+}
+
+// The pixel of a saved picture at a design point (the frame is one pixel a unit), 0xAARRGGBB.
+uint32_t pictureAt(const std::string& path, engine::Vec2 design) {
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (!loaded) return 0;
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    const int x = static_cast<int>(design.x), y = argb->h - 1 - static_cast<int>(design.y);
+    const uint32_t p = static_cast<const uint32_t*>(argb->pixels)[y * (argb->pitch / 4) + x];
+    SDL_FreeSurface(argb);
+    return p;
+}
+
+// A second share while the first one's notice shows: the notice is on screen, not in the
+// picture, and the second copy goes beside the first.
+TEST_F(ToolsFixture, ASecondShareLeavesTheFirstOnesNoticeOutAndItsCopyAlone) {
+    const auto sharedPaths = [&] {
+        std::vector<std::string> paths;
+        for (const HostCall& c : game->host->calls())
+            if (c.method == "ShareImage") paths.push_back(std::get<std::string>(c.args.at(0)));
+        return paths;
+    };
+    tapNode(h(), "bermain/share.png");
+    h().wait(0.5);
+    ASSERT_EQ(sharedPaths().size(), 1u);
+    engine::Node* toast = nullptr;
+    for (const auto& n : engine::Director::instance().overlayRoot().getChildren())
+        if (n->getName() == "toast") toast = n.get();
+    ASSERT_TRUE(toast);
+    // Inside the notice's board, off its text.
+    const engine::Rect board = toast->getBoundingBox();
+    const engine::Vec2 inside{board.origin.x + 14, board.origin.y + board.size.height / 2};
+    const uint32_t before = pictureAt(sharedPaths()[0], inside);
+    const std::string screen = h().dataDir() + "/screen.png";
+    ASSERT_TRUE(h().shot(screen));
+    EXPECT_NE(pictureAt(screen, inside), before);  // the notice covers that point on screen
+
+    tapNode(h(), "bermain/share.png");
+    h().wait(0.5);
+    ASSERT_EQ(sharedPaths().size(), 2u);
+    EXPECT_EQ(pictureAt(sharedPaths()[1], inside), before);
+    size_t copies = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(h().dataDir() + "/pictures")) {
+        copies += entry.path().filename().string().rfind("screenshot_", 0) == 0;
+    }
+    EXPECT_EQ(copies, 2u);  // however close together, the second never replaces the first
+}
+
+// The picture cannot be written: every name the share could take in the next seconds is a
+// folder already. The child is told once, and nothing is handed to the share sheet.
+TEST_F(ToolsFixture, AShareWhosePictureCannotBeWrittenSaysSoOnce) {
+    const std::time_t now = std::time(nullptr);
+    for (std::time_t t = now - 1; t < now + 30; ++t) {
+        std::tm local{};
+        localtime_r(&t, &local);
+        std::filesystem::create_directories(h().dataDir() + "/" + practice::QuestionShare::fileName(local));
+    }
+    engine::Toast::clearRecord();
+    engine::Log::clear();
+    tapNode(h(), "bermain/share.png");
+    h().wait(0.5);
+    const auto& shown = engine::Toast::shown();
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), std::string(sharing::kNotSaved)), 1);
+    EXPECT_TRUE(h().hasText("Gambar tidak dapat disimpan"));
+    EXPECT_TRUE(engine::Log::contains("Capture screen failed."));
+    const auto& calls = game->host->calls();
+    EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [](const HostCall& c) { return c.method == "ShareImage"; }), 0);
+}
+
+// Losing the last life turns share off with home at the tap: nothing is captured during the
+// game-over mark or under the dialog, and share comes back with the lives.
+TEST_F(ToolsFixture, ShareIsOffFromTheLastLifeLostUntilThePlayerGoesOn) {
+    const auto shares = [&] {
+        const auto& calls = game->host->calls();
+        return std::count_if(calls.begin(), calls.end(), [](const HostCall& c) { return c.method == "ShareImage"; });
+    };
+    h().store().setInt("nyawa", 1);
+    ASSERT_TRUE(option(1));
+    h().tap(h().screenCentreOf(*option(1)));
+    struct Moment {
+        double wait;
+        const char* what;
+    };
+    for (const Moment m : {Moment{0.1, "the mark grows"}, Moment{0.6, "the mark holds"},
+                           Moment{0.7, "the mark shrinks"}, Moment{0.8, "the dialog shows"}}) {
+        SCOPED_TRACE(m.what);
+        h().wait(m.wait);
+        tapNode(h(), "bermain/share.png");
+        h().frame();
+        EXPECT_EQ(shares(), 0);
+    }
+    ASSERT_TRUE(h().hasText("Game Over"));
+    EXPECT_FALSE(engine::Log::contains("capture: saved"));
+    tapText(h(), "Ya");
+    h().wait(1.0);
+    tapNode(h(), "bermain/share.png");
+    h().frame();
+    EXPECT_EQ(shares(), 1);
 }
 
 TEST_F(ToolsFixture, OneCaptureAtATimeAndALateOneTouchesNoScreen) {

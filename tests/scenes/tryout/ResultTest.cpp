@@ -11,6 +11,7 @@
 #include "engine/render/Label.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/MessageBox.h"
+#include "engine/ui/Toast.h"
 #include "tryout/Hasil.h"
 #include "tryout/History.h"
 #include "tryout/Pembahasan.h"
@@ -357,7 +358,8 @@ TEST(Sertifikat, SharingWritesTheCertificateOnBlackAndHandsItToTheHost) {
     Device device;
     device.useBank(
         {plain(1), plain(1), plain(1), plain(1), plain(1), plain(1), plain(1), plain(1)});
-    setenv("XDG_PICTURES_DIR", (device.dir / "pictures").c_str(), 1);
+    test_support::TempDir own;  // the tester's pictures, which a headless run leaves alone
+    test_support::ScopedEnv pictures("XDG_PICTURES_DIR", own.path().c_str());
     GameHarness game(device.options());
     auto& h = game.harness;
     show(h, [&] { return Sertifikat::createScene(tryout::certificateInput(kEight)); });
@@ -398,7 +400,20 @@ TEST(Sertifikat, SharingWritesTheCertificateOnBlackAndHandsItToTheHost) {
         // The screen is back as it was.
         EXPECT_TRUE(h.findNode("ujian/b_share.png"));
     }
-    unsetenv("XDG_PICTURES_DIR");
+    // Both certificates are kept where the player finds them, each under its date and time.
+    std::vector<std::string> copies;
+    for (const auto& entry : std::filesystem::directory_iterator(h.dataDir() + "/pictures"))
+        copies.push_back(entry.path().filename().string());
+    ASSERT_EQ(copies.size(), 2u);
+    const std::string year = std::to_string(1900 + [] {
+        const std::time_t now = std::time(nullptr);
+        std::tm local{};
+        localtime_r(&now, &local);
+        return local.tm_year;
+    }());
+    for (const std::string& name : copies)
+        EXPECT_EQ(name.rfind("SertifikatMadrasah_" + year, 0), 0u) << name;
+    EXPECT_TRUE(std::filesystem::is_empty(own.path()));
 }
 
 TEST(Sertifikat, AFailedCaptureSharesNothingAndGivesTheScreenBack) {
@@ -412,14 +427,22 @@ TEST(Sertifikat, AFailedCaptureSharesNothingAndGivesTheScreenBack) {
     engine::Log::clear();
     show(h, [&] { return Sertifikat::createScene(tryout::certificateInput(kEight)); });
     h.wait(1.0);
+    const auto notices = [] {
+        const auto& shown = engine::Toast::shown();
+        return std::count(shown.begin(), shown.end(), std::string("Gambar tidak dapat disimpan"));
+    };
+    engine::Toast::clearRecord();
     tapNode(h, "ujian/b_share.png");
     h.wait(0.3);
     EXPECT_TRUE(engine::Log::contains("Capture screen failed."));
+    EXPECT_EQ(notices(), 1);  // the child is told, once
+    EXPECT_TRUE(h.hasText("Gambar tidak dapat disimpan"));
     EXPECT_EQ(hostCalls(game, "ShareImage"), 0);
     EXPECT_TRUE(h.findNode("ujian/b_share.png"));
     tapNode(h, "ujian/b_share.png");  // and it can be tried again
     h.wait(0.3);
     EXPECT_EQ(timesPlayed("sound/camera.mp3"), 2);
+    EXPECT_EQ(notices(), 2);
 }
 
 TEST(Sertifikat, OpenedFromTheHistoryItShowsThatEntryAndGoesBackThere) {

@@ -404,6 +404,43 @@ TEST_F(DirectorTest, CaptureSavesTheNextFrameAsAPngOfFrameSize) {
     engine::Log::clear();
 }
 
+// A picture the game shares leaves the notice above the scene out, even one covering the whole
+// frame (whose cover would otherwise keep the scene from being drawn under it); a screenshot
+// of the same frame keeps it, and so does the screen.
+TEST_F(DirectorTest, ACaptureLeavesTheOverlaysOutUnlessAskedAndTheScreenKeepsThem) {
+    director().runWithScene(RecordingScene::make("s", nullptr, {255, 255, 255, 255}));
+    auto notice = RecordingScene::make("toast", nullptr, {0, 0, 255, 255});
+    director().addOverlay(notice);
+    director().stepFrame();
+    const auto dir = std::filesystem::temp_directory_path();
+    const std::string shared = (dir / "nurvelo-capture-shared.png").string(),
+                      shot = (dir / "nurvelo-capture-shot.png").string();
+    int saved = 0;
+    const auto count = [&](bool ok, const std::string&) { saved += ok; };
+    director().captureNextFrame(shared, count);
+    director().captureNextFrame(shot, count, engine::CaptureOverlays::Shown);
+    director().stepFrame();
+    ASSERT_EQ(saved, 2);
+    EXPECT_EQ(centreRed(), 0);  // the screen still shows the notice
+    const auto centre = [](const std::string& path) {
+        SDL_Surface* png = IMG_Load(path.c_str());
+        if (!png) return 0u;
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(png, SDL_PIXELFORMAT_ARGB8888, 0);
+        const uint32_t p = static_cast<const uint32_t*>(rgba->pixels)[(rgba->h / 2) * (rgba->pitch / 4) + rgba->w / 2];
+        SDL_FreeSurface(rgba);
+        SDL_FreeSurface(png);
+        std::remove(path.c_str());
+        return p;
+    };
+    EXPECT_EQ(centre(shared), 0xFFFFFFFFu);
+    EXPECT_EQ(centre(shot), 0xFF0000FFu);
+
+    // The frame after the capture is drawn whole again when the notice goes.
+    notice->removeFromParent();
+    director().stepFrame();
+    EXPECT_EQ(centreRed(), 255);
+}
+
 // Red on the first frame, blue after.
 class FirstFrameRed : public engine::Scene {
 public:
