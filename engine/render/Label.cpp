@@ -322,7 +322,10 @@ void Label::layoutAt(int pixelSize, int widthPx) {
         line = shortened(shaper, line, widestAllowed);
         cut = true;
     }
-    if (cut && widthPx <= 0) log("label: a line wider than a texture holds ends in \u2026");
+    if (cut && widthPx <= 0 && !toldShortened_) {
+        toldShortened_ = true;
+        log("label: a line wider than a texture holds ends in \u2026");
+    }
 
     int widest = 0;
     inkAbovePx_ = inkBelowPx_ = 0;

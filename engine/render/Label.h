@@ -185,6 +185,7 @@ private:
     std::vector<std::string> lines_;
 
     std::vector<Tile> tiles_;
+    bool toldShortened_ = false;  // the log has heard that a line was cut at the texture's end
     bool rasterDirty_ = true;
     unsigned rasterCount_ = 0;
 };
