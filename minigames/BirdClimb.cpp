@@ -401,8 +401,7 @@ void BirdClimb::update(float dt) {
 
     if (floorLabels_.empty() || floor_ < 1) return;
     log("disini 1: %d", floor_);
-    if (b > nextFloorY_ && static_cast<size_t>(floor_) <= floorLabels_.size() &&
-        floorLabels_[static_cast<size_t>(floor_ - 1)]->getOpacity() == kUnlit) {
+    if (b > nextFloorY_ && floorLabels_.back()->getOpacity() == kUnlit) {
         reachFloor();
     }
     log("after disini 1");
@@ -417,11 +416,18 @@ void BirdClimb::dropBelowCamera() {
         gem->removeFromParent();
         return true;
     });
+    // The newest line, the one the squirrel climbs to, always stays.
+    while (floorLabels_.size() > 1) {
+        const auto& line = floorLabels_.front();
+        if (line->getPositionY() + line->getContentSize().height >= below) break;
+        line->removeFromParent();
+        floorLabels_.pop_front();
+    }
 }
 
 void BirdClimb::reachFloor() {
     const int reached = floor_;
-    Label* line = floorLabels_[static_cast<size_t>(reached - 1)].get();
+    Label* line = floorLabels_.back().get();
     line->setOpacity(255);
     line->runAction(Sequence::create(ScaleTo::create(0.5f, 1.2f), ScaleTo::create(0.5f, 1)));
     Audio::instance().playEffect("sound/ceting.mp3");

@@ -1,6 +1,7 @@
 #pragma once
 // Squirrel jump: the squirrel runs between the shaft's walls and jumps on each tap, the
 // camera follows it up past thorn groups, gems and numbered floors, and a thorn ends the game.
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -74,7 +75,9 @@ private:
     int floor_ = 1;
     int gems_ = 0;
     float nextFloorY_ = 0;
-    std::vector<std::shared_ptr<engine::Label>> floorLabels_;
+    // The floor lines still in the shaft, oldest first: the newest is the next floor's. Those
+    // that fall below the camera go, as the thorns and gems do.
+    std::deque<std::shared_ptr<engine::Label>> floorLabels_;
     std::vector<std::shared_ptr<engine::Sprite>> gemList_;
 
     std::unique_ptr<Bird> squirrel_;

@@ -38,6 +38,14 @@ std::vector<bool> operatorPositions(const std::string& d) {
     return at;
 }
 
+// A number as digits with at most a point and a sign: one a point can go on.
+bool plainDecimal(const std::string& d) {
+    for (char c : d) {
+        if (!isDigit(c) && c != '.' && c != '-') return false;
+    }
+    return true;
+}
+
 size_t skipBlanks(const std::string& text, size_t i) {
     while (i < text.size() && (text[i] == ' ' || text[i] == ',')) ++i;
     return i;
@@ -132,8 +140,13 @@ void Calculator::press(const std::string& key) {
 }
 
 void Calculator::pressAtRest(const std::string& key) {
-    if (key == "+" || key == "-" || key == "." || key == "/") {
+    if (key == "+" || key == "-" || key == "/" || (key == "x" && r_)) {
+        // An operator goes on from the result; on a plain "0" only "x" has nothing to join.
         write(d_ + key);
+    } else if (key == ".") {
+        // A point goes on a number written as digits; after an exponent, "inf" or "nan" it
+        // starts the new number 0.
+        write(r_ && !plainDecimal(d_) ? "0." : d_ + key);
     } else if (isKeyDigit(key)) {
         write(key);
     } else if (key == "C") {

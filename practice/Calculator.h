@@ -5,14 +5,18 @@
 // text ("#" after every token). Values are single-precision floats; results are written as
 // MyHelper::ToString writes floats (six significant digits).
 //
-// Every key sequence is safe. Where the key rules leave an expression that the plain
-// conversion could not evaluate, these rules decide (they are the only additions):
+// Every key sequence is safe, and a key after a result gives a sum a child can follow. Where
+// the key rules leave an expression that the plain conversion could not evaluate, or a
+// result that would not go on as it should, these rules decide (they are the only additions):
 //  - a "+" or "-" at the start, after "(" or right after another operator, with a number
 //    after it, is that number's sign: 5x-3 is -15, 8x+3 is 24;
 //  - an operator that still has no operand on one of its sides is left out: "-" alone is 0,
 //    "(0-5)+" is -5, "x7" is 7;
 //  - a shown result is read back as the number it shows: "1e+06", "2.5e-05", "inf", "nan"
 //    are numbers, and the sign inside an exponent is no operator;
+//  - the key after a result goes on from it: "x" as "+", "-" and "/" do (7+3= x2= is 20),
+//    while a "." after a result written with an exponent, "inf" or "nan" starts the number
+//    "0." (no point can go on "1e+06");
 //  - D never becomes empty (it reads "0") and never grows beyond kMaxDisplay characters: a
 //    key that would make it longer is ignored.
 #include <functional>

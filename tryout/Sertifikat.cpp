@@ -29,7 +29,7 @@ namespace {
 constexpr float kDimOpacity = 100, kFadeSeconds = 0.5f;
 // On the certificate: x and distance from its top.
 constexpr float kCloseX = 65, kCloseBelowTop = 54, kCloseScale = 0.6f;
-constexpr float kCentreX = 384, kTitleBelowTop = 367, kNameBelowTop = 503;
+constexpr float kCentreX = 384, kTitleBelowTop = 367, kNameBelowTop = 503, kSmallestName = 0.4f;
 constexpr float kSubjectX = 138, kScoreX = 446, kFirstLineBelowTop = 623, kLineStep = 36,
                 kLineSize = 24;
 constexpr float kAverageX = 604, kAverageBelowTop = 729;
@@ -104,11 +104,11 @@ void Sertifikat::buildCertificate() {
     auto title = text(kTitle, 48);
     title->setPosition(at(kCentreX, kTitleBelowTop));
     node->addChild(title, 1);
-    // A name too long for its line is drawn smaller, whatever its letters.
+    // A name too long for its line is drawn smaller, whatever its letters, but never too small
+    // to read: past that it ends in "…" at the line's end.
     auto name = text(StoredKeys::username(), 48);
     name->setName("sertifikat-nama");
-    const float width = name->getContentSize().width;
-    if (width > kNameWidth) name->setScale(kNameWidth / width);
+    name->setFitWidth(kNameWidth, kSmallestName);
     name->setPosition(at(kCentreX, kNameBelowTop));
     node->addChild(name, 1);
     fillScores(*node);

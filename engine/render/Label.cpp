@@ -8,6 +8,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/Utf8.h"
+#include "engine/platform/Window.h"
 #include "engine/render/FontCache.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
@@ -182,9 +183,13 @@ void Label::breakWord(const TextShaper& font, const std::string& word, int wrapP
     }
 }
 
+namespace {
+int largestSideOf(const Renderer* renderer) { return renderer ? renderer->largestSide() : kSoftwareLargestSide; }
+}  // namespace
+
 void Label::relayout() {
     Renderer* active = Renderer::active();
-    relayoutAt(active ? active->pixelScale() : 1.0f);
+    relayoutAt(active ? active->pixelScale() : 1.0f, largestSideOf(active));
 }
 
 // How far running text reaches: the tallest ascender and the deepest descender of the lower
@@ -205,8 +210,9 @@ Label::Ink Label::inkOf(TTF_Font* font) {
     return ink;
 }
 
-void Label::relayoutAt(float scale) {
+void Label::relayoutAt(float scale, int largestSide) {
     scale_ = scale > 0 ? scale : 1.0f;
+    limitPx_ = std::max(1, largestSide);
     const int full = std::max(1, static_cast<int>(std::lround(fontSize_ * scale_)));
     layoutAt(full);
     if (fits()) return;
@@ -220,13 +226,36 @@ void Label::relayoutAt(float scale) {
         else hi = mid - 1;
     }
     if (pixelSize_ != best) layoutAt(best);
+    // Too wide even at the smallest size: the box shows the start of the text and "…".
+    if (tooWide()) layoutAt(best, fitWidthPx());
 }
+
+int Label::fitWidthPx() const { return static_cast<int>(std::floor(fitWidth_ * scale_ + 0.001f)); }
+
+bool Label::tooWide() const { return fitWidth_ > 0 && blockW_ - 2 * outlinePx_ > fitWidthPx(); }
 
 bool Label::fits() const {
     if (maxLines_ > 0 && lines_.size() > maxLines_) return false;
-    if (fitWidth_ <= 0) return true;
-    const int widest = blockW_ - 2 * outlinePx_;
-    return widest <= static_cast<int>(std::floor(fitWidth_ * scale_ + 0.001f));
+    return !tooWide();
+}
+
+// The longest start of `line` (whole letters, trailing spaces dropped) that takes at most
+// `widthPx` with "…" after it; "…" alone when not even one letter does.
+std::string Label::shortened(const TextShaper& font, const std::string& line, int widthPx) {
+    std::vector<size_t> ends;  // where each letter ends
+    for (size_t i = 0; i < line.size();) ends.push_back(i = utf8::nextLetter(line, i));
+    auto withEllipsis = [&](size_t letters) {
+        std::string start = line.substr(0, letters == 0 ? 0 : ends[letters - 1]);
+        rtrimSpaces(start);
+        return start + kEllipsis;
+    };
+    size_t lo = 0, hi = ends.size();  // the answer lies in [lo, hi]
+    while (lo < hi) {
+        const size_t mid = (lo + hi + 1) / 2;
+        if (font.width(withEllipsis(mid)) <= widthPx) lo = mid;
+        else hi = mid - 1;
+    }
+    return withEllipsis(lo);
 }
 
 void Label::setFitWidth(float width, float smallest) {
@@ -246,7 +275,7 @@ void Label::setMaxLines(size_t lines, float smallest) {
 
 float Label::getShownFontSize() const { return static_cast<float>(pixelSize_) / scale_; }
 
-void Label::layoutAt(int pixelSize) {
+void Label::layoutAt(int pixelSize, int widthPx) {
     rasterDirty_ = true;
     lines_.clear();
     layout_.clear();
@@ -282,6 +311,20 @@ void Label::layoutAt(int pixelSize) {
         if (at == std::string::npos) break;
         start = at + 1;
         if (start == text_.size()) wrapParagraph(shaper, std::string(), wrapPx);  // a trailing break
+    }
+
+    // No line may be wider than a texture holds, nor than the width asked for.
+    int widestAllowed = std::max(1, limitPx_ - 2 * outlinePx_);
+    if (widthPx > 0) widestAllowed = std::min(widestAllowed, widthPx);
+    bool cut = false;
+    for (std::string& line : lines_) {
+        if (shaper.width(line) <= widestAllowed) continue;
+        line = shortened(shaper, line, widestAllowed);
+        cut = true;
+    }
+    if (cut && widthPx <= 0 && !toldShortened_) {
+        toldShortened_ = true;
+        log("label: a line wider than a texture holds ends in \u2026");
     }
 
     int widest = 0;
@@ -335,70 +378,114 @@ Rect Label::lineBounds(size_t index) const {
     return {x, y, static_cast<float>(line.width) / scale_, static_cast<float>(lineHeightPx_) / scale_};
 }
 
-// The label keeps one streaming texture at least as large as its pixels and writes the text
+// Each band keeps one streaming texture at least as large as its pixels and writes the text
 // into it in place; a new one is made only when the text outgrows it or the renderer changes.
-bool Label::ensureTexture(Renderer& renderer) {
-    const int needW = blockW_, needH = rasterH();
-    const bool usable = texture_ && texture_->sdl() && texture_->renderer() == renderer.sdl();
-    if (usable && texture_->pixelsWide() >= needW && texture_->pixelsHigh() >= needH) return true;
-    const int w = roundUp(std::max(needW, usable ? texture_->pixelsWide() : 0));
-    const int h = roundUp(std::max(needH, usable ? texture_->pixelsHigh() : 0));
-    texture_ = Texture::create(renderer.sdl(), w, h, SDL_TEXTUREACCESS_STREAMING, "label");
-    if (!texture_) return false;
+bool Label::ensureTexture(Renderer& renderer, Tile& tile) {
+    const int needW = blockW_, needH = tile.rows;
+    const TexturePtr& texture = tile.texture;
+    const bool usable = texture && texture->sdl() && texture->renderer() == renderer.sdl();
+    if (usable && texture->pixelsWide() >= needW && texture->pixelsHigh() >= needH) return true;
+    const int limit = std::max({limitPx_, needW, needH});
+    const int w = std::min(limit, roundUp(std::max(needW, usable ? texture->pixelsWide() : 0)));
+    const int h = std::min(limit, roundUp(std::max(needH, usable ? texture->pixelsHigh() : 0)));
+    tile.texture = Texture::create(renderer.sdl(), w, h, SDL_TEXTUREACCESS_STREAMING, "label");
+    if (!tile.texture) return false;
     // Fresh texture memory holds anything; everything outside the text must stay clear.
-    usedW_ = w;
-    usedH_ = h;
+    tile.usedW = w;
+    tile.usedH = h;
     return true;
 }
 
-void Label::rasterise(Renderer& renderer) {
-    rasterDirty_ = false;
-    shown_ = false;
-    if (blockW_ <= 0 || blockH_ <= 0 || layout_.empty()) return;
+// The block in one band when the largest texture holds it, else in bands of kBandRows rows.
+// A band that stays keeps its texture for the next text.
+void Label::splitIntoBands() {
+    const int height = rasterH();
+    const bool one = height <= std::max(1, limitPx_);
+    const int rows = one ? height : std::min(kBandRows, limitPx_);
+    const size_t count = height <= 0 ? 1 : static_cast<size_t>((height + rows - 1) / rows);
+    tiles_.resize(count);
+    for (size_t i = 0; i < count; ++i) {
+        Tile& tile = tiles_[i];
+        tile.top = static_cast<int>(i) * rows;
+        tile.rows = std::min(rows, height - tile.top);
+        tile.shown = tile.tried = false;
+    }
+}
+
+void Label::rasterise(Renderer& renderer, Tile& tile) {
+    tile.tried = true;
+    tile.shown = false;
+    if (blockW_ <= 0 || blockH_ <= 0 || tile.rows <= 0 || layout_.empty()) return;
     const TextShaper shaper(fontFile_, pixelSize_);
-    if (!shaper.valid() || !ensureTexture(renderer)) return;
+    if (!shaper.valid() || !ensureTexture(renderer, tile)) return;
     // Clear what the previous text covered as well as the new block.
-    const SDL_Rect area{0, 0, std::max(blockW_, usedW_), std::max(rasterH(), usedH_)};
+    const SDL_Rect area{0, 0, std::max(blockW_, tile.usedW), std::max(tile.rows, tile.usedH)};
     void* pixels = nullptr;
     int pitch = 0;
-    if (SDL_LockTexture(texture_->sdl(), &area, &pixels, &pitch) != 0) {
+    if (SDL_LockTexture(tile.texture->sdl(), &area, &pixels, &pitch) != 0) {
         logWarning("cannot write text texture: %s", SDL_GetError());
         return;
     }
     for (int y = 0; y < area.h; ++y)
         std::memset(static_cast<uint8_t*>(pixels) + static_cast<size_t>(y) * pitch, 0, static_cast<size_t>(area.w) * 4);
-    PixelBlock block{static_cast<uint32_t*>(pixels), pitch, blockW_, rasterH()};
+    PixelBlock block{static_cast<uint32_t*>(pixels), pitch, blockW_, tile.rows};
     ++rasterCount_;
+    // A line's letters reach at most about a line box above and below its baseline (accents,
+    // the ink margins); lines farther from the band are not drawn into it.
+    const int reach = 2 * lineHeightPx_ + inkAbovePx_ + inkBelowPx_ + 2 * outlinePx_;
     // SDL_ttf's outline pass draws only the ring, so the fill goes over it.
     for (int pass = outlinePx_ > 0 ? 0 : 1; pass < 2; ++pass) {
         for (const Line& line : layout_) {
             if (line.text.empty()) continue;
-            const int baseline = inkAbovePx_ + outlinePx_ + line.y + baselinePx_;
+            const int baseline = inkAbovePx_ + outlinePx_ + line.y + baselinePx_ - tile.top;
+            if (baseline + reach < 0 || baseline - reach > tile.rows) continue;
             if (pass == 0)
                 shaper.draw(line.text, outlineColor_, outlinePx_, block, line.x + outlinePx_, baseline);
             else
                 shaper.draw(line.text, textColor_, 0, block, line.x + outlinePx_, baseline);
         }
     }
-    SDL_UnlockTexture(texture_->sdl());
-    texture_->markChanged();
-    usedW_ = blockW_;
-    usedH_ = rasterH();
-    shown_ = true;
+    SDL_UnlockTexture(tile.texture->sdl());
+    tile.texture->markChanged();
+    tile.usedW = blockW_;
+    tile.usedH = tile.rows;
+    tile.shown = true;
+}
+
+size_t Label::bandsHeld() const {
+    return static_cast<size_t>(std::count_if(tiles_.begin(), tiles_.end(), [](const Tile& t) { return t.texture != nullptr; }));
 }
 
 void Label::draw(Renderer& renderer, const Transform& world, const DrawState& state) {
     // The window was resized: measure again at the new scale so text stays sharp.
-    if (renderer.pixelScale() != scale_) relayoutAt(renderer.pixelScale());
-    if (texture_ && (!texture_->sdl() || texture_->renderer() != renderer.sdl())) rasterDirty_ = true;
-    if (rasterDirty_) rasterise(renderer);
-    if (!texture_ || !shown_) return;
+    const int largestSide = largestSideOf(&renderer);
+    if (renderer.pixelScale() != scale_ || largestSide != limitPx_) relayoutAt(renderer.pixelScale(), largestSide);
+    for (const Tile& tile : tiles_) {
+        if (tile.texture && (!tile.texture->sdl() || tile.texture->renderer() != renderer.sdl())) rasterDirty_ = true;
+    }
+    if (rasterDirty_) {
+        rasterDirty_ = false;
+        splitIntoBands();
+    }
     const Vec2 o = blockOrigin();
     const float below = static_cast<float>(inkBelowPx_) / scale_;
-    const Rect local(o.x, o.y - below, static_cast<float>(blockW_) / scale_, static_cast<float>(rasterH()) / scale_);
-    const Rect uv(0, 0, static_cast<float>(blockW_), static_cast<float>(rasterH()));
-    renderer.noteTextTexture(*texture_);
-    renderer.drawTexture(*texture_, world, local, uv, displayedTint(state));
+    const float top = o.y - below + static_cast<float>(rasterH()) / scale_;
+    const bool banded = tiles_.size() > 1;
+    for (Tile& tile : tiles_) {
+        const Rect local(o.x, top - static_cast<float>(tile.top + tile.rows) / scale_, static_cast<float>(blockW_) / scale_,
+                         static_cast<float>(tile.rows) / scale_);
+        if (banded && !renderer.showsAny(world, local)) {
+            // Off screen: its pixels go, to be made again when it comes back.
+            tile.texture.reset();
+            tile.shown = tile.tried = false;
+            continue;
+        }
+        if (!tile.tried) rasterise(renderer, tile);
+        if (!tile.texture || !tile.shown) continue;
+        const Rect uv(0, 0, static_cast<float>(blockW_), static_cast<float>(tile.rows));
+        renderer.noteTextTexture(*tile.texture);
+        renderer.drawTexture(*tile.texture, world, local, uv, displayedTint(state));
+    }
 }
 
 std::string Label::describe() const { return "Label(\"" + text_ + "\")"; }

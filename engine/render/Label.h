@@ -3,6 +3,11 @@
 // pixel scale so it stays sharp at any window size, while every size this class reports is in
 // design units. The text is laid out again only when something that shapes it changes, and
 // rasterised again only when it is drawn after such a change.
+//
+// No text is too long to show. A line wider than the renderer's largest texture ends in "…"
+// where that texture ends (as does one wider than its fit width, see setFitWidth), and a
+// block of lines taller than it is drawn in bands of rows, each band made only while some of
+// it is on screen.
 #include <memory>
 #include <string>
 #include <vector>
@@ -87,8 +92,9 @@ public:
     float getLineHeight() const;
 
     // Shrinks the text from its font size down to `smallest` times it, as far as needed for
-    // its widest line to be no wider than `width` (0: off). It holds for every text the label
-    // is given later, so a name set anew fits as well.
+    // its widest line to be no wider than `width` (0: off); a line still too wide at the
+    // smallest size ends in "…" at `width`. It holds for every text the label is given later,
+    // so a name set anew fits as well.
     void setFitWidth(float width, float smallest = 0.4f);
     float getFitWidth() const { return fitWidth_; }
     // Shrinks wrapped text the same way until it takes at most `lines` lines (0: off).
@@ -99,11 +105,19 @@ public:
     void draw(Renderer& renderer, const Transform& world, const DrawState& state) override;
     std::string describe() const override;
 
-    // Number of times the text was rasterised (tests check nothing happens per frame).
+    // Number of times the text (or a band of it) was rasterised (tests check nothing happens
+    // per frame).
     unsigned rasterCount() const { return rasterCount_; }
     // The texture the text is written into; it may be larger than the text and is kept while
-    // new text fits, so changing text does not allocate one every time.
-    const Texture* texture() const { return texture_.get(); }
+    // new text fits, so changing text does not allocate one every time. For text drawn in
+    // bands, the top band's (null while that band is off screen).
+    const Texture* texture() const { return tiles_.empty() ? nullptr : tiles_.front().texture.get(); }
+    // The bands the text is drawn in (1 unless it is taller than the largest texture) and how
+    // many of them hold a texture now.
+    size_t bandCount() const { return tiles_.size(); }
+    size_t bandsHeld() const;
+    // The ending of a shortened line.
+    static constexpr const char* kEllipsis = "\u2026";
 
 private:
     struct Line {
@@ -112,6 +126,17 @@ private:
         int width = 0;
     };
 
+    // One band of the rasterised block: rows [top, top + rows).
+    struct Tile {
+        TexturePtr texture;
+        int top = 0, rows = 0;
+        int usedW = 0, usedH = 0;  // texture pixels the last text may have covered
+        bool shown = false;        // the texture holds the current text
+        bool tried = false;        // made ready (or failed to be) since the text changed
+    };
+    // Rows of a band when the block is taller than the largest texture.
+    static constexpr int kBandRows = 1024;
+
     struct Ink {
         int ascent = 0, descent = 0;  // pixels above and below the baseline
     };
@@ -119,14 +144,20 @@ private:
     static constexpr float kLineHeightFactor = 1.2f;
 
     void relayout();
-    void relayoutAt(float scale);
-    void layoutAt(int pixelSize);
+    void relayoutAt(float scale, int largestSide);
+    // `widthPx` above 0: lines wider than it end in "…" (as those wider than the largest
+    // texture always do).
+    void layoutAt(int pixelSize, int widthPx = 0);
     bool fits() const;
+    bool tooWide() const;
+    int fitWidthPx() const;
+    static std::string shortened(const TextShaper& font, const std::string& line, int widthPx);
     void wrapParagraph(const TextShaper& font, const std::string& paragraph, int wrapPx);
     void breakWord(const TextShaper& font, const std::string& word, int wrapPx, std::string& line);
     int rasterH() const { return inkAbovePx_ + blockH_ + inkBelowPx_; }
-    void rasterise(Renderer& renderer);
-    bool ensureTexture(Renderer& renderer);
+    void splitIntoBands();
+    void rasterise(Renderer& renderer, Tile& tile);
+    bool ensureTexture(Renderer& renderer, Tile& tile);
     Vec2 blockOrigin() const;  // bottom-left of the text block in content space
 
     std::string text_, fontFile_;
@@ -144,6 +175,7 @@ private:
 
     // Layout, at `scale_` pixels per design unit.
     float scale_ = 1;
+    int limitPx_ = 0;  // the largest texture side of the renderer laid out for
     int pixelSize_ = 0, outlinePx_ = 0, lineHeightPx_ = 0;
     int blockW_ = 0, blockH_ = 0;  // the line boxes, pixels, outline margin included
     int baselinePx_ = 0;           // from a line box's top
@@ -152,9 +184,8 @@ private:
     std::vector<Line> layout_;
     std::vector<std::string> lines_;
 
-    TexturePtr texture_;
-    int usedW_ = 0, usedH_ = 0;  // texture pixels the last text may have covered
-    bool shown_ = false;         // the texture holds the current text
+    std::vector<Tile> tiles_;
+    bool toldShortened_ = false;  // the log has heard that a line was cut at the texture's end
     bool rasterDirty_ = true;
     unsigned rasterCount_ = 0;
 };

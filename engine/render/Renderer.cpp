@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "engine/base/Log.h"
+#include "engine/platform/Window.h"
 #include "engine/render/ClearStamp.h"
 #include "engine/render/SoftwareRaster.h"
 #include "engine/render/Texture.h"
@@ -115,6 +116,7 @@ Renderer::Renderer(SDL_Renderer* sdl, bool software) : sdl_(sdl), software_(soft
         SDL_GetRendererOutputSize(sdl_, &w, &h);
         setMapping(w, h, 1.0f, {});
     }
+    largestSide_ = largestTextureSide(sdl_);
     // Stand-ins without an SDL renderer never become the active one.
     if (sdl_) activeRenderer() = this;
 }
@@ -547,6 +549,14 @@ bool Renderer::outsideTarget(Vec2 p00, Vec2 p10, Vec2 p01) const {
     if (!targetBounds(bounds)) return true;
     return x1 <= static_cast<float>(bounds.x) || y1 <= static_cast<float>(bounds.y) ||
            x0 >= static_cast<float>(bounds.x + bounds.w) || y0 >= static_cast<float>(bounds.y + bounds.h);
+}
+
+bool Renderer::showsAny(const Transform& world, const Rect& local) const {
+    const Transform toPixels = designToPixels() * world;
+    const Vec2 p00 = toPixels.apply({local.minX(), local.minY()});
+    const Vec2 p10 = toPixels.apply({local.maxX(), local.minY()});
+    const Vec2 p01 = toPixels.apply({local.minX(), local.maxY()});
+    return !outsideTarget(p00, p10, p01);
 }
 
 Renderer::Origin Renderer::frameOrigin() const {

@@ -60,6 +60,8 @@ public:
 
     SDL_Renderer* sdl() const { return sdl_; }
     bool isSoftware() const { return software_; }
+    // The longest side of a texture this renderer holds, pixels.
+    int largestSide() const { return largestSide_; }
 
     // The most recently made renderer still alive (the Director's). Labels read its pixel
     // scale to measure text before their first draw; null when there is none.
@@ -116,6 +118,10 @@ public:
     // overlap: elsewhere than on the CPU they are drawn one by one). On the software renderer
     // they are filled on the CPU; elsewhere drawn as triangles, with sharp edges.
     void fillSmooth(const std::vector<SDL_Vertex>& designVertices);
+
+    // Whether any of `local` (content space, mapped by `world`) falls inside the target and
+    // the clip: what lies wholly outside need not be drawn, nor made ready to be.
+    bool showsAny(const Transform& world, const Rect& local) const;
 
     // Clipping to a design-space rectangle (axis-aligned); nested clips intersect.
     void pushClip(const Rect& designRect);
@@ -240,6 +246,7 @@ private:
     uint64_t signature_ = 0;
     std::vector<const Texture*> textTextures_;  // a screen shows tens: a linear search is enough
     std::vector<SDL_Rect> clipStack_;
+    int largestSide_ = 0;
     std::vector<SDL_Vertex> scratch_;
     std::vector<int> scratchIndices_;
     std::vector<TexturedQuad> tiles_;

@@ -583,12 +583,8 @@ void keepClimbing(Bird& squirrel, float speed) {
     squirrel.verticalSpeed = speed;
 }
 
-void squirrelAtFloor30(benchmark::State& state, FrameSize size) {
-    GameRun game(size);
-    if (!game.started()) {
-        state.SkipWithError("the headless renderer could not start");
-        return;
-    }
+// The squirrel of a game started with its play button; null when the game is not running.
+Bird* startClimbing() {
     auto& director = engine::Director::instance();
     director.replaceScene(BirdClimb::createScene());
     director.advance(0.5);
@@ -598,18 +594,57 @@ void squirrelAtFloor30(benchmark::State& state, FrameSize size) {
     director.input().touchEnded(1, play);
     director.advance(0.5);
     BirdClimb* climb = runningLayer<BirdClimb>();
-    if (!climb || !climb->squirrel()) {
-        state.SkipWithError("the squirrel game is not running");
-        return;
-    }
-    Bird& squirrel = *climb->squirrel();
-    const float floor30 = visible.height + 100 + BirdClimb::kFloorHeight * 29 + 1;
-    for (float at = squirrel.GetPosition().y; at < floor30 && !squirrel.dead;) {
-        at = std::min(floor30, at + 400);
+    return climb ? climb->squirrel() : nullptr;
+}
+
+// Lifts the squirrel past floor line `floor` on the centre line, a frame (drawn) for every 400
+// units; false when it died on the way.
+bool liftToFloor(Bird& squirrel, int floor) {
+    auto& director = engine::Director::instance();
+    const engine::Size visible = director.getVisibleSize();
+    const float line = visible.height + 100 + BirdClimb::kFloorHeight * static_cast<float>(floor - 1) + 1;
+    for (float at = squirrel.GetPosition().y; at < line && !squirrel.dead;) {
+        at = std::min(line, at + 400);
         squirrel.SetPosition({visible.width / 2, at});
         squirrel.verticalSpeed = 0;
         director.stepFrame();
     }
+    return !squirrel.dead;
+}
+
+// Resident memory now and at its peak (Linux's VmRSS and VmHWM), MiB.
+struct Resident {
+    double now = 0, peak = 0;
+};
+Resident resident() {
+    Resident r;
+    if (FILE* f = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, f)) {
+            long kb = 0;
+            if (std::sscanf(line, "VmRSS: %ld kB", &kb) == 1) r.now = static_cast<double>(kb) / 1024.0;
+            if (std::sscanf(line, "VmHWM: %ld kB", &kb) == 1) r.peak = static_cast<double>(kb) / 1024.0;
+        }
+        std::fclose(f);
+    }
+    return r;
+}
+
+void squirrelAtFloor30(benchmark::State& state, FrameSize size) {
+    GameRun game(size);
+    if (!game.started()) {
+        state.SkipWithError("the headless renderer could not start");
+        return;
+    }
+    auto& director = engine::Director::instance();
+    Bird* climbing = startClimbing();
+    if (!climbing) {
+        state.SkipWithError("the squirrel game is not running");
+        return;
+    }
+    Bird& squirrel = *climbing;
+    const float floor30 = director.getVisibleSize().height + 100 + BirdClimb::kFloorHeight * 29 + 1;
+    liftToFloor(squirrel, 30);
     director.setSkipUnchangedFrames(false);
     for (auto _ : state) {
         if (squirrel.dead) {
@@ -620,6 +655,35 @@ void squirrelAtFloor30(benchmark::State& state, FrameSize size) {
         director.stepFrame();
     }
     state.counters["floor"] = squirrel.GetPosition().y >= floor30 ? 30 : 0;
+}
+
+// Memory over a long climb: resident memory at floor 10 and at floor 500, every frame on the
+// way drawn. What the shaft holds is what is near the camera, so the two differ by little.
+// Run it alone (--benchmark_filter=play/BirdClimb-memory), so the peak is this climb's own.
+void squirrelMemory(benchmark::State& state, FrameSize size) {
+    GameRun game(size);
+    if (!game.started()) {
+        state.SkipWithError("the headless renderer could not start");
+        return;
+    }
+    for (auto _ : state) {
+        Bird* squirrel = startClimbing();
+        if (!squirrel || !liftToFloor(*squirrel, 10)) {
+            state.SkipWithError("the squirrel did not reach floor 10");
+            return;
+        }
+        const Resident at10 = resident();
+        if (!liftToFloor(*squirrel, 500)) {
+            state.SkipWithError("the squirrel did not reach floor 500");
+            return;
+        }
+        const Resident at500 = resident();
+        state.counters["floor10_MiB"] = at10.now;
+        state.counters["floor500_MiB"] = at500.now;
+        state.counters["peak10_MiB"] = at10.peak;
+        state.counters["peak500_MiB"] = at500.peak;
+        state.counters["peak_growth_MiB"] = at500.peak - at10.peak;
+    }
 }
 
 // Soccer in play: the computer against a child who stands still, both bodies, the ball and
@@ -685,6 +749,9 @@ void registerAll() {
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("play/BirdClimb-floor30/" + size.name()).c_str(), squirrelAtFloor30, size)
             ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("play/BirdClimb-memory/" + size.name()).c_str(), squirrelMemory, size)
+            ->Iterations(1)
+            ->Unit(benchmark::kSecond);
         benchmark::RegisterBenchmark(("play/Soccer/" + size.name()).c_str(), soccerInPlay, size)
             ->Unit(benchmark::kMillisecond);
     }

@@ -1,7 +1,10 @@
 // The question form played as a player would, posting to PHP's own web server; what PHP's
 // form parser makes of each request is what the tests judge.
+#include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
@@ -18,6 +21,7 @@
 #include "engine/scene/Node.h"
 #include "tests/scenes/GameHarness.h"
 #include "tests/support/PhpFormServer.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/Warnings.h"
 #include "tests/unit/effects/LoopbackServer.h"
 
@@ -150,6 +154,47 @@ TEST_F(KirimSoalTest, EachValueArrivesWholeInItsOwnField) {
         EXPECT_EQ(p.fields, c.expected) << c.what;
         EXPECT_EQ(p.raw, c.raw) << c.what;
     }
+}
+
+// Dark pixels (the box's black letters) inside a rectangle of the screen, top-left design units.
+size_t darkPixelsIn(engine::testing::Harness& h, engine::Rect box) {
+    test_support::TempDir dir;
+    const std::string file = dir / "form.png";
+    if (!h.shot(file)) return 0;
+    SDL_Surface* loaded = IMG_Load(file.c_str());
+    if (!loaded) return 0;
+    SDL_Surface* shot = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    if (!shot) return 0;
+    const engine::Vec2 from = h.toPixels(box.origin), to = h.toPixels(box.origin + engine::Vec2{box.size.width, box.size.height});
+    size_t dark = 0;
+    for (int y = static_cast<int>(std::min(from.y, to.y)); y < static_cast<int>(std::max(from.y, to.y)) && y < shot->h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(shot->pixels) + y * shot->pitch);
+        for (int x = static_cast<int>(from.x); x < static_cast<int>(to.x) && x < shot->w; ++x) {
+            const uint32_t p = row[x];
+            if (((p >> 16) & 0xFF) < 80 && ((p >> 8) & 0xFF) < 80 && (p & 0xFF) < 80) ++dark;
+        }
+    }
+    SDL_FreeSurface(shot);
+    return dark;
+}
+
+// A question of 9,000 letters is far taller than a texture holds: the box still shows its
+// last lines, no text texture is refused, and the whole of it is sent.
+TEST_F(KirimSoalTest, AVeryLongQuestionStaysInItsBoxAndIsSentWhole) {
+    const engine::Rect questionBox{{214, 520}, {340, 110}};  // inside the question's frame
+    ASSERT_EQ(darkPixelsIn(h(), questionBox), 0u);
+    std::string question;
+    for (int i = 0; question.size() < 9000; ++i) question += (i % 3 ? "puasa " : "zakat fitrah ");
+    question.resize(9000);
+    fill(4, question);
+    h().wait(0.5);
+    EXPECT_GT(darkPixelsIn(h(), questionBox), 500u);
+    EXPECT_EQ(test_support::warningsNaming("label"), 0u);
+    send();
+    const auto posts = postsAfterSettling(server_, 1);
+    ASSERT_EQ(posts.size(), 1u);
+    EXPECT_EQ(posts.back().fields, form("", "", "", question, "", "", ""));
 }
 
 TEST_F(KirimSoalTest, WhatIsSentIsWhatTheBoxShowsAtThePress) {

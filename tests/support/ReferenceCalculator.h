@@ -1,6 +1,7 @@
 #pragma once
 // The calculator's display read by an evaluator of the tests' own, so the calculator's postfix
-// code is judged against something that shares none of it.
+// code is judged against something that shares none of it; and the key after a result, told
+// in the tests' own words.
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -76,6 +77,23 @@ private:
     size_t i_ = 0;
     bool byZero_ = false;
 };
+
+// What the display reads after `key` is pressed on a shown `result` (the key that follows
+// "="), as a pocket calculator goes on: a digit starts a new number, an operator continues
+// from the result, "C" clears, and "DEL", "=" and "+/-" only leave the result shown. A point
+// continues a result written as a plain decimal; on one written with an exponent, or on
+// "inf" or "nan", it starts the new number 0.
+inline std::string afterResult(const std::string& result, const std::string& key) {
+    if (key.size() == 1 && std::isdigit(static_cast<unsigned char>(key[0]))) return key;
+    if (key == "+" || key == "-" || key == "x" || key == "/") return result + key;
+    if (key == "C") return "0";
+    if (key == ".") {
+        const bool plain = result.find('e') == std::string::npos &&
+                           std::isfinite(std::strtof(result.c_str(), nullptr));
+        return plain ? result + "." : "0.";
+    }
+    return result;
+}
 
 // As the display writes a value; the sign of a zero or of a nan is not shown.
 inline std::string shown(float v) {

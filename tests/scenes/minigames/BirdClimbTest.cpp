@@ -184,6 +184,38 @@ TEST(BirdClimb, FloorsAreNumberedAndTheColourChangesAtTenTwentyAndThirty) {
     }
 }
 
+// A long climb keeps a few floor lines, not one for every floor passed: those a screen below
+// the camera go, and with nothing else holding them, while the lines around the squirrel stay.
+TEST(BirdClimb, FloorLinesBelowTheCameraGoAsTheSquirrelClimbs) {
+    GameHarness g;
+    auto& h = g.harness;
+    startPlaying(h);
+    auto lines = [] {
+        std::vector<std::string> texts;
+        for (const auto& child : game()->world()->getChildren()) {
+            if (auto* line = dynamic_cast<engine::Label*>(child.get())) texts.push_back(line->getString());
+        }
+        return texts;
+    };
+    ASSERT_EQ(lines(), std::vector<std::string>{"Floor 1"});
+    std::weak_ptr<engine::Node> first;
+    for (const auto& child : game()->world()->getChildren()) {
+        if (dynamic_cast<engine::Label*>(child.get())) first = child;
+    }
+    for (int floor : {1, 5, 30, 120}) {
+        liftTo(h, kH + 100 + BirdClimb::kFloorHeight * static_cast<float>(floor - 1) + 1);
+        h.frame();
+        const std::vector<std::string> live = lines();
+        EXPECT_LE(live.size(), 3u) << "at floor " << floor;
+        for (int near : {floor, floor + 1}) {
+            EXPECT_NE(std::find(live.begin(), live.end(), "Floor " + std::to_string(near)), live.end())
+                << "line " << near << " at floor " << floor;
+        }
+    }
+    EXPECT_TRUE(first.expired());
+    EXPECT_EQ(label("birdclimb-floor")->getString(), "Floor 120");
+}
+
 TEST(BirdClimb, AGemCountsOnceAndDoesNotBumpTheSquirrel) {
     GameHarness g;
     auto& h = g.harness;

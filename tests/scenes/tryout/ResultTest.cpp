@@ -16,6 +16,7 @@
 #include "tryout/History.h"
 #include "tryout/Pembahasan.h"
 #include "tryout/Sertifikat.h"
+#include "tests/support/Warnings.h"
 
 namespace {
 
@@ -299,10 +300,23 @@ TEST(Sertifikat, AnEntryWithoutSubjectsOrWithAnUnknownOneStillShows) {
     EXPECT_FALSE(h.findNode("sertifikat-rata"));
 }
 
-TEST(Sertifikat, ANameTooLongForItsLineIsDrawnSmaller) {
-    for (const std::string& name :
-         {std::string("Aisyah"), std::string(60, 'W'),
-          std::string("Muhammad Abdurrahman 😀😀😀 بن عبد الله الفلسطيني")}) {
+TEST(Sertifikat, ANameTooLongForItsLineIsDrawnSmallerThenShortened) {
+    std::string endless;
+    while (endless.size() < 520) endless += "Abdurrahman ";
+    struct Case {
+        std::string name;
+        bool shortened;
+    };
+    const Case cases[] = {
+        {"Aisyah", false},
+        {"Siti Aisyah 😀 عبد الله", false},
+        {"Muhammad Abdurrahman bin Abdullah", false},  // smaller, whole
+        {"Muhammad Abdurrahman 😀😀😀 بن عبد الله الفلسطيني", true},
+        {std::string(60, 'W'), true},
+        {endless, true},  // once left the line blank
+    };
+    for (const Case& c : cases) {
+        const std::string& name = c.name;
         SCOPED_TRACE(name);
         Device device;
         device.useBank({plain(1)});
@@ -316,6 +330,12 @@ TEST(Sertifikat, ANameTooLongForItsLineIsDrawnSmaller) {
         ASSERT_TRUE(label);
         EXPECT_LE(label->getContentSize().width * label->getScale(), Sertifikat::kNameWidth + 0.5f);
         EXPECT_GT(label->getContentSize().width * label->getScale(), 0);
+        auto* text = dynamic_cast<engine::Label*>(label);
+        ASSERT_TRUE(text);
+        ASSERT_EQ(text->lines().size(), 1u);
+        EXPECT_EQ(text->lines()[0].ends_with(engine::Label::kEllipsis), c.shortened) << text->lines()[0];
+        EXPECT_GE(text->getShownFontSize() * label->getScale(), 48 * 0.4f - 0.5f) << "big enough to read";
+        EXPECT_EQ(test_support::warningsNaming("label"), 0u) << "no text texture refused";
     }
 }
 

@@ -20,6 +20,7 @@
 
 namespace {
 
+using test_support::afterResult;
 using test_support::Reference;
 using test_support::shown;
 
@@ -97,6 +98,12 @@ TEST(Calculator, KeyRules) {
         {"10 / 4 =", "2.5", nullptr},
         {"1 / 3 =", "0.333333", nullptr},
         {"123456789 =", "1.23457e+08", nullptr},
+        {"7 + 3 = x 2 =", "20", "10x2"},  // "x" on a result continues from it, as the others do
+        {"10 / 2 = x 3 =", "15", "5x3"},
+        {"7 + 3 = - 2 =", "8", "10-2"},
+        {"7 + 3 = / 4 =", "2.5", "10/4"},
+        {"5 - 5 = x 3", "0x3", "5-5"},  // a result of 0 is a result too
+        {"10 / 4 = .", "2.5.", "10/4"},  // a point after a plain result goes on it
         {"7 + 3 = DEL", "10", "7+3"},  // the first DEL only leaves the result
         {"7 + 3 = DEL DEL", "0", ""},
         {"12 DEL", "1", ""},
@@ -114,6 +121,8 @@ TEST(Calculator, DivisionByZeroBlocksUntilClearedOrDeleted) {
         {"0 / 0 =", "nan", "0/0", true},
         {"5 / 0 = 7", "7", nullptr, true},  // the first key acts as on a result
         {"5 / 0 = +", "inf+", nullptr, true},
+        {"5 / 0 = x", "infx", nullptr, true},
+        {"5 / 0 = .", "0.", nullptr, true},  // no point can follow "inf": a new number starts
         {"5 / 0 = 7 8 . + x =", "7", nullptr, true},  // then digits, dots, operators, "=" wait
         {"5 / 0 = 7 +/-", "-7", nullptr, true},  // "+/-" is not blocked
         {"5 / 0 = 7 DEL", "0", "", false},
@@ -161,6 +170,11 @@ TEST(Calculator, ShownResultsAreReadBackAsTheyRead) {
         {"1 / 100000 = + 1 =", "1.00001", nullptr},
         {"1 / 100000 = DEL +/- + 1 =", "0.99999", nullptr},
         {"1000 x 1000 = DEL DEL", "0", ""},
+        {"1000 x 1000 = .", "0.", "1000x1000"},  // a point after an exponent starts a new number
+        {"1000 x 1000 = . =", "0", "0."},
+        {"1000 x 1000 = . 5 + 1 =", "1.5", "0.5+1"},
+        {"1 / 100000 = . 2 5 =", "0.25", "0.25"},
+        {"1000 x 1000 = x 2 =", "2e+06", "1e+06x2"},
     };
     for (const Case& c : cases) check(c);
 
@@ -243,11 +257,11 @@ TEST(Calculator, WritesItsDiagnosticLines) {
 // --- the random walk ---
 
 // Over many seeds, a million keys: some walks press C, DEL and "=" rarely, so the display
-// grows to its limit. At every "=" that evaluates a well-formed text the calculator agrees
-// with the reference.
+// grows to its limit. At every "=" that evaluates a well-formed text, and at every key pressed
+// on a shown result, the calculator agrees with the reference.
 TEST(Calculator, RandomKeysStaySafeAndAgreeWithTheReference) {
     constexpr int kSeeds = 200, kKeysPerSeed = 5000;
-    long compared = 0, longest = 0;
+    long compared = 0, longest = 0, afterResults = 0;
     for (int seed = 1; seed <= kSeeds; ++seed) {
         std::mt19937 random(static_cast<uint32_t>(seed));
         const bool longWalk = seed % 4 == 0;
@@ -258,12 +272,17 @@ TEST(Calculator, RandomKeysStaySafeAndAgreeWithTheReference) {
             std::string key = Calculator::kKeys[anyKey(random)];
             if (longWalk && (key == "C" || key == "DEL" || key == "=") && rare(random) > 2) key = "9";
             const std::string before = calc.display();
-            const bool evaluates = key == "=" && !calc.divisionByZero() && before != "0" && !calc.resultShown();
+            const bool onResult = calc.resultShown();
+            const bool evaluates = key == "=" && !calc.divisionByZero() && before != "0" && !onResult;
             calc.press(key);
             const std::string& d = calc.display();
             ASSERT_FALSE(d.empty()) << "seed " << seed << " key " << k;
             ASSERT_LE(d.size(), Calculator::kMaxDisplay) << "seed " << seed << " key " << k;
             longest = std::max(longest, static_cast<long>(d.size()));
+            if (onResult) {
+                ++afterResults;
+                ASSERT_EQ(d, afterResult(before, key)) << "seed " << seed << " key " << k << ": " << key << " on " << before;
+            }
             if (!evaluates) continue;
             ASSERT_EQ(calc.expression(), before);
             Reference reference(before);
@@ -275,6 +294,7 @@ TEST(Calculator, RandomKeysStaySafeAndAgreeWithTheReference) {
         }
     }
     EXPECT_GT(compared, 10000);  // the walk reaches well-formed texts often enough to judge
+    EXPECT_GT(afterResults, 10000);
     EXPECT_EQ(longest, static_cast<long>(Calculator::kMaxDisplay));
 }
 

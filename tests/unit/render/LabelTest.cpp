@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <fstream>
 #include <numeric>
 
@@ -409,16 +410,99 @@ TEST_F(RenderLabel, TextShrinksToFitAWidthOrANumberOfLines) {
     EXPECT_LE(name->getContentSize().width, 190);
     name->setString("Ali");
     EXPECT_FLOAT_EQ(name->getShownFontSize(), 36);
-    // It never shrinks past the smallest share given: then it runs over.
-    name->setFitWidth(10, 0.5f);
+    // It never shrinks past the smallest share given: then the line ends in "…" in the box.
+    name->setFitWidth(60, 0.5f);
     name->setString("WWWWWWWWWWWW");
     EXPECT_FLOAT_EQ(name->getShownFontSize(), 18);
+    ASSERT_EQ(name->lines().size(), 1u);
+    EXPECT_EQ(name->lines()[0].rfind("WW", 0), 0u);
+    EXPECT_TRUE(name->lines()[0].ends_with(Label::kEllipsis)) << name->lines()[0];
+    EXPECT_LE(name->getContentSize().width, 60);
+    EXPECT_EQ(name->getString(), "WWWWWWWWWWWW") << "the text itself stays whole";
 
     auto question = make("Kirim Review Untuk Pengembangan Aplikasi ini ?", 48, {600, 0}, TextHAlignment::Center);
     ASSERT_EQ(question->lines().size(), 3u) << "too wide for two lines at full size";
     question->setMaxLines(2);
     EXPECT_EQ(question->lines().size(), 2u);
     EXPECT_GT(question->getShownFontSize(), 40);
+}
+
+// --- text beyond the largest texture (8192 pixels a side on the software renderer) ---
+
+// Pixels with any ink in the frame.
+size_t inkIn(const std::vector<uint32_t>& pixels) {
+    return static_cast<size_t>(std::count_if(pixels.begin(), pixels.end(), [](uint32_t p) { return (p >> 24) != 0; }));
+}
+
+// A line far wider than a texture holds ends in "…" where the texture ends and is drawn, with
+// no warning however many frames show it; a box of one line ends it at the box.
+TEST_F(RenderLabel, ALineTooLongForATextureOrItsBoxEndsInAnEllipsisAndIsDrawn) {
+    std::string name;
+    while (name.size() < 5200) name += "Muhammad Abdurrahman ";  // some 520 words
+    struct Case {
+        const char* what;
+        float fitWidth;  // 0: no box, only the texture's limit
+    };
+    const Case cases[] = {{"free line", 0}, {"one-line box", 50}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Log::clear();
+        auto label = make(name, 20);
+        if (c.fitWidth > 0) label->setFitWidth(c.fitWidth, 0.5f);
+        label->setAnchorPoint({0, 0});
+        label->setPosition(2, 20);
+        ASSERT_EQ(label->lines().size(), 1u);
+        const std::string& shown = label->lines()[0];
+        EXPECT_TRUE(shown.ends_with(Label::kEllipsis)) << shown.substr(shown.size() - 20);
+        EXPECT_EQ(shown.rfind("Mu", 0), 0u);
+        EXPECT_TRUE(validUtf8(shown));
+        const float limit = c.fitWidth > 0 ? c.fitWidth : 8192;
+        EXPECT_LE(label->getContentSize().width, limit);
+        EXPECT_GT(label->getContentSize().width, limit - 40) << "shortened only as far as needed";
+        for (int frame = 0; frame < 3; ++frame) {
+            render(*label);
+            EXPECT_GT(inkIn(pixels_), 50u) << "frame " << frame;
+        }
+        EXPECT_EQ(label->rasterCount(), 1u);
+        EXPECT_LE(Log::warningCount(), 1u);
+    }
+}
+
+// Wrapped text taller than a texture holds is drawn in bands: wherever the frame looks into it,
+// every line there is drawn (no band edge drops one), and only the bands on screen hold pixels.
+TEST_F(RenderLabel, TextTallerThanATextureIsDrawnInBandsMadeOnlyOnScreen) {
+    std::string text;
+    for (int i = 0; i < 1500; ++i) text += (i % 2 ? "ilmu " : "fiqih ");
+    auto label = make(text, 20, {60, 0});
+    label->setAnchorPoint({0, 1});
+    const float height = label->getContentSize().height;
+    ASSERT_GT(height, 2 * 8192) << "the text must outgrow the largest texture";
+    const int lineHeight = static_cast<int>(label->getLineHeight());
+    std::vector<float> offsets;  // how far the label's top stands above the frame's top
+    for (float d = 0; d < height - kHeight; d += 587) offsets.push_back(d);
+    offsets.push_back(height - kHeight);  // the last lines, as a text box keeps them in view
+    for (float d : offsets) {
+        SCOPED_TRACE("top " + std::to_string(d) + " above the frame");
+        label->setPosition(0, kHeight + d);
+        render(*label);
+        // Letters fill the frame line by line: a blank band taller than a line is a lost one.
+        int blank = 0, longestBlank = 0;
+        for (int y = 0; y < kHeight; ++y) {
+            bool ink = false;
+            for (int x = 0; x < kWidth && !ink; ++x) ink = pixel(x, y).a > 0;
+            blank = ink ? 0 : blank + 1;
+            longestBlank = std::max(longestBlank, blank);
+        }
+        EXPECT_LT(longestBlank, lineHeight);
+        EXPECT_GT(label->bandCount(), 16u);
+        EXPECT_LE(label->bandsHeld(), 2u);
+        EXPECT_LE(renderer_->textTexturesThisFrame(), 2u);
+    }
+    EXPECT_EQ(Log::warningCount(), 0u);
+    // Drawn again where it stands, nothing is made anew.
+    const unsigned made = label->rasterCount();
+    render(*label);
+    EXPECT_EQ(label->rasterCount(), made);
 }
 
 }  // namespace
