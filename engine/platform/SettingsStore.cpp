@@ -424,6 +424,7 @@ bool SettingsStore::putLocked(const std::string& key, const std::optional<Stored
         else
             sqlite3_bind_int64(st, 3, value->number);
     }
+    if (beforeEachWrite_) beforeEachWrite_();
     int rc = sqlite3_step(st);
     if (rc != SQLITE_DONE)
         logWarning("settings store: cannot %s %s: %s", value ? "write" : "remove", key.c_str(),
@@ -440,10 +441,17 @@ void SettingsStore::keepPendingLocked(const std::string& key, std::optional<Stor
 }
 
 bool SettingsStore::flushPendingLocked() {
-    if (!durable_) return pending_.empty();
-    while (!pending_.empty() && putLocked(pending_.front().first, pending_.front().second))
-        pending_.erase(pending_.begin());
-    return pending_.empty();
+    if (!durable_ || pending_.empty()) return pending_.empty();
+    // Changes that waited together (the writes of one update, say) land together.
+    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+    bool landed = true;
+    for (size_t i = 0; landed && i < pending_.size(); ++i) landed = putLocked(pending_[i].first, pending_[i].second);
+    if (landed && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) {
+        pending_.clear();
+        return true;
+    }
+    if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    return false;
 }
 
 bool SettingsStore::changeLocked(const std::string& key, std::optional<Stored> value) {
@@ -598,6 +606,11 @@ void SettingsStore::limitPagesForTesting(int pages) {
     if (!db_) return;
     std::string sql = "PRAGMA max_page_count=" + std::to_string(pages > 0 ? pages : 1073741823);
     execRows(db_, sql.c_str(), nullptr);
+}
+
+void SettingsStore::setBeforeEachWriteForTesting(std::function<void()> hook) {
+    std::lock_guard lock(mutex_);
+    beforeEachWrite_ = std::move(hook);
 }
 
 }  // namespace engine

@@ -5,7 +5,8 @@
 // Every write is its own transaction with a full sync, so it is on disk when the call
 // returns. A write that fails (disk full, read-only file or folder) is logged, returns false
 // and is kept as pending: reads see it for the rest of the session, and each later write
-// tries the pending ones again first, so nothing is lost once there is room again. One
+// tries the pending ones again first, all in one transaction, so nothing is lost once there is
+// room again and changes that waited together are saved together. One
 // connection guarded by a mutex makes the store safe to use from a worker thread.
 //
 // Opening: an intact store that cannot be written (a read-only file, folder or file system,
@@ -83,6 +84,9 @@ public:
     // Caps the file at `pages` database pages, so tests can make writes fail as on a full
     // disk. 0 lifts the cap.
     void limitPagesForTesting(int pages);
+    // Called just before each row is written or removed in the file, so a test can stop the
+    // process at any write. Empty to turn it off.
+    void setBeforeEachWriteForTesting(std::function<void()> hook);
 
 private:
     enum class Kind { Bool, Int, Text };
@@ -124,6 +128,7 @@ private:
     bool inTransaction_ = false;
     bool noticeDue_ = true;   // the cannot-save notice has not been given since the store last saved
     std::function<void()> notice_;
+    std::function<void()> beforeEachWrite_;
     // Changes that did not reach the file, oldest first by key; no value means removed.
     std::vector<std::pair<std::string, std::optional<Stored>>> pending_;
 };

@@ -3,6 +3,7 @@
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/wait.h>
+#include <csignal>
 #include <unistd.h>
 
 #include <algorithm>
@@ -283,6 +284,39 @@ TEST_F(SettingsStoreTest, AFailedWriteIsNeverReportedAsDoneAndIsSavedByTheNextOn
     EXPECT_FALSE(store.setText("other", longNote));
     EXPECT_EQ(told, 2);
     store.limitPagesForTesting(0);
+}
+
+// Changes that waited for room land in one transaction: killed at any of their writes, the
+// file holds all of them or none.
+TEST_F(SettingsStoreTest, ChangesThatWaitedForRoomAreSavedTogether) {
+    store.close();
+    for (int at = 1; at <= 3; ++at) {
+        SCOPED_TRACE("killed at write " + std::to_string(at));
+        std::filesystem::remove(path);
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            static int writes = 0, stopAt = 0;
+            stopAt = at;
+            SettingsStore s;
+            s.open(path);
+            s.limitPagesForTesting(1);
+            const bool waiting = !s.setText("done0_0", std::string(9000, 'a')) && !s.setText("opened0_1", std::string(9000, 'b'));
+            s.limitPagesForTesting(0);
+            s.setBeforeEachWriteForTesting([] {
+                if (++writes == stopAt) ::raise(SIGKILL);
+            });
+            s.setInt("hint", 3);
+            ::_exit(waiting ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "exit " << WEXITSTATUS(status);
+        const bool first = readWithOwnConnection(path, "done0_0").has_value();
+        const bool second = readWithOwnConnection(path, "opened0_1").has_value();
+        EXPECT_EQ(first, second);
+        EXPECT_EQ(first, at == 3);
+    }
 }
 
 TEST_F(SettingsStoreTest, WithoutAUsableFileSettingsLastForTheSession) {
