@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <map>
 #include <vector>
 
 #include "engine/base/Log.h"
@@ -149,7 +150,7 @@ SettingsStore::~SettingsStore() {
 }
 
 bool SettingsStore::open(const std::string& path) {
-    std::function<void()> notice;
+    std::function<void()> notice, damaged;
     bool saving = false;
     {
         std::lock_guard lock(mutex_);
@@ -157,8 +158,10 @@ bool SettingsStore::open(const std::string& path) {
         openLocked(path.empty() ? FileUtils::instance().getWritablePath() + kFileName : path);
         saving = durable_;
         notice = cannotSaveLocked();
+        damaged = damagedNoticeLocked();
     }
     call(notice);
+    call(damaged);
     return saving;
 }
 
@@ -214,15 +217,24 @@ bool SettingsStore::openLocked(const std::string& path) {
             closeLocked();
         }
     }
+    std::vector<std::pair<std::string, Stored>> saved;
     if (result == OpenResult::Corrupt) {
+        // Read before it is moved, so any journal file the reading makes goes along with it.
+        saved = salvage(path);
         std::string aside = moveAside(path);
         if (!aside.empty()) {
+            damageUntold_ = true;
             logWarning(
-                "settings store %s is unusable (%s); moved it aside to %s, starting from "
-                "defaults",
-                path.c_str(), problem.c_str(), aside.c_str());
+                "settings store %s is unusable (%s); moved it aside to %s, starting again from "
+                "the %zu settings still readable in it",
+                path.c_str(), problem.c_str(), aside.c_str(), saved.size());
             result = openFile(path, Access::ReadWrite, problem);
-            if (result == OpenResult::Ok) return true;
+            if (result == OpenResult::Ok) {
+                // Saved in one transaction; kept pending, as any write, while they find no room.
+                pending_.assign(saved.begin(), saved.end());
+                flushPendingLocked();
+                return true;
+            }
             closeLocked();
         } else {
             logWarning("settings store %s is unusable (%s) and cannot be moved aside: %s",
@@ -233,6 +245,7 @@ bool SettingsStore::openLocked(const std::string& path) {
     logWarning("cannot %s settings store %s (%s); progress lasts only until the game ends",
                existed ? "open" : "create", path.c_str(), problem.c_str());
     openInMemory();
+    for (const auto& [key, value] : saved) putLocked(key, value);
     return false;
 }
 
@@ -382,6 +395,52 @@ void SettingsStore::closeLocked() {
     pending_.clear();
 }
 
+SettingsStore::Stored SettingsStore::storedAt(sqlite3_stmt* st, int column) {
+    const char* kind = reinterpret_cast<const char*>(sqlite3_column_text(st, column));
+    Stored s{Kind::Text, 0, {}};
+    if (kind && std::strcmp(kind, "bool") == 0) s.kind = Kind::Bool;
+    if (kind && std::strcmp(kind, "int") == 0) s.kind = Kind::Int;
+    if (s.kind == Kind::Text) {
+        const unsigned char* t = sqlite3_column_text(st, column + 1);
+        int n = sqlite3_column_bytes(st, column + 1);
+        s.text.assign(t ? reinterpret_cast<const char*>(t) : "", static_cast<size_t>(n));
+    } else {
+        s.number = sqlite3_column_int64(st, column + 1);
+    }
+    return s;
+}
+
+std::vector<std::pair<std::string, SettingsStore::Stored>> SettingsStore::salvage(const std::string& path) {
+    std::map<std::string, Stored> rows;
+    sqlite3* db = nullptr;
+    std::vector<std::string> appId;
+    // writable_schema lets SQLite read a file shorter than its header says, as a truncated one is.
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+        execRows(db, "PRAGMA writable_schema=ON", nullptr) == SQLITE_OK &&
+        execRows(db, "PRAGMA application_id", &appId) == SQLITE_OK &&
+        appId == std::vector<std::string>{std::to_string(kApplicationId)}) {
+        // The table is kept in key order: read it from both ends, each way until the damage.
+        for (const char* sql : {"SELECT key, kind, value FROM settings ORDER BY key",
+                                "SELECT key, kind, value FROM settings ORDER BY key DESC"}) {
+            sqlite3_stmt* st = nullptr;
+            if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) break;
+            while (sqlite3_step(st) == SQLITE_ROW) {
+                const char* kind = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+                const bool known = kind && (std::strcmp(kind, "text") == 0 ||
+                                            ((std::strcmp(kind, "bool") == 0 || std::strcmp(kind, "int") == 0) &&
+                                             sqlite3_column_type(st, 2) == SQLITE_INTEGER));
+                const void* key = sqlite3_column_blob(st, 0);
+                if (!known || !key) continue;
+                rows.emplace(std::string(static_cast<const char*>(key), static_cast<size_t>(sqlite3_column_bytes(st, 0))),
+                             storedAt(st, 1));
+            }
+            sqlite3_finalize(st);
+        }
+    }
+    sqlite3_close(db);
+    return {rows.begin(), rows.end()};
+}
+
 std::optional<SettingsStore::Stored> SettingsStore::readLocked(const std::string& key) {
     ensureOpenLocked();
     for (const auto& [k, value] : pending_)
@@ -391,18 +450,7 @@ std::optional<SettingsStore::Stored> SettingsStore::readLocked(const std::string
     std::optional<Stored> out;
     int rc = sqlite3_step(select_);
     if (rc == SQLITE_ROW) {
-        const char* kind = reinterpret_cast<const char*>(sqlite3_column_text(select_, 0));
-        Stored s{Kind::Text, 0, {}};
-        if (kind && std::strcmp(kind, "bool") == 0) s.kind = Kind::Bool;
-        if (kind && std::strcmp(kind, "int") == 0) s.kind = Kind::Int;
-        if (s.kind == Kind::Text) {
-            const unsigned char* t = sqlite3_column_text(select_, 1);
-            int n = sqlite3_column_bytes(select_, 1);
-            s.text.assign(t ? reinterpret_cast<const char*>(t) : "", static_cast<size_t>(n));
-        } else {
-            s.number = sqlite3_column_int64(select_, 1);
-        }
-        out = std::move(s);
+        out = storedAt(select_, 0);
     } else if (rc != SQLITE_DONE) {
         logWarning("settings store: cannot read %s: %s", key.c_str(), sqlite3_errmsg(db_));
     }
@@ -482,6 +530,22 @@ std::function<void()> SettingsStore::cannotSaveLocked() {
 
 void SettingsStore::call(const std::function<void()>& notice) {
     if (notice) notice();
+}
+
+std::function<void()> SettingsStore::damagedNoticeLocked() {
+    if (!damageUntold_ || !damagedNotice_) return {};
+    damageUntold_ = false;
+    return damagedNotice_;
+}
+
+void SettingsStore::setDamagedNotice(std::function<void()> notice) {
+    std::function<void()> now;
+    {
+        std::lock_guard lock(mutex_);
+        damagedNotice_ = std::move(notice);
+        now = damagedNoticeLocked();
+    }
+    call(now);
 }
 
 void SettingsStore::setCannotSaveNotice(std::function<void()> notice) {

@@ -13,7 +13,9 @@
 // or no room for its journal) is opened read-only, so progress stays readable. Only a file
 // that is truly not a store (not a regular file, not a database, failing the integrity check,
 // a foreign schema) is moved aside to "<file>.corrupt-<n>" with a warning, and the store starts
-// empty. When no file can be used at all the store lives in memory for the session; a file it
+// again from what of it can still be read: a damaged store of ours gives its settings in key
+// order up to the damage, and from the last key back down to it. The damaged notice is then
+// called once. When no file can be used at all the store lives in memory for the session; a file it
 // made and could not use is removed again. Whenever the store cannot save (opened read-only or
 // in memory, or a write failed) it calls the cannot-save notice once, until a later write
 // lands everything pending.
@@ -77,6 +79,9 @@ public:
     // the store could save everything once more. Set while the store already cannot save, it
     // is called at once. Empty to turn it off.
     void setCannotSaveNotice(std::function<void()> notice);
+    // Called once when an open found the store damaged and set it aside, so the player can be
+    // told that some progress could not be read. Set after that open, it is called at once.
+    void setDamagedNotice(std::function<void()> notice);
     // Whether the last open gave a store that can save (false: read-only or in memory).
     bool canSave() const;
     bool isReadOnly() const;
@@ -103,6 +108,8 @@ private:
     void closeLocked();
     OpenResult openFile(const std::string& path, Access access, std::string& problem);
     OpenResult checkSchema(std::string& problem);
+    // The settings a damaged store file still gives, by key.
+    static std::vector<std::pair<std::string, Stored>> salvage(const std::string& path);
     bool prepareStatements();
     void openInMemory();
     std::optional<Stored> readLocked(const std::string& key);
@@ -114,6 +121,9 @@ private:
     // Keeps a change that did not land so reads see it and the next write tries it again.
     void keepPendingLocked(const std::string& key, std::optional<Stored> value);
     std::function<void()> cannotSaveLocked();  // the notice to call, when it is due
+    std::function<void()> damagedNoticeLocked();
+    // The value of a row whose kind and value are at `column` and the next one.
+    static Stored storedAt(sqlite3_stmt* st, int column);
     static void call(const std::function<void()>& notice);
     static std::string textOf(const Stored& s);
 
@@ -128,6 +138,8 @@ private:
     bool inTransaction_ = false;
     bool noticeDue_ = true;   // the cannot-save notice has not been given since the store last saved
     std::function<void()> notice_;
+    bool damageUntold_ = false;  // an open set a damaged store aside and nobody was told yet
+    std::function<void()> damagedNotice_;
     std::function<void()> beforeEachWrite_;
     // Changes that did not reach the file, oldest first by key; no value means removed.
     std::vector<std::pair<std::string, std::optional<Stored>>> pending_;

@@ -235,6 +235,77 @@ TEST_F(SettingsStoreTest, UnusableFileIsMovedAsideAndTheStoreStartsEmpty) {
         std::filesystem::is_directory(path + ".corrupt-" + std::to_string(n + 1) + "/inside"));
 }
 
+// A damaged store is set aside as it was, and the new one starts from every setting it still
+// gives: all keys but those on the damaged page, the first ones always among them.
+TEST_F(SettingsStoreTest, ADamagedStoreKeepsWhatCanStillBeRead) {
+    constexpr int kKeys = 600;  // several pages, written in key order so the pages follow it
+    auto key = [](int i) {
+        char name[8];
+        std::snprintf(name, sizeof name, "k%03d", i);
+        return std::string(name);
+    };
+    auto expected = [](int i) {
+        return i % 3 == 0 ? std::to_string(i * 7) : i % 3 == 1 ? (i % 2 ? "true" : "false")
+                                                              : "nilai " + std::to_string(i) + std::string(30, '.');
+    };
+    for (int i = 0; i < kKeys; ++i) {
+        if (i % 3 == 0) store.setInt(key(i), i * 7);
+        if (i % 3 == 1) store.setBool(key(i), i % 2);
+        if (i % 3 == 2) store.setText(key(i), expected(i));
+    }
+    store.close();
+    const std::string healthy = readFile(path);
+    constexpr size_t kPage = 4096;
+    const size_t pages = healthy.size() / kPage;
+    ASSERT_GE(pages, 6u);  // the schema, the root and four leaves or more
+    std::string middle = healthy;
+    middle.replace(pages / 2 * kPage, kPage, kPage, '\x5a');
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool lastKeySurvives;
+    };
+    const Case cases[] = {
+        {"truncated by its last page", healthy.substr(0, healthy.size() - kPage), false},
+        {"a middle page overwritten", middle, true},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(path);
+        dir.write("settings.sqlite", c.bytes);
+        Log::clear();
+        int told = 0;
+        {
+            SettingsStore s;
+            s.setDamagedNotice([&] { ++told; });
+            EXPECT_TRUE(s.open(path));
+            EXPECT_EQ(told, 1);
+            EXPECT_TRUE(s.setText("username", "Siti"));
+        }
+        EXPECT_EQ(readFile(path + ".corrupt-" + std::to_string(++n)), c.bytes);  // kept beside, as it was
+        EXPECT_EQ(Log::warningCount(), 1u);
+
+        // What was read is in the new file for good.
+        SettingsStore again;
+        again.setDamagedNotice([&] { ++told; });
+        ASSERT_TRUE(again.open(path));
+        EXPECT_EQ(told, 1);  // an intact store tells nothing
+        EXPECT_EQ(again.getText("username"), "Siti");
+        std::vector<int> lost;
+        for (int i = 0; i < kKeys; ++i) {
+            const auto raw = again.rawText(key(i));
+            if (!raw) lost.push_back(i);
+            else EXPECT_EQ(*raw, expected(i)) << key(i);
+        }
+        ASSERT_FALSE(lost.empty());
+        EXPECT_EQ(lost.back() - lost.front() + 1, static_cast<int>(lost.size())) << "one run of keys lost";
+        EXPECT_LT(lost.size(), static_cast<size_t>(kKeys) / 3) << "no more than one page";
+        EXPECT_GT(lost.front(), 0);
+        EXPECT_EQ(lost.back() < kKeys - 1, c.lastKeySurvives);
+    }
+}
+
 TEST_F(SettingsStoreTest, ConcurrentWritesFromTwoThreadsAllLand) {
     constexpr int kWrites = 150;
     auto writer = [this](const std::string& prefix) {
