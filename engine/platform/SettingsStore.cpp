@@ -85,17 +85,39 @@ int execRows(sqlite3* db, const char* sql, std::vector<std::string>* rows) {
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
+// The files SQLite keeps beside a store: the write-ahead log, its shared-memory index and the
+// rollback journal.
+const char* const kSidecars[] = {"-wal", "-shm", "-journal"};
+
+std::vector<std::string> sidecarsOf(const std::string& path) {
+    std::vector<std::string> there;
+    for (const char* s : kSidecars)
+        if (fileExists(path + s)) there.push_back(path + s);
+    return there;
+}
+
+// Removes what a connection that could not write left beside the store since `before`: an
+// empty log or journal and the shared-memory index. A log or journal holding anything is kept.
+void removeNewSidecars(const std::string& path, const std::vector<std::string>& before) {
+    for (const char* s : kSidecars) {
+        const std::string file = path + s;
+        struct stat st {};
+        if (std::find(before.begin(), before.end(), file) != before.end()) continue;
+        if (::lstat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (std::strcmp(s, "-shm") == 0 || st.st_size == 0) std::remove(file.c_str());
+    }
+}
+
 // "<file>.corrupt-<n>" with the smallest n that is free; the journal files go along, so a
 // stale journal is never played back into the fresh file.
 std::string moveAside(const std::string& path) {
-    const char* const sidecars[] = {"-wal", "-shm", "-journal"};
     for (int n = 1; n < 10000; ++n) {
         std::string aside = path + ".corrupt-" + std::to_string(n);
         bool taken = fileExists(aside);
-        for (const char* s : sidecars) taken = taken || fileExists(aside + s);
+        for (const char* s : kSidecars) taken = taken || fileExists(aside + s);
         if (taken) continue;
         if (std::rename(path.c_str(), aside.c_str()) != 0) return {};
-        for (const char* s : sidecars)
+        for (const char* s : kSidecars)
             if (fileExists(path + s)) std::rename((path + s).c_str(), (aside + s).c_str());
         return aside;
     }
@@ -279,12 +301,15 @@ SettingsStore::OpenResult SettingsStore::openFile(const std::string& path, Acces
         flags |= SQLITE_OPEN_URI;
         name = "file:" + uriPath(path) + "?immutable=1";
     }
+    if (path != ":memory:") {
+        path_ = path;
+        sidecarsAtOpen_ = sidecarsOf(path);
+    }
     int rc = sqlite3_open_v2(name.c_str(), &db_, flags, nullptr);
     if (rc != SQLITE_OK) {
         problem = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
         return isCorruptCode(rc) ? OpenResult::Corrupt : OpenResult::Failed;
     }
-    path_ = path;
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
 
@@ -385,6 +410,9 @@ void SettingsStore::closeLocked() {
     }
     if (db_) sqlite3_close_v2(db_);
     db_ = nullptr;
+    // A store that saves is left to SQLite, which removes its files itself once all is saved;
+    // a connection that could not write leaves no empty files behind.
+    if (!durable_ && !path_.empty()) removeNewSidecars(path_, sidecarsAtOpen_);
     path_.clear();
     durable_ = false;
     readOnly_ = false;

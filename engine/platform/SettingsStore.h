@@ -133,6 +133,7 @@ private:
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* delete_ = nullptr;
     std::string path_;
+    std::vector<std::string> sidecarsAtOpen_;  // the journal files there before path_ was opened
     bool durable_ = false;    // a file opened for writing
     bool readOnly_ = false;   // a file opened read-only
     bool inTransaction_ = false;

@@ -394,6 +394,7 @@ TEST(Setting, TheResetShowsItsProgressAndClearsOnlySolvedLevels) {
 }
 
 TEST(Setting, EndingTheAppDuringAResetFinishesItAndLeavesAWholeStore) {
+    engine::Log::clear();  // the warnings counted below are this run's own
     Device device;
     device.useBank({200, 200, 200});
     {

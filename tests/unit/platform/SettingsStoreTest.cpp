@@ -489,6 +489,37 @@ TEST_F(SettingsStoreTest, AnIntactStoreOnAReadOnlyDiskIsReadAsItIsAndNeverMovedA
     EXPECT_EQ(filesIn(disk.at), before);
 }
 
+// A store file that cannot be written in a folder that can: read as it stands, and once closed
+// nothing (no journal, no shared-memory file) is left beside it.
+TEST_F(SettingsStoreTest, AReadOnlyStoreFileIsReadAndLeavesNothingBesideIt) {
+    store.close();
+    Mounted disk{dir / "disk"};
+    if (std::string why = mountPrivateTmpfs(disk.at, "size=1m"); !why.empty()) GTEST_SKIP() << why;
+    const std::string file = disk.at + "/settings.sqlite";
+    {
+        SettingsStore s;
+        ASSERT_TRUE(s.open(file));
+        ASSERT_TRUE(s.setInt("hint", 7));
+    }
+    ASSERT_EQ(filesIn(disk.at), std::vector<std::string>{"settings.sqlite"});
+    // Permission bits do not stop root: a read-only bind of the file onto itself does.
+    Mounted readOnlyFile{file};
+    ASSERT_EQ(::mount(file.c_str(), file.c_str(), nullptr, MS_BIND, nullptr), 0) << std::strerror(errno);
+    ASSERT_EQ(::mount(nullptr, file.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr), 0)
+        << std::strerror(errno);
+
+    for (int session = 0; session < 2; ++session) {
+        SCOPED_TRACE(session);
+        SettingsStore s;
+        EXPECT_FALSE(s.open(file));
+        EXPECT_TRUE(s.isReadOnly());
+        EXPECT_EQ(s.getInt("hint"), 7);
+        EXPECT_FALSE(s.setInt("hint", 6));
+        s.close();
+        EXPECT_EQ(filesIn(disk.at), std::vector<std::string>{"settings.sqlite"});
+    }
+}
+
 TEST_F(SettingsStoreTest, AFullDiskKeepsNoEmptyFilesAtStartAndLosesNothingOnceThereIsRoom) {
     store.close();
     Mounted disk{dir / "disk"};
@@ -519,10 +550,30 @@ TEST_F(SettingsStoreTest, AFullDiskKeepsNoEmptyFilesAtStartAndLosesNothingOnceTh
     std::filesystem::remove(disk.at + "/filler");
     EXPECT_TRUE(s.setInt("hint", 2));
     s.close();
-    SettingsStore again;
-    ASSERT_TRUE(again.open(file));
-    EXPECT_TRUE(again.getText("username") == story);
-    EXPECT_EQ(again.getInt("hint"), 2);
+    {
+        SettingsStore again;
+        ASSERT_TRUE(again.open(file));
+        EXPECT_TRUE(again.getText("username") == story);
+        EXPECT_EQ(again.getInt("hint"), 2);
+    }
+
+    // A store that is there but finds the disk full when opened is read as it stands, and
+    // leaves no empty journal or shared-memory file behind.
+    for (const std::string& name : filesIn(disk.at)) std::filesystem::remove(disk.at + "/" + name);
+    {
+        SettingsStore small;
+        ASSERT_TRUE(small.open(file));
+        ASSERT_TRUE(small.setInt("hint", 2));
+    }
+    ASSERT_EQ(filesIn(disk.at), std::vector<std::string>{"settings.sqlite"});
+    fill(disk.at);
+    {
+        SettingsStore full;
+        EXPECT_FALSE(full.open(file));
+        EXPECT_EQ(full.getInt("hint"), 2);
+        EXPECT_FALSE(full.setInt("hint", 3));
+    }
+    EXPECT_EQ(filesIn(disk.at), (std::vector<std::string>{"filler", "settings.sqlite"}));
 }
 
 TEST_F(SettingsStoreTest, OpeningMakesTheDataFolder) {
