@@ -5,19 +5,20 @@
 // Every write is its own transaction with a full sync, so it is on disk when the call
 // returns. A write that fails (disk full, read-only file or folder) is logged, returns false
 // and is kept as pending: reads see it for the rest of the session, and each later write
-// tries the pending ones again first, all in one transaction, so nothing is lost once there is
-// room again and changes that waited together are saved together. One
-// connection guarded by a mutex makes the store safe to use from a worker thread.
+// tries the pending ones again first, all in one transaction, so nothing is lost once there
+// is room again and changes that waited together are saved together. One connection guarded
+// by a mutex makes the store safe to use from a worker thread.
 //
 // Opening: an intact store that cannot be written (a read-only file, folder or file system,
 // or no room for its journal) is opened read-only, so progress stays readable. Only a file
 // that is truly not a store (not a regular file, not a database, failing the integrity check,
-// a foreign schema) is moved aside to "<file>.corrupt-<n>" with a warning, and the store starts
-// again from what of it can still be read: a damaged store of ours gives its settings in key
-// order up to the damage, and from the last key back down to it. The damaged notice is then
-// called once. When no file can be used at all the store lives in memory for the session; a file it
-// made and could not use is removed again. Whenever the store cannot save (opened read-only or
-// in memory, or a write failed) it calls the cannot-save notice once, until a later write
+// a foreign schema) is moved aside to "<file>.corrupt-<n>" with a warning, and the store
+// starts again from what of it can still be read: a damaged store of ours gives its settings
+// in key order up to the damage, and from the last key back down to it. The damaged notice is
+// then called once. When no file can be used at all the store lives in memory for the
+// session. A file or an empty journal file that an open made and could not use, or that a
+// read-only session made, is removed again. Whenever the store cannot save (opened read-only
+// or in memory, or a write failed) it calls the cannot-save notice once, until a later write
 // lands everything pending.
 //
 // Reading a key stored with another type converts it as a player would expect:
