@@ -160,8 +160,6 @@ std::string StoredKeys::historyEntry(const std::string& date, const std::vector<
     return entry + "</mapel></riwayat>";
 }
 
-void (*StoredKeys::betweenTryoutWrites)() = nullptr;
-
 bool StoredKeys::beginTryoutIfIdle(int subject) {
     if (tanggalUjian(kNoTryout) != kNoTryout) return false;
     return store().inOneTransaction([&] {
@@ -185,19 +183,9 @@ std::optional<std::string> StoredKeys::completeTryout(int subjectCount, const st
     }
     if (!anyTaken) return std::nullopt;  // a bank without questions has no try-out to close
     const std::string entry = historyEntry(tanggalUjian(""), scores);
-    auto step = [] {
-        if (betweenTryoutWrites) betweenTryoutWrites();
-    };
     const bool kept = store().inOneTransaction([&] {
-        bool ok = setRiwayatTryout(riwayatTryout() + entry);
-        step();
-        ok = ok && setSedangUjian(false);
-        step();
-        ok = ok && setTanggalUjian(kNoTryout);
-        for (int i = 0; ok && i < subjectCount; ++i) {
-            step();
-            ok = setNilaiUjian(i, 0);
-        }
+        bool ok = setRiwayatTryout(riwayatTryout() + entry) && setSedangUjian(false) && setTanggalUjian(kNoTryout);
+        for (int i = 0; ok && i < subjectCount; ++i) ok = setNilaiUjian(i, 0);
         return ok;
     });
     if (!kept) return std::nullopt;

@@ -107,7 +107,4 @@ public:
     // are recorded with their score. Returns the entry appended, or nullopt (nothing changed)
     // while a subject is still untaken or the store could not keep the writes.
     static std::optional<std::string> completeTryout(int subjectCount, const std::vector<int>& untakeable = {});
-    // For tests: called between the writes of completeTryout, so a test can stop the process
-    // there.
-    static void (*betweenTryoutWrites)();
 };

@@ -334,13 +334,13 @@ TEST_F(StoredKeysTest, ATryoutWithoutADateOrWithASubjectWithoutQuestionsStillClo
     EXPECT_FALSE(StoredKeys::completeTryout(2, {0, 1}));
 }
 
-// The close is one transaction: an app killed between any two of its writes keeps the try-out
+// The close is one transaction: an app killed at any of its writes keeps the try-out
 // under way whole, and the next close appends it once.
 TEST_F(StoredKeysTest, ATryoutCloseKilledBetweenItsWritesIsNeitherLostNorKeptTwice) {
     auto& store = engine::SettingsStore::instance();
     const std::string file = store.path();
     constexpr int kSubjects = 3;
-    for (int at = 1; at <= kSubjects + 2; ++at) {
+    for (int at = 1; at <= kSubjects + 3; ++at) {  // the history, the flag, the date, each score
         SCOPED_TRACE(at);
         StoredKeys::setRiwayatTryout("");
         StoredKeys::setSedangUjian(true);
@@ -354,9 +354,9 @@ TEST_F(StoredKeysTest, ATryoutCloseKilledBetweenItsWritesIsNeitherLostNorKeptTwi
             static int stopAt = 0;
             stopAt = at;
             engine::SettingsStore::instance().open(file);
-            StoredKeys::betweenTryoutWrites = [] {
+            engine::SettingsStore::instance().setBeforeEachWriteForTesting([] {
                 if (++writes == stopAt) raise(SIGKILL);
-            };
+            });
             StoredKeys::completeTryout(kSubjects);
             _exit(3);  // never reached: every stop lies inside the close
         }
