@@ -33,7 +33,14 @@ bool fileExists(const std::string& path) {
 
 bool isCorruptCode(int rc) {
     rc &= 0xff;
-    return rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT;
+    return rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT || rc == SQLITE_FORMAT;
+}
+
+// A statement over a file that SQLite opened failed for what the file holds, not for where it
+// lies: besides damage, a plain error (a header claiming a schema format SQLite does not know,
+// say). Access, room and locks give codes of their own.
+bool isContentFault(int rc) {
+    return isCorruptCode(rc) || (rc & 0xff) == SQLITE_ERROR;
 }
 
 std::string lower(std::string s) {
@@ -317,7 +324,7 @@ SettingsStore::OpenResult SettingsStore::openFile(const std::string& path, Acces
     rc = execRows(db_, "PRAGMA quick_check", &rows);
     if (rc != SQLITE_OK) {
         problem = sqlite3_errmsg(db_);
-        return isCorruptCode(rc) ? OpenResult::Corrupt : OpenResult::Failed;
+        return isContentFault(rc) ? OpenResult::Corrupt : OpenResult::Failed;
     }
     if (rows.size() != 1 || rows[0] != "ok") {
         problem = "integrity check failed: " + (rows.empty() ? std::string("no answer") : rows[0]);
@@ -348,7 +355,7 @@ SettingsStore::OpenResult SettingsStore::checkSchema(std::string& problem) {
     if (rc == SQLITE_OK) rc = execRows(db_, "PRAGMA user_version", &version);
     if (rc != SQLITE_OK) {
         problem = sqlite3_errmsg(db_);
-        return isCorruptCode(rc) ? OpenResult::Corrupt : OpenResult::Failed;
+        return isContentFault(rc) ? OpenResult::Corrupt : OpenResult::Failed;
     }
     if (tables.empty()) {
         // A new (or empty) file: lay out our schema in one transaction.

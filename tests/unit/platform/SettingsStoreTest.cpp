@@ -205,6 +205,7 @@ TEST_F(SettingsStoreTest, UnusableFileIsMovedAsideAndTheStoreStartsEmpty) {
         {"header then garbage", std::string("SQLite format 3\0", 16) + std::string(4000, '\x5a')},
         {"truncated store", healthy.substr(0, 1500)},
         {"foreign schema", readFile(foreign)},
+        {"a schema format from the future", healthy.substr(0, 44) + "\x7f\xff\xff\xff" + healthy.substr(48)},
     };
     int n = 0;
     for (const auto& c : cases) {
