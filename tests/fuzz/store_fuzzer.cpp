@@ -14,10 +14,20 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::quietLog();
-    static const std::string folder = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "nurvelo-store-fuzz-XXXXXX").string();
-        return std::string(::mkdtemp(pattern.data()));
-    }();
+    // One folder for the whole run, removed with what is in it when the run ends.
+    static const struct Folder {
+        Folder() {
+            std::string pattern = (std::filesystem::temp_directory_path() / "nurvelo-store-fuzz-XXXXXX").string();
+            if (::mkdtemp(pattern.data())) path = pattern;
+        }
+        ~Folder() {
+            std::error_code ec;
+            if (!path.empty()) std::filesystem::remove_all(path, ec);
+        }
+        std::string path;
+    } run;
+    FUZZ_CHECK(!run.path.empty(), "no folder for the store under %s", std::filesystem::temp_directory_path().c_str());
+    const std::string& folder = run.path;
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     const std::string file = folder + "/settings.sqlite";
