@@ -258,6 +258,20 @@ TEST_F(StoredKeysTest, APlayFromTheGridCountsOnceAndTheCountHoldsAtTheLargestInt
     EXPECT_EQ(StoredKeys::totalMain(1), 1);
 }
 
+// Where nothing can be saved (the store lives in memory), an update is not dropped with its
+// transaction: the session still sees every one of its keys.
+TEST_F(StoredKeysTest, AnUpdateTheStoreCannotSaveStillShowsForTheSession) {
+    auto& store = engine::SettingsStore::instance();
+    ASSERT_FALSE(store.open(temp_.write("a-file", "x") + "/settings.sqlite"));
+    StoredKeys::setTotalMain(1, 2);
+    EXPECT_FALSE(StoredKeys::solveLevel(1, 4));
+    EXPECT_FALSE(StoredKeys::notePlay(1, true));
+    EXPECT_TRUE(StoredKeys::done(1, 4));
+    EXPECT_TRUE(StoredKeys::opened(1, 5));
+    EXPECT_EQ(StoredKeys::totalMain(1), 3);
+    EXPECT_EQ(StoredKeys::latestPlay(1), StoredKeys::today(StoredKeys::kShortDate));
+}
+
 TEST_F(StoredKeysTest, ProgressRoundsDownAndAnEmptyTableReportsNothing) {
     std::vector<std::vector<int>> three{{1, 1, 1}};
     std::vector<std::string> progress;
