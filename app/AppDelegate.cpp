@@ -33,6 +33,9 @@ bool AppDelegate::applicationDidFinishLaunching(bool skipSplash, const std::stri
     SettingsStore::instance().setCannotSaveNotice([] {
         MainThreadQueue::instance().post([] { Toast::show(kCannotSaveText, 4.0f); });
     });
+    SettingsStore::instance().setDamagedNotice([] {
+        MainThreadQueue::instance().post([] { Toast::show(kDamagedStoreText, 4.0f); });
+    });
     auto& director = Director::instance();
     if (!director.isInitialized()) {
         DirectorConfig config;

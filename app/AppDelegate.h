@@ -16,6 +16,8 @@ public:
     // Shown once when the device cannot keep the player's progress (full or read-only storage).
     static constexpr const char* kCannotSaveText =
         "Kemajuanmu tidak bisa disimpan sekarang. Penyimpanan penuh atau tidak bisa ditulis.";
+    // Shown once when the saved progress was damaged and only what could still be read was kept.
+    static constexpr const char* kDamagedStoreText = "Sebagian kemajuanmu tidak dapat dibaca.";
 
     // The view, the frame interval, the design resolution and its fit, then the splash (or,
     // skipping it, the main menu). `firstScreen` names a registered screen that opens where

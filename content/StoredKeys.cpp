@@ -1,9 +1,11 @@
 #include "content/StoredKeys.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <ctime>
 
+#include "engine/base/Log.h"
 #include "engine/platform/SettingsStore.h"
 
 namespace {
@@ -25,6 +27,18 @@ std::string xmlEscaped(const std::string& text) {
         }
     }
     return out;
+}
+
+// Writes that belong together go in one transaction, so a kill leaves all of them or none.
+// When the store cannot take them now (a full disk), they are made one by one instead: the
+// session then sees them, and the store saves them together once it finds room again.
+bool together(const std::vector<std::function<bool()>>& writes) {
+    const bool kept = store().inOneTransaction(
+        [&] { return std::all_of(writes.begin(), writes.end(), [](const auto& write) { return write(); }); });
+    if (kept) return true;
+    engine::logWarning("stored keys: %zu changes that belong together could not be saved as one", writes.size());
+    for (const auto& write : writes) write();
+    return false;
 }
 
 }  // namespace
@@ -108,14 +122,33 @@ bool StoredKeys::takeOneTimeReward(OneTimeReward reward, int newCount) {
         [&] { return store().setInt("hint", newCount) && store().setBool(flag, true); });
 }
 
+bool StoredKeys::solveLevel(int subject, int level) {
+    return together({[&] { return setDone(subject, level, true); },
+                     [&] { return store().setBool(openedKey(subject, level + 1), true); }});
+}
+
+bool StoredKeys::notePlay(int subject, bool newPlay) {
+    std::vector<std::function<bool()>> writes{
+        [&] { return store().setText(latestPlayKey(subject), today(kShortDate)); }};
+    if (newPlay) {
+        const int plays = std::max(totalMain(subject), 0);
+        const int next = plays < INT_MAX ? plays + 1 : INT_MAX;
+        writes.push_back([=] { return store().setInt(totalMainKey(subject), next); });
+    }
+    return together(writes);
+}
+
 void StoredKeys::resetSubject(int subject, std::vector<std::vector<int>>& table) {
     if (subject < 0 || static_cast<size_t>(subject) >= table.size()) return;
     auto& row = table[static_cast<size_t>(subject)];
+    std::vector<std::function<bool()>> writes;
     for (size_t j = 0; j < row.size(); ++j) {
-        setOpened(subject, static_cast<int>(j), false);
-        setDone(subject, static_cast<int>(j), false);
+        const int level = static_cast<int>(j);
+        writes.push_back([=] { return store().setBool(openedKey(subject, level), false); });
+        writes.push_back([=] { return setDone(subject, level, false); });
         row[j] = 0;
     }
+    together(writes);
 }
 
 std::string StoredKeys::historyEntry(const std::string& date, const std::vector<int>& scores) {
@@ -126,8 +159,6 @@ std::string StoredKeys::historyEntry(const std::string& date, const std::vector<
     }
     return entry + "</mapel></riwayat>";
 }
-
-void (*StoredKeys::betweenTryoutWrites)() = nullptr;
 
 bool StoredKeys::beginTryoutIfIdle(int subject) {
     if (tanggalUjian(kNoTryout) != kNoTryout) return false;
@@ -152,19 +183,9 @@ std::optional<std::string> StoredKeys::completeTryout(int subjectCount, const st
     }
     if (!anyTaken) return std::nullopt;  // a bank without questions has no try-out to close
     const std::string entry = historyEntry(tanggalUjian(""), scores);
-    auto step = [] {
-        if (betweenTryoutWrites) betweenTryoutWrites();
-    };
     const bool kept = store().inOneTransaction([&] {
-        bool ok = setRiwayatTryout(riwayatTryout() + entry);
-        step();
-        ok = ok && setSedangUjian(false);
-        step();
-        ok = ok && setTanggalUjian(kNoTryout);
-        for (int i = 0; ok && i < subjectCount; ++i) {
-            step();
-            ok = setNilaiUjian(i, 0);
-        }
+        bool ok = setRiwayatTryout(riwayatTryout() + entry) && setSedangUjian(false) && setTanggalUjian(kNoTryout);
+        for (int i = 0; ok && i < subjectCount; ++i) ok = setNilaiUjian(i, 0);
         return ok;
     });
     if (!kept) return std::nullopt;

@@ -83,7 +83,14 @@ public:
     // kept together or not at all. False when nothing was kept.
     enum class OneTimeReward { Like, Follow };
     static bool takeOneTimeReward(OneTimeReward reward, int newCount);
-    // After declining to go on at game over: the subject's levels are locked and unsolved.
+    // A right answer: the level is solved and the next one opened, both or neither.
+    static bool solveLevel(int subject, int level);
+    // A play screen is built: today becomes the subject's last play day and, when the play was
+    // begun from the level grid (`newPlay`), its play count grows by one (held at the largest
+    // int, and a negative count taken as 0), in one transaction.
+    static bool notePlay(int subject, bool newPlay);
+    // After declining to go on at game over: the subject's levels are locked and unsolved, in
+    // one transaction.
     static void resetSubject(int subject, std::vector<std::vector<int>>& table);
     // The first exam of a try-out dates it: when no try-out is under way, stores today's date,
     // the under-way flag and `subject` as the one it began with. True when it did.
@@ -100,7 +107,4 @@ public:
     // are recorded with their score. Returns the entry appended, or nullopt (nothing changed)
     // while a subject is still untaken or the store could not keep the writes.
     static std::optional<std::string> completeTryout(int subjectCount, const std::vector<int>& untakeable = {});
-    // For tests: called between the writes of completeTryout, so a test can stop the process
-    // there.
-    static void (*betweenTryoutWrites)();
 };

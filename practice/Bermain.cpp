@@ -126,10 +126,8 @@ bool Bermain::init() {
             if (!verdict_ && !leaving_) readAloud_.read(shownTexts());
         })));
     }
-    StoredKeys::setLatestPlay(stage_, StoredKeys::today(StoredKeys::kShortDate));
-    if (MyHelper::prevScene == screen::marker::kSoal) {
-        StoredKeys::setTotalMain(stage_, StoredKeys::totalMain(stage_) + 1);
-    }
+    // A question opened from the grid is a new play; the next question of the same play is not.
+    StoredKeys::notePlay(stage_, MyHelper::prevScene == screen::marker::kSoal);
     return true;
 }
 
@@ -475,8 +473,7 @@ void Bermain::right(Button& button) {
             Sequence::create(DelayTime::create(1.75f), CallFunc::create([this] { reload(); })));
     }
     button.loadTextureNormal("bermain/btn_pilihan_benar.png");
-    StoredKeys::setDone(stage_, index_, true);
-    StoredKeys::setOpened(stage_, index_ + 1, true);
+    StoredKeys::solveLevel(stage_, index_);
     if (static_cast<size_t>(stage_) < MyHelper::data_score.size()) {
         auto& row = MyHelper::data_score[static_cast<size_t>(stage_)];
         if (static_cast<size_t>(index_) < row.size()) row[static_cast<size_t>(index_)] = 1;

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <map>
 #include <vector>
 
 #include "engine/base/Log.h"
@@ -32,7 +33,14 @@ bool fileExists(const std::string& path) {
 
 bool isCorruptCode(int rc) {
     rc &= 0xff;
-    return rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT;
+    return rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT || rc == SQLITE_FORMAT;
+}
+
+// A statement over a file that SQLite opened failed for what the file holds, not for where it
+// lies: besides damage, a plain error (a header claiming a schema format SQLite does not know,
+// say). Access, room and locks give codes of their own.
+bool isContentFault(int rc) {
+    return isCorruptCode(rc) || (rc & 0xff) == SQLITE_ERROR;
 }
 
 std::string lower(std::string s) {
@@ -84,17 +92,39 @@ int execRows(sqlite3* db, const char* sql, std::vector<std::string>* rows) {
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
+// The files SQLite keeps beside a store: the write-ahead log, its shared-memory index and the
+// rollback journal.
+const char* const kSidecars[] = {"-wal", "-shm", "-journal"};
+
+std::vector<std::string> sidecarsOf(const std::string& path) {
+    std::vector<std::string> there;
+    for (const char* s : kSidecars)
+        if (fileExists(path + s)) there.push_back(path + s);
+    return there;
+}
+
+// Removes what a connection that could not write left beside the store since `before`: an
+// empty log or journal and the shared-memory index. A log or journal holding anything is kept.
+void removeNewSidecars(const std::string& path, const std::vector<std::string>& before) {
+    for (const char* s : kSidecars) {
+        const std::string file = path + s;
+        struct stat st {};
+        if (std::find(before.begin(), before.end(), file) != before.end()) continue;
+        if (::lstat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (std::strcmp(s, "-shm") == 0 || st.st_size == 0) std::remove(file.c_str());
+    }
+}
+
 // "<file>.corrupt-<n>" with the smallest n that is free; the journal files go along, so a
 // stale journal is never played back into the fresh file.
 std::string moveAside(const std::string& path) {
-    const char* const sidecars[] = {"-wal", "-shm", "-journal"};
     for (int n = 1; n < 10000; ++n) {
         std::string aside = path + ".corrupt-" + std::to_string(n);
         bool taken = fileExists(aside);
-        for (const char* s : sidecars) taken = taken || fileExists(aside + s);
+        for (const char* s : kSidecars) taken = taken || fileExists(aside + s);
         if (taken) continue;
         if (std::rename(path.c_str(), aside.c_str()) != 0) return {};
-        for (const char* s : sidecars)
+        for (const char* s : kSidecars)
             if (fileExists(path + s)) std::rename((path + s).c_str(), (aside + s).c_str());
         return aside;
     }
@@ -149,7 +179,7 @@ SettingsStore::~SettingsStore() {
 }
 
 bool SettingsStore::open(const std::string& path) {
-    std::function<void()> notice;
+    std::function<void()> notice, damaged;
     bool saving = false;
     {
         std::lock_guard lock(mutex_);
@@ -157,8 +187,10 @@ bool SettingsStore::open(const std::string& path) {
         openLocked(path.empty() ? FileUtils::instance().getWritablePath() + kFileName : path);
         saving = durable_;
         notice = cannotSaveLocked();
+        damaged = damagedNoticeLocked();
     }
     call(notice);
+    call(damaged);
     return saving;
 }
 
@@ -214,15 +246,24 @@ bool SettingsStore::openLocked(const std::string& path) {
             closeLocked();
         }
     }
+    std::vector<std::pair<std::string, Stored>> saved;
     if (result == OpenResult::Corrupt) {
+        // Read before it is moved, so any journal file the reading makes goes along with it.
+        saved = salvage(path);
         std::string aside = moveAside(path);
         if (!aside.empty()) {
+            damageUntold_ = true;
             logWarning(
-                "settings store %s is unusable (%s); moved it aside to %s, starting from "
-                "defaults",
-                path.c_str(), problem.c_str(), aside.c_str());
+                "settings store %s is unusable (%s); moved it aside to %s, starting again from "
+                "the %zu settings still readable in it",
+                path.c_str(), problem.c_str(), aside.c_str(), saved.size());
             result = openFile(path, Access::ReadWrite, problem);
-            if (result == OpenResult::Ok) return true;
+            if (result == OpenResult::Ok) {
+                // Saved in one transaction; kept pending, as any write, while they find no room.
+                pending_.assign(saved.begin(), saved.end());
+                flushPendingLocked();
+                return true;
+            }
             closeLocked();
         } else {
             logWarning("settings store %s is unusable (%s) and cannot be moved aside: %s",
@@ -233,6 +274,7 @@ bool SettingsStore::openLocked(const std::string& path) {
     logWarning("cannot %s settings store %s (%s); progress lasts only until the game ends",
                existed ? "open" : "create", path.c_str(), problem.c_str());
     openInMemory();
+    for (const auto& [key, value] : saved) putLocked(key, value);
     return false;
 }
 
@@ -266,12 +308,15 @@ SettingsStore::OpenResult SettingsStore::openFile(const std::string& path, Acces
         flags |= SQLITE_OPEN_URI;
         name = "file:" + uriPath(path) + "?immutable=1";
     }
+    if (path != ":memory:") {
+        path_ = path;
+        sidecarsAtOpen_ = sidecarsOf(path);
+    }
     int rc = sqlite3_open_v2(name.c_str(), &db_, flags, nullptr);
     if (rc != SQLITE_OK) {
         problem = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
         return isCorruptCode(rc) ? OpenResult::Corrupt : OpenResult::Failed;
     }
-    path_ = path;
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
 
@@ -279,7 +324,7 @@ SettingsStore::OpenResult SettingsStore::openFile(const std::string& path, Acces
     rc = execRows(db_, "PRAGMA quick_check", &rows);
     if (rc != SQLITE_OK) {
         problem = sqlite3_errmsg(db_);
-        return isCorruptCode(rc) ? OpenResult::Corrupt : OpenResult::Failed;
+        return isContentFault(rc) ? OpenResult::Corrupt : OpenResult::Failed;
     }
     if (rows.size() != 1 || rows[0] != "ok") {
         problem = "integrity check failed: " + (rows.empty() ? std::string("no answer") : rows[0]);
@@ -310,7 +355,7 @@ SettingsStore::OpenResult SettingsStore::checkSchema(std::string& problem) {
     if (rc == SQLITE_OK) rc = execRows(db_, "PRAGMA user_version", &version);
     if (rc != SQLITE_OK) {
         problem = sqlite3_errmsg(db_);
-        return isCorruptCode(rc) ? OpenResult::Corrupt : OpenResult::Failed;
+        return isContentFault(rc) ? OpenResult::Corrupt : OpenResult::Failed;
     }
     if (tables.empty()) {
         // A new (or empty) file: lay out our schema in one transaction.
@@ -372,6 +417,9 @@ void SettingsStore::closeLocked() {
     }
     if (db_) sqlite3_close_v2(db_);
     db_ = nullptr;
+    // A store that saves is left to SQLite, which removes its files itself once all is saved;
+    // a connection that could not write leaves no empty files behind.
+    if (!durable_ && !path_.empty()) removeNewSidecars(path_, sidecarsAtOpen_);
     path_.clear();
     durable_ = false;
     readOnly_ = false;
@@ -380,6 +428,52 @@ void SettingsStore::closeLocked() {
     if (!pending_.empty())
         logWarning("settings store: %zu changes could not be saved and are lost", pending_.size());
     pending_.clear();
+}
+
+SettingsStore::Stored SettingsStore::storedAt(sqlite3_stmt* st, int column) {
+    const char* kind = reinterpret_cast<const char*>(sqlite3_column_text(st, column));
+    Stored s{Kind::Text, 0, {}};
+    if (kind && std::strcmp(kind, "bool") == 0) s.kind = Kind::Bool;
+    if (kind && std::strcmp(kind, "int") == 0) s.kind = Kind::Int;
+    if (s.kind == Kind::Text) {
+        const unsigned char* t = sqlite3_column_text(st, column + 1);
+        int n = sqlite3_column_bytes(st, column + 1);
+        s.text.assign(t ? reinterpret_cast<const char*>(t) : "", static_cast<size_t>(n));
+    } else {
+        s.number = sqlite3_column_int64(st, column + 1);
+    }
+    return s;
+}
+
+std::vector<std::pair<std::string, SettingsStore::Stored>> SettingsStore::salvage(const std::string& path) {
+    std::map<std::string, Stored> rows;
+    sqlite3* db = nullptr;
+    std::vector<std::string> appId;
+    // writable_schema lets SQLite read a file shorter than its header says, as a truncated one is.
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+        execRows(db, "PRAGMA writable_schema=ON", nullptr) == SQLITE_OK &&
+        execRows(db, "PRAGMA application_id", &appId) == SQLITE_OK &&
+        appId == std::vector<std::string>{std::to_string(kApplicationId)}) {
+        // The table is kept in key order: read it from both ends, each way until the damage.
+        for (const char* sql : {"SELECT key, kind, value FROM settings ORDER BY key",
+                                "SELECT key, kind, value FROM settings ORDER BY key DESC"}) {
+            sqlite3_stmt* st = nullptr;
+            if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) break;
+            while (sqlite3_step(st) == SQLITE_ROW) {
+                const char* kind = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+                const bool known = kind && (std::strcmp(kind, "text") == 0 ||
+                                            ((std::strcmp(kind, "bool") == 0 || std::strcmp(kind, "int") == 0) &&
+                                             sqlite3_column_type(st, 2) == SQLITE_INTEGER));
+                const void* key = sqlite3_column_blob(st, 0);
+                if (!known || !key) continue;
+                rows.emplace(std::string(static_cast<const char*>(key), static_cast<size_t>(sqlite3_column_bytes(st, 0))),
+                             storedAt(st, 1));
+            }
+            sqlite3_finalize(st);
+        }
+    }
+    sqlite3_close(db);
+    return {rows.begin(), rows.end()};
 }
 
 std::optional<SettingsStore::Stored> SettingsStore::readLocked(const std::string& key) {
@@ -391,18 +485,7 @@ std::optional<SettingsStore::Stored> SettingsStore::readLocked(const std::string
     std::optional<Stored> out;
     int rc = sqlite3_step(select_);
     if (rc == SQLITE_ROW) {
-        const char* kind = reinterpret_cast<const char*>(sqlite3_column_text(select_, 0));
-        Stored s{Kind::Text, 0, {}};
-        if (kind && std::strcmp(kind, "bool") == 0) s.kind = Kind::Bool;
-        if (kind && std::strcmp(kind, "int") == 0) s.kind = Kind::Int;
-        if (s.kind == Kind::Text) {
-            const unsigned char* t = sqlite3_column_text(select_, 1);
-            int n = sqlite3_column_bytes(select_, 1);
-            s.text.assign(t ? reinterpret_cast<const char*>(t) : "", static_cast<size_t>(n));
-        } else {
-            s.number = sqlite3_column_int64(select_, 1);
-        }
-        out = std::move(s);
+        out = storedAt(select_, 0);
     } else if (rc != SQLITE_DONE) {
         logWarning("settings store: cannot read %s: %s", key.c_str(), sqlite3_errmsg(db_));
     }
@@ -424,6 +507,7 @@ bool SettingsStore::putLocked(const std::string& key, const std::optional<Stored
         else
             sqlite3_bind_int64(st, 3, value->number);
     }
+    if (beforeEachWrite_) beforeEachWrite_();
     int rc = sqlite3_step(st);
     if (rc != SQLITE_DONE)
         logWarning("settings store: cannot %s %s: %s", value ? "write" : "remove", key.c_str(),
@@ -440,10 +524,17 @@ void SettingsStore::keepPendingLocked(const std::string& key, std::optional<Stor
 }
 
 bool SettingsStore::flushPendingLocked() {
-    if (!durable_) return pending_.empty();
-    while (!pending_.empty() && putLocked(pending_.front().first, pending_.front().second))
-        pending_.erase(pending_.begin());
-    return pending_.empty();
+    if (!durable_ || pending_.empty()) return pending_.empty();
+    // Changes that waited together (the writes of one update, say) land together.
+    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+    bool landed = true;
+    for (size_t i = 0; landed && i < pending_.size(); ++i) landed = putLocked(pending_[i].first, pending_[i].second);
+    if (landed && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) {
+        pending_.clear();
+        return true;
+    }
+    if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    return false;
 }
 
 bool SettingsStore::changeLocked(const std::string& key, std::optional<Stored> value) {
@@ -474,6 +565,22 @@ std::function<void()> SettingsStore::cannotSaveLocked() {
 
 void SettingsStore::call(const std::function<void()>& notice) {
     if (notice) notice();
+}
+
+std::function<void()> SettingsStore::damagedNoticeLocked() {
+    if (!damageUntold_ || !damagedNotice_) return {};
+    damageUntold_ = false;
+    return damagedNotice_;
+}
+
+void SettingsStore::setDamagedNotice(std::function<void()> notice) {
+    std::function<void()> now;
+    {
+        std::lock_guard lock(mutex_);
+        damagedNotice_ = std::move(notice);
+        now = damagedNoticeLocked();
+    }
+    call(now);
 }
 
 void SettingsStore::setCannotSaveNotice(std::function<void()> notice) {
@@ -598,6 +705,11 @@ void SettingsStore::limitPagesForTesting(int pages) {
     if (!db_) return;
     std::string sql = "PRAGMA max_page_count=" + std::to_string(pages > 0 ? pages : 1073741823);
     execRows(db_, sql.c_str(), nullptr);
+}
+
+void SettingsStore::setBeforeEachWriteForTesting(std::function<void()> hook) {
+    std::lock_guard lock(mutex_);
+    beforeEachWrite_ = std::move(hook);
 }
 
 }  // namespace engine

@@ -5,16 +5,20 @@
 // Every write is its own transaction with a full sync, so it is on disk when the call
 // returns. A write that fails (disk full, read-only file or folder) is logged, returns false
 // and is kept as pending: reads see it for the rest of the session, and each later write
-// tries the pending ones again first, so nothing is lost once there is room again. One
-// connection guarded by a mutex makes the store safe to use from a worker thread.
+// tries the pending ones again first, all in one transaction, so nothing is lost once there
+// is room again and changes that waited together are saved together. One connection guarded
+// by a mutex makes the store safe to use from a worker thread.
 //
 // Opening: an intact store that cannot be written (a read-only file, folder or file system,
 // or no room for its journal) is opened read-only, so progress stays readable. Only a file
 // that is truly not a store (not a regular file, not a database, failing the integrity check,
-// a foreign schema) is moved aside to "<file>.corrupt-<n>" with a warning, and the store starts
-// empty. When no file can be used at all the store lives in memory for the session; a file it
-// made and could not use is removed again. Whenever the store cannot save (opened read-only or
-// in memory, or a write failed) it calls the cannot-save notice once, until a later write
+// a foreign schema) is moved aside to "<file>.corrupt-<n>" with a warning, and the store
+// starts again from what of it can still be read: a damaged store of ours gives its settings
+// in key order up to the damage, and from the last key back down to it. The damaged notice is
+// then called once. When no file can be used at all the store lives in memory for the
+// session. A file or an empty journal file that an open made and could not use, or that a
+// read-only session made, is removed again. Whenever the store cannot save (opened read-only
+// or in memory, or a write failed) it calls the cannot-save notice once, until a later write
 // lands everything pending.
 //
 // Reading a key stored with another type converts it as a player would expect:
@@ -76,6 +80,9 @@ public:
     // the store could save everything once more. Set while the store already cannot save, it
     // is called at once. Empty to turn it off.
     void setCannotSaveNotice(std::function<void()> notice);
+    // Called once when an open found the store damaged and set it aside, so the player can be
+    // told that some progress could not be read. Set after that open, it is called at once.
+    void setDamagedNotice(std::function<void()> notice);
     // Whether the last open gave a store that can save (false: read-only or in memory).
     bool canSave() const;
     bool isReadOnly() const;
@@ -83,6 +90,9 @@ public:
     // Caps the file at `pages` database pages, so tests can make writes fail as on a full
     // disk. 0 lifts the cap.
     void limitPagesForTesting(int pages);
+    // Called just before each row is written or removed in the file, so a test can stop the
+    // process at any write. Empty to turn it off.
+    void setBeforeEachWriteForTesting(std::function<void()> hook);
 
 private:
     enum class Kind { Bool, Int, Text };
@@ -99,6 +109,8 @@ private:
     void closeLocked();
     OpenResult openFile(const std::string& path, Access access, std::string& problem);
     OpenResult checkSchema(std::string& problem);
+    // The settings a damaged store file still gives, by key.
+    static std::vector<std::pair<std::string, Stored>> salvage(const std::string& path);
     bool prepareStatements();
     void openInMemory();
     std::optional<Stored> readLocked(const std::string& key);
@@ -110,6 +122,9 @@ private:
     // Keeps a change that did not land so reads see it and the next write tries it again.
     void keepPendingLocked(const std::string& key, std::optional<Stored> value);
     std::function<void()> cannotSaveLocked();  // the notice to call, when it is due
+    std::function<void()> damagedNoticeLocked();
+    // The value of a row whose kind and value are at `column` and the next one.
+    static Stored storedAt(sqlite3_stmt* st, int column);
     static void call(const std::function<void()>& notice);
     static std::string textOf(const Stored& s);
 
@@ -119,11 +134,15 @@ private:
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* delete_ = nullptr;
     std::string path_;
+    std::vector<std::string> sidecarsAtOpen_;  // the journal files there before path_ was opened
     bool durable_ = false;    // a file opened for writing
     bool readOnly_ = false;   // a file opened read-only
     bool inTransaction_ = false;
     bool noticeDue_ = true;   // the cannot-save notice has not been given since the store last saved
     std::function<void()> notice_;
+    bool damageUntold_ = false;  // an open set a damaged store aside and nobody was told yet
+    std::function<void()> damagedNotice_;
+    std::function<void()> beforeEachWrite_;
     // Changes that did not reach the file, oldest first by key; no value means removed.
     std::vector<std::pair<std::string, std::optional<Stored>>> pending_;
 };

@@ -11,6 +11,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/base/Log.h"
 #include "engine/platform/OpenUrl.h"
+#include "engine/platform/SettingsStore.h"
 #include "engine/platform/TaskPool.h"
 #include "engine/render/Label.h"
 #include "engine/render/Scale9Sprite.h"
@@ -393,6 +394,7 @@ TEST(Setting, TheResetShowsItsProgressAndClearsOnlySolvedLevels) {
 }
 
 TEST(Setting, EndingTheAppDuringAResetFinishesItAndLeavesAWholeStore) {
+    engine::Log::clear();  // the warnings counted below are this run's own
     Device device;
     device.useBank({200, 200, 200});
     {
@@ -576,6 +578,38 @@ TEST(MainMenu, ADeviceThatCannotKeepProgressTellsThePlayerOnce) {
     h.wait(0.5);
     EXPECT_EQ(times(), 1);
     EXPECT_TRUE(h.store().getBool("music_off"));  // while the session keeps what was set
+}
+
+TEST(MainMenu, ADamagedStoreStartsFromWhatItStillGivesAndTellsThePlayerOnce) {
+    Device device;
+    const std::string file = (device.dir / "data" / "settings.sqlite").string();
+    {
+        engine::SettingsStore store;
+        ASSERT_TRUE(store.open(file));
+        store.setText("username", "Siti");
+        // Keys after the name, so the pages that follow it hold only them.
+        for (int i = 0; i < 600; ++i) store.setInt("zz" + std::to_string(1000 + i), i);
+    }
+    fs::resize_file(file, fs::file_size(file) - 4096);  // its last page lost
+    engine::Toast::clearRecord();
+    const std::string told = AppDelegate::kDamagedStoreText;
+    auto times = [&] {
+        const auto& shown = engine::Toast::shown();
+        return std::count(shown.begin(), shown.end(), told);
+    };
+    {
+        GameHarness game(device.options());
+        auto& h = game.harness;
+        toMainMenu(h);
+        EXPECT_EQ(times(), 1);
+        EXPECT_TRUE(h.hasText("Siti"));
+        EXPECT_TRUE(fs::exists(file + ".corrupt-1"));
+    }
+    // The next start finds an intact store: nothing more to tell (each start clears the record).
+    GameHarness again(device.options());
+    toMainMenu(again.harness);
+    EXPECT_EQ(times(), 0);
+    EXPECT_TRUE(again.harness.hasText("Siti"));
 }
 
 TEST(Laporan, FiguresPercentageAndBarOfEachSubject) {

@@ -3,9 +3,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <climits>
 #include <csignal>
 #include <ctime>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <random>
 #include <regex>
 
@@ -129,6 +132,146 @@ TEST(StoredKeysReset, AKillAtAnyPointLeavesAllOrNothing) {
     }
 }
 
+// Every update that changes several keys, killed just before each of its row writes in turn:
+// read back, the store holds the update wholly done or not begun, never a half of it.
+TEST(StoredKeysKill, AnUpdateKilledAtAnyWriteIsWhollyDoneOrNotBegun) {
+    struct Update {
+        const char* name;
+        std::function<void()> before;         // the state it starts from
+        std::function<void()> update;
+        std::function<std::string()> state;  // every key it touches, as one text
+    };
+    auto levels = [](int subject, int count) {
+        std::string out;
+        for (int j = 0; j < count; ++j)
+            out += std::string(StoredKeys::done(subject, j) ? "d" : "-") + (StoredKeys::opened(subject, j) ? "o " : "- ");
+        return out;
+    };
+    const Update updates[] = {
+        {"a level solved", [] { StoredKeys::setOpened(1, 3, true); }, [] { StoredKeys::solveLevel(1, 3); },
+         [&] { return levels(1, 5); }},
+        {"a subject given up after game over",
+         [] {
+             for (int j = 0; j < 6; ++j) {
+                 StoredKeys::setOpened(2, j, true);
+                 StoredKeys::setDone(2, j, j % 2 == 0);
+             }
+         },
+         [] {
+             std::vector<std::vector<int>> table(3, std::vector<int>(6, 1));
+             StoredKeys::resetSubject(2, table);
+         },
+         [&] { return levels(2, 6); }},
+        {"a play begun from the level grid",
+         [] {
+             StoredKeys::setLatestPlay(0, "01-01-2020");
+             StoredKeys::setTotalMain(0, 4);
+         },
+         [] { StoredKeys::notePlay(0, true); },
+         [] { return StoredKeys::latestPlay(0) + " " + std::to_string(StoredKeys::totalMain(0)); }},
+        {"an exam's result", [] { StoredKeys::storeExamResult(3, 40, "<lama/>"); },
+         [] { StoredKeys::storeExamResult(3, 85, "<baru/>"); },
+         [] { return StoredKeys::xmlUjian(3) + " " + std::to_string(StoredKeys::nilaiUjian(3)); }},
+        {"a one-time reward", [] { StoredKeys::setHint(2); },
+         [] { StoredKeys::takeOneTimeReward(StoredKeys::OneTimeReward::Follow, 7); },
+         [] { return std::to_string(StoredKeys::hint()) + " " + std::to_string(StoredKeys::udahKlikTwitter()); }},
+        {"a try-out begun", [] {}, [] { StoredKeys::beginTryoutIfIdle(5); },
+         [] {
+             return StoredKeys::tanggalUjian() + " " + std::to_string(StoredKeys::sedangUjian()) + " " +
+                    std::to_string(StoredKeys::jenisUjian());
+         }},
+    };
+    constexpr int kFinished = 7;
+    auto& store = engine::SettingsStore::instance();
+    for (const Update& u : updates) {
+        SCOPED_TRACE(u.name);
+        std::string before, after;
+        // Runs the update in a child that dies just before its `killAt`-th write; gives whether
+        // it finished first, and the state read back.
+        auto run = [&](int killAt) {
+            test_support::TempDir dir;
+            const std::string file = dir / "settings.sqlite";
+            store.open(file);
+            u.before();
+            before = u.state();
+            store.close();
+            const pid_t child = fork();
+            if (child == 0) {
+                static int writes = 0, stopAt = 0;
+                writes = 0;
+                stopAt = killAt;
+                engine::SettingsStore::instance().open(file);
+                engine::SettingsStore::instance().setBeforeEachWriteForTesting([] {
+                    if (++writes == stopAt) raise(SIGKILL);
+                });
+                u.update();
+                _exit(kFinished);  // no close: as abrupt as a kill, once the update returned
+            }
+            int status = 0;
+            waitpid(child, &status, 0);
+            store.open(file);
+            const std::string state = u.state();
+            store.close();
+            return std::pair{WIFEXITED(status) && WEXITSTATUS(status) == kFinished, state};
+        };
+        after = run(INT_MAX).second;
+        ASSERT_NE(before, after);
+        int kills = 0;
+        std::vector<int> halfDone;
+        for (int at = 1;; ++at) {
+            const auto [finished, state] = run(at);
+            if (finished) {
+                EXPECT_EQ(state, after);
+                break;
+            }
+            ++kills;
+            if (state != before && state != after) halfDone.push_back(at);
+            ASSERT_LT(at, 100);
+        }
+        EXPECT_GE(kills, 2);  // the kills fell inside the update
+        EXPECT_EQ(halfDone, std::vector<int>{}) << "half done after a kill at these writes";
+    }
+}
+
+TEST_F(StoredKeysTest, APlayFromTheGridCountsOnceAndTheCountHoldsAtTheLargestInt) {
+    struct Case {
+        std::optional<int> stored;  // nothing: never played
+        bool newPlay;
+        int expected;
+    };
+    const Case cases[] = {
+        {std::nullopt, true, 1}, {3, true, 4},        {3, false, 3},   {INT_MAX - 1, true, INT_MAX},
+        {INT_MAX, true, INT_MAX}, {-7, true, 1},     {INT_MIN, true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.stored.value_or(0)) + (c.newPlay ? " new play" : " next question"));
+        engine::SettingsStore::instance().remove(StoredKeys::totalMainKey(0));
+        engine::SettingsStore::instance().remove(StoredKeys::latestPlayKey(0));
+        if (c.stored) StoredKeys::setTotalMain(0, *c.stored);
+        EXPECT_TRUE(StoredKeys::notePlay(0, c.newPlay));
+        EXPECT_EQ(StoredKeys::totalMain(0), c.expected);
+        EXPECT_EQ(StoredKeys::latestPlay(0), StoredKeys::today(StoredKeys::kShortDate));
+    }
+    // A count tampered into text that is no number starts again from nothing.
+    engine::SettingsStore::instance().setText(StoredKeys::totalMainKey(1), "banyak");
+    StoredKeys::notePlay(1, true);
+    EXPECT_EQ(StoredKeys::totalMain(1), 1);
+}
+
+// Where nothing can be saved (the store lives in memory), an update is not dropped with its
+// transaction: the session still sees every one of its keys.
+TEST_F(StoredKeysTest, AnUpdateTheStoreCannotSaveStillShowsForTheSession) {
+    auto& store = engine::SettingsStore::instance();
+    ASSERT_FALSE(store.open(temp_.write("a-file", "x") + "/settings.sqlite"));
+    StoredKeys::setTotalMain(1, 2);
+    EXPECT_FALSE(StoredKeys::solveLevel(1, 4));
+    EXPECT_FALSE(StoredKeys::notePlay(1, true));
+    EXPECT_TRUE(StoredKeys::done(1, 4));
+    EXPECT_TRUE(StoredKeys::opened(1, 5));
+    EXPECT_EQ(StoredKeys::totalMain(1), 3);
+    EXPECT_EQ(StoredKeys::latestPlay(1), StoredKeys::today(StoredKeys::kShortDate));
+}
+
 TEST_F(StoredKeysTest, ProgressRoundsDownAndAnEmptyTableReportsNothing) {
     std::vector<std::vector<int>> three{{1, 1, 1}};
     std::vector<std::string> progress;
@@ -205,13 +348,13 @@ TEST_F(StoredKeysTest, ATryoutWithoutADateOrWithASubjectWithoutQuestionsStillClo
     EXPECT_FALSE(StoredKeys::completeTryout(2, {0, 1}));
 }
 
-// The close is one transaction: an app killed between any two of its writes keeps the try-out
+// The close is one transaction: an app killed at any of its writes keeps the try-out
 // under way whole, and the next close appends it once.
 TEST_F(StoredKeysTest, ATryoutCloseKilledBetweenItsWritesIsNeitherLostNorKeptTwice) {
     auto& store = engine::SettingsStore::instance();
     const std::string file = store.path();
     constexpr int kSubjects = 3;
-    for (int at = 1; at <= kSubjects + 2; ++at) {
+    for (int at = 1; at <= kSubjects + 3; ++at) {  // the history, the flag, the date, each score
         SCOPED_TRACE(at);
         StoredKeys::setRiwayatTryout("");
         StoredKeys::setSedangUjian(true);
@@ -225,9 +368,9 @@ TEST_F(StoredKeysTest, ATryoutCloseKilledBetweenItsWritesIsNeitherLostNorKeptTwi
             static int stopAt = 0;
             stopAt = at;
             engine::SettingsStore::instance().open(file);
-            StoredKeys::betweenTryoutWrites = [] {
+            engine::SettingsStore::instance().setBeforeEachWriteForTesting([] {
                 if (++writes == stopAt) raise(SIGKILL);
-            };
+            });
             StoredKeys::completeTryout(kSubjects);
             _exit(3);  // never reached: every stop lies inside the close
         }

@@ -3,6 +3,7 @@
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/wait.h>
+#include <csignal>
 #include <unistd.h>
 
 #include <algorithm>
@@ -204,6 +205,7 @@ TEST_F(SettingsStoreTest, UnusableFileIsMovedAsideAndTheStoreStartsEmpty) {
         {"header then garbage", std::string("SQLite format 3\0", 16) + std::string(4000, '\x5a')},
         {"truncated store", healthy.substr(0, 1500)},
         {"foreign schema", readFile(foreign)},
+        {"a schema format from the future", healthy.substr(0, 44) + "\x7f\xff\xff\xff" + healthy.substr(48)},
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -232,6 +234,77 @@ TEST_F(SettingsStoreTest, UnusableFileIsMovedAsideAndTheStoreStartsEmpty) {
     EXPECT_TRUE(s.setBool("sound", true));
     EXPECT_TRUE(
         std::filesystem::is_directory(path + ".corrupt-" + std::to_string(n + 1) + "/inside"));
+}
+
+// A damaged store is set aside as it was, and the new one starts from every setting it still
+// gives: all keys but those on the damaged page, the first ones always among them.
+TEST_F(SettingsStoreTest, ADamagedStoreKeepsWhatCanStillBeRead) {
+    constexpr int kKeys = 600;  // several pages, written in key order so the pages follow it
+    auto key = [](int i) {
+        char name[8];
+        std::snprintf(name, sizeof name, "k%03d", i);
+        return std::string(name);
+    };
+    auto expected = [](int i) {
+        return i % 3 == 0 ? std::to_string(i * 7) : i % 3 == 1 ? (i % 2 ? "true" : "false")
+                                                              : "nilai " + std::to_string(i) + std::string(30, '.');
+    };
+    for (int i = 0; i < kKeys; ++i) {
+        if (i % 3 == 0) store.setInt(key(i), i * 7);
+        if (i % 3 == 1) store.setBool(key(i), i % 2);
+        if (i % 3 == 2) store.setText(key(i), expected(i));
+    }
+    store.close();
+    const std::string healthy = readFile(path);
+    constexpr size_t kPage = 4096;
+    const size_t pages = healthy.size() / kPage;
+    ASSERT_GE(pages, 6u);  // the schema, the root and four leaves or more
+    std::string middle = healthy;
+    middle.replace(pages / 2 * kPage, kPage, kPage, '\x5a');
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool lastKeySurvives;
+    };
+    const Case cases[] = {
+        {"truncated by its last page", healthy.substr(0, healthy.size() - kPage), false},
+        {"a middle page overwritten", middle, true},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(path);
+        dir.write("settings.sqlite", c.bytes);
+        Log::clear();
+        int told = 0;
+        {
+            SettingsStore s;
+            s.setDamagedNotice([&] { ++told; });
+            EXPECT_TRUE(s.open(path));
+            EXPECT_EQ(told, 1);
+            EXPECT_TRUE(s.setText("username", "Siti"));
+        }
+        EXPECT_EQ(readFile(path + ".corrupt-" + std::to_string(++n)), c.bytes);  // kept beside, as it was
+        EXPECT_EQ(Log::warningCount(), 1u);
+
+        // What was read is in the new file for good.
+        SettingsStore again;
+        again.setDamagedNotice([&] { ++told; });
+        ASSERT_TRUE(again.open(path));
+        EXPECT_EQ(told, 1);  // an intact store tells nothing
+        EXPECT_EQ(again.getText("username"), "Siti");
+        std::vector<int> lost;
+        for (int i = 0; i < kKeys; ++i) {
+            const auto raw = again.rawText(key(i));
+            if (!raw) lost.push_back(i);
+            else EXPECT_EQ(*raw, expected(i)) << key(i);
+        }
+        ASSERT_FALSE(lost.empty());
+        EXPECT_EQ(lost.back() - lost.front() + 1, static_cast<int>(lost.size())) << "one run of keys lost";
+        EXPECT_LT(lost.size(), static_cast<size_t>(kKeys) / 3) << "no more than one page";
+        EXPECT_GT(lost.front(), 0);
+        EXPECT_EQ(lost.back() < kKeys - 1, c.lastKeySurvives);
+    }
 }
 
 TEST_F(SettingsStoreTest, ConcurrentWritesFromTwoThreadsAllLand) {
@@ -283,6 +356,39 @@ TEST_F(SettingsStoreTest, AFailedWriteIsNeverReportedAsDoneAndIsSavedByTheNextOn
     EXPECT_FALSE(store.setText("other", longNote));
     EXPECT_EQ(told, 2);
     store.limitPagesForTesting(0);
+}
+
+// Changes that waited for room land in one transaction: killed at any of their writes, the
+// file holds all of them or none.
+TEST_F(SettingsStoreTest, ChangesThatWaitedForRoomAreSavedTogether) {
+    store.close();
+    for (int at = 1; at <= 3; ++at) {
+        SCOPED_TRACE("killed at write " + std::to_string(at));
+        std::filesystem::remove(path);
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            static int writes = 0, stopAt = 0;
+            stopAt = at;
+            SettingsStore s;
+            s.open(path);
+            s.limitPagesForTesting(1);
+            const bool waiting = !s.setText("done0_0", std::string(9000, 'a')) && !s.setText("opened0_1", std::string(9000, 'b'));
+            s.limitPagesForTesting(0);
+            s.setBeforeEachWriteForTesting([] {
+                if (++writes == stopAt) ::raise(SIGKILL);
+            });
+            s.setInt("hint", 3);
+            ::_exit(waiting ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "exit " << WEXITSTATUS(status);
+        const bool first = readWithOwnConnection(path, "done0_0").has_value();
+        const bool second = readWithOwnConnection(path, "opened0_1").has_value();
+        EXPECT_EQ(first, second);
+        EXPECT_EQ(first, at == 3);
+    }
 }
 
 TEST_F(SettingsStoreTest, WithoutAUsableFileSettingsLastForTheSession) {
@@ -384,6 +490,37 @@ TEST_F(SettingsStoreTest, AnIntactStoreOnAReadOnlyDiskIsReadAsItIsAndNeverMovedA
     EXPECT_EQ(filesIn(disk.at), before);
 }
 
+// A store file that cannot be written in a folder that can: read as it stands, and once closed
+// nothing (no journal, no shared-memory file) is left beside it.
+TEST_F(SettingsStoreTest, AReadOnlyStoreFileIsReadAndLeavesNothingBesideIt) {
+    store.close();
+    Mounted disk{dir / "disk"};
+    if (std::string why = mountPrivateTmpfs(disk.at, "size=1m"); !why.empty()) GTEST_SKIP() << why;
+    const std::string file = disk.at + "/settings.sqlite";
+    {
+        SettingsStore s;
+        ASSERT_TRUE(s.open(file));
+        ASSERT_TRUE(s.setInt("hint", 7));
+    }
+    ASSERT_EQ(filesIn(disk.at), std::vector<std::string>{"settings.sqlite"});
+    // Permission bits do not stop root: a read-only bind of the file onto itself does.
+    Mounted readOnlyFile{file};
+    ASSERT_EQ(::mount(file.c_str(), file.c_str(), nullptr, MS_BIND, nullptr), 0) << std::strerror(errno);
+    ASSERT_EQ(::mount(nullptr, file.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr), 0)
+        << std::strerror(errno);
+
+    for (int session = 0; session < 2; ++session) {
+        SCOPED_TRACE(session);
+        SettingsStore s;
+        EXPECT_FALSE(s.open(file));
+        EXPECT_TRUE(s.isReadOnly());
+        EXPECT_EQ(s.getInt("hint"), 7);
+        EXPECT_FALSE(s.setInt("hint", 6));
+        s.close();
+        EXPECT_EQ(filesIn(disk.at), std::vector<std::string>{"settings.sqlite"});
+    }
+}
+
 TEST_F(SettingsStoreTest, AFullDiskKeepsNoEmptyFilesAtStartAndLosesNothingOnceThereIsRoom) {
     store.close();
     Mounted disk{dir / "disk"};
@@ -414,10 +551,30 @@ TEST_F(SettingsStoreTest, AFullDiskKeepsNoEmptyFilesAtStartAndLosesNothingOnceTh
     std::filesystem::remove(disk.at + "/filler");
     EXPECT_TRUE(s.setInt("hint", 2));
     s.close();
-    SettingsStore again;
-    ASSERT_TRUE(again.open(file));
-    EXPECT_TRUE(again.getText("username") == story);
-    EXPECT_EQ(again.getInt("hint"), 2);
+    {
+        SettingsStore again;
+        ASSERT_TRUE(again.open(file));
+        EXPECT_TRUE(again.getText("username") == story);
+        EXPECT_EQ(again.getInt("hint"), 2);
+    }
+
+    // A store that is there but finds the disk full when opened is read as it stands, and
+    // leaves no empty journal or shared-memory file behind.
+    for (const std::string& name : filesIn(disk.at)) std::filesystem::remove(disk.at + "/" + name);
+    {
+        SettingsStore small;
+        ASSERT_TRUE(small.open(file));
+        ASSERT_TRUE(small.setInt("hint", 2));
+    }
+    ASSERT_EQ(filesIn(disk.at), std::vector<std::string>{"settings.sqlite"});
+    fill(disk.at);
+    {
+        SettingsStore full;
+        EXPECT_FALSE(full.open(file));
+        EXPECT_EQ(full.getInt("hint"), 2);
+        EXPECT_FALSE(full.setInt("hint", 3));
+    }
+    EXPECT_EQ(filesIn(disk.at), (std::vector<std::string>{"filler", "settings.sqlite"}));
 }
 
 TEST_F(SettingsStoreTest, OpeningMakesTheDataFolder) {
