@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -265,16 +266,43 @@ TEST_F(ProgramTest, TheSameScriptGivesTheSameFramesAndStoreOnEveryRun) {
     EXPECT_EQ(shots[0], shots[2]);
 }
 
+// A usage error is one line naming what was wrong, then where the options are: two lines.
+void expectUsageError(const ProgramRun& run, const std::string& named, const std::string& what) {
+    EXPECT_EQ(run.status, 2) << what << ": " << run.output;
+    EXPECT_EQ(run.output.rfind("nurvelo: ", 0), 0u) << what << ": " << run.output;
+    EXPECT_NE(run.output.find(named), std::string::npos) << what << ": " << run.output;
+    EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 2) << what << ": " << run.output;
+    EXPECT_NE(run.output.find("\nTry 'nurvelo --help'"), std::string::npos) << what << ": " << run.output;
+}
+
 TEST_F(ProgramTest, CommandLineErrorsAndHelp) {
+    // The player's options first, the testing ones after their own heading.
     const ProgramRun help = program("--help");
     EXPECT_EQ(help.status, 0);
-    EXPECT_NE(help.output.find("--script FILE"), std::string::npos);
-    for (const char* bad : {"--size 10x10", "--size big", "--seed -3", "--frobnicate", "--script", "--monkey 0",
-                            "--monkey many"}) {
-        const ProgramRun run = program(std::string("--headless ") + bad);
-        EXPECT_EQ(run.status, 2) << bad << ": " << run.output;
-        EXPECT_NE(run.output.find("usage: nurvelo"), std::string::npos) << bad;
+    const size_t testing = help.output.find("\nTesting:\n");
+    ASSERT_NE(testing, std::string::npos) << help.output;
+    for (const char* player : {"--size WxH", "--fullscreen", "--data-dir DIR", "--version", "--help"})
+        EXPECT_LT(help.output.find(player), testing) << player;
+    for (const char* tester : {"--headless", "--assets DIR", "--seed N", "--script FILE", "--skip-splash",
+                               "--start-scene NAME", "--monkey N", "--monkey-out", "--monkey-visited", "--log", "--mute"}) {
+        const size_t at = help.output.find(tester);
+        EXPECT_NE(at, std::string::npos) << tester;
+        EXPECT_GT(at, testing) << tester;
     }
+    const struct {
+        const char* args;
+        const char* named;  // what the one line has to name
+    } bad[] = {
+        {"--frobnicate", "unknown option --frobnicate"},
+        {"-x", "unknown option -x"},
+        {"--size 10x10", "--size takes WxH in pixels, got 10x10"},
+        {"--size big", "--size takes WxH in pixels, got big"},
+        {"--seed -3", "--seed takes a whole number, got -3"},
+        {"--script", "--script needs a value"},
+        {"--monkey 0", "--monkey takes a number of events above 0, got 0"},
+        {"--monkey many", "--monkey takes a number of events above 0, got many"},
+    };
+    for (const auto& c : bad) expectUsageError(program(std::string("--headless ") + c.args), c.named, c.args);
     // A scenario that is no file: refused at once, never run as an empty script or as no script.
     for (const std::string& script : {std::string("\"\""), dir_.string()}) {
         const ProgramRun run = runCommand("timeout 60 " + std::string(NURVELO_PROGRAM) + " --headless --script " + script);
@@ -286,10 +314,7 @@ TEST_F(ProgramTest, CommandLineErrorsAndHelp) {
     for (const char* size : {"12000x12000", "8193x64", "64x16384"}) {
         const ProgramRun run =
             program(std::string("--headless --size ") + size + " --script " + notAFolder);
-        EXPECT_EQ(run.status, 2) << size << ": " << run.output;
-        EXPECT_NE(run.output.find("larger than the renderer can draw"), std::string::npos)
-            << run.output;
-        EXPECT_NE(run.output.find("usage: nurvelo"), std::string::npos) << size;
+        expectUsageError(run, "larger than the renderer can draw", size);
     }
     for (const std::string& assets : {(dir_ / "absent").string(), notAFolder}) {
         const ProgramRun run = program("--headless --assets " + assets + " --script " + notAFolder);
