@@ -36,7 +36,7 @@ bool AppDelegate::applicationDidFinishLaunching(bool skipSplash, const std::stri
     auto& director = Director::instance();
     if (!director.isInitialized()) {
         DirectorConfig config;
-        config.title = kAppName;
+        config.title = kWindowTitle;
         if (!director.init(config)) logWarning("start-up: the view could not be made");
     }
     director.setAnimationInterval(1.0 / 60);

@@ -25,6 +25,7 @@ namespace {
 engine::RuntimeOptions runtimeOptions(const CommandLine& o) {
     engine::RuntimeOptions r;
     r.appName = AppDelegate::kAppName;
+    r.windowTitle = AppDelegate::kWindowTitle;
     r.headless = o.headless;
     r.width = o.width;
     r.height = o.height;
