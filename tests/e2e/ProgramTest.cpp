@@ -221,6 +221,35 @@ TEST_F(ProgramTest, PrintStatsReportsTheRunSoFar) {
     EXPECT_NE(extra.output.find("line 1:"), std::string::npos) << extra.output;
 }
 
+// A portrait design in a landscape frame: the bars beside it show the green backdrop with its
+// pattern, not black.
+TEST_F(ProgramTest, LetterboxBarsShowTheBackgroundPattern) {
+    const fs::path shot = dir_ / "wide.png";
+    const ProgramRun run = program("--headless --mute --skip-splash --script " +
+                                   writeScenario("wide.txt", "wait 0.5\nresize 1600 900\nwait 0.5\nprint-stats\nshot " +
+                                                                 shot.string() + "\n"));
+    ASSERT_EQ(run.status, 0) << run.output;
+    ASSERT_EQ(e2e::statsField(run.output, "viewport"), "530,0,540x900") << run.output;
+    const Picture picture = loadPicture(shot);
+    ASSERT_TRUE(picture.surface);
+    ASSERT_EQ(picture.width(), 1600);
+    for (const auto& [from, to] : {std::pair{0, 530}, std::pair{1070, 1600}}) {
+        long black = 0, backdrop = 0, lighter = 0, pixels = 0;
+        for (int y = 0; y < picture.height(); y += 3) {
+            const auto* row = static_cast<const uint8_t*>(picture.surface->pixels) + y * picture.surface->pitch;
+            for (int x = from; x < to; x += 3, ++pixels) {
+                const uint8_t* p = row + x * 4;
+                if (p[0] < 8 && p[1] < 8 && p[2] < 8) ++black;
+                if (std::abs(p[0] - 11) < 6 && std::abs(p[1] - 191) < 6 && std::abs(p[2] - 31) < 6) ++backdrop;
+                else if (p[1] > 191) ++lighter;  // the pattern's stars and moons lighten the green
+            }
+        }
+        EXPECT_EQ(black, 0) << "bar " << from << "-" << to;
+        EXPECT_GT(backdrop, pixels / 2) << "bar " << from << "-" << to;
+        EXPECT_GT(lighter, pixels / 50) << "bar " << from << "-" << to;
+    }
+}
+
 TEST_F(ProgramTest, NumbersThatAreNotFiniteAreRefused) {
     // An endless wait would hang the run instead of failing it.
     for (const char* script : {"wait inf\n", "wait nan\n", "tap nan 10\n", "drag 0 0 10 10 inf\n"}) {
