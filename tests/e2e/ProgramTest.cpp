@@ -221,6 +221,34 @@ TEST_F(ProgramTest, PrintStatsReportsTheRunSoFar) {
     EXPECT_NE(extra.output.find("line 1:"), std::string::npos) << extra.output;
 }
 
+// print-nodes lists what tap-node finds, each at the point a tap there reaches.
+TEST_F(ProgramTest, PrintNodesListsEachNodeWhereATapReachesIt) {
+    const ProgramRun list = program("--headless --mute --skip-splash --script " +
+                                    writeScenario("nodes.txt", "wait 1\nprint-nodes\n"));
+    ASSERT_EQ(list.status, 0) << list.output;
+    const std::string entry = "node picture=\"mainmenu/b_setting.png\" at=";
+    const size_t at = list.output.find(entry);
+    ASSERT_NE(at, std::string::npos) << list.output;
+    const size_t from = at + entry.size(), end = list.output.find('\n', from);
+    std::string point = list.output.substr(from, end - from);
+    std::replace(point.begin(), point.end(), ',', ' ');
+    EXPECT_NE(list.output.find("node name=\"MainMenu\" at=384,640\n"), std::string::npos) << list.output;
+    // Every line names a node by what tap-node takes.
+    std::istringstream lines(list.output);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("node ", 0) != 0) continue;
+        EXPECT_TRUE(line.find(" name=\"") != std::string::npos || line.find(" picture=\"") != std::string::npos) << line;
+    }
+
+    const ProgramRun tap = program("--headless --mute --skip-splash --script " +
+                                   writeScenario("tap.txt", "wait 1\ntap " + point + "\nwait 2\nexpect-scene Setting\n"));
+    EXPECT_EQ(tap.status, 0) << point << ": " << tap.output;
+
+    const ProgramRun extra = program("--headless --script " + writeScenario("extra.txt", "print-nodes all\n"));
+    EXPECT_EQ(extra.status, 1);
+    EXPECT_NE(extra.output.find("line 1:"), std::string::npos) << extra.output;
+}
+
 // A portrait design in a landscape frame: the bars beside it show the green backdrop with its
 // pattern, not black.
 TEST_F(ProgramTest, LetterboxBarsShowTheBackgroundPattern) {
