@@ -26,6 +26,6 @@ endfunction()
 configure(without-gtest "Tests: off (GoogleTest, libgtest-dev, not found)"
   -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON)
 configure(without-others
-  "Benchmarks: off (Google Benchmark, libbenchmark-dev, not found);JNI bridge test: off (a JDK, default-jdk-headless, not found);Sharper pictures: off (rsvg-convert, librsvg2-bin, not found): design size on large frames"
+  "Benchmarks: off (Google Benchmark, libbenchmark-dev, not found);JNI bridge test: off (a JDK, default-jdk-headless, not found);Sharper pictures: off (rsvg-convert, librsvg2-bin, not found): design size on large frames;Icon pictures: off (rsvg-convert, librsvg2-bin, not found): the icon is SVG only"
   -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON -DCMAKE_DISABLE_FIND_PACKAGE_JNI=ON
   -DCMAKE_DISABLE_FIND_PACKAGE_Java=ON -DNURVELO_RSVG_CONVERT=)
