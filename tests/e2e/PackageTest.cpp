@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -194,6 +195,51 @@ TEST_F(Package, UnpackedIntoAFreshRootTheGameRunsOnItsOwnAssets) {
     const e2e::CommandRun version = e2e::run(program.string() + " --version");
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.output, std::string("nurvelo ") + NURVELO_PROJECT_VERSION + "\n");
+}
+
+// The manual page formats without a warning and describes every option --help lists, the
+// environment, the files and the exit status.
+TEST_F(Package, TheManualPageDescribesEveryOption) {
+    test_support::TempDir temp;
+    const fs::path root = temp / "root";
+    ASSERT_EQ(e2e::run("dpkg -x " + program_->string() + " " + root.string()).status, 0);
+    const fs::path page = root / "usr/share/man/man6/nurvelo.6.gz";
+    ASSERT_TRUE(fs::is_regular_file(page));
+    if (hasTool("man")) {
+        const e2e::CommandRun man = e2e::run("LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l "
+                                             "-Tutf8 -Z " + page.string() + " > /dev/null");
+        EXPECT_EQ(man.status, 0) << man.output;
+        EXPECT_EQ(man.output, "") << man.output;
+    }
+    std::string roff = e2e::run("gzip -dc " + page.string()).output;
+    for (size_t at = roff.find("\\-"); at != std::string::npos; at = roff.find("\\-", at)) roff.erase(at, 1);
+
+    // The options the page describes: the first word of each tagged paragraph in bold.
+    std::set<std::string> described;
+    std::istringstream macros(roff);
+    for (std::string line, previous; std::getline(macros, line); previous = line) {
+        if (previous != ".TP" || line.rfind(".B", 0) != 0) continue;
+        std::istringstream words(line);
+        std::string macro, option;
+        words >> macro >> option;
+        described.insert(option);
+    }
+
+    const e2e::CommandRun help = e2e::run(std::string(NURVELO_PROGRAM) + " --help");
+    ASSERT_EQ(help.status, 0);
+    std::istringstream lines(help.output);
+    int options = 0;
+    for (std::string line; std::getline(lines, line);) {
+        const size_t dash = line.find_first_not_of(' ');
+        if (dash == std::string::npos || line.compare(dash, 2, "--") != 0) continue;
+        const std::string option = line.substr(dash, line.find(' ', dash) - dash);
+        ++options;
+        EXPECT_TRUE(described.count(option)) << option << " is not described";
+    }
+    EXPECT_GE(options, 15) << help.output;
+    for (const char* part : {".SH ENVIRONMENT", "NURVELO_SUBMIT_URL", "XDG_DATA_HOME", "XDG_PICTURES_DIR", ".SH FILES",
+                             "window.ini", "Pictures/Nurvelo", ".SH EXIT STATUS", ".SH SEE ALSO"})
+        EXPECT_NE(roff.find(part), std::string::npos) << part;
 }
 
 }  // namespace
