@@ -111,6 +111,7 @@ TEST_F(Package, TheProgramAndItsDataComeAsTwoPackages) {
 
 TEST_F(Package, TheDebianCheckersFindNothing) {
     if (!hasTool("lintian")) GTEST_SKIP() << "lintian is not installed";
+    if (!NURVELO_HARDENED) GTEST_SKIP() << "a debug or sanitizer build, which goes without the hardening flags";
     const e2e::CommandRun lintian =
         e2e::run("lintian --pedantic --info --display-level '>=pedantic' " + program_->string() + " " + data_->string());
     EXPECT_EQ(reports(lintian.output), "") << lintian.output;
@@ -166,13 +167,16 @@ TEST_F(Package, UnpackedIntoAFreshRootTheGameRunsOnItsOwnAssets) {
         EXPECT_TRUE(fs::is_regular_file(share / font)) << font << " leads nowhere";
     }
 
-    // Built with Debian's hardening and stripped of the compiler's notes.
+    // Built with Debian's hardening (unless a debug or sanitizer build) and stripped of the
+    // compiler's notes.
     if (hasTool("readelf")) {
         const std::string p = program.string();
-        EXPECT_NE(e2e::run("readelf -d " + p).output.find("BIND_NOW"), std::string::npos);
-        EXPECT_NE(e2e::run("readelf -lW " + p).output.find("GNU_RELRO"), std::string::npos);
-        EXPECT_NE(e2e::run("readelf --dyn-syms -W " + p).output.find("_chk@"), std::string::npos)
-            << "no fortified call";
+        if (NURVELO_HARDENED) {
+            EXPECT_NE(e2e::run("readelf -d " + p).output.find("BIND_NOW"), std::string::npos);
+            EXPECT_NE(e2e::run("readelf -lW " + p).output.find("GNU_RELRO"), std::string::npos);
+            EXPECT_NE(e2e::run("readelf --dyn-syms -W " + p).output.find("_chk@"), std::string::npos)
+                << "no fortified call";
+        }
         EXPECT_EQ(e2e::run("readelf -SW " + p).output.find(".comment"), std::string::npos);
     }
 
