@@ -1,6 +1,7 @@
 #include "app/AppDelegate.h"
 
 #include "app/MyHelper.h"
+#include "app/Screen.h"
 #include "app/ScreenRegistry.h"
 #include "content/QuestionBank.h"
 #include "app/Splash.h"
@@ -39,10 +40,12 @@ bool AppDelegate::applicationDidFinishLaunching(bool skipSplash, const std::stri
     auto& director = Director::instance();
     if (!director.isInitialized()) {
         DirectorConfig config;
-        config.title = kAppName;
+        config.title = kWindowTitle;
         if (!director.init(config)) logWarning("start-up: the view could not be made");
     }
     director.setAnimationInterval(1.0 / 60);
+    // A portrait design on a wide screen: the bars beside it continue the screens' backdrop.
+    director.setLetterboxBars(screen::kBackgroundPattern, engine::Color4(screen::kBackdropGreen));
     const Size frame = director.getFrameSize();
     if (frame.height / 1280.0f < frame.width / 768.0f) {
         director.setDesignResolutionSize(768, 1280, FitPolicy::FixedHeight);

@@ -9,8 +9,9 @@ class Scene;
 // The game's start: called once the engine is up.
 class AppDelegate {
 public:
-    // The window's title and the name of the player's data folder.
+    // The name of the player's data folder, and the window's title.
     static constexpr const char* kAppName = "nurvelo";
+    static constexpr const char* kWindowTitle = "Nurvelo";
     // The font of the text the engine draws for the game (toasts, button titles, text boxes).
     static constexpr const char* kDefaultFont = "font/po.ttf";
     // Shown once when the device cannot keep the player's progress (full or read-only storage).

@@ -32,7 +32,7 @@ void ScrollingBackground::add(engine::Node& layer, engine::Color3 color) {
     auto backdrop = engine::ColorLayer::create(engine::Color4(color), visible.width, visible.height);
     backdrop_ = backdrop.get();
     layer.addChild(backdrop, layer::kBackground);
-    auto pattern = engine::Sprite::create("mainmenu/texture.png");
+    auto pattern = engine::Sprite::create(kBackgroundPattern);
     if (!pattern) return;
     pattern->setLinearFilter(true);
     pattern->setRepeat(true);

@@ -50,9 +50,11 @@ class Sprite;
 
 namespace screen {
 
-// The game's font, the green most screens stand on, and the header strip's height.
+// The game's font, the green most screens stand on with the pattern scrolling over it, and
+// the header strip's height.
 inline constexpr const char* kFont = "font/po.ttf";
 inline constexpr engine::Color3 kBackdropGreen{11, 191, 31};
+inline constexpr const char* kBackgroundPattern = "mainmenu/texture.png";
 constexpr float kHeaderHeight = 128;
 constexpr float kHeaderSlideSeconds = 0.25f;
 // Where the game's title picture rests, in top-left design coordinates.

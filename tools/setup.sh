@@ -1,21 +1,37 @@
 #!/usr/bin/env bash
-# Installs what building, running and testing Nurvelo needs on Debian 12.
+# Installs what Nurvelo needs on Debian 12: with no argument what building and playing need,
+# with --tests also what the tests, benchmarks, fuzzers and package checks need.
 # Idempotent: asks apt only for packages that are missing, and says nothing
 # when everything is already there.
 set -euo pipefail
 
-PACKAGES=(
-  build-essential cmake pkg-config git clang libclang-rt-14-dev
+# Building and playing: the compiler, the libraries, rsvg-convert for the sharper pictures
+# and the icon, and the font packages the game draws in.
+PLAY_PACKAGES=(
+  build-essential cmake pkg-config python3 librsvg2-bin
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
-  libplist-dev libtinyxml2-dev rapidjson-dev libsqlite3-dev sqlite3
-  libcurl4-openssl-dev libchipmunk-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
-  default-jdk-headless python3 php-cli ffmpeg sox lame openssl librsvg2-bin
-  xvfb xauth libgl1-mesa-dri
-  libfribidi-dev libfreetype-dev
+  libplist-dev libtinyxml2-dev rapidjson-dev libsqlite3-dev
+  libcurl4-openssl-dev libchipmunk-dev libfribidi-dev libfreetype-dev
   fonts-sil-andika fonts-league-spartan fonts-dejavu-core
   fonts-noto-ui-core fonts-noto-color-emoji fonts-symbola fonts-droid-fallback
 )
+# Testing: GoogleTest and Google Benchmark, clang for the fuzzers, a JDK for the JNI bridge's
+# test, PHP's web server and the sound tools the tests judge with, an X server for the
+# windowed tests, and the package checkers.
+TEST_PACKAGES=(
+  git clang libclang-rt-14-dev sqlite3
+  libgtest-dev libgmock-dev libbenchmark-dev
+  default-jdk-headless php-cli ffmpeg sox lame openssl
+  xvfb xauth libgl1-mesa-dri
+  lintian appstream desktop-file-utils man-db
+)
+
+PACKAGES=("${PLAY_PACKAGES[@]}")
+case "${1:-}" in
+  "") ;;
+  --tests) PACKAGES+=("${TEST_PACKAGES[@]}") ;;
+  *) echo "usage: setup.sh [--tests]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -8,7 +8,7 @@
 # 0 only when every step passed.
 set -uo pipefail
 cd "$(dirname "$0")/.."
-bash tools/setup.sh || { echo "test: setting up the machine failed" >&2; exit 1; }
+bash tools/setup.sh --tests || { echo "test: setting up the machine failed" >&2; exit 1; }
 jobs=$(nproc)
 
 summary=()

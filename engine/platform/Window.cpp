@@ -70,6 +70,7 @@ std::unique_ptr<Window> Window::create(const WindowConfig& config) {
         log("window: cannot open a %dx%d window: %s", width, height, SDL_GetError());
         return nullptr;
     }
+    if (!config.headless) log("window: \"%s\", %dx%d", SDL_GetWindowTitle(w->window_), width, height);
     // SDL_RENDER_DRIVER names the renderer outright; otherwise a GL that draws on the CPU gives
     // way to the software renderer, which draws the same picture for far less.
     const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);

@@ -134,6 +134,39 @@ void Renderer::setMapping(int frameWidth, int frameHeight, float scale, Vec2 vis
 
 void Renderer::setViewport(PixelRect viewport) { viewport_ = viewport; }
 
+void Renderer::setBars(Texture* pattern, Color4 color) {
+    barPattern_ = pattern;
+    barColor_ = color;
+}
+
+void Renderer::paintBars(int outputWidth, int outputHeight) {
+    const PixelRect v = viewport_;
+    // Left, right, above and below the frame.
+    const SDL_Rect bars[] = {{0, 0, v.x, outputHeight},
+                             {v.x + v.w, 0, outputWidth - v.x - v.w, outputHeight},
+                             {v.x, 0, v.w, v.y},
+                             {v.x, v.y + v.h, v.w, outputHeight - v.y - v.h}};
+    Texture* pattern = barPattern_ && barPattern_->sdl() ? barPattern_ : nullptr;
+    // Tiles as large as the frame draws the picture, lined up with the frame's corner.
+    const float tileW = pattern ? pattern->size().width * scale_ : 0;
+    const float tileH = pattern ? pattern->size().height * scale_ : 0;
+    for (const SDL_Rect& bar : bars) {
+        if (bar.w <= 0 || bar.h <= 0) continue;
+        SDL_SetRenderDrawColor(sdl_, barColor_.r, barColor_.g, barColor_.b, barColor_.a);
+        SDL_RenderFillRect(sdl_, &bar);
+        if (!pattern || tileW < 1 || tileH < 1) continue;
+        SDL_RenderSetClipRect(sdl_, &bar);
+        const float x0 = v.x - std::ceil((v.x - bar.x) / tileW) * tileW;
+        const float y0 = v.y - std::ceil((v.y - bar.y) / tileH) * tileH;
+        for (float y = y0; y < bar.y + bar.h; y += tileH)
+            for (float x = x0; x < bar.x + bar.w; x += tileW) {
+                const SDL_FRect tile{x, y, tileW, tileH};
+                SDL_RenderCopyF(sdl_, pattern->sdl(), nullptr, &tile);
+            }
+        SDL_RenderSetClipRect(sdl_, nullptr);
+    }
+}
+
 Vec2 Renderer::toPixels(Vec2 design) const {
     return {(design.x - origin_.x) * scale_,
             static_cast<float>(frameH_) - (design.y - origin_.y) * scale_};
@@ -166,6 +199,10 @@ void Renderer::beginFrame(Color4 clearColor) {
         SDL_SetRenderDrawColor(sdl_, clearColor.r, clearColor.g, clearColor.b, clearColor.a);
         SDL_RenderClear(sdl_);
     }
+    int outputW = 0, outputH = 0;
+    if (viewport_.w > 0 && viewport_.h > 0 && !SDL_GetRenderTarget(sdl_) &&
+        SDL_GetRendererOutputSize(sdl_, &outputW, &outputH) == 0 && !(viewport_ == PixelRect{0, 0, outputW, outputH}))
+        paintBars(outputW, outputH);
     // SDL puts the viewport back to the whole output when the window changes size, so it is
     // set again every frame.
     if (viewport_.w > 0 && viewport_.h > 0) {
@@ -192,6 +229,8 @@ void Renderer::beginSignature() {
     sign(scale_);
     sign(origin_);
     sign(viewport_);
+    sign(barPattern_);
+    sign(barColor_);
 }
 
 uint64_t Renderer::endSignature() {

@@ -71,9 +71,12 @@ public:
     // point shown at the bottom-left pixel.
     void setMapping(int frameWidth, int frameHeight, float scale, Vec2 visibleOrigin);
     // Where in the output the frame is drawn (letterboxing); the mapping's frame is this
-    // rectangle. Each frame clears the whole output black first, so the bars stay black.
-    // An empty rectangle draws over the whole output.
+    // rectangle. Each frame first paints the bars around it (see setBars). An empty rectangle
+    // draws over the whole output.
     void setViewport(PixelRect viewport);
+    // What the bars beside a letterboxed frame show: `pattern` (null: none) tiled at the
+    // frame's scale over `color`. Black by default. The caller keeps the texture alive.
+    void setBars(Texture* pattern, Color4 color);
     PixelRect viewport() const { return viewport_; }
     float pixelScale() const { return scale_; }
     int frameWidth() const { return frameW_; }
@@ -241,6 +244,9 @@ private:
     float scale_ = 1;
     Vec2 origin_{};
     PixelRect viewport_{};
+    Texture* barPattern_ = nullptr;
+    Color4 barColor_{0, 0, 0, 255};
+    void paintBars(int outputWidth, int outputHeight);
     size_t drawCalls_ = 0;
     bool signing_ = false;
     uint64_t signature_ = 0;

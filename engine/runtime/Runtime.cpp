@@ -66,7 +66,7 @@ bool Runtime::start(const RuntimeOptions& options) {
 
     DirectorConfig config;
     config.headless = options.headless;
-    config.title = options.appName;
+    config.title = options.windowTitle.empty() ? options.appName : options.windowTitle;
     config.frameWidth = options.width;
     config.frameHeight = options.height;
     if (config.frameWidth <= 0 || config.frameHeight <= 0) {

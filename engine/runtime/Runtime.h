@@ -11,7 +11,8 @@ namespace engine {
 struct RuntimeOptions {
     bool headless = false;
     int width = 0, height = 0;  // frame size in pixels; 0: 768x1280 headless, fit the screen windowed
-    std::string appName;        // the window's title and the name of the per-user data folder
+    std::string appName;        // the name of the per-user data folder (and the window's title)
+    std::string windowTitle;    // the window's title when it is not appName
     std::string dataDir;        // "" = the per-user data folder
     std::string assetDir;       // searched before the built-in asset trees
     std::optional<uint32_t> seed;

@@ -2,8 +2,8 @@
 // The design resolution and how it fits the frame: FixedWidth keeps the design width and
 // stretches the design height to fill the frame (FixedHeight the other way round). A frame
 // too wide for FixedWidth (too tall for FixedHeight) to show the whole design is letterboxed:
-// the design is shown whole at the largest scale that fits, centred, with black bars beside
-// it, never stretched. Without a design size one unit is one pixel.
+// the design is shown whole at the largest scale that fits, centred, with bars beside it
+// (Director::setLetterboxBars says what they show), never stretched. Without a design size one unit is one pixel.
 #include "engine/base/Geometry.h"
 
 namespace engine {

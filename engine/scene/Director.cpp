@@ -66,6 +66,9 @@ void Director::resetState() {
     drawer_.invalidate();  // a new window shows nothing of the last one
     drawer_.resetCount();
     drawer_.setSkipUnchanged(true);
+    barPicture_.clear();
+    barColor_ = Color4{0, 0, 0, 255};
+    barPattern_.reset();
 }
 
 // --- design resolution ---
@@ -79,6 +82,21 @@ void Director::refit() {
     display_.setMapping(fit_.scale(), fit_.viewport());
     TextureCache::instance().setFrameScale(fit_.scale());
     overlays_->setContentSize(fit_.winSize());
+    applyBars();
+}
+
+void Director::setLetterboxBars(const std::string& pattern, Color4 color) {
+    barPicture_ = pattern;
+    barColor_ = color;
+    applyBars();
+}
+
+// The pattern is loaded again on every refit: a new frame scale may take a sharper set.
+void Director::applyBars() {
+    Renderer* renderer = display_.renderer();
+    if (!renderer) return;
+    barPattern_ = barPicture_.empty() ? nullptr : TextureCache::instance().addImage(barPicture_);
+    renderer->setBars(barPattern_.get(), barColor_);
 }
 
 Size Director::getFrameSize() const { return display_.frameSize(); }

@@ -35,6 +35,7 @@ namespace engine {
 class Node;
 class Renderer;
 class Scene;
+class Texture;
 class Window;
 using NodePtr = std::shared_ptr<Node>;
 
@@ -73,6 +74,10 @@ public:
     // Alt+Enter toggle it. False, with a log line, where there is no screen to fill (headless).
     bool setFullscreen(bool on);
     bool isFullscreen() const;
+    // What the bars beside a letterboxed design show: the picture `pattern` tiled at the
+    // frame's scale over `color` ("" for plain `color`). Black until set; a picture that
+    // cannot be read leaves the colour alone (its warning names it).
+    void setLetterboxBars(const std::string& pattern, Color4 color);
     void toggleFullscreen() { setFullscreen(!isFullscreen()); }
     // Window pixel (y down) -> design point.
     Vec2 windowToDesign(Vec2 windowPixel) const;
@@ -172,6 +177,7 @@ private:
     Director();
     void frame(bool drawIt);
     void refit();
+    void applyBars();
     void collectRoots(std::vector<Node*>& roots) const;
     void resetState();
 
@@ -187,6 +193,9 @@ private:
     std::function<void()> frameGate_;
     EventTranslator events_;
     bool headless_ = false;
+    std::string barPicture_;
+    Color4 barColor_{0, 0, 0, 255};
+    std::shared_ptr<Texture> barPattern_;
 };
 
 }  // namespace engine

@@ -431,17 +431,36 @@ void Harness::walkVisible(const std::function<bool(Node&)>& visit) const {
     if (Scene* scene = director.getRunningScene()) walkFrontToBack(*scene, visit);
 }
 
+namespace {
+
+std::string pictureOf(Node& node) {
+    auto* sprite = dynamic_cast<Sprite*>(&node);
+    return sprite ? sprite->getFileName() : std::string();
+}
+
+}  // namespace
+
 Node* Harness::findNode(const std::string& nameOrPicture) const {
     Node* found = nullptr;
     walkVisible([&](Node& node) {
-        bool match = node.getName() == nameOrPicture;
-        if (!match) {
-            if (auto* sprite = dynamic_cast<Sprite*>(&node)) match = sprite->getFileName() == nameOrPicture;
-        }
+        const bool match = node.getName() == nameOrPicture || pictureOf(node) == nameOrPicture;
         if (match) found = &node;
         return match;
     });
     return found;
+}
+
+std::vector<Harness::NodeEntry> Harness::visibleNodes() const {
+    std::vector<NodeEntry> nodes;
+    walkVisible([&](Node& node) {
+        NodeEntry entry{node.getName(), pictureOf(node), {}};
+        if (!entry.name.empty() || !entry.picture.empty()) {
+            entry.centre = screenCentreOf(node);
+            nodes.push_back(std::move(entry));
+        }
+        return false;
+    });
+    return nodes;
 }
 
 Label* Harness::findLabel(const std::string& text) const {

@@ -74,6 +74,13 @@ public:
 
     // The first visible node (front to back) whose name or picture file is `nameOrPicture`.
     Node* findNode(const std::string& nameOrPicture) const;
+    // Every visible node findNode can find, front to back: its name and its sprite's picture
+    // file (one may be empty) and its centre on screen.
+    struct NodeEntry {
+        std::string name, picture;
+        Vec2 centre;
+    };
+    std::vector<NodeEntry> visibleNodes() const;
     // The first visible label whose text, or one of its lines, equals `text`. hasText also
     // counts the title and text of the message boxes shown.
     Label* findLabel(const std::string& text) const;

@@ -25,6 +25,7 @@ const std::map<std::string, Arity>& commandTable() {
         {"touch-up", {2, 3}},    {"print-stats", {0, 0}}, {"host-callback", {1, 2}},
         {"wait-network", {0, 0}}, {"wheel", {4, 4}},
         {"expect-fullscreen", {1, 1}}, {"draw-every-frame", {1, 1}},
+        {"print-nodes", {0, 0}},
     };
     return table;
 }

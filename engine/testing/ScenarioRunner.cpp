@@ -91,6 +91,19 @@ void printStats(const Harness& harness) {
     std::fflush(stdout);
 }
 
+// One line a node, front to back, for each node tap-node can find: its name and picture
+// (either may be missing) and its centre, in the scenario's top-left design units. Where two
+// nodes share a name or picture, tap-node takes the first listed.
+void printNodes(const Harness& harness) {
+    for (const Harness::NodeEntry& node : harness.visibleNodes()) {
+        std::string line = "node";
+        if (!node.name.empty()) line += " name=" + quoted(node.name);
+        if (!node.picture.empty()) line += " picture=" + quoted(node.picture);
+        std::printf("%s at=%.0f,%.0f\n", line.c_str(), node.centre.x, node.centre.y);
+    }
+    std::fflush(stdout);
+}
+
 }  // namespace
 
 ScenarioOutcome ScenarioRunner::runFile(const std::string& path) {
@@ -277,6 +290,10 @@ std::string ScenarioRunner::execute(const ScenarioCommand& c, bool& quit) {
     }
     if (verb == "print-stats") {
         printStats(harness_);
+        return "";
+    }
+    if (verb == "print-nodes") {
+        printNodes(harness_);
         return "";
     }
     if (verb == "host-callback") {

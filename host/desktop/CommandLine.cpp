@@ -52,6 +52,7 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
         else if (a == "--mute") o.mute = true;
         else if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--version") o.version = true;
+        else if (a == "--fullscreen") o.fullscreen = true;
         else if (a == "--size") {
             if (!value(v)) break;
             if (!parseSize(v, o.width, o.height)) { r.error = "--size takes WxH in pixels, got " + v; break; }
@@ -99,19 +100,25 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
 }
 
 const char* commandLineHelp() {
-    return "usage: nurvelo [--headless] [--size WxH] [--data-dir DIR] [--assets DIR] [--seed N]\n"
-           "               [--script FILE] [--skip-splash] [--start-scene NAME]\n"
-           "               [--monkey N [--monkey-out FILE] [--monkey-visited FILE]]\n"
-           "               [--log] [--mute] [--version] [--help]\n"
+    return "usage: nurvelo [OPTION]...\n"
+           "Nurvelo, a learning game on Islamic subjects for primary-school children.\n"
+           "\n"
+           "  --size WxH      the window's size in pixels (default: as the last run left it)\n"
+           "  --fullscreen    start fullscreen\n"
+           "  --data-dir DIR  where progress is kept (default: ~/.local/share/nurvelo)\n"
+           "  --version       print the version and exit\n"
+           "  --help          print this help and exit\n"
+           "In the window, F11 or Alt+Enter toggles fullscreen and Escape goes back; the window's\n"
+           "size and fullscreen state are remembered in the data folder (window.ini).\n"
+           "\n"
+           "Testing:\n"
            "  --headless      no window: offscreen drawing, silent audio, virtual clock\n"
-           "  --size WxH      frame size in pixels (default 768x1280 headless; 8192 a side at "
-           "most\n"
-           "                  headless, what the renderer can draw windowed)\n"
-           "  --data-dir DIR  where progress is kept (default: a fresh folder for a headless\n"
-           "                  or scripted run, the per-user data folder otherwise)\n"
-           "  --assets DIR    the asset tree to read pictures, sounds and questions from\n"
+           "                  (frames of 768x1280 by default, 8192 pixels a side at most)\n"
+           "  --assets DIR    an asset tree read before the game's own pictures, sounds and\n"
+           "                  questions\n"
            "  --seed N        seed of the random generator\n"
-           "  --script FILE   run a scenario; exit 0 when every expectation held, 1 otherwise\n"
+           "  --script FILE   run a scenario; exit 0 when every expectation held, 1 otherwise;\n"
+           "                  without --data-dir it plays on a fresh data folder\n"
            "  --skip-splash   start on the main menu\n"
            "  --start-scene NAME  open the screen of class NAME (KirimSoal, say) where the main\n"
            "                  menu would open\n"
@@ -122,9 +129,11 @@ const char* commandLineHelp() {
            "                  requiring them all (several seeds are then judged together)\n"
            "  --log           echo the debug log to stderr\n"
            "  --mute          no sound (what is played is still recorded)\n"
-           "  --version       print the version and exit\n"
-           "Windowed, F11 or Alt+Enter toggles fullscreen and Escape goes back; the window's size\n"
-           "and fullscreen state are remembered in the data folder (window.ini).\n";
+           "Exit status: 0 done, 1 a failed scenario or run, 2 a usage error.\n";
+}
+
+std::string usageError(const std::string& error) {
+    return "nurvelo: " + error + "\nTry 'nurvelo --help' for the options.\n";
 }
 
 const char* programVersion() { return NURVELO_VERSION_NAME; }

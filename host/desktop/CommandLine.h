@@ -1,9 +1,9 @@
 #pragma once
 // The desktop program's command line:
-//   nurvelo [--headless] [--size WxH] [--data-dir DIR] [--assets DIR] [--seed N]
-//           [--script FILE] [--skip-splash] [--start-scene NAME]
-//           [--monkey N [--monkey-out FILE] [--monkey-visited FILE]]
-//           [--log] [--mute] [--version] [--help]
+//   nurvelo [--size WxH] [--fullscreen] [--data-dir DIR] [--version] [--help]
+//           [--headless] [--assets DIR] [--seed N] [--script FILE] [--skip-splash]
+//           [--start-scene NAME] [--monkey N [--monkey-out FILE] [--monkey-visited FILE]]
+//           [--log] [--mute]
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -12,6 +12,7 @@
 struct CommandLine {
     bool headless = false;
     int width = 0, height = 0;  // 0: the mode's default frame size
+    bool fullscreen = false;    // windowed: start fullscreen whatever the last run left
     std::string dataDir;
     std::string assetDir;
     std::optional<uint32_t> seed;
@@ -33,6 +34,9 @@ struct CommandLineResult {
 };
 
 CommandLineResult parseCommandLine(const std::vector<std::string>& args);
+// The options a player uses, then those for testing under their own heading.
 const char* commandLineHelp();
+// What a usage error prints: the error on one line, then where the options are listed.
+std::string usageError(const std::string& error);
 // The program's version, the project's version in the build.
 const char* programVersion();

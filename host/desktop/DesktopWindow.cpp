@@ -22,13 +22,13 @@ void DesktopWindow::chooseSize(int& width, int& height) const {
     height = last_->height;
 }
 
-void DesktopWindow::dress() const {
+void DesktopWindow::dress(bool fullscreen) const {
     auto& director = engine::Director::instance();
     engine::Window* window = director.window();
     if (!window || director.isHeadless()) return;
     const std::string icon = engine::FileUtils::instance().fullPathFor(kIcon);
     if (!icon.empty()) window->setIcon(icon);
-    if (last_ && last_->fullscreen) director.setFullscreen(true);
+    if (fullscreen || (last_ && last_->fullscreen)) director.setFullscreen(true);
 }
 
 void DesktopWindow::remember() const {

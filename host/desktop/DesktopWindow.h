@@ -16,8 +16,9 @@ public:
 
     // The remembered windowed size, when there is one and none was asked for (0 x 0).
     void chooseSize(int& width, int& height) const;
-    // Once the game runs in its window: the icon, and fullscreen when it was left so.
-    void dress() const;
+    // Once the game runs in its window: the icon, and fullscreen when asked for or when the
+    // last run left it so.
+    void dress(bool fullscreen) const;
     // Writes the window's state for the next run; call while the window is still open.
     void remember() const;
 

@@ -25,6 +25,7 @@ namespace {
 engine::RuntimeOptions runtimeOptions(const CommandLine& o) {
     engine::RuntimeOptions r;
     r.appName = AppDelegate::kAppName;
+    r.windowTitle = AppDelegate::kWindowTitle;
     r.headless = o.headless;
     r.width = o.width;
     r.height = o.height;
@@ -38,10 +39,10 @@ engine::RuntimeOptions runtimeOptions(const CommandLine& o) {
 
 // The frame asked for is larger than the renderer can draw: a usage error, like a bad --size.
 int frameTooLarge(const CommandLine& o, int largest) {
-    std::fprintf(
-        stderr,
-        "nurvelo: --size %dx%d is larger than the renderer can draw (%d pixels a side at most)\n%s",
-        o.width, o.height, largest, commandLineHelp());
+    const std::string error = "--size " + std::to_string(o.width) + "x" + std::to_string(o.height) +
+                              " is larger than the renderer can draw (" + std::to_string(largest) +
+                              " pixels a side at most)";
+    std::fputs(usageError(error).c_str(), stderr);
     return 2;
 }
 
@@ -54,7 +55,8 @@ int runScript(const CommandLine& o) {
     if (desk) desk->chooseSize(options.width, options.height);
     engine::testing::Harness harness(options, [&o, &desk] {
         bootGame(o.skipSplash, o.startScene, true);
-        if (desk) desk->dress();
+        if (desk) desk->dress(o.fullscreen);
+        else if (o.fullscreen && !o.headless) engine::Director::instance().setFullscreen(true);
     });
     engine::testing::ScenarioRunner runner(harness);
     runner.setHostCallbackHandler(fireHostCallback);
@@ -90,7 +92,7 @@ std::string replayCommand(const std::string& program, const CommandLine& o, uint
 
 int runMonkey(const std::string& program, const CommandLine& o) {
     if (!o.dataDir.empty()) {
-        std::fprintf(stderr, "nurvelo: --monkey plays on fresh devices and takes no --data-dir\n");
+        std::fputs(usageError("--monkey plays on fresh devices and takes no --data-dir").c_str(), stderr);
         return 2;
     }
     engine::testing::MonkeyRunOptions m;
@@ -133,7 +135,7 @@ int play(const CommandLine& o) {
         return 1;
     }
     bootGame(o.skipSplash, o.startScene);
-    desk.dress();
+    desk.dress(o.fullscreen);
     engine::Director::instance().mainLoop();
     desk.remember();
     engine::Runtime::stop();
@@ -145,7 +147,7 @@ int play(const CommandLine& o) {
 int main(int argc, char** argv) {
     const CommandLineResult parsed = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.error.empty()) {
-        std::fprintf(stderr, "nurvelo: %s\n%s", parsed.error.c_str(), commandLineHelp());
+        std::fputs(usageError(parsed.error).c_str(), stderr);
         return 2;
     }
     const CommandLine& o = parsed.options;
@@ -171,7 +173,7 @@ int main(int argc, char** argv) {
         return frameTooLarge(o, engine::kSoftwareLargestSide);
     if (o.monkeyEvents > 0) {
         if (!o.script.empty()) {
-            std::fprintf(stderr, "nurvelo: --monkey and --script do not go together\n");
+            std::fputs(usageError("--monkey and --script do not go together").c_str(), stderr);
             return 2;
         }
         return runMonkey(argv[0], o);

@@ -87,6 +87,18 @@ TEST_F(DesktopWindow, FullscreenIsLetterboxedAndRememberedWithTheWindowSize) {
     EXPECT_EQ(e2e::statsField(run.output, "frame"), "500x700") << run.output;
 }
 
+// The window is titled with the game's name; --fullscreen opens it fullscreen whatever the
+// last run left, and leaving fullscreen gives the window asked for.
+TEST_F(DesktopWindow, TheWindowIsTitledNurveloAndFullscreenCanBeAskedFor) {
+    e2e::CommandRun run = play("--size 480x800 --fullscreen",
+                               "wait 0.3\nexpect-fullscreen on\nprint-stats\nkey f11\nwait 0.3\n"
+                               "expect-fullscreen off\nprint-stats\n");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("window: \"Nurvelo\", 480x800"), std::string::npos) << run.output;
+    EXPECT_EQ(e2e::statsField(run.output, "frame"), "480x800") << run.output;
+    EXPECT_NE(remembered().find("fullscreen=0\n"), std::string::npos) << remembered();
+}
+
 TEST_F(DesktopWindow, ABrokenOrUnwritableWindowFileFallsBackToTheDefaultWindow) {
     std::ofstream(device_ / "window.ini") << "width=wide\nheight=900\n";
     e2e::CommandRun run = play("", "wait 0.3\nexpect-fullscreen off\nprint-stats\n");

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -220,6 +221,63 @@ TEST_F(ProgramTest, PrintStatsReportsTheRunSoFar) {
     EXPECT_NE(extra.output.find("line 1:"), std::string::npos) << extra.output;
 }
 
+// print-nodes lists what tap-node finds, each at the point a tap there reaches.
+TEST_F(ProgramTest, PrintNodesListsEachNodeWhereATapReachesIt) {
+    const ProgramRun list = program("--headless --mute --skip-splash --script " +
+                                    writeScenario("nodes.txt", "wait 1\nprint-nodes\n"));
+    ASSERT_EQ(list.status, 0) << list.output;
+    const std::string entry = "node picture=\"mainmenu/b_setting.png\" at=";
+    const size_t at = list.output.find(entry);
+    ASSERT_NE(at, std::string::npos) << list.output;
+    const size_t from = at + entry.size(), end = list.output.find('\n', from);
+    std::string point = list.output.substr(from, end - from);
+    std::replace(point.begin(), point.end(), ',', ' ');
+    EXPECT_NE(list.output.find("node name=\"MainMenu\" at=384,640\n"), std::string::npos) << list.output;
+    // Every line names a node by what tap-node takes.
+    std::istringstream lines(list.output);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("node ", 0) != 0) continue;
+        EXPECT_TRUE(line.find(" name=\"") != std::string::npos || line.find(" picture=\"") != std::string::npos) << line;
+    }
+
+    const ProgramRun tap = program("--headless --mute --skip-splash --script " +
+                                   writeScenario("tap.txt", "wait 1\ntap " + point + "\nwait 2\nexpect-scene Setting\n"));
+    EXPECT_EQ(tap.status, 0) << point << ": " << tap.output;
+
+    const ProgramRun extra = program("--headless --script " + writeScenario("extra.txt", "print-nodes all\n"));
+    EXPECT_EQ(extra.status, 1);
+    EXPECT_NE(extra.output.find("line 1:"), std::string::npos) << extra.output;
+}
+
+// A portrait design in a landscape frame: the bars beside it show the green backdrop with its
+// pattern, not black.
+TEST_F(ProgramTest, LetterboxBarsShowTheBackgroundPattern) {
+    const fs::path shot = dir_ / "wide.png";
+    const ProgramRun run = program("--headless --mute --skip-splash --script " +
+                                   writeScenario("wide.txt", "wait 0.5\nresize 1600 900\nwait 0.5\nprint-stats\nshot " +
+                                                                 shot.string() + "\n"));
+    ASSERT_EQ(run.status, 0) << run.output;
+    ASSERT_EQ(e2e::statsField(run.output, "viewport"), "530,0,540x900") << run.output;
+    const Picture picture = loadPicture(shot);
+    ASSERT_TRUE(picture.surface);
+    ASSERT_EQ(picture.width(), 1600);
+    for (const auto& [from, to] : {std::pair{0, 530}, std::pair{1070, 1600}}) {
+        long black = 0, backdrop = 0, lighter = 0, pixels = 0;
+        for (int y = 0; y < picture.height(); y += 3) {
+            const auto* row = static_cast<const uint8_t*>(picture.surface->pixels) + y * picture.surface->pitch;
+            for (int x = from; x < to; x += 3, ++pixels) {
+                const uint8_t* p = row + x * 4;
+                if (p[0] < 8 && p[1] < 8 && p[2] < 8) ++black;
+                if (std::abs(p[0] - 11) < 6 && std::abs(p[1] - 191) < 6 && std::abs(p[2] - 31) < 6) ++backdrop;
+                else if (p[1] > 191) ++lighter;  // the pattern's stars and moons lighten the green
+            }
+        }
+        EXPECT_EQ(black, 0) << "bar " << from << "-" << to;
+        EXPECT_GT(backdrop, pixels / 2) << "bar " << from << "-" << to;
+        EXPECT_GT(lighter, pixels / 50) << "bar " << from << "-" << to;
+    }
+}
+
 TEST_F(ProgramTest, NumbersThatAreNotFiniteAreRefused) {
     // An endless wait would hang the run instead of failing it.
     for (const char* script : {"wait inf\n", "wait nan\n", "tap nan 10\n", "drag 0 0 10 10 inf\n"}) {
@@ -265,16 +323,43 @@ TEST_F(ProgramTest, TheSameScriptGivesTheSameFramesAndStoreOnEveryRun) {
     EXPECT_EQ(shots[0], shots[2]);
 }
 
+// A usage error is one line naming what was wrong, then where the options are: two lines.
+void expectUsageError(const ProgramRun& run, const std::string& named, const std::string& what) {
+    EXPECT_EQ(run.status, 2) << what << ": " << run.output;
+    EXPECT_EQ(run.output.rfind("nurvelo: ", 0), 0u) << what << ": " << run.output;
+    EXPECT_NE(run.output.find(named), std::string::npos) << what << ": " << run.output;
+    EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 2) << what << ": " << run.output;
+    EXPECT_NE(run.output.find("\nTry 'nurvelo --help'"), std::string::npos) << what << ": " << run.output;
+}
+
 TEST_F(ProgramTest, CommandLineErrorsAndHelp) {
+    // The player's options first, the testing ones after their own heading.
     const ProgramRun help = program("--help");
     EXPECT_EQ(help.status, 0);
-    EXPECT_NE(help.output.find("--script FILE"), std::string::npos);
-    for (const char* bad : {"--size 10x10", "--size big", "--seed -3", "--frobnicate", "--script", "--monkey 0",
-                            "--monkey many"}) {
-        const ProgramRun run = program(std::string("--headless ") + bad);
-        EXPECT_EQ(run.status, 2) << bad << ": " << run.output;
-        EXPECT_NE(run.output.find("usage: nurvelo"), std::string::npos) << bad;
+    const size_t testing = help.output.find("\nTesting:\n");
+    ASSERT_NE(testing, std::string::npos) << help.output;
+    for (const char* player : {"--size WxH", "--fullscreen", "--data-dir DIR", "--version", "--help"})
+        EXPECT_LT(help.output.find(player), testing) << player;
+    for (const char* tester : {"--headless", "--assets DIR", "--seed N", "--script FILE", "--skip-splash",
+                               "--start-scene NAME", "--monkey N", "--monkey-out", "--monkey-visited", "--log", "--mute"}) {
+        const size_t at = help.output.find(tester);
+        EXPECT_NE(at, std::string::npos) << tester;
+        EXPECT_GT(at, testing) << tester;
     }
+    const struct {
+        const char* args;
+        const char* named;  // what the one line has to name
+    } bad[] = {
+        {"--frobnicate", "unknown option --frobnicate"},
+        {"-x", "unknown option -x"},
+        {"--size 10x10", "--size takes WxH in pixels, got 10x10"},
+        {"--size big", "--size takes WxH in pixels, got big"},
+        {"--seed -3", "--seed takes a whole number, got -3"},
+        {"--script", "--script needs a value"},
+        {"--monkey 0", "--monkey takes a number of events above 0, got 0"},
+        {"--monkey many", "--monkey takes a number of events above 0, got many"},
+    };
+    for (const auto& c : bad) expectUsageError(program(std::string("--headless ") + c.args), c.named, c.args);
     // A scenario that is no file: refused at once, never run as an empty script or as no script.
     for (const std::string& script : {std::string("\"\""), dir_.string()}) {
         const ProgramRun run = runCommand("timeout 60 " + std::string(NURVELO_PROGRAM) + " --headless --script " + script);
@@ -286,10 +371,7 @@ TEST_F(ProgramTest, CommandLineErrorsAndHelp) {
     for (const char* size : {"12000x12000", "8193x64", "64x16384"}) {
         const ProgramRun run =
             program(std::string("--headless --size ") + size + " --script " + notAFolder);
-        EXPECT_EQ(run.status, 2) << size << ": " << run.output;
-        EXPECT_NE(run.output.find("larger than the renderer can draw"), std::string::npos)
-            << run.output;
-        EXPECT_NE(run.output.find("usage: nurvelo"), std::string::npos) << size;
+        expectUsageError(run, "larger than the renderer can draw", size);
     }
     for (const std::string& assets : {(dir_ / "absent").string(), notAFolder}) {
         const ProgramRun run = program("--headless --assets " + assets + " --script " + notAFolder);
