@@ -144,11 +144,26 @@ std::shared_ptr<engine::Action> afterDelay(float delay, std::shared_ptr<engine::
 }  // namespace
 
 std::shared_ptr<engine::Action> growIn(float delay) {
-    return afterDelay(delay, engine::EaseBackOut::create(engine::ScaleTo::create(kGrowSeconds, 1)));
+    return afterDelay(delay, pop(kGrowSeconds));
 }
 
 std::shared_ptr<engine::Action> shrinkOut(float delay) {
-    return afterDelay(delay, engine::EaseBackIn::create(engine::ScaleTo::create(kGrowSeconds, 0)));
+    return afterDelay(delay, popAway(kGrowSeconds));
+}
+
+std::shared_ptr<engine::Action> pop(float seconds, float scale) {
+    return engine::EaseBackOut::create(engine::ScaleTo::create(seconds, scale));
+}
+
+std::shared_ptr<engine::Action> popAway(float seconds, float scale) {
+    return engine::EaseBackIn::create(engine::ScaleTo::create(seconds, scale));
+}
+
+std::shared_ptr<engine::Label> label(const std::string& text, float size, engine::Color4 color, engine::Vec2 anchor) {
+    auto made = engine::Label::createWithTTF(text, kFont, size);
+    made->setTextColor(color);
+    made->setAnchorPoint(anchor);
+    return made;
 }
 
 std::shared_ptr<engine::DrawNode> createRays() {

@@ -53,6 +53,7 @@ namespace screen {
 // The game's font, the green most screens stand on with the pattern scrolling over it, and
 // the header strip's height.
 inline constexpr const char* kFont = "font/po.ttf";
+inline constexpr engine::Color4 kBlack{0, 0, 0, 255};
 inline constexpr engine::Color3 kBackdropGreen{11, 191, 31};
 inline constexpr const char* kBackgroundPattern = "mainmenu/texture.png";
 constexpr float kHeaderHeight = 128;
@@ -157,6 +158,15 @@ void enterHeader(const Header& header, bool slide);
 constexpr float kGrowSeconds = 0.5f;
 std::shared_ptr<engine::Action> growIn(float delay = 0);
 std::shared_ptr<engine::Action> shrinkOut(float delay = 0);
+// The same eases at a pace and size of the caller's: a pop to `scale` with back-out easing (a
+// star, a mark, a pressed button), and its way back with back-in easing.
+std::shared_ptr<engine::Action> pop(float seconds, float scale = 1);
+std::shared_ptr<engine::Action> popAway(float seconds, float scale = 0);
+
+// A text in the game's font, black unless told otherwise, centred on its position unless
+// `anchor` says otherwise.
+std::shared_ptr<engine::Label> label(const std::string& text, float size, engine::Color4 color = kBlack,
+                                     engine::Vec2 anchor = {0.5f, 0.5f});
 
 // The rays that turn behind a winner's panel: sixteen wedges in four flat rings of falling
 // opacity over a soft disc, 1100 units across, centred on the node's position. They are shapes
