@@ -2,12 +2,9 @@
 #include <SDL2/SDL_mixer.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <mutex>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +13,7 @@
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "tests/unit/audio/SoundFixture.h"
+#include "tests/support/SoundRecording.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -23,75 +21,9 @@ namespace {
 using engine::Audio;
 using engine::FileUtils;
 using engine::Log;
+using test_support::MixClock;
 using test_support::ScopedEnv;
 using test_support::TempDir;
-
-// The mixer's own pace as the tests' clock: SDL_mixer calls back after mixing each buffer,
-// so "0.4 s later" means 0.4 s of sound mixed, however fast or slow the machine runs.
-class MixClock {
-public:
-    // After every device open: the mixer forgets its callback when it closes.
-    void attach() {
-        int rate = 0, channels = 0;
-        Uint16 format = 0;
-        Mix_QuerySpec(&rate, &format, &channels);
-        std::lock_guard lock(mutex_);
-        rate_ = rate;
-        frameBytes_ = SDL_AUDIO_BITSIZE(format) / 8 * channels;
-        Mix_SetPostMix(&MixClock::mixed, this);
-    }
-    void detach() { Mix_SetPostMix(nullptr, nullptr); }
-
-    // Until `done` holds, looking after each mixed buffer; false once `seconds` of sound
-    // went by without it.
-    template <class F>
-    bool until(F done, double seconds) {
-        const uint64_t end = mixedFrames() + static_cast<uint64_t>(seconds * rate_);
-        while (!done()) {
-            if (mixedFrames() >= end || !nextBuffer()) return false;
-        }
-        return true;
-    }
-    // Lets `seconds` of sound be mixed.
-    bool advance(double seconds) {
-        const uint64_t end = mixedFrames() + static_cast<uint64_t>(seconds * rate_);
-        while (mixedFrames() < end)
-            if (!nextBuffer()) return false;
-        return true;
-    }
-    // Lets `n` more buffers be mixed (and the device have taken the ones before).
-    bool buffers(int n) {
-        for (int i = 0; i < n; ++i)
-            if (!nextBuffer()) return false;
-        return true;
-    }
-
-private:
-    static void mixed(void* self, Uint8*, int bytes) {
-        auto* clock = static_cast<MixClock*>(self);
-        {
-            std::lock_guard lock(clock->mutex_);
-            clock->frames_ += static_cast<uint64_t>(bytes / clock->frameBytes_);
-            ++clock->calls_;
-        }
-        clock->mixedOne_.notify_all();
-    }
-    uint64_t mixedFrames() {
-        std::lock_guard lock(mutex_);
-        return frames_;
-    }
-    // False when the device stopped calling back: a fault, not a pace.
-    bool nextBuffer() {
-        std::unique_lock lock(mutex_);
-        const uint64_t seen = calls_;
-        return mixedOne_.wait_for(lock, std::chrono::seconds(10), [&] { return calls_ > seen; });
-    }
-
-    std::mutex mutex_;
-    std::condition_variable mixedOne_;
-    uint64_t frames_ = 0, calls_ = 0;
-    int rate_ = 44100, frameBytes_ = 4;
-};
 
 // A sound folder as the only search path, for the length of one test.
 class AudioTest : public ::testing::Test {
