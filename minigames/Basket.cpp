@@ -124,7 +124,7 @@ bool Basket::init() {
 
     audio.stopAllEffects();
     audio.stopBackgroundMusic();
-    audio.playBackgroundMusic("basket/bgm_game.mp3", true);
+    screen::startMusic("basket/bgm_game.mp3");
     for (const char* effect : {"basket/sfx_shot.mp3", "basket/sfx_ground.mp3", "basket/sfx_collidebackboard.mp3"})
         audio.preloadEffect(effect);
     auto keys = KeyListener::create();

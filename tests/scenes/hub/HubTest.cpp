@@ -20,6 +20,7 @@
 #include "engine/ui/Toast.h"
 #include "app/AppDelegate.h"
 #include "hub/Setting.h"
+#include "tests/support/SoundRecording.h"
 #include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -293,6 +294,41 @@ TEST(Setting, TheMusicSwitchIsStoredAndShowsAcrossARestart) {
     EXPECT_EQ(h.store().rawText("music_off").value_or("?"), "false");
     EXPECT_FLOAT_EQ(engine::Audio::instance().getBackgroundMusicVolume(), 0.4f);
     EXPECT_TRUE(h.findNode("setting/b_music-on.png"));
+}
+
+// A restart as a sound card hears it: with the switch stored off the music is silent from its
+// first note, and stored on it plays at the level the switch gives it.
+TEST(Setting, AfterARestartTheRecordedMusicFollowsTheStoredSwitch) {
+    for (const bool off : {true, false}) {
+        SCOPED_TRACE(off ? "stored off" : "stored on");
+        Device device;
+        {
+            GameHarness game(device.options());
+            toMainMenu(game.harness);
+            game.harness.store().setBool("music_off", off);
+        }
+        test_support::DiskRecording recording;
+        test_support::MixClock clock;
+        GameHarness game(device.options());
+        auto& h = game.harness;
+        toMainMenu(h);
+        if (!test_support::DiskRecording::active()) GTEST_SKIP() << "audio opened with another driver";
+        clock.attach();
+        auto& audio = engine::Audio::instance();
+        ASSERT_TRUE(audio.isBackgroundMusicPlaying());
+        audio.stopAllEffects();  // the menu's voices; what remains is the music
+        ASSERT_TRUE(clock.buffers(3));
+        const size_t from = recording.bytes();
+        ASSERT_TRUE(clock.advance(0.5));
+        const std::vector<float> music = recording.samples(from);
+        clock.detach();
+        ASSERT_GT(music.size(), 20000u);
+        if (off) {
+            EXPECT_EQ(test_support::DiskRecording::peak(music), 0.0f);
+        } else {
+            EXPECT_GT(test_support::DiskRecording::peak(music), 0.05f);
+        }
+    }
 }
 
 TEST(Setting, TidakRestoresTheScreenAndEveryButtonWorksAgain) {
