@@ -6,7 +6,7 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake pkg-config git clang libclang-rt-14-dev
-  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libmpg123-dev
   libplist-dev libtinyxml2-dev rapidjson-dev libsqlite3-dev sqlite3
   libcurl4-openssl-dev libchipmunk-dev
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/audio/Audio.h"
+#include "engine/audio/MixerBackend.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "tests/unit/audio/SoundFixture.h"
@@ -274,6 +275,103 @@ TEST_F(AudioTest, DiskDeviceReceivesTheSamplesAndPitchTwoHalvesTheirLength) {
         EXPECT_NEAR(static_cast<double>(lengths[i]), expected, expected * 0.03);
     }
     EXPECT_NEAR(static_cast<double>(lengths[1]) / static_cast<double>(lengths[0]), 0.5, 0.02);
+    EXPECT_EQ(Log::warningCount(), 0u);
+}
+
+// What reached the disk driver, from a device opened for one test.
+class RecordedAudioTest : public AudioTest {
+protected:
+    void SetUp() override {
+        AudioTest::SetUp();
+        sounds.write("sfx/loud.wav", audio_test::sineWav(0.5, 22050, 441.0, 0.95));
+        sounds.write("voice/kalimat.wav", audio_test::sineWav(0.4, 22050, 300.0, 0.5));
+        recording = std::make_unique<test_support::DiskRecording>();
+        ASSERT_TRUE(openDevice());
+        if (!test_support::DiskRecording::active()) GTEST_SKIP() << "audio was opened with another driver";
+    }
+    // Lets `seconds` be mixed with a frame's update every buffer, as the game's frames do.
+    void play(double seconds) {
+        const int buffers = static_cast<int>(seconds * 44100 / 1024) + 1;
+        for (int i = 0; i < buffers; ++i) {
+            audio.update();
+            ASSERT_TRUE(clock.buffers(1));
+        }
+    }
+    std::vector<float> since(size_t from) const { return recording->samples(from); }
+    // The loudest sample of each stretch of `seconds` (frames of two channels).
+    static std::vector<float> peaks(const std::vector<float>& s, double seconds) {
+        std::vector<float> out;
+        const size_t step = static_cast<size_t>(seconds * 44100) * 2;
+        for (size_t at = 0; at + step <= s.size(); at += step)
+            out.push_back(test_support::DiskRecording::peak({s.begin() + static_cast<long>(at), s.begin() + static_cast<long>(at + step)}));
+        return out;
+    }
+    std::unique_ptr<test_support::DiskRecording> recording;
+};
+
+TEST_F(RecordedAudioTest, SoundsThatMeetNeverClip) {
+    // Three loud tones in step sum to nearly three times full scale.
+    for (int i = 0; i < 3; ++i) ASSERT_GT(audio.playEffect("sfx/loud.wav"), 0);
+    play(0.6);
+    const std::vector<float> mix = since(0);
+    EXPECT_GT(test_support::DiskRecording::peak(mix), 0.8f);  // loud, but
+    EXPECT_EQ(test_support::DiskRecording::clipped(mix), 0u);  // never at full scale
+}
+
+TEST_F(RecordedAudioTest, MusicStopsAndChangesWithAShortFade) {
+    audio.playBackgroundMusic("music/theme.wav", true);
+    play(0.3);
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+    };
+    const Case cases[] = {
+        {"stop", [&] { audio.stopBackgroundMusic(); }},
+        {"change", [&] { audio.playBackgroundMusic("sfx/long.wav", true); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        audio.playBackgroundMusic("music/theme.wav", true);
+        play(0.5);
+        ASSERT_TRUE(clock.buffers(2));
+        const size_t from = recording->bytes();
+        c.act();
+        play(0.9);
+        const std::vector<float> p = peaks(since(from), 0.02);  // 20 ms each
+        ASSERT_GE(p.size(), 40u);
+        // Still sounding just after, lower a little later, and silent before a third of a
+        // second is out; a change brings the next track in after that.
+        EXPECT_GT(p[2], 0.1f);
+        EXPECT_LT(p[10], p[2] * 0.7f);
+        EXPECT_LT(*std::min_element(p.begin() + 12, p.begin() + 22), 0.02f);
+        if (std::string(c.what) == "change") {
+            EXPECT_TRUE(audio.isBackgroundMusicPlaying());
+            EXPECT_GT(p.back(), 0.1f);
+        } else {
+            EXPECT_LT(p.back(), 1e-4f);
+        }
+    }
+}
+
+TEST_F(RecordedAudioTest, AVoiceIsResampledAndLetGoWhenItEnds) {
+    const int id = audio.playVoice("voice/kalimat.wav");
+    ASSERT_GT(id, 0);
+    EXPECT_TRUE(audio.isEffectPlaying(id));
+    EXPECT_TRUE(clock.until([&] { return !audio.isEffectPlaying(id); }, 1.0));
+    play(0.1);
+    const std::vector<float> mix = since(0);
+    size_t first = mix.size(), last = 0;
+    for (size_t i = 0; i < mix.size(); ++i) {
+        if (std::fabs(mix[i]) < 1e-4f) continue;
+        first = std::min(first, i);
+        last = i;
+    }
+    ASSERT_LT(first, last);
+    // 0.4 s at 22.05 kHz mono comes out as 0.4 s of 44.1 kHz stereo.
+    EXPECT_NEAR(static_cast<double>(last - first) / 2, 0.4 * 44100, 0.4 * 44100 * 0.03);
+    EXPECT_NEAR(test_support::DiskRecording::peak(mix), 0.5f, 0.05f);
+    // Its channel is free again: a full set of effects still finds room.
+    for (int i = 0; i < engine::MixerBackend::kChannels; ++i) EXPECT_GT(audio.playEffect("sfx/pop.wav"), 0) << i;
     EXPECT_EQ(Log::warningCount(), 0u);
 }
 
