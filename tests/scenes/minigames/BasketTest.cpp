@@ -256,3 +256,57 @@ INSTANTIATE_TEST_SUITE_P(Presses, BasketLeaving,
                                            std::vector<std::string>{"back", "back"},
                                            std::vector<std::string>{"home", "back", "home"},
                                            std::vector<std::string>{"late", "back"}));
+
+// The sounds of a throw from release until the ball hangs again: one per contact, the same
+// effect never twice within 80 ms (on two channels at once it clicked and clipped), and the
+// ground quieter with every lower hop as the ball settles.
+TEST(Basket, ContactSoundsComeOncePerContactAndNeverCloserThan80Ms) {
+    struct Throw {
+        const char* what;
+        Vec2 from, velocity;
+    };
+    Court court;
+    const Size v = RestBreak::visible();
+    const Throw throws[] = {
+        {"dropped", {v.width / 2, v.height - 200}, {0, 0}},
+        {"slammed down", {v.width / 2, v.height - 250}, {0, -900}},
+        {"at the backboard", {v.width / 2, v.height - 250}, {-1400, 300}},
+        {"a high lob", {v.width - 300, v.height / 2}, {-500, 900}},
+    };
+    for (const Throw& t : throws) {
+        SCOPED_TRACE(t.what);
+        struct Heard {
+            int frame;
+            std::string file;
+            float gain;
+        };
+        std::vector<Heard> heard;
+        auto& audio = engine::Audio::instance();
+        audio.clearRecords();
+        court.launch(t.from, t.velocity);
+        size_t seen = 0;
+        int frame = 0;
+        ASSERT_TRUE(court.runUntil(
+            [&] {
+                const auto records = audio.records();
+                for (; seen < records.size(); ++seen)
+                    if (records[seen].file != "basket/sfx_shot.mp3" && records[seen].file != "basket/beep.mp3")
+                        heard.push_back({frame, records[seen].file, records[seen].gain});
+                ++frame;
+                return frame > 2 && court.basket->isHanging();
+            },
+            10));
+        std::vector<float> landings;
+        for (size_t i = 0; i < heard.size(); ++i) {
+            for (size_t j = 0; j < i; ++j) {
+                if (heard[j].file == heard[i].file) {
+                    EXPECT_GE(heard[i].frame - heard[j].frame, 5) << heard[i].file << " at frame " << heard[i].frame;
+                }
+            }
+            if (heard[i].file == "basket/sfx_ground.mp3") landings.push_back(heard[i].gain);
+        }
+        ASSERT_FALSE(landings.empty());
+        EXPECT_GT(landings.front(), 0.5f);
+        for (size_t i = 1; i < landings.size(); ++i) EXPECT_LE(landings[i], landings[i - 1]);
+    }
+}
