@@ -62,8 +62,10 @@ bool MainMenu::init() {
 
     screen::playBackgroundMusic();
     Audio::instance().playEffect("sound/title.mp3");
-    runAction(Sequence::create(DelayTime::create(2.0f),
-                               CallFunc::create([] { Audio::instance().playEffect("sound/subtitle.mp3"); })));
+    // Not once the player is leaving: the next screen would cut it off as it begins.
+    runAction(Sequence::create(DelayTime::create(2.0f), CallFunc::create([this] {
+                                   if (!exit_.hasBegun()) Audio::instance().playEffect("sound/subtitle.mp3");
+                               })));
     LoadDataLevel();
     return true;
 }

@@ -274,6 +274,41 @@ TEST(MainMenu, EachButtonLeadsToItsArea) {
     }
 }
 
+// The subtitle is said 2 s after the menu appears, unless the player has left by then: the
+// next screen would cut it off a few milliseconds in.
+TEST(MainMenu, TheSubtitleIsSaidOnlyWhileThePlayerIsStillOnTheMenu) {
+    struct Case {
+        const char* button;  // null: stays
+        double tapAt;
+        size_t said;
+    };
+    const Case cases[] = {
+        {nullptr, 0, 1},
+        {"mainmenu/btn_mulai.png", 1.4, 0},
+        {"mainmenu/b_ujian.png", 1.7, 0},
+        {"mainmenu/b_mainGame.png", 1.95, 0},
+        {"mainmenu/b_setting.png", 1.8, 0},
+        {"mainmenu/btn_mulai.png", 2.1, 1},  // said before the tap
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.button ? c.button : "stays") + " at " + std::to_string(c.tapAt));
+        GameHarness game(headlessOptions(), "MainMenu");
+        auto& h = game.harness;
+        ASSERT_TRUE(h.boot());
+        ASSERT_EQ(h.sceneClass(), "MainMenu");
+        if (c.button) {
+            h.wait(c.tapAt);
+            engine::Node* button = h.findNode(c.button);
+            ASSERT_TRUE(button);
+            h.tap(h.screenCentreOf(*button));
+        }
+        h.wait(3.0);
+        const auto records = engine::Audio::instance().records();
+        EXPECT_EQ(std::count_if(records.begin(), records.end(), [](const auto& r) { return r.file == "sound/subtitle.mp3"; }),
+                  static_cast<long>(c.said));
+    }
+}
+
 TEST(Setting, TheMusicSwitchIsStoredAndShowsAcrossARestart) {
     Device device;
     {
