@@ -8,6 +8,7 @@
 #include "engine/render/Sprite.h"
 #include "minigames/Basket.h"
 #include "minigames/Result.h"
+#include "tests/support/SoundRecording.h"
 
 using engine::Size;
 using engine::Vec2;
@@ -309,4 +310,38 @@ TEST(Basket, ContactSoundsComeOncePerContactAndNeverCloserThan80Ms) {
         EXPECT_GT(landings.front(), 0.5f);
         for (size_t i = 1; i < landings.size(); ++i) EXPECT_LE(landings[i], landings[i - 1]);
     }
+}
+
+// A game as a sound card hears it, with the frames kept at the mixer's pace so that throws,
+// bounces, the music and the last seconds' beeps meet as they do for a player: loud, yet no
+// sample at full scale.
+TEST(Basket, ARecordedGameNeverClips) {
+    test_support::DiskRecording recording;
+    Court court;
+    if (!test_support::DiskRecording::active()) GTEST_SKIP() << "audio opened with another driver";
+    test_support::MixClock clock;
+    clock.attach();
+    auto& h = court.h;
+    auto play = [&](double seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
+            h.frame();
+            if (!clock.advance(1.0 / 60)) return false;
+        }
+        return true;
+    };
+    // Drags (top-down, from the hanging ball) that throw at the backboard, the rim and the floor.
+    const Vec2 drags[] = {{260, 120}, {200, 160}, {0, -60}, {300, 60}};
+    for (const Vec2 d : drags) {
+        ASSERT_TRUE(court.basket->isHanging());
+        const Vec2 from = court.screenPoint(court.ball().getPosition());
+        h.drag(from, from + d, 0.1);
+        ASSERT_TRUE(play(0.2));
+        ASSERT_TRUE(court.runUntil([&] { return court.basket->isHanging() || !play(0.05); }, 6));
+    }
+    ASSERT_TRUE(clock.buffers(3));
+    clock.detach();
+    const std::vector<float> mix = recording.samples();
+    ASSERT_GT(mix.size(), 44100u * 2 * 3);
+    EXPECT_GT(test_support::DiskRecording::peak(mix), 0.3f);
+    EXPECT_EQ(test_support::DiskRecording::clipped(mix), 0u);
 }
