@@ -112,6 +112,13 @@ bool MixerBackend::playMusic(const std::string& path, bool loop) {
         return false;
     }
     music_ = next;
+    // A paused fade makes no sound and would never end: it goes at once.
+    if (outgoing_ && musicPaused_) {
+        Mix_HaltMusic();
+        Mix_FreeMusic(outgoing_);
+        outgoing_ = nullptr;
+        musicPaused_ = false;
+    }
     // Starting a track waits for the last one to fade out, so it must not happen here.
     if (outgoing_) {
         pending_ = true;
@@ -136,6 +143,7 @@ void MixerBackend::stopMusic() {
     } else {
         Mix_HaltMusic();
         Mix_FreeMusic(music_);
+        musicPaused_ = false;
     }
     music_ = nullptr;
 }

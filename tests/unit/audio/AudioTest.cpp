@@ -125,6 +125,7 @@ TEST_P(MusicStateTest, FollowsPlayPauseResumeStopAndTheAppGoingAway) {
     bool mute = GetParam();
     EXPECT_EQ(audio.init(mute), !mute);
     EXPECT_EQ(audio.hasDevice(), !mute);
+    if (!mute) clock.attach();
     enum Op { Play, Pause, Resume, Stop, PauseAll, ResumeAll, PlayMissing };
     struct Step {
         Op op;
@@ -138,7 +139,9 @@ TEST_P(MusicStateTest, FollowsPlayPauseResumeStopAndTheAppGoingAway) {
         {Pause, false},    {PauseAll, false}, {ResumeAll, false},  // the game's pause holds
         {Resume, true},    {Play, true},                           // playing again restarts
         {PauseAll, false}, {Resume, true},    {ResumeAll, true},    {Stop, false},
-        {Resume, false},   {Play, true},      {PlayMissing, false},
+        {Resume, false},   {Play, true},
+        {Pause, false},    {Stop, false},     {Play, true},         // a paused track stopped: the next plays
+        {PlayMissing, false},
     };
     int i = 0;
     for (const auto& s : steps) {
@@ -167,7 +170,17 @@ TEST_P(MusicStateTest, FollowsPlayPauseResumeStopAndTheAppGoingAway) {
                 break;
         }
         EXPECT_EQ(audio.isBackgroundMusicPlaying(), s.playing);
-        if (!mute && s.playing) {
+        if (mute) continue;
+        // A stop or a change fades over a few tenths of a second; once it has, the mixer
+        // plays what the game was told, unpaused.
+        if (s.op == Play || s.op == Stop || s.op == PlayMissing) {
+            ASSERT_TRUE(clock.until([&] {
+                audio.update();
+                return Mix_PlayingMusic() == (s.playing ? 1 : 0) && !Mix_FadingMusic();
+            }, 1.0));
+        }
+        EXPECT_EQ(audio.isBackgroundMusicPlaying(), s.playing);
+        if (s.playing) {
             EXPECT_TRUE(Mix_PlayingMusic());
             EXPECT_FALSE(Mix_PausedMusic());
         }
