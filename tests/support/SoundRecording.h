@@ -30,9 +30,12 @@ public:
         int rate = 0, channels = 0;
         Uint16 format = 0;
         Mix_QuerySpec(&rate, &format, &channels);
-        std::lock_guard lock(mutex_);
-        rate_ = rate;
-        frameBytes_ = SDL_AUDIO_BITSIZE(format) / 8 * channels;
+        {
+            std::lock_guard lock(mutex_);
+            rate_ = rate;
+            frameBytes_ = SDL_AUDIO_BITSIZE(format) / 8 * channels;
+        }
+        // Not under our lock: the callback takes it while the mixer holds the device's.
         Mix_SetPostMix(&MixClock::mixed, this);
     }
     void detach() { Mix_SetPostMix(nullptr, nullptr); }
@@ -41,7 +44,7 @@ public:
     // went by without it.
     template <class F>
     bool until(F done, double seconds) {
-        const uint64_t end = mixedFrames() + static_cast<uint64_t>(seconds * rate_);
+        const uint64_t end = mixedFrames() + static_cast<uint64_t>(seconds * rate());
         while (!done()) {
             if (mixedFrames() >= end || !nextBuffer()) return false;
         }
@@ -49,7 +52,7 @@ public:
     }
     // Lets `seconds` of sound be mixed.
     bool advance(double seconds) {
-        const uint64_t end = mixedFrames() + static_cast<uint64_t>(seconds * rate_);
+        const uint64_t end = mixedFrames() + static_cast<uint64_t>(seconds * rate());
         while (mixedFrames() < end)
             if (!nextBuffer()) return false;
         return true;
@@ -74,6 +77,10 @@ private:
     uint64_t mixedFrames() {
         std::lock_guard lock(mutex_);
         return frames_;
+    }
+    int rate() {
+        std::lock_guard lock(mutex_);
+        return rate_;
     }
     // False when the device stopped calling back: a fault, not a pace.
     bool nextBuffer() {
