@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -49,9 +50,29 @@ TEST(Limiter, LeavesQuietSoundAloneAndHoldsLoudSumsUnderTheCeiling) {
         EXPECT_NEAR(peakOf(s), c.expectedPeak, 0.005f);
         EXPECT_LE(peakOf(s), Limiter::kCeiling + 1e-6f);
         if (c.amplitude < Limiter::kCeiling) {
-            EXPECT_EQ(s, in);
+            // The same samples, later by the look-ahead.
+            const size_t lag = limiter.lookahead() * 2;
+            ASSERT_GT(lag, 0u);
+            EXPECT_TRUE(std::equal(in.begin(), in.end() - static_cast<long>(lag), s.begin() + static_cast<long>(lag)));
         }
     }
+}
+
+// A sudden loud sound: the gain is already gliding down over the quieter frames just before
+// it, instead of dropping in one step on the loud one.
+TEST(Limiter, TheGainGlidesDownBeforeALoudOnset) {
+    Limiter limiter(kRate, 1);
+    std::vector<float> s(400, 0.5f);
+    std::fill(s.begin() + 200, s.end(), 2.0f);
+    limiter.process(s.data(), s.size());
+    const size_t lag = limiter.lookahead();
+    const size_t onset = 200 + lag;  // where the loud part comes out
+    EXPECT_FLOAT_EQ(s[onset - lag - 1], 0.5f);  // before the look-ahead reached it: untouched
+    EXPECT_LT(s[onset - 1], 0.3f);               // just before: mostly lowered already
+    float largestStep = 0;
+    for (size_t i = onset - lag; i < onset; ++i) largestStep = std::max(largestStep, s[i - 1] - s[i]);
+    EXPECT_LT(largestStep, 0.1f);                // in small steps
+    for (size_t i = onset; i < s.size(); ++i) EXPECT_LE(s[i], Limiter::kCeiling + 1e-6f) << i;
 }
 
 TEST(Limiter, BothChannelsDuckTogetherAndTheGainComesBack) {
