@@ -65,7 +65,7 @@ public:
     void stopEffect(int id);
     void stopAllEffects();
     void preloadEffect(const std::string& file);
-    void unloadEffect(const std::string& file);
+    void unloadEffect(const std::string& file);  // an effect or a spoken clip
     void setEffectsVolume(float volume);  // clamped to 0..1, applies to playing effects too
     float getEffectsVolume() const;
 

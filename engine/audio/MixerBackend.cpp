@@ -337,6 +337,7 @@ void MixerBackend::freeSounds(std::map<int, Sound>& byPitch) {
 }
 
 void MixerBackend::unloadEffect(const std::string& path) {
+    voiceCache_.erase(path);
     auto it = sounds_.find(path);
     if (it == sounds_.end()) return;
     for (int ch = 0; ch < kChannels; ++ch) {

@@ -123,6 +123,14 @@ VoiceClipPtr VoiceClipCache::get(const std::string& path) {
     return clip;
 }
 
+void VoiceClipCache::erase(const std::string& path) {
+    auto it = clips_.find(path);
+    if (it == clips_.end()) return;
+    bytes_ -= it->second.clip->bytes();
+    uses_.erase(it->second.use);
+    clips_.erase(it);
+}
+
 void VoiceClipCache::clear() {
     clips_.clear();
     uses_.clear();

@@ -34,6 +34,8 @@ public:
 
     // The clip of `path`, decoded on first use or after it was let go.
     VoiceClipPtr get(const std::string& path);
+    // Lets go of one clip (one still playing ends first).
+    void erase(const std::string& path);
     void clear();
     size_t bytes() const { return bytes_; }
     size_t size() const { return clips_.size(); }

@@ -73,6 +73,13 @@ TEST(VoiceClips, TheCacheKeepsTheLatestWithinItsBudget) {
     // Used last, files[3] stayed while files[4] went.
     cache.get(files[3]);
     EXPECT_EQ(cache.decoded(), 6u);
+
+    // One let go on purpose is decoded again; the room it took is free.
+    cache.erase(files[3]);
+    EXPECT_EQ(cache.size(), 1u);
+    EXPECT_EQ(cache.bytes(), one);
+    cache.get(files[3]);
+    EXPECT_EQ(cache.decoded(), 7u);
 }
 
 }  // namespace
