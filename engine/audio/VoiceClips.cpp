@@ -63,18 +63,18 @@ VoiceClipPtr decodeMp3(const std::string& path) {
 }
 
 VoiceClipPtr decodeWav(const std::string& path) {
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec wav{};
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV(path.c_str(), &spec, &buffer, &length)) {
+    if (!SDL_LoadWAV(path.c_str(), &wav, &buffer, &length)) {
         logWarning("audio: cannot read %s: %s", path.c_str(), SDL_GetError());
         return nullptr;
     }
     auto clip = std::make_shared<VoiceClip>();
-    clip->rate = spec.freq;
-    clip->channels = spec.channels;
+    clip->rate = wav.freq;
+    clip->channels = wav.channels;
     SDL_AudioCVT cvt;
-    const int built = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, spec.channels, spec.freq);
+    const int built = SDL_BuildAudioCVT(&cvt, wav.format, wav.channels, wav.freq, AUDIO_S16SYS, wav.channels, wav.freq);
     if (built < 0) {
         logWarning("audio: cannot convert %s: %s", path.c_str(), SDL_GetError());
         SDL_FreeWAV(buffer);
