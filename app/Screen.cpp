@@ -7,6 +7,7 @@
 
 #include "app/AdmobHelper.h"
 #include "app/MyHelper.h"
+#include "content/StoredKeys.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/Ease.h"
 #include "engine/actions/InstantActions.h"
@@ -240,9 +241,15 @@ void onBackKey(engine::Node& layer, std::function<void()> handler) {
     layer.addKeyListener(keys);
 }
 
+void applyMusicSwitch() { engine::Audio::instance().setBackgroundMusicVolume(StoredKeys::musicOff() ? 0.0f : kMusicOn); }
+
+void startMusic(const std::string& file) {
+    applyMusicSwitch();
+    engine::Audio::instance().playBackgroundMusic(file, true);
+}
+
 void playBackgroundMusic() {
-    auto& audio = engine::Audio::instance();
-    if (!audio.isBackgroundMusicPlaying()) audio.playBackgroundMusic("sound/bgm.mp3", true);
+    if (!engine::Audio::instance().isBackgroundMusicPlaying()) startMusic("sound/bgm.mp3");
 }
 
 void Exit::holdFor(float seconds) { readyAt_ = engine::Director::instance().totalTime() + seconds; }

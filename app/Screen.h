@@ -183,6 +183,12 @@ void beginLeaving(engine::Node& layer);
 void switchTo(engine::Node& layer, int prevScene, const std::function<std::shared_ptr<engine::Scene>()>& next);
 // The back key (on release) calls `handler`; other keys are ignored.
 void onBackKey(engine::Node& layer, std::function<void()> handler);
+// The music's level while the settings' switch is on; switched off, it plays on silently.
+constexpr float kMusicOn = 0.4f;
+// Sets the music's level from the stored switch.
+void applyMusicSwitch();
+// Starts `file` looped, at the level the stored switch gives.
+void startMusic(const std::string& file);
 // Starts the menu music looped unless music is already playing.
 void playBackgroundMusic();
 void playTouchSound();

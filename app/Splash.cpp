@@ -28,7 +28,7 @@ bool Splash::init() {
     const Vec2 centre{visible.width / 2, visible.height / 2};
 
     addChild(ColorLayer::create(Color4(255, 255, 255, 255), visible.width, visible.height), -1);
-    Audio::instance().playEffect("sound/tamberlo.mp3", false, 1, 0, 1);
+    Audio::instance().playVoice("sound/tamberlo.mp3");
 
     {
         auto maker = screen::pictureOrStandIn("splash.png");
@@ -53,6 +53,6 @@ bool Splash::init() {
 
 void Splash::nextCallback() { Director::instance().replaceScene(AppDelegate::createFirstScreen()); }
 
-void Splash::playNext() { Audio::instance().playEffect("sound/nurvelo.mp3"); }
+void Splash::playNext() { Audio::instance().playVoice("sound/nurvelo.mp3"); }
 
 void Splash::LoadSoal() { counter_ += LoadCompletionTable(levels_, MyHelper::data_score); }

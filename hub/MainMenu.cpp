@@ -61,9 +61,11 @@ bool MainMenu::init() {
     addModal(namePanel_, buildNamePanel(), {.dimOpacity = 200});
 
     screen::playBackgroundMusic();
-    Audio::instance().playEffect("sound/title.mp3");
-    runAction(Sequence::create(DelayTime::create(2.0f),
-                               CallFunc::create([] { Audio::instance().playEffect("sound/subtitle.mp3"); })));
+    Audio::instance().playVoice("sound/title.mp3");
+    // Not once the player is leaving: the next screen would cut it off as it begins.
+    runAction(Sequence::create(DelayTime::create(2.0f), CallFunc::create([this] {
+                                   if (!exit_.hasBegun()) Audio::instance().playVoice("sound/subtitle.mp3");
+                               })));
     LoadDataLevel();
     return true;
 }

@@ -194,7 +194,7 @@ void Setting::musicClick() {
     screen::playTouchSound();
     const bool wasOff = StoredKeys::musicOff();
     StoredKeys::setMusicOff(!wasOff);
-    Audio::instance().setBackgroundMusicVolume(wasOff ? 0.4f : 0.0f);
+    screen::applyMusicSwitch();
     showMusicState(!wasOff);
 }
 

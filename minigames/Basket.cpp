@@ -1,5 +1,6 @@
 #include "minigames/Basket.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/AdmobHelper.h"
@@ -44,6 +45,10 @@ constexpr float kPlusRise = 50, kPlusSeconds = 3;
 constexpr float kStartDelay = 0.5f;
 constexpr float kFadeSeconds = 1;
 constexpr float kRimPitch = 2.0f;
+// A landing this fast or faster sounds at full gain, slower ones quieter in proportion, and
+// the last small hops of a settling ball (under a tenth of it) make no sound.
+constexpr float kLoudLanding = 600;
+constexpr float kQuietestLanding = 0.1f;
 
 const PhysicsMaterial kBallMaterial{1.0f, 1.6f, 0.5f};
 const PhysicsMaterial kCopyMaterial{1.0f, 1.4f, 0.5f};
@@ -124,7 +129,7 @@ bool Basket::init() {
 
     audio.stopAllEffects();
     audio.stopBackgroundMusic();
-    audio.playBackgroundMusic("basket/bgm_game.mp3", true);
+    screen::startMusic("basket/bgm_game.mp3");
     for (const char* effect : {"basket/sfx_shot.mp3", "basket/sfx_ground.mp3", "basket/sfx_collidebackboard.mp3"})
         audio.preloadEffect(effect);
     auto keys = KeyListener::create();
@@ -272,22 +277,22 @@ bool Basket::contactBegin(PhysicsContact& contact) {
     if (latch_.ended()) return true;
     const uint32_t a = labelOf(contact.getShapeA());
     const uint32_t b = labelOf(contact.getShapeB());
-    auto& audio = Audio::instance();
     if (a == kBall && b == kGround) {
         nyentuhtanah = true;
         hoopEntry_ = false;
         log("nyentuh tanah");
-        audio.playEffect("basket/sfx_ground.mp3");
+        const float landing = std::fabs(ballBody_->getVelocity().y) / kLoudLanding;
+        if (landing >= kQuietestLanding) contactSounds_.play("basket/sfx_ground.mp3", 1, std::min(landing, 1.0f));
     }
     if (a != kBall) return true;
     switch (b) {
     case kRightRim:
-    case kLeftRim: audio.playEffect("basket/sfx_collidebackboard.mp3", false, kRimPitch); return true;
+    case kLeftRim: contactSounds_.play("basket/sfx_collidebackboard.mp3", kRimPitch); return true;
     case kLowerSensor:
         if (hoopEntry_) scoreBasket();
         return false;
     case kUpperSensor: hoopEntry_ = true; return false;
-    case kBackboard: audio.playEffect("basket/sfx_collidebackboard.mp3"); return true;
+    case kBackboard: contactSounds_.play("basket/sfx_collidebackboard.mp3"); return true;
     default: return true;
     }
 }

@@ -78,4 +78,5 @@ private:
     engine::Label* scoreLabel_ = nullptr;
     engine::Label* clockLabel_ = nullptr;
     minigame::PlayLatch latch_;
+    minigame::ContactSounds contactSounds_;
 };

@@ -2,6 +2,7 @@
 
 #include "app/AdmobHelper.h"
 #include "app/MyHelper.h"
+#include "engine/audio/Audio.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
 
@@ -60,6 +61,13 @@ engine::Sprite* addPicture(engine::Node& parent, const std::string& file, float 
     engine::Sprite* raw = sprite.get();
     parent.addChild(sprite, z);
     return raw;
+}
+
+int ContactSounds::play(const std::string& file, float pitch, float gain) {
+    const double now = Director::instance().totalTime();
+    if (auto it = started_.find(file); it != started_.end() && now - it->second < kGap) return -1;
+    started_[file] = now;
+    return engine::Audio::instance().playEffect(file, false, pitch, 0, gain);
 }
 
 }  // namespace minigame

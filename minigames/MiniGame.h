@@ -1,6 +1,8 @@
 #pragma once
 // What the rest-break games share: turning the screen for the landscape games and back, the
-// star rule of a finished game, and the latch that ends a game once.
+// star rule of a finished game, the latch that ends a game once, and the spacing of the sounds
+// that contacts start.
+#include <map>
 #include <string>
 
 namespace engine {
@@ -29,6 +31,20 @@ public:
 
 private:
     bool ended_ = false;
+};
+
+// The sounds that physics contacts start. A ball settling on the ground touches it again and
+// again, sometimes twice in a frame; each touch sounding would stack copies of one effect that
+// click and clip. So an effect that started less than kGap ago on the game's clock does not
+// start again.
+class ContactSounds {
+public:
+    static constexpr double kGap = 0.08;
+    // The effect's id, or -1 when it is too soon (or it cannot be played).
+    int play(const std::string& file, float pitch = 1, float gain = 1);
+
+private:
+    std::map<std::string, double> started_;
 };
 
 // A sprite of `file` on `parent`, or null when the picture is missing (already logged).

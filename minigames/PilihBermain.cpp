@@ -54,7 +54,7 @@ bool PilihBermain::init() {
     start("PilihBermain", "Pilih Bermain", [this] { homeClick(); });
     auto& audio = Audio::instance();
     audio.stopAllEffects();
-    audio.playEffect("sound/pilih_bermain.mp3");
+    audio.playVoice("sound/pilih_bermain.mp3");
 
     header_ = screen::addHeader(*this, "Pilih Bermain", [this] { homeClick(); });
     screen::enterHeader(header_, true);
@@ -105,14 +105,16 @@ void PilihBermain::buttonClick(Node* sender) {
     const Game& game = kGames[tag];
     auto& audio = Audio::instance();
     audio.stopAllEffects();
-    if (game.voice) audio.playEffect(game.voice);
     if (!game.create) {
         log("PilihBermain: %s is not in this build yet", game.name);
         return;
     }
     starting_ = true;
     if (game.landscape) minigame::toLandscape();
-    Director::instance().replaceScene(game.create(), kFadeSeconds);
+    // A game's screen may stop every effect while it is built, so its name is said after that.
+    auto next = game.create();
+    if (game.voice) audio.playVoice(game.voice);
+    Director::instance().replaceScene(std::move(next), kFadeSeconds);
 }
 
 void PilihBermain::homeClick() {

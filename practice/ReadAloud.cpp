@@ -153,7 +153,7 @@ void ReadAloud::playNext() {
         return;
     }
     const Step& step = steps_[next_++];
-    effect_ = Audio::instance().playEffect(step.clip.file);
+    effect_ = Audio::instance().playVoice(step.clip.file);
     timer_->runAction(Sequence::create(DelayTime::create(step.clip.seconds + step.pause),
                                        CallFunc::create([this] { playNext(); })));
 }

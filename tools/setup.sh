@@ -9,7 +9,7 @@ set -euo pipefail
 # and the icon, and the font packages the game draws in.
 PLAY_PACKAGES=(
   build-essential cmake pkg-config python3 librsvg2-bin
-  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libmpg123-dev
   libplist-dev libtinyxml2-dev rapidjson-dev libsqlite3-dev
   libcurl4-openssl-dev libchipmunk-dev libfribidi-dev libfreetype-dev
   fonts-sil-andika fonts-league-spartan fonts-dejavu-core

@@ -148,6 +148,19 @@ int Audio::playEffect(const std::string& file, bool loop, float pitch, float pan
     return result;
 }
 
+int Audio::playVoice(const std::string& file, float gain) {
+    std::string path = FileUtils::instance().fullPathFor(file);
+    PlayRecord r{file, false, false, 1, 0, gain, !path.empty(), -1};
+    if (!path.empty() && backend_->playVoice(nextId_, path, unit(gain))) r.id = nextId_++;
+    const int id = r.id;
+    record(std::move(r));
+    return id;
+}
+
+void Audio::update() {
+    backend_->update();
+}
+
 bool Audio::isEffectPlaying(int id) const {
     return id > 0 && backend_->isEffectPlaying(id);
 }

@@ -41,9 +41,10 @@ public:
     void shutdown();
     bool hasDevice() const;
 
-    // Restarts when called again, even with the same file.
+    // Restarts when called again, even with the same file. A track still sounding fades out
+    // over a few tenths of a second first, and the new one fades in after it.
     void playBackgroundMusic(const std::string& file, bool loop = true);
-    void stopBackgroundMusic();
+    void stopBackgroundMusic();  // with the same short fade
     void pauseBackgroundMusic();
     void resumeBackgroundMusic();
     // True while music plays: false when stopped, paused, or ended by itself.
@@ -55,11 +56,16 @@ public:
     // (kept within kMinPitch..kMaxPitch), `pan` -1 left .. 1 right, `gain` 0..1.
     int playEffect(const std::string& file, bool loop = false, float pitch = 1, float pan = 0,
                    float gain = 1);
+    // A spoken clip, played as an effect (its id works with isEffectPlaying and stopEffect) but
+    // kept at its own rate in a small cache shared by every clip and resampled while it
+    // plays, so a bank of speech never sits decoded in memory: a clip is let go once it has
+    // ended, unless the cache still has room for it.
+    int playVoice(const std::string& file, float gain = 1);
     bool isEffectPlaying(int id) const;  // always false on the silent backend
     void stopEffect(int id);
     void stopAllEffects();
     void preloadEffect(const std::string& file);
-    void unloadEffect(const std::string& file);
+    void unloadEffect(const std::string& file);  // an effect or a spoken clip
     void setEffectsVolume(float volume);  // clamped to 0..1, applies to playing effects too
     float getEffectsVolume() const;
 
@@ -67,6 +73,9 @@ public:
     // what pauseAll() paused (music the game had paused itself stays paused).
     void pauseAll();
     void resumeAll();
+
+    // Once a frame (the Director calls it): finishes music fades and lets go of ended clips.
+    void update();
 
     std::vector<PlayRecord> records() const;
     void clearRecords();

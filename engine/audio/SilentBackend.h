@@ -15,6 +15,7 @@ public:
     bool musicEnded() const override { return false; }
     void setMusicVolume(float) override {}
     bool playEffect(int, const std::string&, bool, float, float, float) override { return true; }
+    bool playVoice(int, const std::string&, float) override { return true; }
     bool isEffectPlaying(int) const override { return false; }
     void stopEffect(int) override {}
     void stopAllEffects() override {}

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "engine/audio/Audio.h"
 #include "engine/base/Log.h"
 #include "engine/platform/MainThreadQueue.h"
 #include "engine/platform/Window.h"
@@ -160,6 +161,7 @@ void Director::frame(bool drawIt) {
     clock_.setInFrame(true);
     if (frameGate_) frameGate_();
     MainThreadQueue::instance().drain();
+    Audio::instance().update();
     events_.poll();
     if (isInBackground() || hasEnded()) {
         clock_.setInFrame(false);

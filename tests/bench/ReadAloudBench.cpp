@@ -1,13 +1,28 @@
-// The read-aloud clips: the time from a tap on the speaker to the first sound, and their size.
+// The read-aloud clips: the time from a tap on the speaker to the first sound, the memory that
+// reading costs, and their size.
 //
 //   build/tests/bench/read_aloud_bench [--benchmark_filter=FirstSound]
+//
+// "PeakMemory" runs 40 questions in two child processes, one reading each aloud (the question
+// and four options) and one not, over the same frames, and compares their peak resident memory
+// (wait4's ru_maxrss). The children play through SDL's disk driver into /dev/null at twenty
+// times real time, with the frames kept at the mixer's pace, so every clip plays to its end as
+// it would for a child listening.
 //
 // The tap's work is the reading's start: looking the question up in the clip index, decoding
 // its MP3 and handing it to the mixer (SDL's dummy audio driver, so the mixer is real but
 // nothing is heard). Each iteration reads a question not read before, so every clip is decoded
 // cold, as on the first tap of a question; "Index" is the first tap of a run, which also reads
 // the index. The size of every clip in the asset tree is printed at the end.
+#include <SDL2/SDL_mixer.h>
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include <cstdio>
 #include <cstdlib>
@@ -48,8 +63,8 @@ std::vector<std::string> indexedTexts() {
 
 // A running engine with a sound device and a scene whose layer times the reading.
 struct Stage {
-    Stage() {
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
+    explicit Stage(const char* driver = "dummy") {
+        setenv("SDL_AUDIODRIVER", driver, 1);
         engine::RuntimeOptions options;
         options.headless = true;
         options.dataDir = data.path();
@@ -114,6 +129,68 @@ void Index(benchmark::State& state) {
     }
 }
 BENCHMARK(Index)->Unit(benchmark::kMillisecond);
+
+// One child's run: `questions` questions of the index, each given `seconds` of frames;
+// returns its peak resident memory in KiB, or -1.
+long peakKib(bool readAloud, int questions, double seconds) {
+    const pid_t pid = fork();
+    if (pid < 0) return -1;
+    if (pid == 0) {
+        setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
+        setenv("SDL_DISKAUDIODELAY", "1", 1);  // a 23 ms buffer a millisecond
+        Stage stage("disk");
+        const std::vector<std::string> texts = indexedTexts();
+        if (!stage.started || !engine::Audio::instance().hasDevice() ||
+            texts.size() < static_cast<size_t>(questions) * 5)
+            _exit(2);
+        static std::atomic<uint64_t> mixed{0};
+        int rate = 0, channels = 0;
+        Uint16 format = 0;
+        Mix_QuerySpec(&rate, &format, &channels);
+        const uint64_t frameBytes = SDL_AUDIO_BITSIZE(format) / 8 * static_cast<uint64_t>(channels);
+        static uint64_t bytesPerFrame = 0;
+        bytesPerFrame = frameBytes;
+        Mix_SetPostMix([](void*, Uint8*, int bytes) { mixed += static_cast<uint64_t>(bytes) / bytesPerFrame; }, nullptr);
+        auto& director = engine::Director::instance();
+        const double frame = 1.0 / 60;
+        double t = 0;
+        for (int q = 0; q < questions; ++q) {
+            const size_t at = static_cast<size_t>(q) * 5;
+            if (readAloud) stage.reading.read({texts[at], {texts[at + 1], texts[at + 2], texts[at + 3], texts[at + 4]}});
+            for (double end = t + seconds; t < end; t += frame) {
+                director.advance(frame);
+                while (static_cast<double>(mixed.load()) < t * rate) std::this_thread::sleep_for(std::chrono::microseconds(200));
+            }
+        }
+        Mix_SetPostMix(nullptr, nullptr);
+        _exit(0);
+    }
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+    return usage.ru_maxrss;
+}
+
+void PeakMemory(benchmark::State& state) {
+    constexpr int kQuestions = 40;
+    constexpr double kSecondsEach = 15;
+    long silent = 0, reading = 0;
+    for (auto _ : state) {
+        silent = peakKib(false, kQuestions, kSecondsEach);
+        reading = peakKib(true, kQuestions, kSecondsEach);
+    }
+    if (silent < 0 || reading < 0) {
+        state.SkipWithError("a child run failed (no engine, no sound device or too small an index)");
+        return;
+    }
+    state.counters["silent_peak_mib"] = static_cast<double>(silent) / 1024;
+    state.counters["reading_peak_mib"] = static_cast<double>(reading) / 1024;
+    state.counters["reading_adds_mib"] = static_cast<double>(reading - silent) / 1024;
+    std::printf("40 questions read aloud: peak %.1f MiB against %.1f MiB without reading (%+.1f MiB)\n",
+                static_cast<double>(reading) / 1024, static_cast<double>(silent) / 1024,
+                static_cast<double>(reading - silent) / 1024);
+}
+BENCHMARK(PeakMemory)->Unit(benchmark::kSecond)->Iterations(1);
 
 void printSizes() {
     size_t files = 0, bytes = 0;

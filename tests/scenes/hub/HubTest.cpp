@@ -21,6 +21,7 @@
 #include "engine/ui/Toast.h"
 #include "app/AppDelegate.h"
 #include "hub/Setting.h"
+#include "tests/support/SoundRecording.h"
 #include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -274,6 +275,41 @@ TEST(MainMenu, EachButtonLeadsToItsArea) {
     }
 }
 
+// The subtitle is said 2 s after the menu appears, unless the player has left by then: the
+// next screen would cut it off a few milliseconds in.
+TEST(MainMenu, TheSubtitleIsSaidOnlyWhileThePlayerIsStillOnTheMenu) {
+    struct Case {
+        const char* button;  // null: stays
+        double tapAt;
+        size_t said;
+    };
+    const Case cases[] = {
+        {nullptr, 0, 1},
+        {"mainmenu/btn_mulai.png", 1.4, 0},
+        {"mainmenu/b_ujian.png", 1.7, 0},
+        {"mainmenu/b_mainGame.png", 1.95, 0},
+        {"mainmenu/b_setting.png", 1.8, 0},
+        {"mainmenu/btn_mulai.png", 2.1, 1},  // said before the tap
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.button ? c.button : "stays") + " at " + std::to_string(c.tapAt));
+        GameHarness game(headlessOptions(), "MainMenu");
+        auto& h = game.harness;
+        ASSERT_TRUE(h.boot());
+        ASSERT_EQ(h.sceneClass(), "MainMenu");
+        if (c.button) {
+            h.wait(c.tapAt);
+            engine::Node* button = h.findNode(c.button);
+            ASSERT_TRUE(button);
+            h.tap(h.screenCentreOf(*button));
+        }
+        h.wait(3.0);
+        const auto records = engine::Audio::instance().records();
+        EXPECT_EQ(std::count_if(records.begin(), records.end(), [](const auto& r) { return r.file == "sound/subtitle.mp3"; }),
+                  static_cast<long>(c.said));
+    }
+}
+
 TEST(Setting, TheMusicSwitchIsStoredAndShowsAcrossARestart) {
     Device device;
     {
@@ -294,6 +330,41 @@ TEST(Setting, TheMusicSwitchIsStoredAndShowsAcrossARestart) {
     EXPECT_EQ(h.store().rawText("music_off").value_or("?"), "false");
     EXPECT_FLOAT_EQ(engine::Audio::instance().getBackgroundMusicVolume(), 0.4f);
     EXPECT_TRUE(h.findNode("setting/b_music-on.png"));
+}
+
+// A restart as a sound card hears it: with the switch stored off the music is silent from its
+// first note, and stored on it plays at the level the switch gives it.
+TEST(Setting, AfterARestartTheRecordedMusicFollowsTheStoredSwitch) {
+    for (const bool off : {true, false}) {
+        SCOPED_TRACE(off ? "stored off" : "stored on");
+        Device device;
+        {
+            GameHarness game(device.options());
+            toMainMenu(game.harness);
+            game.harness.store().setBool("music_off", off);
+        }
+        test_support::DiskRecording recording;
+        test_support::MixClock clock;
+        GameHarness game(device.options());
+        auto& h = game.harness;
+        toMainMenu(h);
+        if (!test_support::DiskRecording::active()) GTEST_SKIP() << "audio opened with another driver";
+        clock.attach();
+        auto& audio = engine::Audio::instance();
+        ASSERT_TRUE(audio.isBackgroundMusicPlaying());
+        audio.stopAllEffects();  // the menu's voices; what remains is the music
+        ASSERT_TRUE(clock.buffers(3));
+        const size_t from = recording.bytes();
+        ASSERT_TRUE(clock.advance(0.5));
+        const std::vector<float> music = recording.samples(from);
+        clock.detach();
+        ASSERT_GT(music.size(), 20000u);
+        if (off) {
+            EXPECT_EQ(test_support::DiskRecording::peak(music), 0.0f);
+        } else {
+            EXPECT_GT(test_support::DiskRecording::peak(music), 0.05f);
+        }
+    }
 }
 
 TEST(Setting, TidakRestoresTheScreenAndEveryButtonWorksAgain) {

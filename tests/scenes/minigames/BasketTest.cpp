@@ -8,6 +8,7 @@
 #include "engine/render/Sprite.h"
 #include "minigames/Basket.h"
 #include "minigames/Result.h"
+#include "tests/support/SoundRecording.h"
 
 using engine::Size;
 using engine::Vec2;
@@ -256,3 +257,91 @@ INSTANTIATE_TEST_SUITE_P(Presses, BasketLeaving,
                                            std::vector<std::string>{"back", "back"},
                                            std::vector<std::string>{"home", "back", "home"},
                                            std::vector<std::string>{"late", "back"}));
+
+// The sounds of a throw from release until the ball hangs again: one per contact, the same
+// effect never twice within 80 ms (on two channels at once it clicked and clipped), and the
+// ground quieter with every lower hop as the ball settles.
+TEST(Basket, ContactSoundsComeOncePerContactAndNeverCloserThan80Ms) {
+    struct Throw {
+        const char* what;
+        Vec2 from, velocity;
+    };
+    Court court;
+    const Size v = RestBreak::visible();
+    const Throw throws[] = {
+        {"dropped", {v.width / 2, v.height - 200}, {0, 0}},
+        {"slammed down", {v.width / 2, v.height - 250}, {0, -900}},
+        {"at the backboard", {v.width / 2, v.height - 250}, {-1400, 300}},
+        {"a high lob", {v.width - 300, v.height / 2}, {-500, 900}},
+    };
+    for (const Throw& t : throws) {
+        SCOPED_TRACE(t.what);
+        struct Heard {
+            int frame;
+            std::string file;
+            float gain;
+        };
+        std::vector<Heard> heard;
+        auto& audio = engine::Audio::instance();
+        audio.clearRecords();
+        court.launch(t.from, t.velocity);
+        size_t seen = 0;
+        int frame = 0;
+        ASSERT_TRUE(court.runUntil(
+            [&] {
+                const auto records = audio.records();
+                for (; seen < records.size(); ++seen)
+                    if (records[seen].file != "basket/sfx_shot.mp3" && records[seen].file != "basket/beep.mp3")
+                        heard.push_back({frame, records[seen].file, records[seen].gain});
+                ++frame;
+                return frame > 2 && court.basket->isHanging();
+            },
+            10));
+        std::vector<float> landings;
+        for (size_t i = 0; i < heard.size(); ++i) {
+            for (size_t j = 0; j < i; ++j) {
+                if (heard[j].file == heard[i].file) {
+                    EXPECT_GE(heard[i].frame - heard[j].frame, 5) << heard[i].file << " at frame " << heard[i].frame;
+                }
+            }
+            if (heard[i].file == "basket/sfx_ground.mp3") landings.push_back(heard[i].gain);
+        }
+        ASSERT_FALSE(landings.empty());
+        EXPECT_GT(landings.front(), 0.5f);
+        for (size_t i = 1; i < landings.size(); ++i) EXPECT_LE(landings[i], landings[i - 1]);
+    }
+}
+
+// A game as a sound card hears it, with the frames kept at the mixer's pace so that throws,
+// bounces, the music and the last seconds' beeps meet as they do for a player: loud, yet no
+// sample at full scale.
+TEST(Basket, ARecordedGameNeverClips) {
+    test_support::DiskRecording recording;
+    Court court;
+    if (!test_support::DiskRecording::active()) GTEST_SKIP() << "audio opened with another driver";
+    test_support::MixClock clock;
+    clock.attach();
+    auto& h = court.h;
+    auto play = [&](double seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
+            h.frame();
+            if (!clock.advance(1.0 / 60)) return false;
+        }
+        return true;
+    };
+    // Drags (top-down, from the hanging ball) that throw at the backboard, the rim and the floor.
+    const Vec2 drags[] = {{260, 120}, {200, 160}, {0, -60}, {300, 60}};
+    for (const Vec2 d : drags) {
+        ASSERT_TRUE(court.basket->isHanging());
+        const Vec2 from = court.screenPoint(court.ball().getPosition());
+        h.drag(from, from + d, 0.1);
+        ASSERT_TRUE(play(0.2));
+        ASSERT_TRUE(court.runUntil([&] { return court.basket->isHanging() || !play(0.05); }, 6));
+    }
+    ASSERT_TRUE(clock.buffers(3));
+    clock.detach();
+    const std::vector<float> mix = recording.samples();
+    ASSERT_GT(mix.size(), 44100u * 2 * 3);
+    EXPECT_GT(test_support::DiskRecording::peak(mix), 0.3f);
+    EXPECT_EQ(test_support::DiskRecording::clipped(mix), 0u);
+}

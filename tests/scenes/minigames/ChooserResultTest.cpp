@@ -57,17 +57,22 @@ struct RowCase {
 
 class ChooserRows : public ::testing::TestWithParam<RowCase> {};
 
+// The game's screen stops every effect while it is built; its voice is still heard after that.
 TEST_P(ChooserRows, StartTheirGameWithTheirVoiceInTheirOrientation) {
     const RowCase& c = GetParam();
     RestBreak rest;
-    engine::Audio::instance().clearRecords();
+    auto& audio = engine::Audio::instance();
+    audio.clearRecords();
     rest.startRow(c.picture);
     EXPECT_EQ(rest.h.sceneClass(), c.scene);
-    const auto records = engine::Audio::instance().records();
-    const bool spoke = !records.empty() && !records.front().music;
+    const auto records = audio.records();
+    const auto effect = std::find_if(records.begin(), records.end(), [](const auto& r) { return !r.music; });
     if (c.voice) {
-        ASSERT_TRUE(spoke);
-        EXPECT_EQ(records.front().file, c.voice);
+        ASSERT_NE(effect, records.end());
+        EXPECT_EQ(effect->file, c.voice);
+        EXPECT_EQ(RestBreak::plays(c.voice), 1u);
+        ASSERT_TRUE(audio.hasDevice());
+        EXPECT_TRUE(audio.isEffectPlaying(effect->id));
     } else {
         for (const char* voice : {"sound/basket.mp3", "sound/flappybee.mp3", "sound/squirrel_jump.mp3"})
             EXPECT_EQ(RestBreak::plays(voice), 0u) << voice;

@@ -2,20 +2,19 @@
 #include <SDL2/SDL_mixer.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <mutex>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/audio/Audio.h"
+#include "engine/audio/MixerBackend.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "tests/unit/audio/SoundFixture.h"
+#include "tests/support/SoundRecording.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -23,75 +22,9 @@ namespace {
 using engine::Audio;
 using engine::FileUtils;
 using engine::Log;
+using test_support::MixClock;
 using test_support::ScopedEnv;
 using test_support::TempDir;
-
-// The mixer's own pace as the tests' clock: SDL_mixer calls back after mixing each buffer,
-// so "0.4 s later" means 0.4 s of sound mixed, however fast or slow the machine runs.
-class MixClock {
-public:
-    // After every device open: the mixer forgets its callback when it closes.
-    void attach() {
-        int rate = 0, channels = 0;
-        Uint16 format = 0;
-        Mix_QuerySpec(&rate, &format, &channels);
-        std::lock_guard lock(mutex_);
-        rate_ = rate;
-        frameBytes_ = SDL_AUDIO_BITSIZE(format) / 8 * channels;
-        Mix_SetPostMix(&MixClock::mixed, this);
-    }
-    void detach() { Mix_SetPostMix(nullptr, nullptr); }
-
-    // Until `done` holds, looking after each mixed buffer; false once `seconds` of sound
-    // went by without it.
-    template <class F>
-    bool until(F done, double seconds) {
-        const uint64_t end = mixedFrames() + static_cast<uint64_t>(seconds * rate_);
-        while (!done()) {
-            if (mixedFrames() >= end || !nextBuffer()) return false;
-        }
-        return true;
-    }
-    // Lets `seconds` of sound be mixed.
-    bool advance(double seconds) {
-        const uint64_t end = mixedFrames() + static_cast<uint64_t>(seconds * rate_);
-        while (mixedFrames() < end)
-            if (!nextBuffer()) return false;
-        return true;
-    }
-    // Lets `n` more buffers be mixed (and the device have taken the ones before).
-    bool buffers(int n) {
-        for (int i = 0; i < n; ++i)
-            if (!nextBuffer()) return false;
-        return true;
-    }
-
-private:
-    static void mixed(void* self, Uint8*, int bytes) {
-        auto* clock = static_cast<MixClock*>(self);
-        {
-            std::lock_guard lock(clock->mutex_);
-            clock->frames_ += static_cast<uint64_t>(bytes / clock->frameBytes_);
-            ++clock->calls_;
-        }
-        clock->mixedOne_.notify_all();
-    }
-    uint64_t mixedFrames() {
-        std::lock_guard lock(mutex_);
-        return frames_;
-    }
-    // False when the device stopped calling back: a fault, not a pace.
-    bool nextBuffer() {
-        std::unique_lock lock(mutex_);
-        const uint64_t seen = calls_;
-        return mixedOne_.wait_for(lock, std::chrono::seconds(10), [&] { return calls_ > seen; });
-    }
-
-    std::mutex mutex_;
-    std::condition_variable mixedOne_;
-    uint64_t frames_ = 0, calls_ = 0;
-    int rate_ = 44100, frameBytes_ = 4;
-};
 
 // A sound folder as the only search path, for the length of one test.
 class AudioTest : public ::testing::Test {
@@ -192,6 +125,7 @@ TEST_P(MusicStateTest, FollowsPlayPauseResumeStopAndTheAppGoingAway) {
     bool mute = GetParam();
     EXPECT_EQ(audio.init(mute), !mute);
     EXPECT_EQ(audio.hasDevice(), !mute);
+    if (!mute) clock.attach();
     enum Op { Play, Pause, Resume, Stop, PauseAll, ResumeAll, PlayMissing };
     struct Step {
         Op op;
@@ -205,7 +139,9 @@ TEST_P(MusicStateTest, FollowsPlayPauseResumeStopAndTheAppGoingAway) {
         {Pause, false},    {PauseAll, false}, {ResumeAll, false},  // the game's pause holds
         {Resume, true},    {Play, true},                           // playing again restarts
         {PauseAll, false}, {Resume, true},    {ResumeAll, true},    {Stop, false},
-        {Resume, false},   {Play, true},      {PlayMissing, false},
+        {Resume, false},   {Play, true},
+        {Pause, false},    {Stop, false},     {Play, true},         // a paused track stopped: the next plays
+        {PlayMissing, false},
     };
     int i = 0;
     for (const auto& s : steps) {
@@ -234,7 +170,17 @@ TEST_P(MusicStateTest, FollowsPlayPauseResumeStopAndTheAppGoingAway) {
                 break;
         }
         EXPECT_EQ(audio.isBackgroundMusicPlaying(), s.playing);
-        if (!mute && s.playing) {
+        if (mute) continue;
+        // A stop or a change fades over a few tenths of a second; once it has, the mixer
+        // plays what the game was told, unpaused.
+        if (s.op == Play || s.op == Stop || s.op == PlayMissing) {
+            ASSERT_TRUE(clock.until([&] {
+                audio.update();
+                return Mix_PlayingMusic() == (s.playing ? 1 : 0) && !Mix_FadingMusic();
+            }, 1.0));
+        }
+        EXPECT_EQ(audio.isBackgroundMusicPlaying(), s.playing);
+        if (s.playing) {
             EXPECT_TRUE(Mix_PlayingMusic());
             EXPECT_FALSE(Mix_PausedMusic());
         }
@@ -342,6 +288,103 @@ TEST_F(AudioTest, DiskDeviceReceivesTheSamplesAndPitchTwoHalvesTheirLength) {
         EXPECT_NEAR(static_cast<double>(lengths[i]), expected, expected * 0.03);
     }
     EXPECT_NEAR(static_cast<double>(lengths[1]) / static_cast<double>(lengths[0]), 0.5, 0.02);
+    EXPECT_EQ(Log::warningCount(), 0u);
+}
+
+// What reached the disk driver, from a device opened for one test.
+class RecordedAudioTest : public AudioTest {
+protected:
+    void SetUp() override {
+        AudioTest::SetUp();
+        sounds.write("sfx/loud.wav", audio_test::sineWav(0.5, 22050, 441.0, 0.95));
+        sounds.write("voice/kalimat.wav", audio_test::sineWav(0.4, 22050, 300.0, 0.5));
+        recording = std::make_unique<test_support::DiskRecording>();
+        ASSERT_TRUE(openDevice());
+        if (!test_support::DiskRecording::active()) GTEST_SKIP() << "audio was opened with another driver";
+    }
+    // Lets `seconds` be mixed with a frame's update every buffer, as the game's frames do.
+    void play(double seconds) {
+        const int buffers = static_cast<int>(seconds * 44100 / 1024) + 1;
+        for (int i = 0; i < buffers; ++i) {
+            audio.update();
+            ASSERT_TRUE(clock.buffers(1));
+        }
+    }
+    std::vector<float> since(size_t from) const { return recording->samples(from); }
+    // The loudest sample of each stretch of `seconds` (frames of two channels).
+    static std::vector<float> peaks(const std::vector<float>& s, double seconds) {
+        std::vector<float> out;
+        const size_t step = static_cast<size_t>(seconds * 44100) * 2;
+        for (size_t at = 0; at + step <= s.size(); at += step)
+            out.push_back(test_support::DiskRecording::peak({s.begin() + static_cast<long>(at), s.begin() + static_cast<long>(at + step)}));
+        return out;
+    }
+    std::unique_ptr<test_support::DiskRecording> recording;
+};
+
+TEST_F(RecordedAudioTest, SoundsThatMeetNeverClip) {
+    // Three loud tones in step sum to nearly three times full scale.
+    for (int i = 0; i < 3; ++i) ASSERT_GT(audio.playEffect("sfx/loud.wav"), 0);
+    play(0.6);
+    const std::vector<float> mix = since(0);
+    EXPECT_GT(test_support::DiskRecording::peak(mix), 0.8f);  // loud, but
+    EXPECT_EQ(test_support::DiskRecording::clipped(mix), 0u);  // never at full scale
+}
+
+TEST_F(RecordedAudioTest, MusicStopsAndChangesWithAShortFade) {
+    audio.playBackgroundMusic("music/theme.wav", true);
+    play(0.3);
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+    };
+    const Case cases[] = {
+        {"stop", [&] { audio.stopBackgroundMusic(); }},
+        {"change", [&] { audio.playBackgroundMusic("sfx/long.wav", true); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        audio.playBackgroundMusic("music/theme.wav", true);
+        play(0.5);
+        ASSERT_TRUE(clock.buffers(2));
+        const size_t from = recording->bytes();
+        c.act();
+        play(0.9);
+        const std::vector<float> p = peaks(since(from), 0.02);  // 20 ms each
+        ASSERT_GE(p.size(), 40u);
+        // Still sounding just after, lower a little later, and silent before a third of a
+        // second is out; a change brings the next track in after that.
+        EXPECT_GT(p[2], 0.1f);
+        EXPECT_LT(p[10], p[2] * 0.7f);
+        EXPECT_LT(*std::min_element(p.begin() + 12, p.begin() + 22), 0.02f);
+        if (std::string(c.what) == "change") {
+            EXPECT_TRUE(audio.isBackgroundMusicPlaying());
+            EXPECT_GT(p.back(), 0.1f);
+        } else {
+            EXPECT_LT(p.back(), 1e-4f);
+        }
+    }
+}
+
+TEST_F(RecordedAudioTest, AVoiceIsResampledAndLetGoWhenItEnds) {
+    const int id = audio.playVoice("voice/kalimat.wav");
+    ASSERT_GT(id, 0);
+    EXPECT_TRUE(audio.isEffectPlaying(id));
+    EXPECT_TRUE(clock.until([&] { return !audio.isEffectPlaying(id); }, 1.0));
+    play(0.1);
+    const std::vector<float> mix = since(0);
+    size_t first = mix.size(), last = 0;
+    for (size_t i = 0; i < mix.size(); ++i) {
+        if (std::fabs(mix[i]) < 1e-4f) continue;
+        first = std::min(first, i);
+        last = i;
+    }
+    ASSERT_LT(first, last);
+    // 0.4 s at 22.05 kHz mono comes out as 0.4 s of 44.1 kHz stereo.
+    EXPECT_NEAR(static_cast<double>(last - first) / 2, 0.4 * 44100, 0.4 * 44100 * 0.03);
+    EXPECT_NEAR(test_support::DiskRecording::peak(mix), 0.5f, 0.05f);
+    // Its channel is free again: a full set of effects still finds room.
+    for (int i = 0; i < engine::MixerBackend::kChannels; ++i) EXPECT_GT(audio.playEffect("sfx/pop.wav"), 0) << i;
     EXPECT_EQ(Log::warningCount(), 0u);
 }
 
