@@ -35,9 +35,13 @@ public:
         int rate = 0, channels = 0;
         Uint16 format = 0;
         Mix_QuerySpec(&rate, &format, &channels);
-        std::lock_guard lock(mutex_);
-        rate_ = rate;
-        frameBytes_ = SDL_AUDIO_BITSIZE(format) / 8 * channels;
+        {
+            std::lock_guard lock(mutex_);
+            rate_ = rate;
+            frameBytes_ = SDL_AUDIO_BITSIZE(format) / 8 * channels;
+        }
+        // Not under our lock: the mixer calls `mixed` holding the device's lock, which
+        // Mix_SetPostMix takes too, so holding ours here would take the two in the other order.
         Mix_SetPostMix(&MixClock::mixed, this);
     }
     void detach() { Mix_SetPostMix(nullptr, nullptr); }
