@@ -11,7 +11,24 @@
 namespace engine {
 namespace {
 int refusedLargestSide = 0;
-}
+
+// A thread-sanitizer build is there to check our own threads. The GL driver is not built with
+// the sanitizer: its worker threads (a CPU rasteriser starts one a core) and the locks they
+// share with the frame thread are invisible to it, so all it could add is reports about the
+// driver's insides. Such a build draws in software without trying GL first, unless
+// SDL_RENDER_DRIVER names a renderer.
+#if defined(__SANITIZE_THREAD__)
+constexpr bool kThreadSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+constexpr bool kThreadSanitizer = true;
+#else
+constexpr bool kThreadSanitizer = false;
+#endif
+#else
+constexpr bool kThreadSanitizer = false;
+#endif
+}  // namespace
 
 int largestTextureSide(SDL_Renderer* renderer) {
     SDL_RendererInfo info{};
@@ -75,7 +92,10 @@ std::unique_ptr<Window> Window::create(const WindowConfig& config) {
     // way to the software renderer, which draws the same picture for far less.
     const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
     const bool askedSoftware = asked && SDL_strcasecmp(asked, "software") == 0;
-    if (!config.headless && !askedSoftware) {
+    if (!config.headless && !asked && kThreadSanitizer) {
+        log("window: built with the thread sanitizer, which cannot see into the GL driver; "
+            "drawing in software");
+    } else if (!config.headless && !askedSoftware) {
         w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED);
         if (!w->renderer_) {
             log("window: no accelerated renderer (%s); drawing in software", SDL_GetError());
