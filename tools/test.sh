@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Sets up a Debian 12 machine, builds Nurvelo twice (plain, and with the address and
-# undefined-behaviour sanitizers) and runs every test in both builds, then builds the fuzzers
-# and gives each a short run on its corpus (tools/fuzz.sh runs them longer).
+# Sets up a Debian 12 machine, builds Nurvelo three times (plain, with the address and
+# undefined-behaviour sanitizers, and with the thread sanitizer) and runs every test in each
+# build, then builds the fuzzers and gives each a short run on its corpus (tools/fuzz.sh runs
+# them longer).
 #
 # A failing step does not hide the later ones: every step runs (the tests of a build that failed
 # to build are skipped), and the summary at the end names each step's outcome. The exit status is
@@ -31,7 +32,7 @@ step() {
 
 build() { cmake --preset "$1" >/dev/null && cmake --build --preset "$1" -j "$jobs"; }
 
-for preset in default asan fuzz; do
+for preset in default asan tsan fuzz; do
   if step "$preset build" build "$preset"; then
     step "$preset tests" ctest --preset "$preset" -j "$jobs"
   else
