@@ -2,7 +2,9 @@
 #include <plist/plist.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
@@ -193,6 +195,90 @@ TEST_F(PropertyListTest, MalformedFileGivesNothingAndOneWarningNamingIt) {
         if (value) ADD_FAILURE() << "read as " << Value::typeName(value->type());
         EXPECT_EQ(Log::warningCount(), 1u);
         EXPECT_EQ(warningsNaming(c.file), 1u);
+    }
+}
+
+// Arrays nested `depth` deep around one string: the string sits `depth` levels below the root.
+std::string nestedXml(int depth) {
+    std::string text = "<?xml version=\"1.0\"?><plist version=\"1.0\">";
+    text.reserve(static_cast<size_t>(depth) * 15 + 64);
+    for (int i = 0; i < depth; ++i) text += "<array>";
+    text += "<string>x</string>";
+    for (int i = 0; i < depth; ++i) text += "</array>";
+    return text + "</plist>";
+}
+
+// The same as a binary file written by hand: object i is an array holding object i + 1, the
+// last object the string. With `loop`, the innermost array holds the top one instead.
+std::string nestedBinary(uint32_t depth, bool loop = false) {
+    std::string out = "bplist00";
+    auto be32 = [&out](uint32_t v) {
+        for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((v >> shift) & 0xFF);
+    };
+    std::vector<uint32_t> offsets;
+    for (uint32_t i = 0; i < depth; ++i) {
+        offsets.push_back(static_cast<uint32_t>(out.size()));
+        out += '\xA1';
+        be32(loop && i + 1 == depth ? 0 : i + 1);
+    }
+    offsets.push_back(static_cast<uint32_t>(out.size()));
+    out += "\x51x";
+    const auto table = static_cast<uint32_t>(out.size());
+    for (uint32_t at : offsets) be32(at);
+    out += std::string(6, '\0');
+    out += '\x04';  // offset size
+    out += '\x04';  // reference size
+    auto be64 = [&](uint64_t v) {
+        be32(static_cast<uint32_t>(v >> 32));
+        be32(static_cast<uint32_t>(v));
+    };
+    be64(offsets.size());
+    be64(0);  // the top object
+    be64(table);
+    return out;
+}
+
+// The string at the bottom of `depth` nested lists.
+std::optional<std::string> innermost(const Value& root, int depth) {
+    const Value* v = &root;
+    for (int i = 0; i < depth; ++i) {
+        if (!v->isList() || v->size() != 1) return std::nullopt;
+        v = &v->at(0);
+    }
+    return v->isText() ? std::optional<std::string>(v->asText()) : std::nullopt;
+}
+
+TEST_F(PropertyListTest, NestingIsLimitedAlikeInBothFormatsBeforeTheLibraryReadsIt) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        int depth;  // how deep the string sits
+        bool read;
+    };
+    const Case cases[] = {
+        {"XML at the limit", nestedXml(256), 256, true},
+        {"XML one level past it", nestedXml(257), 257, false},
+        // 3 MB of nesting overflowed the stack inside the library.
+        {"XML 200000 deep", nestedXml(200000), 200000, false},
+        {"binary at the limit", nestedBinary(256), 256, true},
+        {"binary one level past it", nestedBinary(257), 257, false},
+        {"binary 200000 deep", nestedBinary(200000), 200000, false},
+        {"binary arrays in a loop", nestedBinary(3, true), 3, false},
+        // Nesting inside comments, CDATA and attribute values is not nesting.
+        {"XML with markup in comments and texts",
+         "<plist><array><!-- <array><array> --><string><![CDATA[<array><array>]]></string>"
+         "<?pi <array> ?><dict a=\"<array>\"><key>k</key><string>x</string></dict></array></plist>",
+         0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Log::clear();
+        auto value = engine::parsePropertyList(c.bytes.data(), c.bytes.size(), "deep.plist");
+        EXPECT_EQ(value.has_value(), c.read);
+        if (c.read && c.depth > 0) {
+            EXPECT_EQ(innermost(*value, c.depth), "x");
+        }
+        EXPECT_EQ(warningsNaming("nested deeper than 256 levels"), c.read ? 0u : 1u);
     }
 }
 
