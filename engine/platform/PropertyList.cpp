@@ -20,6 +20,8 @@ namespace {
 
 // Deeper nesting than any content file needs; stops a hostile file from exhausting the stack.
 constexpr int kMaxDepth = 256;
+// Far more values than any content file holds (a question is about ten).
+constexpr uint64_t kMaxValues = 100000;
 // Seconds from the Unix epoch to the property-list epoch, 2001-01-01T00:00:00Z.
 constexpr int64_t kPlistEpoch = 978307200;
 
@@ -246,12 +248,21 @@ int xmlDepth(std::string_view text, int limit) {
     return deepest;
 }
 
-// How deeply the containers of a binary property list nest below its top object (0 for a
-// top object that holds none), or more than `limit` when the objects refer to one another in a
-// cycle. Each object is measured once, so shared objects cost nothing extra; references the
-// library would refuse (out of the table, out of the file) are not followed.
-int binaryDepth(const unsigned char* p, size_t size, int limit) {
-    if (size < 8 + 32) return 0;
+// The shape of a binary property list's tree: how deeply its containers nest below the top
+// object (0 for a top object that holds none) and how many values the tree has once every
+// reference is followed. An object may be referred to from many places, and the library
+// copies it into each, so a small file of shared objects can stand for a huge tree.
+struct BinaryShape {
+    int depth = 0;
+    uint64_t values = 1;
+};
+
+// Each object is measured once, so shared objects cost the scan nothing extra. It stops as
+// soon as the nesting passes `maxDepth` or the values pass `maxValues` (reporting just past
+// them), and a cycle counts as too deep. References the library would refuse (out of the
+// table, out of the file) are not followed.
+BinaryShape binaryShape(const unsigned char* p, size_t size, int maxDepth, uint64_t maxValues) {
+    if (size < 8 + 32) return {};
     const unsigned char* trailer = p + size - 32;
     const size_t offsetSize = trailer[6], refSize = trailer[7];
     const uint64_t objects = bigEndian(trailer + 8, 8);
@@ -259,7 +270,7 @@ int binaryDepth(const unsigned char* p, size_t size, int limit) {
     const uint64_t table = bigEndian(trailer + 24, 8);
     if (offsetSize < 1 || offsetSize > 8 || refSize < 1 || refSize > 8 || table >= size ||
         objects > (size - table) / offsetSize || top >= objects)
-        return 0;
+        return {};
 
     // Where the references of a container object start and how many it has; none for another
     // object or one that does not fit in the file.
@@ -284,9 +295,12 @@ int binaryDepth(const unsigned char* p, size_t size, int limit) {
         if (start > size || count > (size - start) / refSize) return Refs{};
         return Refs{start, count};
     };
+    auto refAt = [&](const Refs& refs, uint64_t k) { return bigEndian(p + refs.start + k * refSize, refSize); };
 
     constexpr int kUnknown = -1, kOpen = -2;
+    const BinaryShape tooDeep{maxDepth + 1, 0};
     std::vector<int> height(static_cast<size_t>(objects), kUnknown);
+    std::vector<uint64_t> values(static_cast<size_t>(objects), 0);
     struct Frame {
         uint64_t object;
         Refs refs;
@@ -302,20 +316,26 @@ int binaryDepth(const unsigned char* p, size_t size, int limit) {
         Frame& f = stack.back();
         if (f.next == f.refs.count) {
             int h = 0;
-            for (uint64_t r = 0; r < f.refs.count; ++r) {
-                const uint64_t child = bigEndian(p + f.refs.start + r * refSize, refSize);
-                if (child < objects) h = std::max(h, height[child] + 1);
+            uint64_t n = 1;
+            for (uint64_t k = 0; k < f.refs.count; ++k) {
+                const uint64_t child = refAt(f.refs, k);
+                if (child >= objects) continue;
+                h = std::max(h, height[child] + 1);
+                n = std::min(n + values[child], maxValues + 1);
             }
+            if (h > maxDepth) return tooDeep;
+            if (n > maxValues) return {h, n};
             height[f.object] = h;
+            values[f.object] = n;
             stack.pop_back();
             continue;
         }
-        const uint64_t child = bigEndian(p + f.refs.start + f.next++ * refSize, refSize);
+        const uint64_t child = refAt(f.refs, f.next++);
         if (child >= objects) continue;
-        if (height[child] == kOpen || static_cast<int>(stack.size()) > limit) return limit + 1;
+        if (height[child] == kOpen || static_cast<int>(stack.size()) > maxDepth) return tooDeep;
         if (height[child] == kUnknown) open(child);
     }
-    return height[top];
+    return {height[top], values[top]};
 }
 
 bool looksLikeXml(const char* p, size_t size) {
@@ -345,12 +365,17 @@ std::optional<Value> parse(const char* p, size_t size, const std::string& source
         return std::nullopt;
     }
     // The library reads nested values recursively, so a file nested too deeply for the tree
-    // below is refused before it reaches the library. In XML the plist element and a leaf
+    // below is refused before it reaches the library, and so is a binary file whose shared
+    // objects stand for more values than memory holds. In XML the plist element and a leaf
     // element add two levels to the values' own.
-    const int depth = binary ? binaryDepth(reinterpret_cast<const unsigned char*>(p), size, kMaxDepth)
-                             : xmlDepth(std::string_view(p, size), kMaxDepth + 2) - 2;
-    if (depth > kMaxDepth) {
+    const BinaryShape shape = binary ? binaryShape(reinterpret_cast<const unsigned char*>(p), size, kMaxDepth, kMaxValues)
+                                     : BinaryShape{xmlDepth(std::string_view(p, size), kMaxDepth + 2) - 2, 0};
+    if (shape.depth > kMaxDepth) {
         error = "nested deeper than " + std::to_string(kMaxDepth) + " levels";
+        return std::nullopt;
+    }
+    if (shape.values > kMaxValues) {
+        error = "its shared objects make more than " + std::to_string(kMaxValues) + " values";
         return std::nullopt;
     }
     plist_t raw = nullptr;

@@ -208,9 +208,10 @@ std::string nestedXml(int depth) {
     return text + "</plist>";
 }
 
-// The same as a binary file written by hand: object i is an array holding object i + 1, the
-// last object the string. With `loop`, the innermost array holds the top one instead.
-std::string nestedBinary(uint32_t depth, bool loop = false) {
+// The same as a binary file written by hand: object i is an array holding object i + 1
+// (`fanOut` times over), the last object the string. With `loop`, the innermost array holds the
+// top one instead.
+std::string nestedBinary(uint32_t depth, bool loop = false, int fanOut = 1) {
     std::string out = "bplist00";
     auto be32 = [&out](uint32_t v) {
         for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((v >> shift) & 0xFF);
@@ -218,8 +219,8 @@ std::string nestedBinary(uint32_t depth, bool loop = false) {
     std::vector<uint32_t> offsets;
     for (uint32_t i = 0; i < depth; ++i) {
         offsets.push_back(static_cast<uint32_t>(out.size()));
-        out += '\xA1';
-        be32(loop && i + 1 == depth ? 0 : i + 1);
+        out += static_cast<char>(0xA0 | fanOut);
+        for (int k = 0; k < fanOut; ++k) be32(loop && i + 1 == depth ? 0 : i + 1);
     }
     offsets.push_back(static_cast<uint32_t>(out.size()));
     out += "\x51x";
@@ -248,37 +249,47 @@ std::optional<std::string> innermost(const Value& root, int depth) {
     return v->isText() ? std::optional<std::string>(v->asText()) : std::nullopt;
 }
 
-TEST_F(PropertyListTest, NestingIsLimitedAlikeInBothFormatsBeforeTheLibraryReadsIt) {
+TEST_F(PropertyListTest, NestingAndSharingAreLimitedBeforeTheLibraryReadsThem) {
+    const std::string tooDeep = "nested deeper than 256 levels";
+    const std::string tooMany = "shared objects make more than 100000 values";
     struct Case {
         const char* what;
         std::string bytes;
-        int depth;  // how deep the string sits
-        bool read;
+        int depth;            // how deep the string sits in a single chain; 0: not checked
+        std::string refusal;  // the warning; empty when the file reads
     };
     const Case cases[] = {
-        {"XML at the limit", nestedXml(256), 256, true},
-        {"XML one level past it", nestedXml(257), 257, false},
+        {"XML at the limit", nestedXml(256), 256, ""},
+        {"XML one level past it", nestedXml(257), 0, tooDeep},
         // 3 MB of nesting overflowed the stack inside the library.
-        {"XML 200000 deep", nestedXml(200000), 200000, false},
-        {"binary at the limit", nestedBinary(256), 256, true},
-        {"binary one level past it", nestedBinary(257), 257, false},
-        {"binary 200000 deep", nestedBinary(200000), 200000, false},
-        {"binary arrays in a loop", nestedBinary(3, true), 3, false},
+        {"XML 200000 deep", nestedXml(200000), 0, tooDeep},
+        {"binary at the limit", nestedBinary(256), 256, ""},
+        {"binary one level past it", nestedBinary(257), 0, tooDeep},
+        {"binary 200000 deep", nestedBinary(200000), 0, tooDeep},
+        {"binary arrays in a loop", nestedBinary(3, true), 0, tooDeep},
+        // Each array holds the next twice: 2^16 values in 300 bytes, and twice that one deeper.
+        // The library copies a shared object into every place, and ran out of memory.
+        {"binary sharing within bounds", nestedBinary(15, false, 2), 0, ""},
+        {"binary sharing past them", nestedBinary(16, false, 2), 0, tooMany},
+        {"binary sharing 40 deep", nestedBinary(40, false, 2), 0, tooMany},
         // Nesting inside comments, CDATA and attribute values is not nesting.
         {"XML with markup in comments and texts",
          "<plist><array><!-- <array><array> --><string><![CDATA[<array><array>]]></string>"
          "<?pi <array> ?><dict a=\"<array>\"><key>k</key><string>x</string></dict></array></plist>",
-         0, true},
+         0, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Log::clear();
         auto value = engine::parsePropertyList(c.bytes.data(), c.bytes.size(), "deep.plist");
-        EXPECT_EQ(value.has_value(), c.read);
-        if (c.read && c.depth > 0) {
+        EXPECT_EQ(value.has_value(), c.refusal.empty());
+        if (value && c.depth > 0) {
             EXPECT_EQ(innermost(*value, c.depth), "x");
         }
-        EXPECT_EQ(warningsNaming("nested deeper than 256 levels"), c.read ? 0u : 1u);
+        EXPECT_EQ(Log::warningCount(), c.refusal.empty() ? 0u : 1u);
+        if (!c.refusal.empty()) {
+            EXPECT_EQ(warningsNaming(c.refusal), 1u);
+        }
     }
 }
 
