@@ -34,7 +34,7 @@ struct ParserText {
 // Markup is told apart as the XML reader tells it apart: "<?" runs to "?>", "<!--" to "-->",
 // "<![CDATA[" to "]]>" and any other "<!" to ">", each searched for after its opening, and
 // none of them holds element names; a tag runs to the first ">" outside a quoted attribute
-// value.
+// value, and blanks may stand between its "<" and its slash or name.
 ParserText forParser(const std::string& text) {
     ParserText out;
     out.text.reserve(text.size() + text.size() / 4);
@@ -61,9 +61,12 @@ ParserText forParser(const std::string& text) {
         } else if (text.compare(i, 2, "<!") == 0) {
             copyPast(i + 2, ">");
         } else {
+            // The parser lets blanks stand between the "<" and the slash or the name.
             const size_t begin = i;
-            const bool closing = i + 1 < text.size() && text[i + 1] == '/';
-            const size_t name = i + (closing ? 2 : 1);
+            size_t name = i + 1;
+            while (name < text.size() && std::isspace(static_cast<unsigned char>(text[name]))) ++name;
+            const bool closing = name < text.size() && text[name] == '/';
+            if (closing) ++name;
             out.text.append(text, i, name - i);
             if (name < text.size() && (isDigit(text[name]) || text[name] == kDigitPrefix))
                 out.text += kDigitPrefix;
@@ -79,11 +82,12 @@ ParserText forParser(const std::string& text) {
             }
             i = std::min(k + 1, text.size());
             out.text.append(text, name, i - name);
-            const bool empty = !closing && k < text.size() && text[k - 1] == '/';
-            if (closing) {
-                if (--depth == 1) out.children.emplace_back(childBegin, i);
-            } else if (empty) {
+            // A tag ending in "/>" is an empty element to the parser, even one that began "</".
+            const bool empty = k < text.size() && k > name && text[k - 1] == '/';
+            if (empty) {
                 if (depth == 1) out.children.emplace_back(begin, i);
+            } else if (closing) {
+                if (--depth == 1) out.children.emplace_back(childBegin, i);
             } else if (++depth == 2) {
                 childBegin = begin;
             }

@@ -141,6 +141,9 @@ TEST(History, TheCertificateInputOfAnEntryReadsAsTheEntryDoes) {
          "\r", {0}},
         {"a quoted '>' in an attribute", "<riwayat a=\"<1>\" b='>'><tanggal>x</tanggal><mapel><3/></mapel></riwayat>",
          "x", {3}},
+        {"blanks before a tag's name or slash", "<riwayat><mapel>< 1>5</1><\r\n/mapel><\t/riwayat>"
+         "<riwayat><tanggal>z</tanggal></riwayat>", "", {1}},
+        {"a closing tag that ends as an empty one", "</riwayat/><riwayat><tanggal>t</tanggal></riwayat>", "", {}},
         {"an unknown tag inside", "<riwayat><!X <5>><tanggal>y</tanggal><mapel><6/></mapel></riwayat>", "y", {6}},
     };
     for (const Case& c : cases) {
