@@ -1,6 +1,10 @@
 #include "minigames/MyBodyParser.h"
 
+#include <cstdint>
 #include <vector>
+
+#include <rapidjson/memorystream.h>
+#include <rapidjson/reader.h>
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
@@ -27,16 +31,68 @@ bool MyBodyParser::parseJsonFile(const std::string& file) {
     return parse(bytes->data(), long(bytes->size()));
 }
 
+namespace {
+
+// Deeper than any outline file needs (an outline's points sit five levels down).
+constexpr int kMaxDepth = 256;
+
+// Hands a document the parser's events while counting how deeply arrays and objects nest,
+// ending the parse once they go deeper than kMaxDepth.
+struct DepthLimited {
+    rapidjson::Document& doc;
+    int depth = 0;
+    bool tooDeep = false;
+
+    bool open() {
+        tooDeep = ++depth > kMaxDepth;
+        return !tooDeep;
+    }
+    bool Null() { return doc.Null(); }
+    bool Bool(bool b) { return doc.Bool(b); }
+    bool Int(int i) { return doc.Int(i); }
+    bool Uint(unsigned u) { return doc.Uint(u); }
+    bool Int64(int64_t i) { return doc.Int64(i); }
+    bool Uint64(uint64_t u) { return doc.Uint64(u); }
+    bool Double(double d) { return doc.Double(d); }
+    bool RawNumber(const char* s, rapidjson::SizeType n, bool copy) { return doc.RawNumber(s, n, copy); }
+    bool String(const char* s, rapidjson::SizeType n, bool copy) { return doc.String(s, n, copy); }
+    bool Key(const char* s, rapidjson::SizeType n, bool copy) { return doc.Key(s, n, copy); }
+    bool StartObject() { return open() && doc.StartObject(); }
+    bool EndObject(rapidjson::SizeType members) {
+        --depth;
+        return doc.EndObject(members);
+    }
+    bool StartArray() { return open() && doc.StartArray(); }
+    bool EndArray(rapidjson::SizeType elements) {
+        --depth;
+        return doc.EndArray(elements);
+    }
+};
+
+}  // namespace
+
 bool MyBodyParser::parse(const unsigned char* buffer, long length) {
     if (buffer == nullptr || length < 0) length = 0;
-    // The bytes need not end with a zero, so the parser gets its own terminated copy.
-    std::string text(reinterpret_cast<const char*>(buffer ? buffer : reinterpret_cast<const unsigned char*>("")),
-                     size_t(length));
+    // The bytes need not end with a zero; the stream reads exactly `length` of them. The
+    // iterative parser keeps its place on the heap, not the stack, so no nesting overflows it.
+    rapidjson::MemoryStream stream(reinterpret_cast<const char*>(buffer), size_t(length));
     rapidjson::Document parsed;
-    parsed.Parse(text.c_str(), text.size());
-    if (parsed.HasParseError()) {
+    DepthLimited handler{parsed};
+    rapidjson::Reader reader;
+    rapidjson::ParseResult result;
+    auto generate = [&](rapidjson::Document&) {
+        result = reader.Parse<rapidjson::kParseIterativeFlag>(stream, handler);
+        return !result.IsError();
+    };
+    parsed.Populate(generate);
+    if (handler.tooDeep) {
+        engine::log("MyBodyParser: nested deeper than %d levels at offset %zu; keeping the outlines parsed before",
+                    kMaxDepth, result.Offset());
+        return false;
+    }
+    if (result.IsError()) {
         engine::log("MyBodyParser: JSON error %d at offset %zu; keeping the outlines parsed before",
-                    int(parsed.GetParseError()), parsed.GetErrorOffset());
+                    int(result.Code()), result.Offset());
         return false;
     }
     doc_.Swap(parsed);

@@ -175,11 +175,17 @@ void KirimSoal::kirimClick() {
     for (int i = 0; i < kFields; ++i) log("%s: %s", kFieldRows[i].name, fields_[i].c_str());
 
     // The handler holds nothing of this screen: an answer that comes after the player left
-    // has nothing to touch. Failures without a response are logged by the client.
-    HttpClient::instance().post(endpoint(), body, kTag, [](const HttpResponse& response) {
-        if (response.succeeded && response.status != 200)
-            log("kirim: the server answered %ld; the question was not taken", response.status);
-    });
+    // has nothing to touch. Failures without a response are logged by the client. The form
+    // looks at the status alone, so the reply's body is never read.
+    HttpReplyLimit statusOnly;
+    statusOnly.statusOnly = true;
+    HttpClient::instance().post(
+        endpoint(), body, kTag,
+        [](const HttpResponse& response) {
+            if (response.succeeded && response.status != 200)
+                log("kirim: the server answered %ld; the question was not taken", response.status);
+        },
+        statusOnly);
 }
 
 void KirimSoal::homeClick() {

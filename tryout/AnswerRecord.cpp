@@ -2,6 +2,8 @@
 
 #include <tinyxml2.h>
 
+#include "engine/base/Log.h"
+
 namespace tryout {
 
 namespace {
@@ -70,12 +72,19 @@ std::optional<std::vector<AnswerItem>> parseRecord(const std::string& record) {
     const tinyxml2::XMLElement* root = doc.RootElement();
     if (!root) return std::nullopt;
     std::vector<AnswerItem> items;
-    for (const tinyxml2::XMLElement* e = root->FirstChildElement(); e;
-         e = e->NextSiblingElement()) {
-        if (std::string(e->Name()) != "item") continue;
+    size_t leftOut = 0;
+    for (const tinyxml2::XMLElement* e = root->FirstChildElement("item"); e;
+         e = e->NextSiblingElement("item")) {
+        if (items.size() == kMaxRecordItems) {
+            ++leftOut;
+            continue;
+        }
         items.push_back(
             {childText(*e, "soal"), childText(*e, "jawaban_benar"), childText(*e, "jawabanmu")});
     }
+    if (leftOut > 0)
+        engine::logWarning("answer record: %zu items, more than an exam writes; the first %zu are read, %zu left out",
+                           items.size() + leftOut, items.size(), leftOut);
     return items;
 }
 

@@ -2,6 +2,7 @@
 // The answer record of one subject exam: for every question asked, its text, the correct
 // answer and the answer given. It is stored as one line of XML and read back by the result
 // and review screens. No engine here, so it can be tested and fuzzed on its own.
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,9 +32,14 @@ std::string itemXml(const AnswerItem& item);
 std::string recordXml(const std::string& items);
 std::string recordXml(const std::vector<AnswerItem>& items);
 
+// The most items read from one record: an exam writes one per question it asked, at most 20,
+// so a record holding more was not written by the game.
+inline constexpr size_t kMaxRecordItems = 200;
+
 // The items of a record, in order: every child named "item" of the root, with the texts of its
 // first soal, jawaban_benar and jawabanmu (empty when missing). Records written with or without
-// escaping read the same. nullopt when the text is not well-formed XML or has no root.
+// escaping read the same. Only the first kMaxRecordItems items are read; more are left out
+// with one warning. nullopt when the text is not well-formed XML or has no root.
 std::optional<std::vector<AnswerItem>> parseRecord(const std::string& record);
 
 }  // namespace tryout

@@ -2,10 +2,13 @@
 
 #include <tinyxml2.h>
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 namespace tryout {
 
@@ -19,64 +22,83 @@ bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-// Copies `text`, putting kDigitPrefix before every element name that begins with a digit
-// (after "<" or "</"); comments, CDATA sections and declarations are copied untouched.
-std::string digitNamesRenamed(const std::string& text) {
-    std::string out;
-    out.reserve(text.size() + text.size() / 4);
+// A stored record in the parser's spelling: every element name that begins with a digit gets
+// kDigitPrefix in front, and so does every name that already begins with it, so that each
+// parsed name has exactly one stored form (storedName). Also where each child element of the
+// root lies in the stored text, so an entry can be handed on exactly as it was stored.
+struct ParserText {
+    std::string text;
+    std::vector<std::pair<size_t, size_t>> children;  // [begin, end) in the stored text
+};
+
+// Markup is told apart as the XML reader tells it apart: "<?" runs to "?>", "<!--" to "-->",
+// "<![CDATA[" to "]]>" and any other "<!" to ">", each searched for after its opening, and
+// none of them holds element names; a tag runs to the first ">" outside a quoted attribute
+// value, and blanks may stand between its "<" and its slash or name.
+ParserText forParser(const std::string& text) {
+    ParserText out;
+    out.text.reserve(text.size() + text.size() / 4);
+    int depth = 0;
+    size_t childBegin = 0;
     size_t i = 0;
-    auto skipTo = [&](const char* end) {
-        const size_t at = text.find(end, i);
+    auto copyPast = [&](size_t from, const char* end) {
+        const size_t at = text.find(end, from);
         const size_t stop = at == std::string::npos ? text.size() : at + std::strlen(end);
-        out.append(text, i, stop - i);
+        out.text.append(text, i, stop - i);
         i = stop;
     };
     while (i < text.size()) {
         if (text[i] != '<') {
-            out += text[i++];
+            out.text += text[i++];
             continue;
         }
-        if (text.compare(i, 4, "<!--") == 0) {
-            skipTo("-->");
+        if (text.compare(i, 2, "<?") == 0) {
+            copyPast(i + 2, "?>");
+        } else if (text.compare(i, 4, "<!--") == 0) {
+            copyPast(i + 4, "-->");
         } else if (text.compare(i, 9, "<![CDATA[") == 0) {
-            skipTo("]]>");
-        } else if (i + 1 < text.size() && (text[i + 1] == '!' || text[i + 1] == '?')) {
-            skipTo(">");
+            copyPast(i + 9, "]]>");
+        } else if (text.compare(i, 2, "<!") == 0) {
+            copyPast(i + 2, ">");
         } else {
-            const bool closing = i + 1 < text.size() && text[i + 1] == '/';
-            const size_t name = i + (closing ? 2 : 1);
-            out.append(text, i, name - i);
-            if (name < text.size() && isDigit(text[name])) out += kDigitPrefix;
-            i = name;
+            // The parser lets blanks stand between the "<" and the slash or the name.
+            const size_t begin = i;
+            size_t name = i + 1;
+            while (name < text.size() && std::isspace(static_cast<unsigned char>(text[name]))) ++name;
+            const bool closing = name < text.size() && text[name] == '/';
+            if (closing) ++name;
+            out.text.append(text, i, name - i);
+            if (name < text.size() && (isDigit(text[name]) || text[name] == kDigitPrefix))
+                out.text += kDigitPrefix;
+            size_t k = name;
+            for (char quote = 0; k < text.size(); ++k) {
+                if (quote) {
+                    if (text[k] == quote) quote = 0;
+                } else if (text[k] == '"' || text[k] == '\'') {
+                    quote = text[k];
+                } else if (text[k] == '>') {
+                    break;
+                }
+            }
+            i = std::min(k + 1, text.size());
+            out.text.append(text, name, i - name);
+            // A tag ending in "/>" is an empty element to the parser, even one that began "</".
+            const bool empty = k < text.size() && k > name && text[k - 1] == '/';
+            if (empty) {
+                if (depth == 1) out.children.emplace_back(begin, i);
+            } else if (closing) {
+                if (--depth == 1) out.children.emplace_back(childBegin, i);
+            } else if (++depth == 2) {
+                childBegin = begin;
+            }
         }
     }
     return out;
 }
 
-// The stored form of a name the reader renamed.
+// The stored form of a name as the parser has it.
 std::string storedName(const char* name) {
-    if (name[0] == kDigitPrefix && isDigit(name[1])) return name + 1;
-    return name;
-}
-
-// The printed element with the renamed names given back their stored form.
-std::string printedStored(const tinyxml2::XMLElement& element) {
-    tinyxml2::XMLPrinter printer(nullptr, true);
-    element.Accept(&printer);
-    const std::string printed(printer.CStr(), static_cast<size_t>(printer.CStrSize() - 1));
-    std::string out;
-    out.reserve(printed.size());
-    for (size_t i = 0; i < printed.size(); ++i) {
-        out += printed[i];
-        if (printed[i] != '<') continue;
-        size_t name = i + 1;
-        if (name < printed.size() && printed[name] == '/') out += printed[name++];
-        if (name + 1 < printed.size() && printed[name] == kDigitPrefix &&
-            isDigit(printed[name + 1]))
-            ++name;
-        i = name - 1;
-    }
-    return out;
+    return name[0] == kDigitPrefix ? name + 1 : name;
 }
 
 std::optional<int> indexOf(const std::string& name) {
@@ -87,7 +109,8 @@ std::optional<int> indexOf(const std::string& name) {
     return value;
 }
 
-HistoryEntry entryOf(const tinyxml2::XMLElement& riwayat) {
+// `stored` is the element as it was stored, handed on as the certificate input.
+HistoryEntry entryOf(const tinyxml2::XMLElement& riwayat, const std::string& stored) {
     HistoryEntry entry;
     if (const tinyxml2::XMLElement* date = riwayat.FirstChildElement("tanggal")) {
         if (const char* text = date->GetText()) entry.tanggal = text;
@@ -102,15 +125,27 @@ HistoryEntry entryOf(const tinyxml2::XMLElement& riwayat) {
             entry.scores.push_back(score);
         }
     }
-    entry.certificateInput = certificateInput(printedStored(riwayat));
+    entry.certificateInput = certificateInput(stored);
     return entry;
 }
 
-// The document, renamed and parsed; null root when it does not parse.
-const tinyxml2::XMLElement* parseRenamed(tinyxml2::XMLDocument& doc, const std::string& text) {
-    const std::string renamed = digitNamesRenamed(text);
-    if (doc.Parse(renamed.data(), renamed.size()) != tinyxml2::XML_SUCCESS) return nullptr;
-    return doc.RootElement();
+// Calls `use` with each riwayat child of the root of `text` and its stored form, in order;
+// false when the text does not parse.
+template <typename Use>
+bool forEachEntry(const std::string& text, Use use) {
+    const ParserText parsed = forParser(text);
+    tinyxml2::XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
+    if (doc.Parse(parsed.text.data(), parsed.text.size()) != tinyxml2::XML_SUCCESS) return false;
+    const tinyxml2::XMLElement* root = doc.RootElement();
+    if (!root) return false;
+    size_t child = 0;
+    for (const tinyxml2::XMLElement* e = root->FirstChildElement(); e; e = e->NextSiblingElement(), ++child) {
+        if (std::strcmp(e->Name(), "riwayat") != 0) continue;
+        // The scan finds the same children as the parser in any text that parses.
+        const auto [begin, end] = child < parsed.children.size() ? parsed.children[child] : std::pair<size_t, size_t>{};
+        if (!use(*e, text.substr(begin, end - begin))) break;
+    }
+    return true;
 }
 
 }  // namespace
@@ -142,24 +177,23 @@ std::string certificateInput(const std::string& entry) {
 }
 
 std::optional<std::vector<HistoryEntry>> parseHistory(const std::string& record) {
-    tinyxml2::XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
-    const tinyxml2::XMLElement* root = parseRenamed(doc, certificateInput(record));
-    if (!root) return std::nullopt;
     std::vector<HistoryEntry> entries;
-    for (const tinyxml2::XMLElement* e = root->FirstChildElement("riwayat"); e;
-         e = e->NextSiblingElement("riwayat")) {
-        entries.push_back(entryOf(*e));
-    }
+    const bool parsed = forEachEntry(certificateInput(record), [&](const tinyxml2::XMLElement& e, std::string stored) {
+        entries.push_back(entryOf(e, stored));
+        return true;
+    });
+    if (!parsed) return std::nullopt;
     return entries;
 }
 
 std::optional<HistoryEntry> parseCertificateInput(const std::string& input) {
-    tinyxml2::XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
-    const tinyxml2::XMLElement* root = parseRenamed(doc, input);
-    if (!root) return std::nullopt;
-    const tinyxml2::XMLElement* riwayat = root->FirstChildElement("riwayat");
-    if (!riwayat) return std::nullopt;
-    return entryOf(*riwayat);
+    std::optional<HistoryEntry> first;
+    const bool parsed = forEachEntry(input, [&](const tinyxml2::XMLElement& e, std::string stored) {
+        first = entryOf(e, stored);
+        return false;
+    });
+    if (!parsed) return std::nullopt;
+    return first;
 }
 
 }  // namespace tryout

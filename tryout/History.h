@@ -2,7 +2,8 @@
 // The history of finished try-outs ("riwayat_tryout"): riwayat elements one after another,
 // each with its date and one element per subject named by the subject's index, which is a
 // number. XML readers refuse element names that begin with a digit, so the reader renames them
-// on the way in and back on the way out. No engine here, so it can be tested and fuzzed alone.
+// on the way in; an entry goes on to the certificate exactly as it was stored. No engine here,
+// so it can be tested and fuzzed alone.
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,7 +19,7 @@ struct SubjectScore {
 struct HistoryEntry {
     std::string tanggal;
     std::vector<SubjectScore> scores;  // the children of mapel, in order
-    std::string certificateInput;      // a document holding this entry alone
+    std::string certificateInput;      // a document holding this entry alone, as stored
 
     int total() const;
     // total / count rounded half away from zero; 0 for an entry without subjects.

@@ -16,6 +16,9 @@ struct HttpClient::Request {
     std::string url, body;
     HttpResponse response;
     Handler handler;
+    HttpReplyLimit limit;
+    bool cutOff = false;        // the body passed the limit
+    bool statusReached = false;  // a status-only request stopped at the first body byte
     long timeoutMs = 30000;
     long connectTimeoutMs = 10000;
     CURL* easy = nullptr;
@@ -26,14 +29,25 @@ struct HttpClient::Request {
         if (easy) curl_easy_cleanup(easy);
         if (headers) curl_slist_free_all(headers);
     }
+
+    // curl's body callback. Taking fewer bytes than given ends the transfer.
+    static size_t collect(char* data, size_t size, size_t count, void* user) {
+        Request& r = *static_cast<Request*>(user);
+        const size_t n = size * count;
+        if (r.limit.statusOnly) {
+            r.statusReached = true;
+            return 0;
+        }
+        if (n > r.limit.bytes - r.response.body.size()) {
+            r.cutOff = true;
+            return 0;
+        }
+        r.response.body.append(data, n);
+        return n;
+    }
 };
 
 namespace {
-
-size_t collectBody(char* data, size_t size, size_t count, void* user) {
-    static_cast<std::string*>(user)->append(data, size * count);
-    return size * count;
-}
 
 bool hasHttpScheme(const std::string& url) {
     auto starts = [&](const char* prefix) {
@@ -125,7 +139,7 @@ void HttpClient::deliver(Handler handler, HttpResponse response) {
 }
 
 void HttpClient::post(const std::string& url, const std::string& body, const std::string& tag,
-                      Handler handler) {
+                      Handler handler, HttpReplyLimit limit) {
     if (!hasHttpScheme(url) || !multi_) {
         logWarning("http: cannot send %s to \"%s\"", tag.c_str(), url.c_str());
         HttpResponse failed;
@@ -139,6 +153,7 @@ void HttpClient::post(const std::string& url, const std::string& body, const std
     request->body = body;
     request->response.tag = tag;
     request->handler = std::move(handler);
+    request->limit = limit;
     {
         std::lock_guard lock(mutex_);
         request->timeoutMs = static_cast<long>(std::lround(timeout_ * 1000.0));
@@ -180,8 +195,8 @@ void HttpClient::start(std::unique_ptr<Request> r) {
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, collectBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &r->response.body);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, Request::collect);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, r.get());
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, r->error);
     curl_easy_setopt(easy, CURLOPT_PRIVATE, r.get());
     // Loopback never goes through a proxy; other exceptions the user set still hold.
@@ -204,16 +219,23 @@ void HttpClient::finish(void* easyHandle, int curlCode) {
 
     HttpResponse& response = r->response;
     const auto code = static_cast<CURLcode>(curlCode);
+    // A status-only request ends its own transfer at the body; that is its answer.
+    const bool stoppedByUs = code == CURLE_WRITE_ERROR && r->statusReached;
     long status = 0;
     curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
-    if (code == CURLE_OK && status > 0) {
+    if ((code == CURLE_OK || stoppedByUs) && status > 0) {
         response.succeeded = true;
         response.status = status;
     } else {
         response.succeeded = false;
         response.status = 0;
         response.body.clear();
-        response.error = r->error[0] ? r->error : curl_easy_strerror(code);
+        if (r->cutOff) {
+            response.error = "the reply is longer than " + std::to_string(r->limit.bytes) +
+                             " bytes; cut off there";
+        } else {
+            response.error = r->error[0] ? r->error : curl_easy_strerror(code);
+        }
         log("http: %s to %s got no response: %s", response.tag.c_str(), r->url.c_str(),
             response.error.c_str());
     }

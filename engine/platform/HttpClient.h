@@ -7,7 +7,9 @@
 // application/x-www-form-urlencoded and no other header of ours (curl adds the Host and
 // Content-Length lines HTTP needs). TLS certificates and host names are verified. Redirects
 // are delivered as responses, never followed. A request gives up after its connect time limit
-// (10 s) or its whole-request limit (30 s), so no answer is awaited for ever.
+// (10 s) or its whole-request limit (30 s), so no answer is awaited for ever. A reply is kept
+// up to a limit set per request (1 MB unless told otherwise), so an endless one cannot fill
+// the memory: a longer reply is cut off there, logged and delivered as failed.
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -27,6 +29,16 @@ struct HttpResponse {
     std::string error;  // why no response arrived; empty when one did
 };
 
+// How much of its reply a request keeps.
+struct HttpReplyLimit {
+    static constexpr size_t kDefaultBytes = 1024 * 1024;
+    // The most of the body kept; a reply with a longer body is cut off there and fails.
+    size_t bytes = kDefaultBytes;
+    // Only the status is wanted: the reply ends once it is known, its body is never read and
+    // the response comes with an empty body.
+    bool statusOnly = false;
+};
+
 class HttpClient {
 public:
     using Handler = std::function<void(const HttpResponse&)>;
@@ -39,7 +51,7 @@ public:
     // Sends `body` to `url` and later calls `handler` on the frame thread. An empty or
     // non-http(s) URL fails at once (the handler still runs, on the next frame).
     void post(const std::string& url, const std::string& body, const std::string& tag,
-              Handler handler);
+              Handler handler, HttpReplyLimit limit = {});
 
     // Whole-request time limit (connecting included) for requests started afterwards.
     void setTimeout(double seconds);

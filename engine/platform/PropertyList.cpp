@@ -2,12 +2,15 @@
 
 #include <plist/plist.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <limits>
 #include <memory>
+#include <string_view>
+#include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
@@ -17,6 +20,8 @@ namespace {
 
 // Deeper nesting than any content file needs; stops a hostile file from exhausting the stack.
 constexpr int kMaxDepth = 256;
+// Far more values than any content file holds (a question is about ten).
+constexpr uint64_t kMaxValues = 100000;
 // Seconds from the Unix epoch to the property-list epoch, 2001-01-01T00:00:00Z.
 constexpr int64_t kPlistEpoch = 978307200;
 
@@ -199,6 +204,140 @@ bool xmlTextHoldsNul(const char* p, size_t size) {
     return false;
 }
 
+// How deeply the elements of an XML text nest, counted the way the property-list library reads
+// the text: comments, CDATA sections, declarations and other "<!" markup hold no elements, an
+// end tag closes one and a tag ending in "/>" is empty. Counting stops once past `limit`, so a
+// hostile file is refused before the library's recursive reader sees it.
+int xmlDepth(std::string_view text, int limit) {
+    int depth = 0, deepest = 0;
+    size_t i = 0;
+    auto past = [&](size_t from, std::string_view end) {
+        const size_t at = text.find(end, from);
+        return at == std::string_view::npos ? text.size() : at + end.size();
+    };
+    while ((i = text.find('<', i)) != std::string_view::npos) {
+        const std::string_view rest = text.substr(i);
+        if (rest.starts_with("<!--")) {
+            i = past(i + 4, "-->");
+        } else if (rest.starts_with("<![CDATA[")) {
+            i = past(i + 9, "]]>");
+        } else if (rest.starts_with("<?")) {
+            i = past(i + 2, "?>");
+        } else if (rest.starts_with("<!")) {
+            i = past(i + 2, ">");
+        } else if (rest.starts_with("</")) {
+            --depth;
+            i = past(i + 2, ">");
+        } else {
+            // A start tag ends at the first '>' outside a quoted attribute value.
+            size_t k = i + 1;
+            for (char quote = 0; k < text.size(); ++k) {
+                if (quote) {
+                    if (text[k] == quote) quote = 0;
+                } else if (text[k] == '"' || text[k] == '\'') {
+                    quote = text[k];
+                } else if (text[k] == '>') {
+                    break;
+                }
+            }
+            const bool empty = k < text.size() && text[k - 1] == '/';
+            if (!empty && ++depth > deepest && (deepest = depth) > limit) return deepest;
+            i = k + 1;
+        }
+    }
+    return deepest;
+}
+
+// The shape of a binary property list's tree: how deeply its containers nest below the top
+// object (0 for a top object that holds none) and how many values the tree has once every
+// reference is followed. An object may be referred to from many places, and the library
+// copies it into each, so a small file of shared objects can stand for a huge tree.
+struct BinaryShape {
+    int depth = 0;
+    uint64_t values = 1;
+};
+
+// Each object is measured once, so shared objects cost the scan nothing extra. It stops as
+// soon as the nesting passes `maxDepth` or the values pass `maxValues` (reporting just past
+// them), and a cycle counts as too deep. References the library would refuse (out of the
+// table, out of the file) are not followed.
+BinaryShape binaryShape(const unsigned char* p, size_t size, int maxDepth, uint64_t maxValues) {
+    if (size < 8 + 32) return {};
+    const unsigned char* trailer = p + size - 32;
+    const size_t offsetSize = trailer[6], refSize = trailer[7];
+    const uint64_t objects = bigEndian(trailer + 8, 8);
+    const uint64_t top = bigEndian(trailer + 16, 8);
+    const uint64_t table = bigEndian(trailer + 24, 8);
+    if (offsetSize < 1 || offsetSize > 8 || refSize < 1 || refSize > 8 || table >= size ||
+        objects > (size - table) / offsetSize || top >= objects)
+        return {};
+
+    // Where the references of a container object start and how many it has; none for another
+    // object or one that does not fit in the file.
+    struct Refs {
+        uint64_t start = 0, count = 0;
+    };
+    auto refsOf = [&](uint64_t object) {
+        const uint64_t at = bigEndian(p + table + object * offsetSize, offsetSize);
+        if (at >= size) return Refs{};
+        const unsigned type = p[at] >> 4;
+        if (type != 0xA && type != 0xC && type != 0xD) return Refs{};  // array, set, dictionary
+        uint64_t count = p[at] & 0x0F;
+        uint64_t start = at + 1;
+        if (count == 0x0F) {
+            if (start >= size || (p[start] >> 4) != 0x1) return Refs{};
+            const size_t bytes = size_t{1} << (p[start] & 0x0F);
+            if (bytes > 8 || start + 1 + bytes > size) return Refs{};
+            count = bigEndian(p + start + 1, bytes);
+            start += 1 + bytes;
+        }
+        if (type == 0xD) count = count > UINT64_MAX / 2 ? UINT64_MAX : count * 2;  // keys, values
+        if (start > size || count > (size - start) / refSize) return Refs{};
+        return Refs{start, count};
+    };
+    auto refAt = [&](const Refs& refs, uint64_t k) { return bigEndian(p + refs.start + k * refSize, refSize); };
+
+    constexpr int kUnknown = -1, kOpen = -2;
+    const BinaryShape tooDeep{maxDepth + 1, 0};
+    std::vector<int> height(static_cast<size_t>(objects), kUnknown);
+    std::vector<uint64_t> values(static_cast<size_t>(objects), 0);
+    struct Frame {
+        uint64_t object;
+        Refs refs;
+        uint64_t next = 0;
+    };
+    std::vector<Frame> stack;
+    auto open = [&](uint64_t object) {
+        height[object] = kOpen;
+        stack.push_back({object, refsOf(object)});
+    };
+    open(top);
+    while (!stack.empty()) {
+        Frame& f = stack.back();
+        if (f.next == f.refs.count) {
+            int h = 0;
+            uint64_t n = 1;
+            for (uint64_t k = 0; k < f.refs.count; ++k) {
+                const uint64_t child = refAt(f.refs, k);
+                if (child >= objects) continue;
+                h = std::max(h, height[child] + 1);
+                n = std::min(n + values[child], maxValues + 1);
+            }
+            if (h > maxDepth) return tooDeep;
+            if (n > maxValues) return {h, n};
+            height[f.object] = h;
+            values[f.object] = n;
+            stack.pop_back();
+            continue;
+        }
+        const uint64_t child = refAt(f.refs, f.next++);
+        if (child >= objects) continue;
+        if (height[child] == kOpen || static_cast<int>(stack.size()) > maxDepth) return tooDeep;
+        if (height[child] == kUnknown) open(child);
+    }
+    return {height[top], values[top]};
+}
+
 bool looksLikeXml(const char* p, size_t size) {
     size_t i = 0;
     if (size >= 3 && std::memcmp(p, "\xEF\xBB\xBF", 3) == 0) i = 3;
@@ -223,6 +362,20 @@ std::optional<Value> parse(const char* p, size_t size, const std::string& source
     }
     if (binary ? binaryTextHoldsNul(reinterpret_cast<const unsigned char*>(p), size) : xmlTextHoldsNul(p, size)) {
         error = "a text holds a NUL character";
+        return std::nullopt;
+    }
+    // The library reads nested values recursively, so a file nested too deeply for the tree
+    // below is refused before it reaches the library, and so is a binary file whose shared
+    // objects stand for more values than memory holds. In XML the plist element and a leaf
+    // element add two levels to the values' own.
+    const BinaryShape shape = binary ? binaryShape(reinterpret_cast<const unsigned char*>(p), size, kMaxDepth, kMaxValues)
+                                     : BinaryShape{xmlDepth(std::string_view(p, size), kMaxDepth + 2) - 2, 0};
+    if (shape.depth > kMaxDepth) {
+        error = "nested deeper than " + std::to_string(kMaxDepth) + " levels";
+        return std::nullopt;
+    }
+    if (shape.values > kMaxValues) {
+        error = "its shared objects make more than " + std::to_string(kMaxValues) + " values";
         return std::nullopt;
     }
     plist_t raw = nullptr;

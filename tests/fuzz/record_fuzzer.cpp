@@ -1,6 +1,8 @@
 // Answer records. The input is read twice: as a stored record (any text: never a crash), and
 // as the texts of items (split at NUL bytes into question, right answer and answer given),
-// which written by the game's writer must read back as the same items.
+// which written by the game's writer must read back as the same items (as many as the reader
+// keeps).
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -30,8 +32,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string record = tryout::recordXml(items);
     const auto back = tryout::parseRecord(record);
     FUZZ_CHECK(back.has_value(), "the writer's record does not read: %s", record.c_str());
-    FUZZ_CHECK(back->size() == items.size(), "%zu items read of %zu written", back->size(), items.size());
-    for (size_t i = 0; i < items.size(); ++i)
+    // The reader keeps no more items than an exam could have written.
+    const size_t kept = std::min(items.size(), tryout::kMaxRecordItems);
+    FUZZ_CHECK(back->size() == kept, "%zu items read of %zu written", back->size(), items.size());
+    for (size_t i = 0; i < kept; ++i)
         FUZZ_CHECK((*back)[i] == items[i], "item %zu reads back otherwise: %s", i, record.c_str());
     return 0;
 }

@@ -275,6 +275,23 @@ TEST_F(KirimSoalTest, AFailedSendChangesNothingOnScreenAndALaterPressStillSends)
     EXPECT_EQ(silent.requests().size(), 1u);
 }
 
+TEST_F(KirimSoalTest, AReplyThatNeverEndsIsLeftUnread) {
+    effects_test::LoopbackServer endless(effects_test::LoopbackServer::Mode::Endless);
+    // Well under the time limit: the form has its answer once the status is in.
+    HttpClient::instance().setTimeout(2);
+    pointAt("http://127.0.0.1:" + std::to_string(endless.port()));
+    fill(4, "Berapa rukun iman?");
+    const std::vector<std::string> before = h().visibleTexts();
+    engine::Log::clear();
+    send();
+    EXPECT_TRUE(settle());
+    EXPECT_EQ(endless.requests().size(), 1u);
+    EXPECT_FALSE(anyLogLineHas("no response"));
+    EXPECT_TRUE(engine::Log::warnings().empty());
+    EXPECT_EQ(h().sceneClass(), "KirimSoal");
+    EXPECT_EQ(h().visibleTexts(), before);
+}
+
 TEST_F(KirimSoalTest, AnAnswerAfterLeavingTouchesNothing) {
     auto slow =
         std::make_unique<effects_test::LoopbackServer>(effects_test::LoopbackServer::Mode::Silent);

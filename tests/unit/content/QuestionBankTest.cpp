@@ -109,6 +109,14 @@ TEST_F(ContentFixture, QuestionsKeepTheirOptionsInSourceOrder) {
     EXPECT_EQ(QuestionBank::subject(0)->nama_mapel, "Wudhu");
 }
 
+std::string nested(int depth) {
+    std::string text;
+    text.reserve(static_cast<size_t>(depth) * 15);
+    for (int i = 0; i < depth; ++i) text += "<array>";
+    for (int i = 0; i < depth; ++i) text += "</array>";
+    return text;
+}
+
 TEST_F(ContentFixture, MalformedContentIsNamedInTheLogAndReadAsEmpty) {
     struct Case {
         const char* what;
@@ -135,6 +143,8 @@ TEST_F(ContentFixture, MalformedContentIsNamedInTheLogAndReadAsEmpty) {
          "<string>i</string><key>suara</key><string>s</string></dict></array>",
          "", "datasoal.plist: entry 0: \"soal\" is not a string (found integer)", 1, 0},
         {"not a plist at all", "<array>" + subject("soal/a.plist", "A") + "</array>", "garbage <<<", "soal/a.plist", 1, 0},
+        // 3 MB of nesting overflowed the stack inside the property-list library at start-up.
+        {"index nested 200000 deep", nested(200000), "", "datasoal.plist: nested deeper than 256 levels", 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -17,6 +17,7 @@ namespace effects_test {
 namespace {
 
 using engine::HttpClient;
+using engine::HttpReplyLimit;
 using engine::HttpResponse;
 
 class HttpClientTest : public EffectsFixture {
@@ -28,13 +29,16 @@ protected:
 
     // Posts and pumps frames until the handler has run; records where it ran.
     std::optional<HttpResponse> send(const std::string& url, const std::string& body,
-                                     const std::string& tag) {
+                                     const std::string& tag, HttpReplyLimit limit = {}) {
         std::optional<HttpResponse> got;
-        HttpClient::instance().post(url, body, tag, [&](const HttpResponse& r) {
-            got = r;
-            handlerOnFrameThread_ = std::this_thread::get_id() == frameThread_;
-            handlerInFrame_ = engine::Director::instance().isInFrame();
-        });
+        HttpClient::instance().post(
+            url, body, tag,
+            [&](const HttpResponse& r) {
+                got = r;
+                handlerOnFrameThread_ = std::this_thread::get_id() == frameThread_;
+                handlerInFrame_ = engine::Director::instance().isInFrame();
+            },
+            limit);
         pumpUntil([&] { return got.has_value(); }, 20);
         return got;
     }
@@ -130,6 +134,74 @@ TEST_F(HttpClientTest, AServerThatNeverAnswersHitsTheTimeout) {
     EXPECT_NE(response->error.find("timed out"), std::string::npos) << response->error;
     EXPECT_EQ(server.requests().size(), 1u);  // it was sent, just never answered
     EXPECT_TRUE(handlerOnFrameThread_);
+}
+
+bool logged(const std::string& part) {
+    for (const std::string& line : engine::Log::lines())
+        if (line.find(part) != std::string::npos) return true;
+    return false;
+}
+
+TEST_F(HttpClientTest, AReplyLongerThanItsLimitIsCutOffAndFails) {
+    LoopbackServer fixed;
+    struct Case {
+        size_t limit, bodySize;
+        bool kept;
+    };
+    for (const Case& c : {Case{1000, 1000, true}, Case{1000, 1001, false}, Case{0, 0, true},
+                          Case{0, 1, false}, Case{HttpReplyLimit::kDefaultBytes, 300000, true}}) {
+        fixed.answerWith(200, std::string(c.bodySize, 'a'));
+        engine::Log::clear();
+        auto response = send(fixed.url("/x"), "a=1", "limit", HttpReplyLimit{c.limit});
+        ASSERT_TRUE(response.has_value()) << c.limit << " " << c.bodySize;
+        EXPECT_EQ(response->succeeded, c.kept) << c.limit << " " << c.bodySize;
+        EXPECT_EQ(response->body.size(), c.kept ? c.bodySize : 0) << c.limit << " " << c.bodySize;
+        EXPECT_EQ(logged("cut off"), !c.kept) << c.limit << " " << c.bodySize;
+    }
+
+    // An answer that never ends stops at the default megabyte, long before the time limit.
+    LoopbackServer endless(LoopbackServer::Mode::Endless);
+    HttpClient::instance().setTimeout(15);
+    engine::Log::clear();
+    auto response = send(endless.url("/tanpa-akhir"), "a=1", "endless");
+    ASSERT_TRUE(response.has_value());
+    EXPECT_FALSE(response->succeeded);
+    EXPECT_EQ(response->status, 0);
+    EXPECT_TRUE(response->body.empty());
+    EXPECT_NE(response->error.find("longer than 1048576 bytes"), std::string::npos)
+        << response->error;
+    EXPECT_TRUE(logged("endless")) << "the cut is logged with the request's tag";
+    EXPECT_GE(endless.bytesStreamed(), HttpReplyLimit::kDefaultBytes);
+}
+
+TEST_F(HttpClientTest, AStatusOnlyRequestGetsTheStatusAndLeavesTheBodyUnread) {
+    LoopbackServer fixed, endless(LoopbackServer::Mode::Endless);
+    HttpClient::instance().setTimeout(15);
+    struct Case {
+        const char* what;
+        std::string url;
+        int status;
+        std::string body;
+    };
+    const Case cases[] = {
+        {"a short answer", fixed.url("/kirim"), 200, "terima kasih"},
+        {"an error status", fixed.url("/kirim"), 404, "tidak ada"},
+        {"an empty answer", fixed.url("/kirim"), 200, ""},
+        {"an answer that never ends", endless.url("/kirim"), 200, ""},
+    };
+    for (const Case& c : cases) {
+        fixed.answerWith(c.status, c.body);
+        engine::Log::clear();
+        HttpReplyLimit statusOnly;
+        statusOnly.statusOnly = true;
+        auto response = send(c.url, "a=1", "status", statusOnly);
+        ASSERT_TRUE(response.has_value()) << c.what;
+        EXPECT_TRUE(response->succeeded) << c.what << ": " << response->error;
+        EXPECT_EQ(response->status, c.status) << c.what;
+        EXPECT_TRUE(response->body.empty()) << c.what;
+        EXPECT_TRUE(response->error.empty()) << c.what;
+        EXPECT_FALSE(logged("no response")) << c.what;
+    }
 }
 
 TEST_F(HttpClientTest, NoResponseFromARefusedPortOrABadUrl) {

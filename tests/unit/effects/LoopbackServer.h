@@ -1,7 +1,8 @@
 #pragma once
 // A small HTTP/1.1 server on 127.0.0.1 at a free port, run by the test itself: it records
 // every request as received (method, path, headers, body bytes) and either answers with a
-// set status and body or holds the connection open without a word.
+// set status and body, holds the connection open without a word, or answers 200 with a body
+// that never ends (chunks of the set body, sent until the client hangs up).
 #include "tests/support/FreePort.h"
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -33,7 +34,7 @@ struct ReceivedRequest {
 
 class LoopbackServer {
 public:
-    enum class Mode { Answer, Silent };
+    enum class Mode { Answer, Silent, Endless };
 
     explicit LoopbackServer(Mode mode = Mode::Answer, int status = 200, std::string body = "ok")
         : mode_(mode), status_(status), body_(std::move(body)) {
@@ -76,6 +77,8 @@ public:
         std::lock_guard lock(mutex_);
         return requests_;
     }
+    // Body bytes sent so far by an endless answer.
+    size_t bytesStreamed() const { return streamed_; }
 
     // A port nothing listens on: bound, then closed again.
     static int refusedPort() { return test_support::freeLoopbackPort(); }
@@ -155,6 +158,11 @@ private:
             held_.push_back(fd);  // never answered; closed when the server goes
             return;
         }
+        if (mode_ == Mode::Endless) {
+            stream(fd, body.empty() ? std::string(4096, 'x') : body);
+            ::close(fd);
+            return;
+        }
         const std::string reply = "HTTP/1.1 " + std::to_string(status) +
                                   " Whatever\r\nContent-Length: " + std::to_string(body.size()) +
                                   "\r\nConnection: close\r\n" + extra + "\r\n" + body;
@@ -162,10 +170,26 @@ private:
         ::close(fd);
     }
 
+    // "200" without a length, then `chunk` again and again until the peer goes or the server
+    // stops.
+    void stream(int fd, const std::string& chunk) {
+        const std::string head = "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n";
+        if (::send(fd, head.data(), head.size(), MSG_NOSIGNAL) < 0) return;
+        while (!stop_) {
+            pollfd p{fd, POLLOUT, 0};
+            if (::poll(&p, 1, 20) <= 0) continue;
+            if (p.revents & (POLLERR | POLLHUP)) return;
+            const ssize_t n = ::send(fd, chunk.data(), chunk.size(), MSG_NOSIGNAL);
+            if (n <= 0) return;
+            streamed_ += static_cast<size_t>(n);
+        }
+    }
+
     Mode mode_;
     int listen_ = -1;
     int port_ = 0;
     std::atomic<bool> stop_{false};
+    std::atomic<size_t> streamed_{0};
     mutable std::mutex mutex_;
     int status_;
     std::string body_;

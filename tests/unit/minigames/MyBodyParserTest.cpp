@@ -210,6 +210,43 @@ TEST_F(MyBodyParserTest, BadFilesKeepTheLastGoodDocument) {
     EXPECT_FALSE(parser->bodyFromJson(node.get(), "square", material));
 }
 
+std::string nestedJson(int depth, const std::string& open, const std::string& close) {
+    std::string text;
+    text.reserve(static_cast<size_t>(depth) * (open.size() + close.size()) + 2);
+    for (int i = 0; i < depth; ++i) text += open;
+    text += "0";
+    for (int i = 0; i < depth; ++i) text += close;
+    return text;
+}
+
+TEST_F(MyBodyParserTest, DeepNestingIsRefusedAndKeepsTheLastGoodDocument) {
+    struct Case {
+        const char* what;
+        std::string text;
+        bool read;
+    };
+    const Case cases[] = {
+        {"arrays one level past it", nestedJson(257, "[", "]"), false},
+        // 300 KB of brackets overflowed the stack when the bee's game opened.
+        {"arrays 150000 deep", nestedJson(150000, "[", "]"), false},
+        {"objects 150000 deep", nestedJson(150000, R"({"a":)", "}"), false},
+        {"mixed 150000 deep, never closed", nestedJson(75000, R"([{"a":)", ""), false},
+        {"arrays at the limit", nestedJson(256, "[", "]"), true},  // last: it replaces the outlines
+    };
+    auto node = makeNode({100, 50}, {0.5f, 0.5f});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Log::clear();
+        EXPECT_EQ(parser->parse(reinterpret_cast<const unsigned char*>(c.text.data()), long(c.text.size())), c.read);
+        bool noted = false;
+        for (const std::string& line : Log::lines()) noted |= line.find("nested deeper than 256 levels") != std::string::npos;
+        EXPECT_EQ(noted, !c.read);
+        if (!c.read) {
+            EXPECT_TRUE(parser->bodyFromJson(node.get(), "triangle", material)) << "the good outlines stay";
+        }
+    }
+}
+
 TEST_F(MyBodyParserTest, ParsesBytesWithoutATerminatingZero) {
     std::string doc = R"({"rigidBodies": [{"name": "b", "polygons": [[{"x":0,"y":0},{"x":1,"y":0},{"x":0,"y":1}]]}]})";
     std::string withTail = doc + "}}} trailing bytes past the length";

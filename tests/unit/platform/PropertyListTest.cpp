@@ -2,7 +2,9 @@
 #include <plist/plist.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
@@ -193,6 +195,101 @@ TEST_F(PropertyListTest, MalformedFileGivesNothingAndOneWarningNamingIt) {
         if (value) ADD_FAILURE() << "read as " << Value::typeName(value->type());
         EXPECT_EQ(Log::warningCount(), 1u);
         EXPECT_EQ(warningsNaming(c.file), 1u);
+    }
+}
+
+// Arrays nested `depth` deep around one string: the string sits `depth` levels below the root.
+std::string nestedXml(int depth) {
+    std::string text = "<?xml version=\"1.0\"?><plist version=\"1.0\">";
+    text.reserve(static_cast<size_t>(depth) * 15 + 64);
+    for (int i = 0; i < depth; ++i) text += "<array>";
+    text += "<string>x</string>";
+    for (int i = 0; i < depth; ++i) text += "</array>";
+    return text + "</plist>";
+}
+
+// The same as a binary file written by hand: object i is an array holding object i + 1
+// (`fanOut` times over), the last object the string. With `loop`, the innermost array holds the
+// top one instead.
+std::string nestedBinary(uint32_t depth, bool loop = false, int fanOut = 1) {
+    std::string out = "bplist00";
+    auto be32 = [&out](uint32_t v) {
+        for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((v >> shift) & 0xFF);
+    };
+    std::vector<uint32_t> offsets;
+    for (uint32_t i = 0; i < depth; ++i) {
+        offsets.push_back(static_cast<uint32_t>(out.size()));
+        out += static_cast<char>(0xA0 | fanOut);
+        for (int k = 0; k < fanOut; ++k) be32(loop && i + 1 == depth ? 0 : i + 1);
+    }
+    offsets.push_back(static_cast<uint32_t>(out.size()));
+    out += "\x51x";
+    const auto table = static_cast<uint32_t>(out.size());
+    for (uint32_t at : offsets) be32(at);
+    out += std::string(6, '\0');
+    out += '\x04';  // offset size
+    out += '\x04';  // reference size
+    auto be64 = [&](uint64_t v) {
+        be32(static_cast<uint32_t>(v >> 32));
+        be32(static_cast<uint32_t>(v));
+    };
+    be64(offsets.size());
+    be64(0);  // the top object
+    be64(table);
+    return out;
+}
+
+// The string at the bottom of `depth` nested lists.
+std::optional<std::string> innermost(const Value& root, int depth) {
+    const Value* v = &root;
+    for (int i = 0; i < depth; ++i) {
+        if (!v->isList() || v->size() != 1) return std::nullopt;
+        v = &v->at(0);
+    }
+    return v->isText() ? std::optional<std::string>(v->asText()) : std::nullopt;
+}
+
+TEST_F(PropertyListTest, NestingAndSharingAreLimitedBeforeTheLibraryReadsThem) {
+    const std::string tooDeep = "nested deeper than 256 levels";
+    const std::string tooMany = "shared objects make more than 100000 values";
+    struct Case {
+        const char* what;
+        std::string bytes;
+        int depth;            // how deep the string sits in a single chain; 0: not checked
+        std::string refusal;  // the warning; empty when the file reads
+    };
+    const Case cases[] = {
+        {"XML at the limit", nestedXml(256), 256, ""},
+        {"XML one level past it", nestedXml(257), 0, tooDeep},
+        // 3 MB of nesting overflowed the stack inside the library.
+        {"XML 200000 deep", nestedXml(200000), 0, tooDeep},
+        {"binary at the limit", nestedBinary(256), 256, ""},
+        {"binary one level past it", nestedBinary(257), 0, tooDeep},
+        {"binary 200000 deep", nestedBinary(200000), 0, tooDeep},
+        {"binary arrays in a loop", nestedBinary(3, true), 0, tooDeep},
+        // Each array holds the next twice: 2^16 values in 300 bytes, and twice that one deeper.
+        // The library copies a shared object into every place, and ran out of memory.
+        {"binary sharing within bounds", nestedBinary(15, false, 2), 0, ""},
+        {"binary sharing past them", nestedBinary(16, false, 2), 0, tooMany},
+        {"binary sharing 40 deep", nestedBinary(40, false, 2), 0, tooMany},
+        // Nesting inside comments, CDATA and attribute values is not nesting.
+        {"XML with markup in comments and texts",
+         "<plist><array><!-- <array><array> --><string><![CDATA[<array><array>]]></string>"
+         "<?pi <array> ?><dict a=\"<array>\"><key>k</key><string>x</string></dict></array></plist>",
+         0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Log::clear();
+        auto value = engine::parsePropertyList(c.bytes.data(), c.bytes.size(), "deep.plist");
+        EXPECT_EQ(value.has_value(), c.refusal.empty());
+        if (value && c.depth > 0) {
+            EXPECT_EQ(innermost(*value, c.depth), "x");
+        }
+        EXPECT_EQ(Log::warningCount(), c.refusal.empty() ? 0u : 1u);
+        if (!c.refusal.empty()) {
+            EXPECT_EQ(warningsNaming(c.refusal), 1u);
+        }
     }
 }
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "engine/base/Log.h"
 #include "tryout/AnswerRecord.h"
 
 namespace {
@@ -52,6 +55,30 @@ TEST(AnswerRecord, ReadsRecordsWrittenWithoutEscapingAndSkipsWhatIsNotAnItem) {
     EXPECT_EQ((*read)[0], (AnswerItem{"Rukun islam ada?", "5", "5"}));
     EXPECT_EQ((*read)[1], (AnswerItem{"Tanpa jawaban", "Ya", ""}));
     EXPECT_EQ((*read)[2], (AnswerItem{"Dua soal", "", ""}));
+}
+
+TEST(AnswerRecord, ReadsNoMoreItemsThanTheGameCouldHaveWritten) {
+    struct Case {
+        size_t stored;
+        bool warned;
+    };
+    for (const Case& c : {Case{20, false}, Case{tryout::kMaxRecordItems, false},
+                          Case{tryout::kMaxRecordItems + 1, true}, Case{50000, true}}) {
+        std::string items;
+        for (size_t i = 0; i < c.stored; ++i)
+            items += tryout::itemXml({"soal " + std::to_string(i), "benar", i % 2 ? "benar" : "salah"});
+        engine::Log::clear();
+        const auto read = parseRecord(recordXml(items));
+        ASSERT_TRUE(read) << c.stored;
+        ASSERT_EQ(read->size(), std::min(c.stored, tryout::kMaxRecordItems)) << c.stored;
+        EXPECT_EQ(read->back().soal, "soal " + std::to_string(read->size() - 1)) << "the first are kept";
+        EXPECT_EQ(engine::Log::warningCount(), c.warned ? 1u : 0u) << c.stored;
+        if (c.warned) {
+            EXPECT_NE(engine::Log::warnings().front().find(std::to_string(c.stored - read->size()) + " left out"),
+                      std::string::npos)
+                << engine::Log::warnings().front();
+        }
+    }
 }
 
 TEST(AnswerRecord, TextThatIsNotARecordIsRefused) {

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "content/StoredKeys.h"
 #include "tryout/History.h"
 
@@ -118,6 +122,58 @@ TEST(History, NumbersInTextCommentsAndCdataAreNotElementNames) {
     ASSERT_EQ(fine->size(), 1u);
     EXPECT_EQ(fine->front().tanggal, "<2>");
     EXPECT_EQ(fine->front().total(), 5);
+}
+
+TEST(History, TheCertificateInputOfAnEntryReadsAsTheEntryDoes) {
+    struct Case {
+        const char* what;
+        std::string record;
+        std::string tanggal;
+        std::vector<std::optional<int>> subjects;
+    };
+    const Case cases[] = {
+        // "<!-->" does not close a comment; the comment runs to the later "-->".
+        {"a comment that looks closed at once", "<riwayat><!--><![CDATA[--><_4/></riwayat>", "", {}},
+        {"an element name that begins with the renaming prefix",
+         entry("d", "<_4>90</_4><4>80</4><__1>7</__1>"), "d", {std::nullopt, 4, std::nullopt}},
+        {"markup-like text in CDATA", entry("<![CDATA[<_1></2>]]>", "<0>5</0>"), "<_1></2>", {0}},
+        {"a carriage return and blanks given as references", entry("&#13;", "<0>1</0>") + entry("&#32;&#9;", ""),
+         "\r", {0}},
+        {"a quoted '>' in an attribute", "<riwayat a=\"<1>\" b='>'><tanggal>x</tanggal><mapel><3/></mapel></riwayat>",
+         "x", {3}},
+        {"blanks before a tag's name or slash", "<riwayat><mapel>< 1>5</1><\r\n/mapel><\t/riwayat>"
+         "<riwayat><tanggal>z</tanggal></riwayat>", "", {1}},
+        {"a closing tag that ends as an empty one", "</riwayat/><riwayat><tanggal>t</tanggal></riwayat>", "", {}},
+        {"an unknown tag inside", "<riwayat><!X <5>><tanggal>y</tanggal><mapel><6/></mapel></riwayat>", "y", {6}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto entries = parseHistory(c.record);
+        ASSERT_TRUE(entries);
+        ASSERT_FALSE(entries->empty());
+        const tryout::HistoryEntry& first = entries->front();
+        EXPECT_EQ(first.tanggal, c.tanggal);
+        std::vector<std::optional<int>> subjects;
+        for (const auto& s : first.scores) subjects.push_back(s.subject);
+        EXPECT_EQ(subjects, c.subjects);
+        for (const tryout::HistoryEntry& e : *entries) {
+            const auto certificate = parseCertificateInput(e.certificateInput);
+            if (!certificate) {
+                ADD_FAILURE() << "does not read: " << e.certificateInput;
+                continue;
+            }
+            EXPECT_EQ(certificate->tanggal, e.tanggal) << e.certificateInput;
+            if (certificate->scores.size() != e.scores.size()) {
+                ADD_FAILURE() << certificate->scores.size() << " subjects read of " << e.scores.size();
+                continue;
+            }
+            for (size_t i = 0; i < e.scores.size(); ++i) {
+                EXPECT_EQ(certificate->scores[i].name, e.scores[i].name) << e.certificateInput;
+                EXPECT_EQ(certificate->scores[i].subject, e.scores[i].subject) << e.certificateInput;
+                EXPECT_EQ(certificate->scores[i].score, e.scores[i].score) << e.certificateInput;
+            }
+        }
+    }
 }
 
 }  // namespace
