@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include "engine/base/Log.h"
@@ -231,8 +232,9 @@ void HttpClient::finish(void* easyHandle, int curlCode) {
         response.status = 0;
         response.body.clear();
         if (r->cutOff) {
-            response.error = "the reply is longer than " + std::to_string(r->limit.bytes) +
-                             " bytes; cut off there";
+            char why[80];
+            std::snprintf(why, sizeof why, "the reply is longer than %zu bytes; cut off there", r->limit.bytes);
+            response.error = why;
         } else {
             response.error = r->error[0] ? r->error : curl_easy_strerror(code);
         }
