@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <set>
 #include <vector>
 
 #include "engine/base/Log.h"
@@ -558,6 +559,27 @@ bool SettingsStore::inOneTransaction(const std::function<bool()>& body) {
     // A failed write may have ended the transaction already; then there is nothing to undo.
     if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     return false;
+}
+
+std::vector<std::string> SettingsStore::keys() {
+    std::lock_guard lock(mutex_);
+    ensureOpenLocked();
+    std::set<std::string> found;
+    sqlite3_stmt* st = nullptr;
+    if (db_ && sqlite3_prepare_v2(db_, "SELECT key FROM settings", -1, &st, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            const auto* k = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+            found.emplace(k ? k : "", static_cast<size_t>(sqlite3_column_bytes(st, 0)));
+        }
+    } else if (db_) {
+        logWarning("settings store: cannot list the keys: %s", sqlite3_errmsg(db_));
+    }
+    sqlite3_finalize(st);
+    for (const auto& [key, value] : pending_) {
+        if (value) found.insert(key);
+        else found.erase(key);
+    }
+    return {found.begin(), found.end()};
 }
 
 bool SettingsStore::has(const std::string& key) {
