@@ -39,8 +39,9 @@ cmake --build --preset asan -j 4 --target nurvelo >/dev/null || {
   echo "monkey.sh: the sanitizer build failed (cmake --build --preset asan)" >&2
   exit 1
 }
-program=build-asan/nurvelo
-out=build-asan/monkey
+# Absolute, so the command in each replay's header plays it from any folder.
+program=$PWD/build-asan/nurvelo
+out=$PWD/build-asan/monkey
 mkdir -p "$out"
 
 # One seed: its line, "seed S ok|FAULT EVENTS SECONDS", goes to seed-S.result.
@@ -89,16 +90,17 @@ wait
 for r in "${running[@]}"; do report_seed "$r"; done
 wall=$(echo "$(date +%s.%N) - $wall_start" | bc)
 
-total=0 busy=0 faults=()
+total=0 clean=0 busy=0 faults=()
 for s in "${seeds[@]}"; do
   read -r _ verdict sent seconds <"$out/seed-$s.result"
   total=$((total + sent))
   busy=$(echo "$busy + $seconds" | bc)
-  [[ $verdict == ok ]] || faults+=("$s")
+  if [[ $verdict == ok ]]; then clean=$((clean + sent)); else faults+=("$s"); fi
 done
 
 echo
-echo "monkey.sh: $total events over ${#seeds[@]} seeds in $(printf '%.0f' "$wall") s:" \
+echo "monkey.sh: $total events over ${#seeds[@]} seeds ($clean of them in seeds with no fault)" \
+  "in $(printf '%.0f' "$wall") s:" \
   "$(printf '%.0f' "$(echo "$total / $wall" | bc -l)") events/s in all," \
   "$(printf '%.0f' "$(echo "$total / $busy" | bc -l)") events/s a job"
 # The screens every seed that ended cleanly required and reached.
