@@ -43,6 +43,8 @@ cmake --build --preset asan -j 4 --target nurvelo >/dev/null || {
 program=$PWD/build-asan/nurvelo
 out=$PWD/build-asan/monkey
 mkdir -p "$out"
+# Arithmetic on fractions: calc "1.5 / 3" prints 0.5.
+calc() { awk "BEGIN { print $* }"; }
 
 # One seed: its line, "seed S ok|FAULT EVENTS SECONDS", goes to seed-S.result.
 run_seed() {
@@ -57,14 +59,14 @@ run_seed() {
   sent=$(sed -n 's/^monkey: \([0-9]*\) events in .*/\1/p' "$out/seed-$s.log" | tail -1)
   local verdict=ok
   ((status == 0)) || verdict=FAULT
-  echo "$s $verdict ${sent:-0} $(echo "$end - $start" | bc)" >"$out/seed-$s.result"
+  echo "$s $verdict ${sent:-0} $(calc "$end - $start")" >"$out/seed-$s.result"
 }
 
 report_seed() {
   local s=$1 verdict sent seconds
   read -r _ verdict sent seconds <"$out/seed-$s.result"
   printf 'seed %-6s %-5s %9s events %8.1f s %7.0f events/s  replay %s\n' "$s" "$verdict" "$sent" "$seconds" \
-    "$(echo "$sent / $seconds" | bc -l)" "$out/seed-$s.txt"
+    "$(calc "$sent / $seconds")" "$out/seed-$s.txt"
   if [[ $verdict == FAULT ]]; then
     grep -E '^monkey: .*(seed|replay)|ERROR: |runtime error|SUMMARY: ' "$out/seed-$s.log" | grep -v '^monkey: seed ' |
       head -5 | sed 's/^/    /'
@@ -88,21 +90,21 @@ for s in "${seeds[@]}"; do
 done
 wait
 for r in "${running[@]}"; do report_seed "$r"; done
-wall=$(echo "$(date +%s.%N) - $wall_start" | bc)
+wall=$(calc "$(date +%s.%N) - $wall_start")
 
 total=0 clean=0 busy=0 faults=()
 for s in "${seeds[@]}"; do
   read -r _ verdict sent seconds <"$out/seed-$s.result"
   total=$((total + sent))
-  busy=$(echo "$busy + $seconds" | bc)
+  busy=$(calc "$busy + $seconds")
   if [[ $verdict == ok ]]; then clean=$((clean + sent)); else faults+=("$s"); fi
 done
 
 echo
 echo "monkey.sh: $total events over ${#seeds[@]} seeds ($clean of them in seeds with no fault)" \
   "in $(printf '%.0f' "$wall") s:" \
-  "$(printf '%.0f' "$(echo "$total / $wall" | bc -l)") events/s in all," \
-  "$(printf '%.0f' "$(echo "$total / $busy" | bc -l)") events/s a job"
+  "$(printf '%.0f' "$(calc "$total / $wall")") events/s in all," \
+  "$(printf '%.0f' "$(calc "$total / $busy")") events/s a job"
 # The screens every seed that ended cleanly required and reached.
 visited=()
 for s in "${seeds[@]}"; do [[ -f $out/seed-$s.visited ]] && visited+=("$out/seed-$s.visited"); done
