@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A soak of the random exerciser: many seeds side by side on the sanitizer build.
 #   bash tools/monkey.sh [EVENTS] [SEEDS] [JOBS]     (default 50000 events, 20 seeds, 6 jobs)
-# EVENTS is per seed. SEEDS is a count (seeds 1 to SEEDS), a range FIRST-LAST or a list
+# EVENTS is per seed. SEEDS is a count (seeds 1 to SEEDS), a range FIRST-LAST (one seed S is S-S) or a list
 # a,b,c. JOBS seeds run at a time. The sanitizer build (build-asan) is configured when it is
 # missing and its program brought up to date first.
 #
@@ -111,7 +111,13 @@ for s in "${seeds[@]}"; do [[ -f $out/seed-$s.visited ]] && visited+=("$out/seed
 missing=$(cat "${visited[@]}" /dev/null | awk '
   $1 == "required" { required[$2] = 1 } $1 == "reached" { reached[$2] = 1 }
   END { for (s in required) if (!(s in reached)) printf "%s ", s }')
-if [[ -n $missing ]]; then echo "monkey.sh: no seed reached: $missing"; else echo "monkey.sh: every screen a player can reach was reached"; fi
+if ((${#visited[@]} == 0)); then
+  echo "monkey.sh: no seed ended cleanly, so no screens were counted"
+elif [[ -n $missing ]]; then
+  echo "monkey.sh: no seed that ended cleanly reached: $missing"
+else
+  echo "monkey.sh: every screen a player can reach was reached"
+fi
 echo "monkey.sh: events per screen:"
 for s in "${seeds[@]}"; do grep -h '^monkey: .* screens visited (events):' "$out/seed-$s.log"; done |
   sed 's/.*screens visited (events)://' | tr ',' '\n' |
