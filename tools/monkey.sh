@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # A soak of the random exerciser: many seeds side by side on the sanitizer build.
 #   bash tools/monkey.sh [EVENTS] [SEEDS] [JOBS]     (default 50000 events, 20 seeds, 6 jobs)
-# EVENTS is per seed. SEEDS is a count (seeds 1 to SEEDS), a range FIRST-LAST (one seed S is S-S) or a list
-# a,b,c. JOBS seeds run at a time. The sanitizer build (build-asan) is configured when it is
-# missing and its program brought up to date first.
+# EVENTS is per seed. SEEDS is a count (seeds 1 to SEEDS), a range FIRST-LAST (one seed S is
+# S-S) or a list a,b,c. JOBS seeds run at a time. The sanitizer build (build-asan) is configured
+# when it is missing and its program brought up to date first.
 #
 # Each seed leaves in build-asan/monkey/: seed-S.log (what the program printed), seed-S.txt
 # (the replay; its header gives the command that plays it) and seed-S.visited. A line per
