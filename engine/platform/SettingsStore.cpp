@@ -667,6 +667,28 @@ bool SettingsStore::inOneTransaction(const std::function<bool()>& body) {
     return false;
 }
 
+std::vector<std::string> SettingsStore::keys() {
+    std::lock_guard lock(mutex_);
+    ensureOpenLocked();
+    std::vector<std::string> found;
+    sqlite3_stmt* st = nullptr;
+    if (db_ && sqlite3_prepare_v2(db_, "SELECT key FROM settings", -1, &st, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            const auto* k = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+            found.emplace_back(k ? k : "", static_cast<size_t>(sqlite3_column_bytes(st, 0)));
+        }
+    } else if (db_) {
+        logWarning("settings store: cannot list the keys: %s", sqlite3_errmsg(db_));
+    }
+    sqlite3_finalize(st);
+    for (const auto& [key, value] : pending_) {
+        std::erase(found, key);
+        if (value) found.push_back(key);
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
 bool SettingsStore::has(const std::string& key) {
     std::lock_guard lock(mutex_);
     return readLocked(key).has_value();

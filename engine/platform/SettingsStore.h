@@ -75,6 +75,8 @@ public:
     bool has(const std::string& key);
     bool remove(const std::string& key);
     std::optional<std::string> rawText(const std::string& key);
+    // Every key that holds a value, in byte order (changes not yet saved included).
+    std::vector<std::string> keys();
 
     // Called once (on the thread that found it) when progress cannot be saved; again only after
     // the store could save everything once more. Set while the store already cannot save, it

@@ -215,6 +215,10 @@ void Renderer::endFrame() {
     coversActive_ = false;
     covers_.clear();
     SDL_RenderPresent(sdl_);
+    // SDL rewrites touch-screen fingers into the viewport set last, as fractions of it rather
+    // than of the window; left set between frames, a letterboxed frame would move every finger
+    // (and only once a frame has been drawn). Fingers stay fractions of the window.
+    SDL_RenderSetViewport(sdl_, nullptr);
 }
 
 void Renderer::beginSignature() {

@@ -8,6 +8,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/input/TouchListener.h"
+#include "engine/platform/SettingsStore.h"
 #include "engine/render/Label.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -419,6 +420,21 @@ void Monkey::writeHeader() {
     replay_.flush();
 }
 
+// Where the run left the game, as expectations: the replay fails at the first of them that
+// its own run does not meet, so a replay that went elsewhere says so even when no screen
+// change showed it.
+void Monkey::writeEnding() {
+    if (!replay_.is_open()) return;
+    replay_ << "# Where the run left the game: its screen and every stored key.\n";
+    replay_ << "expect-scene " << harness_.sceneClass() << '\n';
+    auto& store = harness_.store();
+    for (const std::string& key : store.keys()) {
+        const auto value = store.rawText(key);
+        if (value) replay_ << "expect-store " << quote(key) << ' ' << quote(*value) << '\n';
+    }
+    replay_.flush();
+}
+
 void Monkey::startWatchdog() {
     lastProgress_ = std::chrono::steady_clock::now();
     stop_ = false;
@@ -485,6 +501,7 @@ MonkeyReport Monkey::run() {
         }
     }
     stopWatchdog();
+    if (report.end == MonkeyReport::End::Finished) writeEnding();
     Director::instance().setDrawingEnabled(true);
     return report;
 }

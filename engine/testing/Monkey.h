@@ -104,6 +104,7 @@ private:
     // After an event: "" or the fault it showed.
     std::string checkFaults(const std::string& refused, const Scan& after);
     void writeHeader();
+    void writeEnding();
     void startWatchdog();
     void stopWatchdog();
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
 #include <chrono>
 #include <future>
 #include <string>
@@ -82,6 +83,7 @@ class ScenarioInput : public ::testing::Test {
 protected:
     ScenarioInput()
         : harness(headless(), [this] {
+              Director::instance().setDesignResolutionSize(768, 1280, FitPolicy::FixedWidth);
               auto scene = Scene::create();
               auto layer = std::make_shared<Listening>(journal);
               scene->addChild(layer);
@@ -120,6 +122,40 @@ TEST_F(ScenarioInput, TwoFingersMoveAtOnceAndEachEndsWhereItWasLifted) {
     ASSERT_TRUE(outcome.ok) << outcome.message;
     EXPECT_EQ(journal.lines, (std::vector<std::string>{"began #2 100,1080", "began #3 600,280", "moved #2 150,1030",
                                                        "moved #3 500,380", "ended #3 500,380", "ended #2 150,1030"}));
+}
+
+// A frame wider than the design's shape letterboxes the design, a taller one shows more of it
+// above; once a frame of that size has been drawn, a finger and the mouse still land on the
+// design point they were put on (the mouse to within a window pixel).
+TEST_F(ScenarioInput, FingersAndTheMouseLandOnTheirDesignPointWhateverTheFrame) {
+    const struct {
+        int width, height;
+        float visibleHeight;  // the design units from the bottom to the top of the visible area
+    } frames[] = {{1024, 600, 1280}, {1536, 2048, 1280}, {600, 1600, 2048}, {768, 1280, 1280}};
+    for (const auto& f : frames) {
+        SCOPED_TRACE(std::to_string(f.width) + "x" + std::to_string(f.height));
+        journal.lines.clear();
+        const auto outcome = run("resize " + std::to_string(f.width) + " " + std::to_string(f.height) +
+                                 "\nwait 0.1\ntouch-down 100 200 3\ntouch-move 700 1200 3\ntouch-up 700 1200 3\n"
+                                 "tap 300 400\n");
+        ASSERT_TRUE(outcome.ok) << outcome.message;
+        const struct {
+            const char* phase;
+            int id;
+            float x, fromTop;
+        } expected[] = {{"began", 4, 100, 200}, {"moved", 4, 700, 1200}, {"ended", 4, 700, 1200},
+                        {"began", 0, 300, 400}, {"ended", 0, 300, 400}};
+        ASSERT_EQ(journal.lines.size(), std::size(expected));
+        for (size_t i = 0; i < std::size(expected); ++i) {
+            char phase[16] = {};
+            int id = -1, x = 0, y = 0;
+            ASSERT_EQ(std::sscanf(journal.lines[i].c_str(), "%15s #%d %d,%d", phase, &id, &x, &y), 4);
+            EXPECT_EQ(std::string(phase) + " #" + std::to_string(id),
+                      std::string(expected[i].phase) + " #" + std::to_string(expected[i].id));
+            EXPECT_NEAR(x, expected[i].x, 2) << journal.lines[i];
+            EXPECT_NEAR(y, f.visibleHeight - expected[i].fromTop, 2) << journal.lines[i];
+        }
+    }
 }
 
 TEST_F(ScenarioInput, TheWheelArrivesAtThePointerAndTheWindowsKeysAreNotTheGames) {

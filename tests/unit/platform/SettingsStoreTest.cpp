@@ -139,6 +139,24 @@ TEST_F(SettingsStoreTest, KeysAndValuesWithQuotesAreStoredLiterally) {
     EXPECT_EQ(Log::warningCount(), 0u);
 }
 
+// The keys listed are those a read finds: saved ones, changes still waiting for room on the
+// disk, and none removed since.
+TEST_F(SettingsStoreTest, TheKeysListedAreThoseThatHoldAValue) {
+    EXPECT_TRUE(store.keys().empty());
+    ASSERT_TRUE(store.setInt("level_2", 1));
+    ASSERT_TRUE(store.setText("name", "Siti"));
+    ASSERT_TRUE(store.setBool("music_off", true));
+    EXPECT_EQ(store.keys(), (std::vector<std::string>{"level_2", "music_off", "name"}));
+
+    store.limitPagesForTesting(1);
+    EXPECT_FALSE(store.setText("note", std::string(20000, 'x')));
+    store.remove("name");
+    EXPECT_EQ(store.keys(), (std::vector<std::string>{"level_2", "music_off", "note"}));
+    store.limitPagesForTesting(0);
+    EXPECT_TRUE(store.remove("level_2"));
+    EXPECT_EQ(store.keys(), (std::vector<std::string>{"music_off", "note"}));
+}
+
 TEST_F(SettingsStoreTest, WritesAreOnDiskWhenTheCallReturns) {
     ASSERT_TRUE(store.setInt("best", 90));
     ASSERT_TRUE(store.setText("name", "Siti"));
