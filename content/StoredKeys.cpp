@@ -192,6 +192,11 @@ std::optional<std::string> StoredKeys::completeTryout(int subjectCount, const st
     return entry;
 }
 
+const std::vector<std::string>& StoredKeys::datedKeys() {
+    static const std::vector<std::string> keys{"latestplay_", "tanggal_ujian", "riwayat_tryout"};
+    return keys;
+}
+
 std::string StoredKeys::today(const char* format) {
     const std::time_t now = std::time(nullptr);
     std::tm local{};

@@ -63,6 +63,8 @@ public:
     static constexpr const char* kShortDate = "%d-%m-%Y";  // last practice day
     static constexpr const char* kLongDate = "%d %B %Y";   // try-out dates
     static std::string today(const char* format);
+    // The keys, by the start of their names, whose values hold such a date.
+    static const std::vector<std::string>& datedKeys();
 
     // --- the key names, for tests and diagnostics ---
     static std::string doneKey(int subject, int level);

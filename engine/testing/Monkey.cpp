@@ -429,8 +429,14 @@ void Monkey::writeEnding() {
     replay_ << "expect-scene " << harness_.sceneClass() << '\n';
     auto& store = harness_.store();
     for (const std::string& key : store.keys()) {
+        const bool dated = std::any_of(options_.datedKeys.begin(), options_.datedKeys.end(),
+                                       [&key](const std::string& start) { return key.starts_with(start); });
         const auto value = store.rawText(key);
-        if (value) replay_ << "expect-store " << quote(key) << ' ' << quote(*value) << '\n';
+        if (dated) {
+            replay_ << "# " << key << " holds the day it was written\n";
+        } else if (value) {
+            replay_ << "expect-store " << quote(key) << ' ' << quote(*value) << '\n';
+        }
     }
     replay_.flush();
 }

@@ -32,6 +32,9 @@ struct MonkeyOptions {
     long events = 1000;
     std::string replayPath;     // "" writes no replay
     std::string replayCommand;  // how the replay is run, for its header
+    // Stored keys, by the start of their names, whose values carry the day they were written:
+    // the replay's ending leaves them unchecked, so a replay on another day still holds.
+    std::vector<std::string> datedKeys;
     long stuckEvents = 500;
     double hangSeconds = 10;
 };

@@ -134,6 +134,7 @@ int runMonkey(const MonkeyRunOptions& options, const DeviceFactory& newDevice) {
         m.events = remaining;
         m.replayPath = options.replayPath;
         m.replayCommand = options.replayCommand;
+        m.datedKeys = options.datedKeys;
         const Segment segment = runSegment(m, newDevice, visited);
         remaining -= segment.sent;
         const bool cleanExit = segment.status != -1 && WIFEXITED(segment.status);

@@ -18,6 +18,7 @@ struct MonkeyRunOptions {
     long events = 1000;
     std::string replayPath;
     std::string replayCommand;                 // for the replay's header
+    std::vector<std::string> datedKeys;        // see MonkeyOptions
     std::vector<std::string> requiredScreens;  // checked in runs of at least requireFrom events
     long requireFrom = 15000;
     // When set, the screens required and those reached are written there ("required NAME" and

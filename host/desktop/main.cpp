@@ -8,6 +8,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/ScreenRegistry.h"
+#include "content/StoredKeys.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Window.h"
 #include "engine/runtime/Runtime.h"
@@ -104,6 +105,7 @@ int runMonkey(const std::string& program, const CommandLine& o) {
                                               .string();
     m.replayCommand = replayCommand(program, o, m.seed, m.replayPath);
     m.visitedPath = o.monkeyVisited;
+    m.datedKeys = StoredKeys::datedKeys();
     for (const auto& entry : screen::registeredScreens())
         if (entry.reachable) m.requiredScreens.push_back(entry.name);
     engine::RuntimeOptions options = runtimeOptions(o);

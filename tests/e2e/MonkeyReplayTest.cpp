@@ -77,6 +77,10 @@ TEST_P(MonkeyReplay, EndsOnTheScreenAndStoreTheRunEndedOn) {
     EXPECT_GE(mostFingers(replay.lines), 2u);
     ASSERT_GE(countStarting(replay.lines, "expect-store"), 3u);
     ASSERT_TRUE(replay.lines.back().starts_with("expect-store ")) << replay.lines.back();
+    // Keys holding the day they were written are left out, so the replay holds on another day.
+    for (const std::string& line : replay.lines)
+        for (const char* dated : {"expect-store \"latestplay_", "expect-store \"tanggal_ujian", "expect-store \"riwayat_tryout"})
+            EXPECT_FALSE(line.starts_with(dated)) << line;
 
     const ProgramRun again = runCommand(replay.command);
     EXPECT_EQ(again.status, 0) << again.output;
