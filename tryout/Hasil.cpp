@@ -4,7 +4,6 @@
 #include "app/MyHelper.h"
 #include "app/ScreenRegistry.h"
 #include "engine/actions/CompositeActions.h"
-#include "engine/actions/Ease.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/audio/Audio.h"
@@ -174,7 +173,7 @@ void Hasil::showStar(int k, bool last) {
                 RepeatForever::create(RotateBy::create(kRaySeconds, r == 0 ? 360.0f : -360.0f)));
         }
     });
-    std::shared_ptr<Action> grow = EaseBackOut::create(ScaleTo::create(kStarGrow, 1, 1));
+    std::shared_ptr<Action> grow = screen::pop(kStarGrow);
     if (!star) grow = DelayTime::create(kStarGrow);
     target->runAction(
         Sequence::create(DelayTime::create(kFirstStar + static_cast<float>(k)), grow, filled));
