@@ -104,9 +104,7 @@ void MainMenu::buildNameBox() {
         avatarRight = std::max(avatarRight, kAvatarX + frame->getContentSize().width / 2);
         box->addChild(frame, 1);
     }
-    auto name = Label::createWithTTF(MyHelper::ToNamaPendek(StoredKeys::username()), screen::kFont, 36);
-    name->setTextColor(Color4(0, 0, 0, 255));
-    name->setAnchorPoint({1, 0.5f});
+    auto name = screen::label(MyHelper::ToNamaPendek(StoredKeys::username()), 36, screen::kBlack, {1, 0.5f});
     name->setPosition(MyHelper::ToNormal(kNameRight, kNameY, size));
     // A wide name shrinks rather than run over the avatar.
     name->setFitWidth(kNameRight - avatarRight - kNameGap);
@@ -193,7 +191,7 @@ std::shared_ptr<Node> MainMenu::buildNamePanel() {
     auto input = EditBox::create({515, 80}, "bermain/bx.png");
     input->setFontName(screen::kFont);
     input->setFontSize(36);
-    input->setFontColor(Color3{0, 0, 0});
+    input->setFontColor(screen::kBlack.rgb());
     input->setReturnType(EditBox::KeyboardReturnType::Done);
     input->setInputFlag(EditBox::InputFlag::Sensitive);
     input->setInputMode(EditBox::InputMode::SingleLine);
