@@ -12,7 +12,6 @@
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/audio/Audio.h"
-#include "engine/base/Log.h"
 #include "engine/render/Label.h"
 #include "engine/render/Scale9Sprite.h"
 #include "engine/render/Sprite.h"
@@ -213,12 +212,8 @@ void MainMenu::LoadDataLevel() {
     counter_ = LoadCompletionTable(levels_, MyHelper::data_score);
 }
 
-void MainMenu::leaveFor(const char* area, std::function<std::shared_ptr<Scene>()> next, bool moveNameBox) {
-    if (!next) {
-        log("MainMenu: %s is not in this build yet", area);
-        return;
-    }
-    if (!exit_.leave(*this, 0.6f, screen::marker::kMainMenu, next)) return;
+void MainMenu::leaveFor(std::function<std::shared_ptr<Scene>()> next, bool moveNameBox) {
+    if (!exit_.leave(*this, 0.6f, screen::marker::kMainMenu, std::move(next))) return;
     const Size visible = Director::instance().getVisibleSize();
     title_->runAction(
         EaseBackIn::create(MoveTo::create(0.5f, {visible.width / 2, visible.height + title_->getContentSize().height / 2})));
@@ -231,9 +226,9 @@ void MainMenu::leaveFor(const char* area, std::function<std::shared_ptr<Scene>()
     }
 }
 
-void MainMenu::mainclick() { leaveFor("the practice area", [] { return Stage::createScene(); }, false); }
-void MainMenu::tryOutClick() { leaveFor("the try-out", [] { return Riwayat::createScene(); }, true); }
-void MainMenu::istirahatClick() { leaveFor("the rest break", [] { return PilihBermain::createScene(); }, false); }
+void MainMenu::mainclick() { leaveFor([] { return Stage::createScene(); }, false); }
+void MainMenu::tryOutClick() { leaveFor([] { return Riwayat::createScene(); }, true); }
+void MainMenu::istirahatClick() { leaveFor([] { return PilihBermain::createScene(); }, false); }
 
 void MainMenu::settingClick() {
     if (!exit_.leave(*this, 0.6f, screen::marker::kMainMenu, [] { return Setting::createScene(); })) return;

@@ -258,11 +258,6 @@ void Riwayat::lihatClick(Button* sender) {
     const int index = sender->getTag();
     if (index < 0 || static_cast<size_t>(index) >= entries_.size()) return;
     const std::string input = entries_[static_cast<size_t>(index)].certificateInput;
-    if (!tryout::hasCertificate()) {
-        screen::playTouchSound();
-        log("Riwayat: the certificate is not in this build yet");
-        return;
-    }
     selected_ = index;
     leave([input] { return tryout::certificateScene(input); });
 }
