@@ -258,6 +258,5 @@ void Riwayat::lihatClick(Button* sender) {
     const int index = sender->getTag();
     if (index < 0 || static_cast<size_t>(index) >= entries_.size()) return;
     const std::string input = entries_[static_cast<size_t>(index)].certificateInput;
-    selected_ = index;
     leave([input] { return tryout::certificateScene(input); });
 }
