@@ -501,7 +501,7 @@ TEST(Setting, WithABrokenGameFontTheResetQuestionAndItsButtonsStillShowTheirText
     EXPECT_TRUE(engine::Log::contains("font font/po.ttf: its texts are drawn in"));
 }
 
-// Each of these pictures, unreadable, once left a screen without a way on or out by touch.
+// With any one of these pictures unreadable, each screen on the way keeps a way on and out by touch.
 TEST(Hub, ScreensStayUsableWithAnUnreadableButtonOrPanelPicture) {
     struct Case {
         const char* picture;
