@@ -29,7 +29,8 @@ std::shared_ptr<Scene> AppDelegate::createFirstScreen() {
 
 bool AppDelegate::applicationDidFinishLaunching(bool skipSplash, const std::string& firstScreen) {
     firstScreen_ = firstScreen;
-    Label::setDefaultFont(kDefaultFont);
+    // The text the engine draws for the game (toasts, button titles, text boxes) is in its font.
+    Label::setDefaultFont(screen::kFont);
     // Told once, on the frame thread, whichever thread found that nothing can be saved.
     SettingsStore::instance().setCannotSaveNotice([] {
         MainThreadQueue::instance().post([] { Toast::show(kCannotSaveText, 4.0f); });

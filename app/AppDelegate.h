@@ -12,8 +12,6 @@ public:
     // The name of the player's data folder, and the window's title.
     static constexpr const char* kAppName = "nurvelo";
     static constexpr const char* kWindowTitle = "Nurvelo";
-    // The font of the text the engine draws for the game (toasts, button titles, text boxes).
-    static constexpr const char* kDefaultFont = "font/po.ttf";
     // Shown once when the device cannot keep the player's progress (full or read-only storage).
     static constexpr const char* kCannotSaveText =
         "Kemajuanmu tidak bisa disimpan sekarang. Penyimpanan penuh atau tidak bisa ditulis.";

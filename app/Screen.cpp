@@ -271,7 +271,7 @@ void Modal::add(engine::Node& layer, std::shared_ptr<engine::Node> panel, Look l
     look_ = look;
     group_ = &group;
     const engine::Size visible = engine::Director::instance().getVisibleSize();
-    auto dim = engine::ColorLayer::create(engine::Color4(0, 0, 0, 255), visible.width, visible.height);
+    auto dim = engine::ColorLayer::create(kBlack, visible.width, visible.height);
     dim->setOpacity(0);
     auto swallow = engine::TouchListener::createOneByOne();
     swallow->setSwallowTouches(true);

@@ -6,7 +6,6 @@
 #include "app/ScreenRegistry.h"
 #include "content/QuestionBank.h"
 #include "engine/actions/CompositeActions.h"
-#include "engine/actions/Ease.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/audio/Audio.h"
@@ -34,8 +33,7 @@ bool Splash::init() {
         auto maker = screen::pictureOrStandIn("splash.png");
         maker->setPosition(centre);
         maker->setScale(0);
-        maker->runAction(Sequence::create(EaseBackOut::create(ScaleTo::create(1.0f, 1.0f)), DelayTime::create(2.0f),
-                                          FadeOut::create(0.5f)));
+        maker->runAction(Sequence::create(screen::pop(1.0f), DelayTime::create(2.0f), FadeOut::create(0.5f)));
         addChild(maker);
     }
     {

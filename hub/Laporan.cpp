@@ -32,14 +32,6 @@ constexpr float kIconLeft = 25, kIconY = 150;
 constexpr float kPercentX = 620, kPercentY = 208;
 constexpr float kBarX = 18, kBarY = 207, kBarWidth = 550, kBarHeight = 40;
 const Color3 kTrackColor{218, 223, 251};
-const Color4 kBlack(0, 0, 0, 255);
-
-LabelPtr text(const std::string& s, float size, Color4 color, Vec2 anchor) {
-    auto label = Label::createWithTTF(s, screen::kFont, size);
-    label->setTextColor(color);
-    label->setAnchorPoint(anchor);
-    return label;
-}
 
 // A bar `share` of the full width, or nothing for an empty share.
 void addBar(Node& box, float share, Color3 color, const char* name, int z) {
@@ -94,7 +86,7 @@ void Laporan::addSubjectBox(Node& container, const Subject& subject, int i, floa
     box->setOpacity(0);
     box->runAction(FadeIn::create(0.5f));
 
-    auto name = text(subject.nama_mapel, 48, Color4(screen::kBackdropGreen), {0, 0.5f});
+    auto name = screen::label(subject.nama_mapel, 48, Color4(screen::kBackdropGreen), {0, 0.5f});
     name->setPosition(MyHelper::ToNormal(kTextX, kNameY, size));
     box->addChild(name);
 
@@ -108,14 +100,14 @@ void Laporan::addSubjectBox(Node& container, const Subject& subject, int i, floa
     const int solved = std::accumulate(row.begin(), row.end(), 0);
     const int total = static_cast<int>(row.size());
     const std::string last = StoredKeys::latestPlay(i);
-    auto figures = text("Total Main: " + MyHelper::ToString(StoredKeys::totalMain(i)) + "\nTerakhir Main: " +
-                            (last.empty() ? "-" : last) + "\nSoal Dikerjakan: " + MyHelper::ToString(solved) + "/" +
-                            MyHelper::ToString(total),
-                        30, kBlack, {0, 0.5f});
+    auto figures = screen::label("Total Main: " + MyHelper::ToString(StoredKeys::totalMain(i)) + "\nTerakhir Main: " +
+                                     (last.empty() ? "-" : last) + "\nSoal Dikerjakan: " + MyHelper::ToString(solved) +
+                                     "/" + MyHelper::ToString(total),
+                                 30, screen::kBlack, {0, 0.5f});
     figures->setPosition(MyHelper::ToNormal(kTextX, kFiguresY, size));
     box->addChild(figures);
 
-    auto percent = text(MyHelper::ToString(total == 0 ? 0 : solved * 100 / total) + "%", 36, kBlack, {0.5f, 0.5f});
+    auto percent = screen::label(MyHelper::ToString(total == 0 ? 0 : solved * 100 / total) + "%", 36);
     percent->setPosition(MyHelper::ToNormal(kPercentX, kPercentY, size));
     box->addChild(percent);
 

@@ -12,7 +12,6 @@
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/audio/Audio.h"
-#include "engine/base/Log.h"
 #include "engine/render/Label.h"
 #include "engine/render/Scale9Sprite.h"
 #include "engine/render/Sprite.h"
@@ -106,9 +105,7 @@ void MainMenu::buildNameBox() {
         avatarRight = std::max(avatarRight, kAvatarX + frame->getContentSize().width / 2);
         box->addChild(frame, 1);
     }
-    auto name = Label::createWithTTF(MyHelper::ToNamaPendek(StoredKeys::username()), screen::kFont, 36);
-    name->setTextColor(Color4(0, 0, 0, 255));
-    name->setAnchorPoint({1, 0.5f});
+    auto name = screen::label(MyHelper::ToNamaPendek(StoredKeys::username()), 36, screen::kBlack, {1, 0.5f});
     name->setPosition(MyHelper::ToNormal(kNameRight, kNameY, size));
     // A wide name shrinks rather than run over the avatar.
     name->setFitWidth(kNameRight - avatarRight - kNameGap);
@@ -195,7 +192,7 @@ std::shared_ptr<Node> MainMenu::buildNamePanel() {
     auto input = EditBox::create({515, 80}, "bermain/bx.png");
     input->setFontName(screen::kFont);
     input->setFontSize(36);
-    input->setFontColor(Color3{0, 0, 0});
+    input->setFontColor(screen::kBlack.rgb());
     input->setReturnType(EditBox::KeyboardReturnType::Done);
     input->setInputFlag(EditBox::InputFlag::Sensitive);
     input->setInputMode(EditBox::InputMode::SingleLine);
@@ -217,12 +214,8 @@ void MainMenu::LoadDataLevel() {
     counter_ = LoadCompletionTable(levels_, MyHelper::data_score);
 }
 
-void MainMenu::leaveFor(const char* area, std::function<std::shared_ptr<Scene>()> next, bool moveNameBox) {
-    if (!next) {
-        log("MainMenu: %s is not in this build yet", area);
-        return;
-    }
-    if (!exit_.leave(*this, 0.6f, screen::marker::kMainMenu, next)) return;
+void MainMenu::leaveFor(std::function<std::shared_ptr<Scene>()> next, bool moveNameBox) {
+    if (!exit_.leave(*this, 0.6f, screen::marker::kMainMenu, std::move(next))) return;
     const Size visible = Director::instance().getVisibleSize();
     title_->runAction(
         EaseBackIn::create(MoveTo::create(0.5f, {visible.width / 2, visible.height + title_->getContentSize().height / 2})));
@@ -235,9 +228,9 @@ void MainMenu::leaveFor(const char* area, std::function<std::shared_ptr<Scene>()
     }
 }
 
-void MainMenu::mainclick() { leaveFor("the practice area", [] { return Stage::createScene(); }, false); }
-void MainMenu::tryOutClick() { leaveFor("the try-out", [] { return Riwayat::createScene(); }, true); }
-void MainMenu::istirahatClick() { leaveFor("the rest break", [] { return PilihBermain::createScene(); }, false); }
+void MainMenu::mainclick() { leaveFor([] { return Stage::createScene(); }, false); }
+void MainMenu::tryOutClick() { leaveFor([] { return Riwayat::createScene(); }, true); }
+void MainMenu::istirahatClick() { leaveFor([] { return PilihBermain::createScene(); }, false); }
 
 void MainMenu::settingClick() {
     if (!exit_.leave(*this, 0.6f, screen::marker::kMainMenu, [] { return Setting::createScene(); })) return;

@@ -41,8 +41,9 @@ private:
     void buildTitle();
     std::shared_ptr<engine::Node> buildExitPanel();
     std::shared_ptr<engine::Node> buildNamePanel();
-    // Leaves for another area; `next` null means that area is not in this build yet.
-    void leaveFor(const char* area, std::function<std::shared_ptr<engine::Scene>()> next, bool moveNameBox);
+    // Leaves for another area: the title flies up, the buttons shrink and, with `moveNameBox`,
+    // the name box rises away.
+    void leaveFor(std::function<std::shared_ptr<engine::Scene>()> next, bool moveNameBox);
 
     engine::Scale9Sprite* nameBox_ = nullptr;
     engine::Label* nameLabel_ = nullptr;

@@ -142,7 +142,7 @@ std::shared_ptr<Node> Setting::buildConfirmation() {
     const Size visible = Director::instance().getVisibleSize();
     auto question = Label::createWithTTF("Apakah kamu yakin ingin menghapus data levelmu?", screen::kFont, 36,
                                          Size{kQuestionWidth, 0}, TextHAlignment::Center);
-    question->setTextColor(Color4(0, 0, 0, 255));
+    question->setTextColor(screen::kBlack);
     question->setAnchorPoint({0.5f, 1});
     const float height = question->getContentSize().height + kQuestionTop + kButtonsArea;
     auto panel = Scale9Sprite::create("bermain/panel_hint.png");

@@ -95,7 +95,7 @@ void KirimSoal::buildFields() {
         box->setName("field" + std::to_string(i + 1));
         box->setFontName(screen::kFont);
         box->setFontSize(kBoxFontSize);
-        box->setFontColor(Color3{0, 0, 0});
+        box->setFontColor(screen::kBlack.rgb());
         box->setInputFlag(EditBox::InputFlag::Sensitive);
         // The taller boxes take line breaks; in a one-line box return ends the editing.
         box->setInputMode(oneLine ? EditBox::InputMode::SingleLine : EditBox::InputMode::Any);

@@ -1,6 +1,7 @@
 #pragma once
 // The question form: a player writes a question with its right answer and two wrong ones and
-// posts it to the maker's endpoint. No screen leads here yet; it leaves to the main menu.
+// posts it to the maker's endpoint. It opens by its name at start-up, as no other screen leads
+// here, and leaves to the main menu.
 #include <array>
 #include <memory>
 #include <string>

@@ -4,7 +4,6 @@
 #include "app/MyHelper.h"
 #include "app/ScreenRegistry.h"
 #include "engine/actions/CompositeActions.h"
-#include "engine/actions/Ease.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/audio/Audio.h"
@@ -37,13 +36,6 @@ constexpr float kFirstStar = 0.5f, kStarGrow = 1.0f;
 constexpr float kLeaveSeconds = 0.5f;
 
 const Color4 kRed(232, 25, 25, 255);
-const Color4 kBlack(0, 0, 0, 255);
-
-LabelPtr text(const std::string& s, float size, Color4 color) {
-    auto label = Label::createWithTTF(s, screen::kFont, size);
-    label->setTextColor(color);
-    return label;
-}
 
 }  // namespace
 
@@ -81,7 +73,7 @@ const screen::Registration kScreen{"Hasil", [] { return Hasil::createScene(); }}
 bool Hasil::init() {
     start("Hasil", "Hasil", [this] { closeClick(); });
     const Size visible = Director::instance().getVisibleSize();
-    auto dim = ColorLayer::create(Color4(0, 0, 0, 255), visible.width, visible.height);
+    auto dim = ColorLayer::create(screen::kBlack, visible.width, visible.height);
     dim->setOpacity(0);
     dim->runAction(FadeTo::create(0.5f, static_cast<uint8_t>(kDimOpacity)));
     dim_ = dim.get();
@@ -147,10 +139,10 @@ void Hasil::buildPanel(int shownScore) {
         label->setPosition(at(kTextX, belowTop));
         node->addChild(label, 3);
     };
-    place(text("Nilai : " + MyHelper::ToString(shownScore), 60, kRed), kScoreBelowTop);
-    place(text(std::string(28, '-'), 30, kRed), kRuleBelowTop);
-    place(text("Benar : " + MyHelper::ToString(benar), 48, kBlack), kBenarBelowTop);
-    place(text("Salah : " + MyHelper::ToString(salah), 48, kBlack), kSalahBelowTop);
+    place(screen::label("Nilai : " + MyHelper::ToString(shownScore), 60, kRed), kScoreBelowTop);
+    place(screen::label(std::string(28, '-'), 30, kRed), kRuleBelowTop);
+    place(screen::label("Benar : " + MyHelper::ToString(benar), 48), kBenarBelowTop);
+    place(screen::label("Salah : " + MyHelper::ToString(salah), 48), kSalahBelowTop);
     panel_ = node.get();
     addChild(node, screen::layer::kPanel);
 }
@@ -174,7 +166,7 @@ void Hasil::showStar(int k, bool last) {
                 RepeatForever::create(RotateBy::create(kRaySeconds, r == 0 ? 360.0f : -360.0f)));
         }
     });
-    std::shared_ptr<Action> grow = EaseBackOut::create(ScaleTo::create(kStarGrow, 1, 1));
+    std::shared_ptr<Action> grow = screen::pop(kStarGrow);
     if (!star) grow = DelayTime::create(kStarGrow);
     target->runAction(
         Sequence::create(DelayTime::create(kFirstStar + static_cast<float>(k)), grow, filled));

@@ -37,19 +37,12 @@ constexpr float kMarkInset = 65;
 constexpr float kLeaveSeconds = 0.5f;
 
 const Color3 kBrown{150, 89, 17};
-const Color4 kBlack(0, 0, 0, 255);
 const Color4 kCaptionGreen(13, 189, 46, 255);
 const Color4 kRed(255, 0, 0, 255);
 
-LabelPtr text(const std::string& s, float size, Color4 color) {
-    auto label = Label::createWithTTF(s, screen::kFont, size);
-    label->setTextColor(color);
-    return label;
-}
-
 LabelPtr answerText(const std::string& s) {
     auto label = Label::createWithTTF(s, screen::kFont, 30, Size{}, TextHAlignment::Center);
-    label->setTextColor(kBlack);
+    label->setTextColor(screen::kBlack);
     label->setMaxLineWidth(kAnswerWidth);
     label->setAnchorPoint({0.5f, 1});
     return label;
@@ -145,20 +138,20 @@ void Pembahasan::buildList() {
 }
 
 std::shared_ptr<Node> Pembahasan::itemBox(const tryout::AnswerItem& item, int number) {
-    auto question = text(item.soal, 36, kBlack);
+    auto question = screen::label(item.soal, 36);
     question->setMaxLineWidth(kQuestionWidth);
     question->setAnchorPoint({0, 1});
     // Every question takes at least two lines, so the boxes line up.
     if (question->getContentSize().height < kTwoLines) question->setString(item.soal + "\n ");
     const float qh = question->getContentSize().height;
-    auto benarCaption = text("Jawaban Benar:", 36, kCaptionGreen);
+    auto benarCaption = screen::label("Jawaban Benar:", 36, kCaptionGreen);
     auto benar = answerText(item.jawaban_benar);
     const float bh = benar->getContentSize().height;
     const bool wrong = !item.correct();
     LabelPtr muCaption, mu;
     float mh = 0;
     if (wrong) {
-        muCaption = text("Jawabanmu:", 36, kRed);
+        muCaption = screen::label("Jawabanmu:", 36, kRed);
         mu = answerText(item.jawabanmu);
         mh = mu->getContentSize().height;
     }

@@ -247,12 +247,7 @@ void PilihMapel::leaveForCertificate(const std::string& entry, bool quiet) {
 void PilihMapel::cetakClick() {
     if (exit_.hasBegun()) return;
     if (complete_) {
-        if (tryout::hasCertificate()) {
-            leaveForCertificate(entry_, false);
-        } else {
-            screen::playTouchSound();
-            log("PilihMapel: the certificate is not in this build yet");
-        }
+        leaveForCertificate(entry_, false);
         return;
     }
     if (!warning_.open()) return;
@@ -274,11 +269,6 @@ void PilihMapel::yaClick() {
         for (size_t i = 0; i < subjects_.size(); ++i)
             scores.push_back(StoredKeys::nilaiUjian(static_cast<int>(i)));
         entry_ = StoredKeys::historyEntry(date, scores);
-        if (!tryout::hasCertificate()) {
-            log("PilihMapel: the certificate is not in this build yet");
-            setButtonsEnabled(true);
-            return;
-        }
         leaveForCertificate(entry_, true);  // the touch sound played with "Ya"
     });
 }

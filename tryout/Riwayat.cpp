@@ -34,7 +34,6 @@ constexpr float kBoxWidth = 700, kBoxHeight = 230, kFirstBoxBelowTop = 20, kBoxP
 constexpr float kEntryTextX = 25, kEntryTextSize = 36, kLihatFromRight = 85;
 constexpr float kFadeSeconds = 0.5f, kLeaveSeconds = 0.5f;
 
-const Color4 kBlack(0, 0, 0, 255);
 const char* const kEmptyHistory = "Anda belum pernah mengikuti\nTry Out apapun";
 
 std::string entryText(const tryout::HistoryEntry& entry) {
@@ -201,10 +200,8 @@ Node* Riwayat::entryBox(int index) {
     box->setPosition(visible.width / 2,
                      innerHeight_ - kFirstBoxBelowTop - kBoxPitch * static_cast<float>(place));
     box->setName("riwayat-" + MyHelper::ToString(index));
-    auto label = Label::createWithTTF(entryText(entries_[static_cast<size_t>(index)]),
-                                      screen::kFont, kEntryTextSize);
-    label->setTextColor(kBlack);
-    label->setAnchorPoint({0, 0.5f});
+    auto label = screen::label(entryText(entries_[static_cast<size_t>(index)]), kEntryTextSize,
+                               screen::kBlack, {0, 0.5f});
     label->setPosition(kEntryTextX, size.height / 2);
     box->addChild(label, 1);
     if (auto lihat = Button::create("ujian/b_lihat.png")) {
@@ -261,11 +258,5 @@ void Riwayat::lihatClick(Button* sender) {
     const int index = sender->getTag();
     if (index < 0 || static_cast<size_t>(index) >= entries_.size()) return;
     const std::string input = entries_[static_cast<size_t>(index)].certificateInput;
-    if (!tryout::hasCertificate()) {
-        screen::playTouchSound();
-        log("Riwayat: the certificate is not in this build yet");
-        return;
-    }
-    selected_ = index;
     leave([input] { return tryout::certificateScene(input); });
 }

@@ -51,6 +51,5 @@ private:
     std::vector<tryout::HistoryEntry> entries_;         // oldest first
     std::vector<std::shared_ptr<engine::Node>> boxes_;  // by entry, null until first in view
     std::vector<engine::Node*> shown_;                  // the boxes in view
-    int selected_ = 0;
     bool historyShown_ = true;
 };

@@ -36,15 +36,9 @@ constexpr float kAverageX = 604, kAverageBelowTop = 729;
 constexpr float kDateX = 537, kDateBelowTop = 913, kDateSize = 18;
 constexpr float kShareBelowBottom = 37, kShareScale = 0.7f;
 
-const Color4 kBlack(0, 0, 0, 255);
 const char* const kTitle = "Try Out Ujian Madrasah";
-
-LabelPtr text(const std::string& s, float size, Vec2 anchor = {0.5f, 0.5f}) {
-    auto label = Label::createWithTTF(s, screen::kFont, size);
-    label->setTextColor(kBlack);
-    label->setAnchorPoint(anchor);
-    return label;
-}
+// The subjects, their scores and the date start at their x.
+constexpr Vec2 kFromLeft{0, 0.5f};
 
 }  // namespace
 
@@ -76,7 +70,7 @@ std::string Sertifikat::shareText() {
 bool Sertifikat::init() {
     start("Sertifikat", "Sertifikat", [this] { closeClick(); });
     const Size visible = Director::instance().getVisibleSize();
-    auto dim = ColorLayer::create(Color4(0, 0, 0, 255), visible.width, visible.height);
+    auto dim = ColorLayer::create(screen::kBlack, visible.width, visible.height);
     dim->setOpacity(0);
     dim->runAction(FadeTo::create(kFadeSeconds, static_cast<uint8_t>(kDimOpacity)));
     dim_ = dim.get();
@@ -101,12 +95,12 @@ void Sertifikat::buildCertificate() {
     const Size size = node->getContentSize();
     auto at = [&](float x, float belowTop) { return Vec2{x, size.height - belowTop}; };
 
-    auto title = text(kTitle, 48);
+    auto title = screen::label(kTitle, 48);
     title->setPosition(at(kCentreX, kTitleBelowTop));
     node->addChild(title, 1);
     // A name too long for its line is drawn smaller, whatever its letters, but never too small
     // to read: past that it ends in "…" at the line's end.
-    auto name = text(StoredKeys::username(), 48);
+    auto name = screen::label(StoredKeys::username(), 48);
     name->setName("sertifikat-nama");
     name->setFitWidth(kNameWidth, kSmallestName);
     name->setPosition(at(kCentreX, kNameBelowTop));
@@ -162,10 +156,10 @@ void Sertifikat::fillScores(Node& certificate) {
         }
         log("%s : %i", nama.c_str(), s.score);
         const float y = h - kFirstLineBelowTop - kLineStep * static_cast<float>(p);
-        auto name = text(nama, kLineSize, {0, 0.5f});
+        auto name = screen::label(nama, kLineSize, screen::kBlack, kFromLeft);
         name->setPosition(kSubjectX, y);
         certificate.addChild(name, 1);
-        auto score = text(MyHelper::ToString(s.score), kLineSize, {0, 0.5f});
+        auto score = screen::label(MyHelper::ToString(s.score), kLineSize, screen::kBlack, kFromLeft);
         score->setPosition(kScoreX, y);
         score->setName("sertifikat-nilai-" + MyHelper::ToString(static_cast<int>(p)));
         certificate.addChild(score, 1);
@@ -175,11 +169,11 @@ void Sertifikat::fillScores(Node& certificate) {
                                               : static_cast<double>(entry->total()) /
                                                     static_cast<double>(entry->scores.size());
     log("rata2: %f", mean);
-    auto average = text(MyHelper::ToString(entry->average()), 48);
+    auto average = screen::label(MyHelper::ToString(entry->average()), 48);
     average->setPosition(kAverageX, h - kAverageBelowTop);
     average->setName("sertifikat-rata");
     certificate.addChild(average, 1);
-    auto date = text(entry->tanggal, kDateSize, {0, 0.5f});
+    auto date = screen::label(entry->tanggal, kDateSize, screen::kBlack, kFromLeft);
     date->setPosition(kDateX, h - kDateBelowTop);
     certificate.addChild(date, 1);
 }
@@ -194,7 +188,7 @@ void Sertifikat::ShareClick() {
 void Sertifikat::capture() {
     if (capturing_) return;  // one capture at a time; the first one shares
     capturing_ = true;
-    if (ColorLayer* backdrop = background_.backdrop()) backdrop->setColor(Color3{0, 0, 0});
+    if (ColorLayer* backdrop = background_.backdrop()) backdrop->setColor(screen::kBlack.rgb());
     if (share_) share_->setVisible(false);
     if (Sprite* pattern = background_.sprite()) pattern->setVisible(false);
     Audio::instance().playEffect("sound/camera.mp3");

@@ -15,10 +15,6 @@ std::shared_ptr<engine::Scene> reviewScene(const std::string& record) {
     return Pembahasan::createScene(record);
 }
 
-bool hasCertificate() {
-    return true;
-}
-
 std::shared_ptr<engine::Scene> certificateScene(const std::string& input) {
     return Sertifikat::createScene(input);
 }

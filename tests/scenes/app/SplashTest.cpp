@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "../GameHarness.h"
+#include "../practice/PracticeFixture.h"
 #include "content/QuestionBank.h"
 #include "content/StoredKeys.h"
 #include "engine/audio/Audio.h"
@@ -53,32 +54,38 @@ TEST(Splash, TimelineFromTheJingleToTheMainMenu) {
 }
 
 TEST(Splash, TheLoaderLogsTheStoredLevels) {
+    // Four subjects of 3, 2, 0 and 1 questions.
+    const std::vector<std::vector<practice_test::Q>> bank = {
+        practice_test::plain(3), practice_test::plain(2), {}, practice_test::plain(1)};
     struct Case {
-        std::vector<std::pair<int, int>> done;
+        const char* name;
+        std::vector<std::pair<int, int>> done;  // the stored "done" keys
+        std::string levels;
+        int opened;
+        std::vector<std::vector<int>> table;
     };
-    for (const Case& c : {Case{{}}, Case{{{0, 0}, {0, 2}, {3, 1}}}}) {
+    const Case cases[] = {
+        {"nothing solved", {}, "000#00##0", 0, {{0, 0, 0}, {0, 0}, {}, {0}}},
+        {"some solved", {{0, 0}, {0, 2}, {1, 1}, {3, 0}}, "101#01##1", 4, {{1, 0, 1}, {0, 1}, {}, {1}}},
+        // A key for a level the bank does not have is not counted.
+        {"a level past the bank", {{1, 0}, {1, 2}, {2, 0}}, "000#10##0", 1, {{0, 0, 0}, {1, 0}, {}, {0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         engine::Log::clear();
-        GameHarness game;
+        practice_test::Device device;
+        device.useBank(bank);
+        GameHarness game(device.options());
         auto& h = game.harness;
         for (auto [i, j] : c.done) h.store().setBool(StoredKeys::doneKey(i, j), true);
         h.wait(4.05);
-        // The level string as the store says it must read.
-        std::string expected;
-        const auto subjects = QuestionBank::subjects();
-        for (size_t i = 0; i < subjects.size(); ++i) {
-            const int n = QuestionBank::questionCount(subjects[i].soal);
-            for (int j = 0; j < n; ++j) {
-                const bool on = std::find(c.done.begin(), c.done.end(), std::pair<int, int>(static_cast<int>(i), j)) !=
-                                c.done.end();
-                expected += on ? '1' : '0';
-            }
-            if (i + 1 < subjects.size()) expected += '#';
-        }
-        EXPECT_TRUE(engine::Log::contains("Data Level DB = " + expected + "\n") ||
-                    engine::Log::contains("Data Level DB = " + expected));
-        EXPECT_TRUE(engine::Log::contains("Jumlah Level Opened = " + std::to_string(c.done.size())));
-        ASSERT_GE(MyHelper::data_score.size(), 4u);
-        for (auto [i, j] : c.done) EXPECT_EQ(MyHelper::data_score[static_cast<size_t>(i)][static_cast<size_t>(j)], 1);
+        const auto lines = engine::Log::lines();
+        auto logged = [&](const std::string& line) {
+            return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l == line; });
+        };
+        EXPECT_TRUE(logged("Data Level DB = " + c.levels)) << ::testing::PrintToString(lines);
+        EXPECT_TRUE(logged("Jumlah Level Opened = " + std::to_string(c.opened)));
+        EXPECT_EQ(MyHelper::data_score, c.table);
     }
 }
 

@@ -420,17 +420,16 @@ TEST(Setting, TheResetShowsItsProgressAndClearsOnlySolvedLevels) {
     ASSERT_FALSE(setting->isResetting());
     ASSERT_FALSE(shown.empty());
     EXPECT_EQ(shown.back(), "Menghapus Data\n100%");
-    // Percentages rise in the steps of 30 levels, each rounded down: 3, 6, 10, 13, ...
+    // Percentages rise in the steps of the 30 levels, each rounded down (2 of 30 is 6%, not 7%);
+    // a frame shows the last step the worker has reached.
+    const std::vector<int> steps = {3,  6,  10, 13, 16, 20, 23, 26, 30, 33, 36, 40, 43, 46, 50,
+                                    53, 56, 60, 63, 66, 70, 73, 76, 80, 83, 86, 90, 93, 96, 100};
     std::vector<int> seen;
     for (const auto& text : shown) {
         if (text.back() == '%') seen.push_back(std::stoi(text.substr(15)));
     }
     for (size_t k = 1; k < seen.size(); ++k) EXPECT_LT(seen[k - 1], seen[k]);
-    for (int p : seen) {
-        bool matches = false;
-        for (int n = 1; n <= 30; ++n) matches = matches || p == n * 100 / 30;
-        EXPECT_TRUE(matches) << p;
-    }
+    for (int p : seen) EXPECT_NE(std::find(steps.begin(), steps.end(), p), steps.end()) << p;
     EXPECT_TRUE(h.hasText("Data Berhasil Dihapus!"));
     for (int i = 0; i < 3; ++i) {
         for (int j = 0; j < 10; ++j) {
@@ -572,7 +571,7 @@ TEST(Setting, WithABrokenGameFontTheResetQuestionAndItsButtonsStillShowTheirText
     EXPECT_TRUE(engine::Log::contains("font font/po.ttf: its texts are drawn in"));
 }
 
-// Each of these pictures, unreadable, once left a screen without a way on or out by touch.
+// With any one of these pictures unreadable, each screen on the way keeps a way on and out by touch.
 TEST(Hub, ScreensStayUsableWithAnUnreadableButtonOrPanelPicture) {
     struct Case {
         const char* picture;

@@ -313,7 +313,7 @@ TEST(Sertifikat, ANameTooLongForItsLineIsDrawnSmallerThenShortened) {
         {"Muhammad Abdurrahman bin Abdullah", false},  // smaller, whole
         {"Muhammad Abdurrahman 😀😀😀 بن عبد الله الفلسطيني", true},
         {std::string(60, 'W'), true},
-        {endless, true},  // once left the line blank
+        {endless, true},  // far past any line: still drawn, and shortened
     };
     for (const Case& c : cases) {
         const std::string& name = c.name;
