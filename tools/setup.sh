@@ -17,13 +17,13 @@ PLAY_PACKAGES=(
 )
 # Testing: GoogleTest and Google Benchmark, clang for the fuzzers, a JDK for the JNI bridge's
 # test, PHP's web server and the sound tools the tests judge with, an X server for the
-# windowed tests, the package checkers, and ImageMagick to compare two builds' screenshots.
+# windowed tests, and the package checkers.
 TEST_PACKAGES=(
   git clang libclang-rt-14-dev sqlite3
   libgtest-dev libgmock-dev libbenchmark-dev
   default-jdk-headless php-cli ffmpeg sox lame openssl
   xvfb xauth libgl1-mesa-dri
-  lintian appstream desktop-file-utils man-db imagemagick
+  lintian appstream desktop-file-utils man-db
 )
 
 PACKAGES=("${PLAY_PACKAGES[@]}")
