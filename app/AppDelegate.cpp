@@ -5,7 +5,6 @@
 #include "app/ScreenRegistry.h"
 #include "content/QuestionBank.h"
 #include "app/Splash.h"
-#include "hub/MainMenu.h"
 #include "engine/base/Log.h"
 #include "engine/platform/MainThreadQueue.h"
 #include "engine/platform/SettingsStore.h"
@@ -24,7 +23,7 @@ std::shared_ptr<Scene> AppDelegate::createFirstScreen() {
         if (const screen::ScreenEntry* entry = screen::findScreen(firstScreen_)) return entry->create();
         logWarning("start-up: no screen is called \"%s\"; opening the main menu", firstScreen_.c_str());
     }
-    return MainMenu::createScene();
+    return screen::named("MainMenu")();
 }
 
 bool AppDelegate::applicationDidFinishLaunching(bool skipSplash, const std::string& firstScreen) {
@@ -57,7 +56,7 @@ bool AppDelegate::applicationDidFinishLaunching(bool skipSplash, const std::stri
     if (!skipSplash) {
         director.runWithScene(Splash::createScene());
     } else if (firstScreen_.empty()) {
-        director.runWithScene(MainMenu::createScene());
+        director.runWithScene(screen::named("MainMenu")());
     } else {
         // What the splash would have loaded, for a screen that does not load it itself.
         std::string levels;

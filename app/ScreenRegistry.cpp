@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/base/Log.h"
+
 namespace screen {
 namespace {
 
@@ -19,6 +21,14 @@ const ScreenEntry* findScreen(const std::string& name) {
     for (const auto& entry : entries())
         if (entry.name == name) return &entry;
     return nullptr;
+}
+
+std::function<std::shared_ptr<engine::Scene>()> named(std::string name) {
+    return [name = std::move(name)]() -> std::shared_ptr<engine::Scene> {
+        if (const ScreenEntry* entry = findScreen(name)) return entry->create();
+        engine::logWarning("screens: no screen is called \"%s\"", name.c_str());
+        return nullptr;
+    };
 }
 
 Registration::Registration(std::string name, std::function<std::shared_ptr<engine::Scene>()> create, bool reachable) {

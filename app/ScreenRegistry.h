@@ -26,6 +26,11 @@ struct ScreenEntry {
 const std::vector<ScreenEntry>& registeredScreens();
 const ScreenEntry* findScreen(const std::string& name);
 
+// The factory of the screen registered as `name`, looked up when it is called. A screen leads
+// to another area's screen this way, so no area includes the screens of an area beside or
+// above it. Unknown, it logs a warning and makes nothing (the running screen stays).
+std::function<std::shared_ptr<engine::Scene>()> named(std::string name);
+
 // A file-scope object in the screen's source: `const screen::Registration kScreen{"Setting",
 // Setting::createScene};`
 struct Registration {

@@ -21,9 +21,6 @@
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemImage.h"
 #include "hub/Setting.h"
-#include "minigames/PilihBermain.h"
-#include "practice/Stage.h"
-#include "tryout/Riwayat.h"
 
 using namespace engine;
 
@@ -228,9 +225,9 @@ void MainMenu::leaveFor(std::function<std::shared_ptr<Scene>()> next, bool moveN
     }
 }
 
-void MainMenu::mainclick() { leaveFor([] { return Stage::createScene(); }, false); }
-void MainMenu::tryOutClick() { leaveFor([] { return Riwayat::createScene(); }, true); }
-void MainMenu::istirahatClick() { leaveFor([] { return PilihBermain::createScene(); }, false); }
+void MainMenu::mainclick() { leaveFor(screen::named("Stage"), false); }
+void MainMenu::tryOutClick() { leaveFor(screen::named("Riwayat"), true); }
+void MainMenu::istirahatClick() { leaveFor(screen::named("PilihBermain"), false); }
 
 void MainMenu::settingClick() {
     if (!exit_.leave(*this, 0.6f, screen::marker::kMainMenu, [] { return Setting::createScene(); })) return;

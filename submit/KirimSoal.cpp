@@ -13,7 +13,6 @@
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/Button.h"
-#include "hub/MainMenu.h"
 
 using namespace engine;
 
@@ -194,7 +193,7 @@ void KirimSoal::homeClick() {
         return;
     }
     if (!exit_.leave(*this, kHeaderWait + kHeaderRise, screen::marker::kKirimSoal,
-                     [] { return MainMenu::createScene(); }))
+                     screen::named("MainMenu")))
         return;
     const Size visible = Director::instance().getVisibleSize();
     if (header_.strip)

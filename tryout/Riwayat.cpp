@@ -15,7 +15,6 @@
 #include "engine/scene/Director.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollView.h"
-#include "hub/MainMenu.h"
 #include "tryout/History.h"
 #include "tryout/PilihMapel.h"
 #include "tryout/TryoutScreens.h"
@@ -243,7 +242,7 @@ bool Riwayat::leave(std::function<std::shared_ptr<Scene>()> next) {
 }
 
 void Riwayat::homeClick() {
-    leave([] { return MainMenu::createScene(); });
+    leave(screen::named("MainMenu"));
 }
 
 void Riwayat::mulaiClick() {
