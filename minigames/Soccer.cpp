@@ -75,9 +75,9 @@ constexpr int kFullMarks = 70;
 
 constexpr float kPressX = 1.1f, kPressY = 0.9f, kPressSeconds = 0.2f;
 
-
 std::shared_ptr<Action> pressAnimation() { return EaseBackOut::create(ScaleTo::create(kPressSeconds, kPressX, kPressY)); }
 std::shared_ptr<Action> releaseAnimation() { return EaseBackOut::create(ScaleTo::create(kPressSeconds, 1, 1)); }
+constexpr float kFadeSeconds = 1.0f;
 
 }  // namespace
 
@@ -94,7 +94,8 @@ int Soccer::pointsFor(int childGoals, int computerGoals) { return 10 * childGoal
 int Soccer::starsFor(int points) { return 1 + (points > 0 ? 1 : 0) + (points >= kFullMarks ? 1 : 0); }
 
 bool Soccer::init() {
-    setName("Soccer");
+    // The per-frame step starts with the kick-off.
+    startWithoutBackground("Soccer", "", [this] { homeClick(); }, false);
     // The chooser turns the screen before the fade; a match started any other way turns it here.
     minigame::toLandscape();
     AdmobHelper::ChangeOrientation(0);
@@ -124,7 +125,7 @@ bool Soccer::init() {
     ai->SetBall(ball_);
 
     runAction(Sequence::create(DelayTime::create(kStartDelay), CallFunc::create([this] {
-                                   if (ended_ || leaving_) return;
+                                   if (phase_ == Phase::Over || exit_.hasBegun()) return;
                                    ballBody_->setDynamic(true);
                                    scheduleUpdate();
                                })));
@@ -361,7 +362,7 @@ bool Soccer::playerMeetsBall(const Player& player) {
 }
 
 void Soccer::goal(bool forChild) {
-    if (ended_ || goalPending_ || !sensorsOn_) return;
+    if (phase_ == Phase::Over || goalPending_ || !sensorsOn_) return;
     goalPending_ = true;
     (forChild ? childGoals_ : computerGoals_) += 1;
     refreshScore();
@@ -396,7 +397,7 @@ void Soccer::ShowKena() {
 }
 
 void Soccer::Reset(int kind) {
-    if (ended_ || !child_ || !computer_) return;
+    if (phase_ == Phase::Over || !child_ || !computer_) return;
     refreshScore();
     child_->SetPosition(MyHelper::ToNormal(kChildX, kPlayerY));
     computer_->SetPosition(MyHelper::ToNormal(kComputerX, kPlayerY));
@@ -411,7 +412,7 @@ void Soccer::Reset(int kind) {
     log("player1 x:%f, y:%f", static_cast<double>(child_->GetPosition().x), static_cast<double>(child_->GetPosition().y));
     log("player2 x:%f, y:%f", static_cast<double>(computer_->GetPosition().x),
         static_cast<double>(computer_->GetPosition().y));
-    resetHold_ = true;
+    phase_ = Phase::Holding;
     resetKind_ = kind;
     strandedFor_ = 0;
     setSensors(true);
@@ -422,12 +423,12 @@ void Soccer::Reset(int kind) {
 // --- the match ---
 
 void Soccer::update(float dt) {
-    if (ended_) return;
-    if (resetHold_) {
+    if (phase_ == Phase::Over) return;
+    if (phase_ == Phase::Holding) {
         Reset(resetKind_);
         holdTimer_ += dt;
         if (holdTimer_ > kHoldSeconds) {
-            resetHold_ = false;
+            phase_ = Phase::Playing;
             holdTimer_ = 0;
             // The players walk on as their fingers and keys still say.
             applyWalk();
@@ -479,8 +480,8 @@ void Soccer::watchStrandedBall(float dt) {
 }
 
 void Soccer::endMatch() {
-    if (ended_) return;
-    ended_ = true;
+    if (phase_ == Phase::Over) return;
+    phase_ = Phase::Over;
     log("Soccer: the final whistle, %d to %d", childGoals_, computerGoals_);
     unscheduleUpdate();
     stopAllActions();  // a goal's pending reset
@@ -522,18 +523,18 @@ void Soccer::revealStar(int index, float delay) {
 }
 
 void Soccer::homeClick() {
-    if (leaving_) return;
-    leaving_ = true;
-    unscheduleUpdate();
-    minigame::toPortrait();
-    Director::instance().replaceScene(MainMenu::createScene(), 1.0f);
+    leave([] {
+        minigame::toPortrait();
+        return MainMenu::createScene();
+    });
 }
 
 void Soccer::reloadClick() {
-    if (leaving_) return;
-    leaving_ = true;
-    unscheduleUpdate();
-    Director::instance().replaceScene(Soccer::createScene(), 1.0f);
+    leave([] { return createScene(); });
+}
+
+void Soccer::leave(std::function<std::shared_ptr<Scene>()> next) {
+    if (exit_.leaveGame(*this, std::move(next), kFadeSeconds)) unscheduleUpdate();
 }
 
 // --- controls ---
@@ -571,26 +572,26 @@ void Soccer::dropWalk(int who) {
 }
 
 void Soccer::applyWalk() {
-    if (ended_ || !child_) return;
+    if (phase_ == Phase::Over || !child_) return;
     const Player::MovementType walk = walkOrder_.empty() ? Player::MOVE_STOP : walkers_[walkOrder_.back()];
     if (walk != child_->GetCurrentMovement() || walk != Player::MOVE_STOP) child_->SetCurrentMovement(walk);
 }
 
 void Soccer::touchesBegan(const std::vector<Touch>& touches) {
-    if (ended_ || leaving_ || !child_) return;
+    if (phase_ == Phase::Over || exit_.hasBegun() || !child_) return;
     for (const Touch& touch : touches) {
         const int control = controlAt(touch.location);
         if (control < 0) continue;
         if (control == kLeft) holdWalk(touch.id, Player::MOVE_LEFT);
         if (control == kRight) holdWalk(touch.id, Player::MOVE_RIGHT);
-        if (control == kJump && !resetHold_) child_->Jump();
-        if (control == kKick && !resetHold_) child_->Kick();
+        if (control == kJump && phase_ != Phase::Holding) child_->Jump();
+        if (control == kKick && phase_ != Phase::Holding) child_->Kick();
         press(control);
     }
 }
 
 void Soccer::touchesMoved(const std::vector<Touch>& touches) {
-    if (ended_ || leaving_ || !child_) return;
+    if (phase_ == Phase::Over || exit_.hasBegun() || !child_) return;
     for (const Touch& touch : touches) {
         const int control = controlAt(touch.location);
         const auto held = walkers_.find(touch.id);
@@ -614,7 +615,7 @@ void Soccer::touchesMoved(const std::vector<Touch>& touches) {
 }
 
 void Soccer::touchesEnded(const std::vector<Touch>& touches) {
-    if (ended_ || !child_) return;
+    if (phase_ == Phase::Over || !child_) return;
     for (const Touch& touch : touches) {
         dropWalk(touch.id);
         const int control = controlAt(touch.location);
@@ -623,20 +624,16 @@ void Soccer::touchesEnded(const std::vector<Touch>& touches) {
 }
 
 void Soccer::keyPressed(int code) {
-    if (ended_ || leaving_ || !child_) return;
+    if (phase_ == Phase::Over || exit_.hasBegun() || !child_) return;
     if (code == KeyCode::Left || code == KeyCode::letter('a')) holdWalk(kKeyWalker - code, Player::MOVE_LEFT);
     if (code == KeyCode::Right || code == KeyCode::letter('d')) holdWalk(kKeyWalker - code, Player::MOVE_RIGHT);
-    if (resetHold_) return;
+    if (phase_ == Phase::Holding) return;
     if (code == KeyCode::Up || code == KeyCode::letter('w')) child_->Jump();
     if (code == KeyCode::Space || code == KeyCode::letter('j')) child_->Kick();
 }
 
 void Soccer::keyReleased(int code) {
-    if (code == KeyCode::Back) {
-        homeClick();
-        return;
-    }
-    if (ended_ || !child_) return;
+    if (phase_ == Phase::Over || !child_) return;
     if (code == KeyCode::Left || code == KeyCode::Right || code == KeyCode::letter('a') ||
         code == KeyCode::letter('d')) {
         dropWalk(kKeyWalker - code);
