@@ -6,7 +6,6 @@
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/audio/Audio.h"
-#include "engine/base/Log.h"
 #include "engine/render/Label.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/Button.h"
@@ -104,10 +103,6 @@ void PilihBermain::buttonClick(Node* sender) {
     if (tag < 0 || tag >= static_cast<int>(std::size(kGames))) return;
     const Game& game = kGames[tag];
     Audio::instance().stopAllEffects();
-    if (!game.create) {
-        log("PilihBermain: %s is not in this build yet", game.name);
-        return;
-    }
     starting_ = true;
     exit_.leaveGame(
         *this,
