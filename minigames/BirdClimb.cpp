@@ -231,13 +231,13 @@ void BirdClimb::listen() {
 bool BirdClimb::buttonPhase(Button* button, Button::TouchEvent event, Vec2 pressed) {
     switch (event) {
         case Button::TouchEvent::Began:
-            button->runAction(EaseBackOut::create(ScaleTo::create(kPressSeconds, pressed.x, pressed.y)));
+            button->runAction(screen::pop(kPressSeconds, pressed.x, pressed.y));
             return false;
         case Button::TouchEvent::Ended:
-            button->runAction(EaseBackOut::create(ScaleTo::create(kPressSeconds, 1)));
+            button->runAction(screen::pop(kPressSeconds));
             return true;
         case Button::TouchEvent::Canceled:
-            button->runAction(EaseBackOut::create(ScaleTo::create(kPressSeconds, 1)));
+            button->runAction(screen::pop(kPressSeconds));
             return false;
         case Button::TouchEvent::Moved:
             return false;
@@ -347,7 +347,7 @@ void BirdClimb::die() {
     if (MyHelper::main_squirrel_count % kAdEvery == 0) AdmobHelper::ShowAdInterstitial();
     fade_->runAction(FadeTo::create(0.5f, kFadeOpacity));
     for (Node* part : std::initializer_list<Node*>{overPicture_, overFloor_, home_, replay_}) {
-        if (part) part->runAction(Sequence::create(DelayTime::create(0.5f), EaseBackOut::create(ScaleTo::create(0.5f, 1))));
+        if (part) part->runAction(screen::growIn(0.5f));
     }
 }
 

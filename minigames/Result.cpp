@@ -111,7 +111,7 @@ void Result::revealStar(int k) {
     Sprite* star = stars_[k - 1];
     if (!star) return;
     star->runAction(Sequence::create(DelayTime::create(static_cast<float>(k)),
-                                     EaseBackOut::create(ScaleTo::create(1, 1)), CallFunc::create([this, star] {
+                                     screen::pop(1), CallFunc::create([this, star] {
                                          if (auto sparks = ParticleSystem::create("result/bintang_particle.plist")) {
                                              sparks->setPosition(star->getPosition());
                                              box_->addChild(sparks, 3);

@@ -74,9 +74,6 @@ constexpr float kStrandedSeconds = 3.0f;
 constexpr int kFullMarks = 70;
 
 constexpr float kPressX = 1.1f, kPressY = 0.9f, kPressSeconds = 0.2f;
-
-std::shared_ptr<Action> pressAnimation() { return EaseBackOut::create(ScaleTo::create(kPressSeconds, kPressX, kPressY)); }
-std::shared_ptr<Action> releaseAnimation() { return EaseBackOut::create(ScaleTo::create(kPressSeconds, 1, 1)); }
 constexpr float kFadeSeconds = 1.0f;
 
 }  // namespace
@@ -495,7 +492,7 @@ void Soccer::endMatch() {
 
     dim_->runAction(FadeTo::create(0.5f, 100));
     if (!box_) return;
-    box_->runAction(Sequence::create(DelayTime::create(0.5f), EaseBackOut::create(ScaleTo::create(0.5f, 1))));
+    box_->runAction(screen::growIn(0.5f));
     if (rays_) {
         Node* rays = rays_;
         rays_->runAction(Sequence::create(DelayTime::create(1), ScaleTo::create(0.5f, 1), CallFunc::create([rays] {
@@ -511,7 +508,7 @@ void Soccer::endMatch() {
 void Soccer::revealStar(int index, float delay) {
     Sprite* star = stars_[index];
     if (!star) return;
-    star->runAction(Sequence::create(DelayTime::create(delay), EaseBackOut::create(ScaleTo::create(1, 1)),
+    star->runAction(Sequence::create(DelayTime::create(delay), screen::pop(1),
                                      CallFunc::create([this, star] {
                                          if (auto sparks = ParticleSystem::create("result/bintang_particle.plist")) {
                                              sparks->setPosition(star->getPosition());
@@ -548,14 +545,16 @@ int Soccer::controlAt(Vec2 point) const {
 
 void Soccer::press(int control) {
     Sprite* button = controls_[control];
-    if (button && button->getNumberOfRunningActions() == 0) button->runAction(pressAnimation());
+    if (button && button->getNumberOfRunningActions() == 0) {
+        button->runAction(screen::pop(kPressSeconds, kPressX, kPressY));
+    }
 }
 
 void Soccer::release(int control) {
     Sprite* button = controls_[control];
     if (!button) return;
     button->stopAllActions();
-    button->runAction(releaseAnimation());
+    button->runAction(screen::pop(kPressSeconds));
 }
 
 void Soccer::holdWalk(int who, Player::MovementType walk) {
