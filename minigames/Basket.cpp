@@ -203,8 +203,7 @@ void Basket::buildHud() {
         addChild(home, 2);
     }
     auto label = [this](float x, float y, const std::string& text) {
-        auto l = Label::createWithTTF(text, screen::kFont, 40);
-        l->setTextColor(Color4(0, 0, 0, 255));
+        auto l = screen::label(text, 40);
         l->setPosition(x, y);
         Label* raw = l.get();
         addChild(l, 3);

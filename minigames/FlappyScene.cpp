@@ -42,7 +42,7 @@ const screen::Registration kScreen{"FlappyScene", FlappyScene::createScene};
 
 LabelPtr flapLabel(float size, int outline) {
     auto label = Label::createWithTTF("0", kFlapFont, size);
-    label->enableOutline(Color4(0, 0, 0, 255), outline);
+    label->enableOutline(screen::kBlack, outline);
     return label;
 }
 

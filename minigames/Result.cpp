@@ -66,7 +66,7 @@ bool Result::init() {
 
     minigame::addPicture(*this, bg_result == 1 ? "basket/bg2.png" : "basket/bg.png", visible.width / 2,
                          visible.height / 2);
-    auto dim = ColorLayer::create(Color4(0, 0, 0, 255), visible.width, visible.height);
+    auto dim = ColorLayer::create(screen::kBlack, visible.width, visible.height);
     dim->setOpacity(0);
     dim->runAction(FadeTo::create(1, kDimOpacity));
     addChild(dim, screen::layer::kDim);

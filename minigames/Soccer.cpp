@@ -36,7 +36,6 @@ using namespace engine;
 namespace {
 
 constexpr Size kDesign{1280, 768};
-constexpr const char* kFont = "font/po.ttf";
 
 // Collision values: labels the contact rules read.
 constexpr uint32_t kGround = 5, kBall = 7, kPlayer = 8, kLeftLine = 9, kRightLine = 16;
@@ -204,14 +203,14 @@ bool Soccer::buildField() {
 }
 
 void Soccer::buildHud() {
-    auto time = Label::createWithTTF(MyHelper::ToTime(timeLeft_), kFont, 48);
+    auto time = Label::createWithTTF(MyHelper::ToTime(timeLeft_), screen::kFont, 48);
     time->setPosition(MyHelper::ToNormal(kTimeX, kTimeY));
     time->setName("soccer-time");
     timeLabel_ = time.get();
     addChild(time, kHudZ);
 
-    auto score = Label::createWithTTF("0 : 0", kFont, 60);
-    score->enableOutline(Color4(0, 0, 0, 255), 3);
+    auto score = Label::createWithTTF("0 : 0", screen::kFont, 60);
+    score->enableOutline(screen::kBlack, 3);
     score->setPosition(MyHelper::ToNormal(kScoreX, kScoreY));
     score->setName("soccer-score");
     scoreLabel_ = score.get();
@@ -241,7 +240,7 @@ bool Soccer::buildPlayers() {
 
 void Soccer::buildResultBox() {
     const Size visible = Director::instance().getVisibleSize();
-    auto dim = ColorLayer::create(Color4(0, 0, 0, 255), visible.width, visible.height);
+    auto dim = ColorLayer::create(screen::kBlack, visible.width, visible.height);
     dim->setOpacity(0);
     dim_ = dim.get();
     addChild(dim, kHudZ);
@@ -273,7 +272,7 @@ void Soccer::buildResultBox() {
             box_->addChild(filled, 1);
         }
     }
-    auto points = Label::createWithTTF("0", kFont, 72);
+    auto points = Label::createWithTTF("0", screen::kFont, 72);
     points->setPosition(MyHelper::ToNormal(kPointsX, kPointsY, size));
     pointsLabel_ = points.get();
     box_->addChild(points, 1);
