@@ -44,6 +44,7 @@ void ScrollingBackground::add(engine::Node& layer, engine::Color3 color) {
 }
 
 void ScrollingBackground::step(float dt, bool stageWrap) {
+    if (!backdrop_) return;  // never added: the shared offsets are the other screens'
     MyHelper::tx += 16 * dt;
     MyHelper::ty -= 16 * dt;
     if (MyHelper::tx > (stageWrap ? 512.0f : 768.0f)) MyHelper::tx -= 512;
@@ -156,6 +157,10 @@ std::shared_ptr<engine::Action> pop(float seconds, float scale) {
     return engine::EaseBackOut::create(engine::ScaleTo::create(seconds, scale));
 }
 
+std::shared_ptr<engine::Action> pop(float seconds, float scaleX, float scaleY) {
+    return engine::EaseBackOut::create(engine::ScaleTo::create(seconds, scaleX, scaleY));
+}
+
 std::shared_ptr<engine::Action> popAway(float seconds, float scale) {
     return engine::EaseBackIn::create(engine::ScaleTo::create(seconds, scale));
 }
@@ -254,16 +259,33 @@ void playBackgroundMusic() {
 
 void Exit::holdFor(float seconds) { readyAt_ = engine::Director::instance().totalTime() + seconds; }
 
+bool Exit::begin() {
+    if (begun_ || engine::Director::instance().totalTime() < readyAt_) return false;
+    begun_ = true;
+    return true;
+}
+
 bool Exit::leave(engine::Node& layer, float seconds, int marker, std::function<std::shared_ptr<engine::Scene>()> next,
                  bool quiet) {
     if (!quiet) playTouchSound();
-    if (begun_ || engine::Director::instance().totalTime() < readyAt_) return false;
-    begun_ = true;
+    if (!begin()) return false;
     MyHelper::StopAllChildAction(&layer);
     layer.runAction(engine::Sequence::create(engine::DelayTime::create(seconds),
                                              engine::CallFunc::create([&layer, marker, next = std::move(next)] {
                                                  switchTo(layer, marker, next);
                                              })));
+    return true;
+}
+
+bool Exit::leaveGame(engine::Node& layer, std::function<std::shared_ptr<engine::Scene>()> next, float fadeSeconds,
+                     float seconds) {
+    if (!begin()) return false;
+    auto go = [next = std::move(next), fadeSeconds] { engine::Director::instance().replaceScene(next(), fadeSeconds); };
+    if (seconds > 0) {
+        layer.runAction(engine::Sequence::create(engine::DelayTime::create(seconds), engine::CallFunc::create(go)));
+    } else {
+        go();
+    }
     return true;
 }
 
@@ -352,11 +374,16 @@ void Modal::shrink() {
 
 void ScreenLayer::start(const std::string& name, const std::string& reported, std::function<void()> back,
                         engine::Color3 backdrop) {
+    startWithoutBackground(name, reported, std::move(back));
+    background_.add(*this, backdrop);
+}
+
+void ScreenLayer::startWithoutBackground(const std::string& name, const std::string& reported,
+                                         std::function<void()> back, bool step) {
     setName(name);
     if (!reported.empty()) AdmobHelper::setScreenName("[SCENE] " + reported);
     onBackKey(*this, std::move(back));
-    scheduleUpdate();
-    background_.add(*this, backdrop);
+    if (step) scheduleUpdate();
 }
 
 void ScreenLayer::addModal(Modal& modal, std::shared_ptr<engine::Node> panel, Modal::Look look) {

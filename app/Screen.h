@@ -161,6 +161,8 @@ std::shared_ptr<engine::Action> shrinkOut(float delay = 0);
 // The same eases at a pace and size of the caller's: a pop to `scale` with back-out easing (a
 // star, a mark, a pressed button), and its way back with back-in easing.
 std::shared_ptr<engine::Action> pop(float seconds, float scale = 1);
+// A pop to a squashed size: a pressed button wider than it is tall.
+std::shared_ptr<engine::Action> pop(float seconds, float scaleX, float scaleY);
 std::shared_ptr<engine::Action> popAway(float seconds, float scale = 0);
 
 // A text in the game's font, black unless told otherwise, centred on its position unless
@@ -210,9 +212,15 @@ public:
     // animations alone.
     bool leave(engine::Node& layer, float seconds, int marker,
                std::function<std::shared_ptr<engine::Scene>()> next, bool quiet = false);
+    // A game's way out, on the same once as leave(): switches to what `next` builds after
+    // `seconds` (at once for 0), through a fade of `fadeSeconds` (none for 0). It plays no sound,
+    // stops nothing and leaves prevScene as it is, so the game plays on under the fade.
+    bool leaveGame(engine::Node& layer, std::function<std::shared_ptr<engine::Scene>()> next, float fadeSeconds = 0,
+                   float seconds = 0);
     bool hasBegun() const { return begun_; }
 
 private:
+    bool begin();
     double readyAt_ = 0;
     bool begun_ = false;
 };
@@ -271,6 +279,11 @@ protected:
     // sends the back key to `back`, starts the per-frame step and adds the background.
     void start(const std::string& name, const std::string& reported, std::function<void()> back,
                engine::Color3 backdrop = kBackdropGreen);
+    // The same for a screen that draws its own background (the games): no background is added
+    // and update() is the screen's own. The per-frame step starts now unless `step` is false (a
+    // game that starts it after an opening pause, or a screen without one).
+    void startWithoutBackground(const std::string& name, const std::string& reported, std::function<void()> back,
+                                bool step = true);
     // Adds `panel` (a missing one is left out) as a dialog of this screen.
     void addModal(Modal& modal, std::shared_ptr<engine::Node> panel, Modal::Look look = {});
 

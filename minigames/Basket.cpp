@@ -13,8 +13,6 @@
 #include "engine/audio/Audio.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
-#include "engine/input/KeyCode.h"
-#include "engine/input/KeyListener.h"
 #include "engine/input/Touch.h"
 #include "engine/input/TouchListener.h"
 #include "engine/physics/PhysicsScene.h"
@@ -83,8 +81,8 @@ std::shared_ptr<Scene> Basket::createScene() {
 }
 
 bool Basket::init() {
-    setName("Basket");
-    AdmobHelper::setScreenName("[SCENE] Basket");
+    // The per-frame step waits for the opening pause.
+    startWithoutBackground("Basket", "Basket", [this] { backClick(); }, false);
     auto& audio = Audio::instance();
     audio.stopAllEffects();
     // The chooser turns the screen before the fade; a court started any other way turns it here.
@@ -132,11 +130,6 @@ bool Basket::init() {
     screen::startMusic("basket/bgm_game.mp3");
     for (const char* effect : {"basket/sfx_shot.mp3", "basket/sfx_ground.mp3", "basket/sfx_collidebackboard.mp3"})
         audio.preloadEffect(effect);
-    auto keys = KeyListener::create();
-    keys->onKeyReleased = [this](int code) {
-        if (code == KeyCode::Back) backClick();
-    };
-    addKeyListener(keys);
     return true;
 }
 
@@ -210,8 +203,7 @@ void Basket::buildHud() {
         addChild(home, 2);
     }
     auto label = [this](float x, float y, const std::string& text) {
-        auto l = Label::createWithTTF(text, screen::kFont, 40);
-        l->setTextColor(Color4(0, 0, 0, 255));
+        auto l = screen::label(text, 40);
         l->setPosition(x, y);
         Label* raw = l.get();
         addChild(l, 3);
@@ -246,7 +238,7 @@ void Basket::showDots(bool shown) {
 }
 
 bool Basket::touchBegan(const Touch& touch) {
-    if (latch_.ended() || !isHanging()) return true;
+    if (exit_.hasBegun() || !isHanging()) return true;
     aiming_ = true;
     touchStart_ = touch.getLocation();
     showDots(true);
@@ -254,7 +246,7 @@ bool Basket::touchBegan(const Touch& touch) {
 }
 
 void Basket::touchMoved(const Touch& touch) {
-    if (latch_.ended() || !aiming_ || !isHanging()) return;
+    if (exit_.hasBegun() || !aiming_ || !isHanging()) return;
     const Vec2 v = (touch.getLocation() - touchStart_) * kThrowFactor;
     const Vec2 from = ball_->getPosition();
     for (int i = 0; i < kDots; ++i) {
@@ -264,7 +256,7 @@ void Basket::touchMoved(const Touch& touch) {
 }
 
 void Basket::touchEnded(const Touch& touch) {
-    if (latch_.ended() || !aiming_ || !isHanging()) return;
+    if (exit_.hasBegun() || !aiming_ || !isHanging()) return;
     aiming_ = false;
     ballBody_->setEnabled(true);
     ballBody_->setVelocity((touch.getLocation() - touchStart_) * kThrowFactor);
@@ -274,7 +266,7 @@ void Basket::touchEnded(const Touch& touch) {
 }
 
 bool Basket::contactBegin(PhysicsContact& contact) {
-    if (latch_.ended()) return true;
+    if (exit_.hasBegun()) return true;
     const uint32_t a = labelOf(contact.getShapeA());
     const uint32_t b = labelOf(contact.getShapeB());
     if (a == kBall && b == kGround) {
@@ -379,7 +371,7 @@ void Basket::respawn() {
 }
 
 void Basket::updateWaktu(float) {
-    if (latch_.ended()) return;
+    if (exit_.hasBegun()) return;
     if (timeLeft_ > 0) {
         timeLeft_ -= 1;
         const int s = static_cast<int>(timeLeft_);
@@ -391,13 +383,21 @@ void Basket::updateWaktu(float) {
 }
 
 void Basket::endGame() {
-    if (!latch_.end(*this)) return;
-    Director::instance().replaceScene(Result::createScene(score_, minigame::starsFor(score_), background_));
+    leave([this] { return Result::createScene(score_, minigame::starsFor(score_), background_); }, 0);
 }
 
 void Basket::backClick() {
-    if (!latch_.end(*this)) return;
-    Audio::instance().stopBackgroundMusic();
-    minigame::toPortrait();
-    Director::instance().replaceScene(MainMenu::createScene(), kFadeSeconds);
+    leave(
+        [] {
+            Audio::instance().stopBackgroundMusic();
+            minigame::toPortrait();
+            return MainMenu::createScene();
+        },
+        kFadeSeconds);
+}
+
+void Basket::leave(std::function<std::shared_ptr<Scene>()> next, float fadeSeconds) {
+    if (!exit_.leaveGame(*this, std::move(next), fadeSeconds)) return;
+    unscheduleUpdate();
+    unscheduleAllCallbacks();
 }

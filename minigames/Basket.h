@@ -3,10 +3,11 @@
 // through the hoop scores 10. After 90 seconds the score goes to the result screen.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
+#include "app/Screen.h"
 #include "engine/base/Geometry.h"
-#include "engine/scene/Layer.h"
 #include "minigames/MiniGame.h"
 
 namespace engine {
@@ -20,7 +21,7 @@ class Sprite;
 struct Touch;
 }  // namespace engine
 
-class Basket : public engine::Layer {
+class Basket : public screen::ScreenLayer {
 public:
     static constexpr int kDots = 40;
     static constexpr float kDotStep = 0.025f;  // seconds of flight between two aim dots
@@ -61,6 +62,9 @@ private:
     void respawn();
     void showDots(bool shown);
     void endGame();
+    // The game ends once, for the result or the menu: its steps stop, nothing reacts any more
+    // (exit_.hasBegun()) and the switch comes.
+    void leave(std::function<std::shared_ptr<engine::Scene>()> next, float fadeSeconds);
 
     float timeLeft_ = kGameSeconds;
     int score_ = 0;
@@ -77,6 +81,5 @@ private:
     engine::Sprite* plusOne_ = nullptr;
     engine::Label* scoreLabel_ = nullptr;
     engine::Label* clockLabel_ = nullptr;
-    minigame::PlayLatch latch_;
     minigame::ContactSounds contactSounds_;
 };

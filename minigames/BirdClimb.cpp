@@ -13,8 +13,6 @@
 #include "engine/audio/Audio.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
-#include "engine/input/KeyCode.h"
-#include "engine/input/KeyListener.h"
 #include "engine/input/TouchListener.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsScene.h"
@@ -88,8 +86,7 @@ BirdClimb::~BirdClimb() = default;
 Node* BirdClimb::world() const { return world_; }
 
 bool BirdClimb::init() {
-    setName("BirdClimb");
-    AdmobHelper::setScreenName("[SCENE] Squirrel Jump");
+    startWithoutBackground("BirdClimb", "Squirrel Jump", [this] { leave(Leave::Home); });
     MyHelper::main_squirrel_count += 1;
     Audio::instance().stopBackgroundMusic();
     if (auto* scene = dynamic_cast<PhysicsScene*>(getScene())) physics_ = scene->getPhysicsWorld();
@@ -111,7 +108,6 @@ bool BirdClimb::init() {
         runAction(CallFunc::create([this] { leave(Leave::Home); }));
     }
     listen();
-    scheduleUpdate();
 
     nextLeftY_ = visible.height + kFirstLeftThorns;
     nextRightY_ = visible.height + kFirstRightThorns;
@@ -225,12 +221,6 @@ void BirdClimb::listen() {
     touch->onTouchBegan = [this](const Touch&) { return touchBegan(); };
     addTouchListener(touch);
 
-    auto keys = KeyListener::create();
-    keys->onKeyReleased = [this](int code) {
-        if (code == KeyCode::Back) leave(Leave::Home);
-    };
-    addKeyListener(keys);
-
     auto contacts = PhysicsContactListener::create();
     contacts->onContactBegin = [this](PhysicsContact& c) { return contactBegin(c); };
     if (auto* scene = dynamic_cast<PhysicsScene*>(getScene())) scene->addContactListener(contacts, this);
@@ -241,13 +231,13 @@ void BirdClimb::listen() {
 bool BirdClimb::buttonPhase(Button* button, Button::TouchEvent event, Vec2 pressed) {
     switch (event) {
         case Button::TouchEvent::Began:
-            button->runAction(EaseBackOut::create(ScaleTo::create(kPressSeconds, pressed.x, pressed.y)));
+            button->runAction(screen::pop(kPressSeconds, pressed.x, pressed.y));
             return false;
         case Button::TouchEvent::Ended:
-            button->runAction(EaseBackOut::create(ScaleTo::create(kPressSeconds, 1)));
+            button->runAction(screen::pop(kPressSeconds));
             return true;
         case Button::TouchEvent::Canceled:
-            button->runAction(EaseBackOut::create(ScaleTo::create(kPressSeconds, 1)));
+            button->runAction(screen::pop(kPressSeconds));
             return false;
         case Button::TouchEvent::Moved:
             return false;
@@ -256,12 +246,12 @@ bool BirdClimb::buttonPhase(Button* button, Button::TouchEvent event, Vec2 press
 }
 
 void BirdClimb::playClick(Button* sender, Button::TouchEvent event) {
-    if (!buttonPhase(sender, event, {1.1f, 1.0f}) || playing_ || leaving_) return;
+    if (!buttonPhase(sender, event, {1.1f, 1.0f}) || phase_ != Phase::Waiting || exit_.hasBegun()) return;
     // The jump comes once the button has eased back, as its release animation ends.
     sender->setEnabled(false);
     sender->runAction(Sequence::create(DelayTime::create(kPressSeconds), CallFunc::create([this] {
-                                           if (playing_ || leaving_) return;
-                                           playing_ = true;
+                                           if (phase_ != Phase::Waiting || exit_.hasBegun()) return;
+                                           phase_ = Phase::Playing;
                                            squirrel_->Fly();
                                        })));
 }
@@ -277,13 +267,12 @@ void BirdClimb::reloadClick(Button* sender, Button::TouchEvent event) {
 }
 
 void BirdClimb::leave(Leave where) {
-    if (leaving_) return;
-    leaving_ = true;
-    if (where == Leave::Replay) {
-        Director::instance().replaceScene(createScene(), kFadeSeconds);
-    } else {
-        Director::instance().replaceScene(MainMenu::createScene(), kFadeSeconds);
-    }
+    exit_.leaveGame(
+        *this,
+        [where]() -> std::shared_ptr<Scene> {
+            return where == Leave::Replay ? createScene() : MainMenu::createScene();
+        },
+        kFadeSeconds);
 }
 
 void BirdClimb::onExit() {
@@ -295,7 +284,7 @@ void BirdClimb::onExit() {
 // --- play ---
 
 bool BirdClimb::touchBegan() {
-    if (!playing_ || squirrel_->dead || leaving_) return true;
+    if (phase_ != Phase::Playing || exit_.hasBegun()) return true;
     squirrel_->Fly();
     squirrel_->hold = false;
     if (physics_) physics_->setGravity({0, 0});
@@ -334,7 +323,7 @@ bool BirdClimb::contactBegin(PhysicsContact& contact) {
 }
 
 void BirdClimb::turnFrom(const PhysicsBody* wall) {
-    if (squirrel_->dead) return;
+    if (phase_ == Phase::Caught) return;
     // Away from the wall it touches, whatever way it was going: several pieces touching in
     // one step must not turn it twice.
     const bool left = wall == walls_[0];
@@ -344,7 +333,8 @@ void BirdClimb::turnFrom(const PhysicsBody* wall) {
 }
 
 void BirdClimb::die() {
-    if (squirrel_->dead) return;
+    if (phase_ == Phase::Caught) return;
+    phase_ = Phase::Caught;
     squirrel_->dead = true;
     log("BirdClimb: the squirrel is caught on floor %d", floor_ - 1);
     // Frozen where it was hit: nothing pushes the body on.
@@ -357,14 +347,14 @@ void BirdClimb::die() {
     if (MyHelper::main_squirrel_count % kAdEvery == 0) AdmobHelper::ShowAdInterstitial();
     fade_->runAction(FadeTo::create(0.5f, kFadeOpacity));
     for (Node* part : std::initializer_list<Node*>{overPicture_, overFloor_, home_, replay_}) {
-        if (part) part->runAction(Sequence::create(DelayTime::create(0.5f), EaseBackOut::create(ScaleTo::create(0.5f, 1))));
+        if (part) part->runAction(screen::growIn(0.5f));
     }
 }
 
 void BirdClimb::takeGem(PhysicsBody* gem) {
     Node* node = gem->getNode();
     const auto it = std::find_if(gemList_.begin(), gemList_.end(), [node](const auto& g) { return g.get() == node; });
-    if (it == gemList_.end() || squirrel_->dead) return;  // counted already
+    if (it == gemList_.end() || phase_ == Phase::Caught) return;  // counted already
     gems_ += 1;
     gemLabel_->setString(MyHelper::ToString(gems_));
     gem->setEnabled(false);
@@ -374,7 +364,7 @@ void BirdClimb::takeGem(PhysicsBody* gem) {
 }
 
 void BirdClimb::update(float dt) {
-    if (!playing_ || squirrel_->dead) return;
+    if (phase_ != Phase::Playing) return;
     squirrel_->Fall(dt);
     // The squirrel's motion is the game's own; only on the bottom wall does the world's
     // gravity hold it. A bounce off a wall or a thorn leaves it no drift.

@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include "app/Screen.h"
 #include "engine/base/Geometry.h"
-#include "engine/scene/Layer.h"
 #include "engine/ui/Button.h"
 
 namespace engine {
@@ -22,7 +22,7 @@ class Sprite;
 
 class Bird;
 
-class BirdClimb : public engine::Layer {
+class BirdClimb : public screen::ScreenLayer {
 public:
     // The themes in order: the first at the start, the next at floors 10, 20 and 30.
     static const engine::Color3 colors[4];
@@ -44,6 +44,9 @@ public:
     engine::Node* world() const;
 
 private:
+    // Waiting: the title and the play button show. Playing: the squirrel climbs. Caught: a
+    // thorn has ended the game and the game-over group shows.
+    enum class Phase { Waiting, Playing, Caught };
     enum class Leave { Home, Replay };
 
     void buildWalls();
@@ -68,8 +71,7 @@ private:
     void dropBelowCamera();
     void leave(Leave where);
 
-    bool playing_ = false;
-    bool leaving_ = false;
+    Phase phase_ = Phase::Waiting;
     float cameraBottom_ = 0;
     float nextLeftY_ = 0, nextRightY_ = 0;
     int floor_ = 1;

@@ -12,8 +12,6 @@
 #include "engine/audio/Audio.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
-#include "engine/input/KeyCode.h"
-#include "engine/input/KeyListener.h"
 #include "engine/input/TouchListener.h"
 #include "engine/physics/PhysicsScene.h"
 #include "engine/render/DrawNode.h"
@@ -44,7 +42,7 @@ const screen::Registration kScreen{"FlappyScene", FlappyScene::createScene};
 
 LabelPtr flapLabel(float size, int outline) {
     auto label = Label::createWithTTF("0", kFlapFont, size);
-    label->enableOutline(Color4(0, 0, 0, 255), outline);
+    label->enableOutline(screen::kBlack, outline);
     return label;
 }
 
@@ -64,8 +62,7 @@ const char* FlappyScene::medalFor(int score) {
 }
 
 bool FlappyScene::init() {
-    setName("FlappyScene");
-    AdmobHelper::setScreenName("[SCENE] Flappy Bee");
+    startWithoutBackground("FlappyScene", "Flappy Bee", [this] { backKey(); });
     ++MyHelper::main_flappy_count;
     Audio::instance().stopBackgroundMusic();
     auto* physics = dynamic_cast<PhysicsScene*>(getParent());
@@ -89,12 +86,6 @@ bool FlappyScene::init() {
     scoreLabel_ = score.get();
     addChild(score, 1);
 
-    scheduleUpdate();
-    auto keys = KeyListener::create();
-    keys->onKeyReleased = [this](int code) {
-        if (code == KeyCode::Back) backKey();
-    };
-    addKeyListener(keys);
     auto contacts = PhysicsContactListener::create();
     contacts->onContactBegin = [this](PhysicsContact& c) { return contactBegin(c); };
     if (physics) physics->addContactListener(contacts, this);
@@ -121,10 +112,9 @@ bool FlappyScene::init() {
     buildPanel();
 
     if (!bee_->hasBody()) {
-        // Without the bee's outline nothing can hit anything: back to the menu.
-        latch_.end(*this);
-        scheduleOnce([](float) { Director::instance().replaceScene(MainMenu::createScene(), kFadeSeconds); }, 0,
-                     "fallback");
+        // Without the bee's outline nothing can hit anything: back to the menu once the scene runs.
+        unscheduleUpdate();
+        scheduleOnce([this](float) { leave([] { return MainMenu::createScene(); }); }, 0, "fallback");
     }
     return true;
 }
@@ -178,13 +168,12 @@ void FlappyScene::buildPanel() {
 }
 
 bool FlappyScene::touchBegan() {
-    if (latch_.ended() || over_) return true;
-    if (!ready_) {
+    if (exit_.hasBegun() || phase_ == Phase::Over || phase_ == Phase::Starting) return true;
+    if (phase_ == Phase::Playing) {
         bee_->Fly();
         return true;
     }
-    if (starting_) return true;
-    starting_ = true;
+    phase_ = Phase::Starting;
     const Size visible = Director::instance().getVisibleSize();
     title_->runAction(Sequence::create(
         EaseBackIn::create(MoveTo::create(0.5f, {visible.width / 2, visible.height + title_->getContentSize().height})),
@@ -195,8 +184,7 @@ bool FlappyScene::touchBegan() {
 }
 
 void FlappyScene::startPlaying() {
-    ready_ = false;
-    starting_ = false;
+    phase_ = Phase::Playing;
     bee_->StopAnimate();
     const Size visible = Director::instance().getVisibleSize();
     scoreLabel_->runAction(EaseBackOut::create(MoveTo::create(0.5f, {visible.width / 2, visible.height - kScoreTop})));
@@ -206,7 +194,7 @@ void FlappyScene::startPlaying() {
 void FlappyScene::SpawnPipe(float) { pipe_.SpawnPipe(batch_, this); }
 
 void FlappyScene::update(float dt) {
-    if (!over_) {
+    if (phase_ != Phase::Over) {
         if (layers_[2][0]) {
             log("posx: %f, posy: %f", static_cast<double>(layers_[2][0]->getPositionX()),
                 static_cast<double>(layers_[2][0]->getPositionY()));
@@ -221,14 +209,14 @@ void FlappyScene::update(float dt) {
                     copies[c]->setPositionX(other->getPositionX() + other->getContentSize().width);
             }
         }
-        if (ready_) return;
+        if (isReady()) return;
         pipe_.update(dt);
     }
-    if (!ready_) bee_->Fall(dt);
+    if (!isReady()) bee_->Fall(dt);
 }
 
 bool FlappyScene::contactBegin(PhysicsContact& contact) {
-    if (latch_.ended()) return true;
+    if (exit_.hasBegun()) return true;
     PhysicsShape* a = contact.getShapeA();
     PhysicsShape* b = contact.getShapeB();
     if (labelOf(b) == Bird::kCollision) std::swap(a, b);
@@ -247,7 +235,7 @@ bool FlappyScene::contactBegin(PhysicsContact& contact) {
 
 void FlappyScene::passGate(PhysicsBody* gate) {
     // Each piece of the bee's outline meets the gate on its own; the gate's tag marks it counted.
-    if (over_ || gate->getTag() != 0) return;
+    if (phase_ == Phase::Over || gate->getTag() != 0) return;
     gate->setTag(1);
     gate->setEnabled(false);
     ++score_;
@@ -258,7 +246,7 @@ void FlappyScene::passGate(PhysicsBody* gate) {
 void FlappyScene::crash() {
     if (bee_->dead) return;
     Audio::instance().playEffect("sound/sfx_hit.mp3");
-    over_ = true;
+    phase_ = Phase::Over;
     if (world_) world_->setGravity({0, Bird::kGravity});
     bee_->StopFlying();
     bee_->dead = true;
@@ -280,17 +268,12 @@ void FlappyScene::crash() {
     unschedule("SpawnPipe");
 }
 
-void FlappyScene::leave(std::shared_ptr<Scene> next) {
-    if (!latch_.end(*this)) return;
-    Director::instance().replaceScene(std::move(next), kFadeSeconds);
+void FlappyScene::leave(std::function<std::shared_ptr<Scene>()> next) {
+    if (!exit_.leaveGame(*this, std::move(next), kFadeSeconds)) return;
+    unscheduleUpdate();
+    unscheduleAllCallbacks();
 }
 
-void FlappyScene::replayClick() {
-    if (latch_.ended()) return;
-    leave(createScene());
-}
+void FlappyScene::replayClick() { leave([] { return createScene(); }); }
 
-void FlappyScene::backKey() {
-    if (latch_.ended()) return;
-    leave(MainMenu::createScene());
-}
+void FlappyScene::backKey() { leave([] { return MainMenu::createScene(); }); }

@@ -1,11 +1,11 @@
 #pragma once
 // Flappy bee: taps flap the bee through the gaps of scrolling obstacle pairs; a crash shows
 // the score, the best score and a medal.
+#include <functional>
 #include <memory>
 
-#include "engine/scene/Layer.h"
+#include "app/Screen.h"
 #include "minigames/Bird.h"
-#include "minigames/MiniGame.h"
 #include "minigames/Pipe.h"
 
 namespace engine {
@@ -19,7 +19,7 @@ class Scene;
 class Sprite;
 }  // namespace engine
 
-class FlappyScene : public engine::Layer {
+class FlappyScene : public screen::ScreenLayer {
 public:
     static std::shared_ptr<engine::Scene> createScene();
     bool init();
@@ -32,13 +32,17 @@ public:
     // The medal picture for a final score, or null below 10.
     static const char* medalFor(int score);
 
-    bool isReady() const { return ready_; }
-    bool isOver() const { return over_; }
+    bool isReady() const { return phase_ == Phase::Ready || phase_ == Phase::Starting; }
+    bool isOver() const { return phase_ == Phase::Over; }
     int getScore() const { return score_; }
     Bird* getBee() const { return bee_.get(); }
     const Pipe& getPipe() const { return pipe_; }
 
 private:
+    // Ready: the title shows and the bee hovers. Starting: the title is moving away. Playing:
+    // the bee falls and flaps, obstacles come. Over: the bee has crashed and the panel shows.
+    enum class Phase { Ready, Starting, Playing, Over };
+
     void buildBackground(int scheme);
     void buildPanel();
     bool touchBegan();
@@ -46,11 +50,9 @@ private:
     bool contactBegin(engine::PhysicsContact& contact);
     void crash();
     void passGate(engine::PhysicsBody* gate);
-    void leave(std::shared_ptr<engine::Scene> next);
+    void leave(std::function<std::shared_ptr<engine::Scene>()> next);
 
-    bool ready_ = true;
-    bool starting_ = false;  // the title is moving away
-    bool over_ = false;
+    Phase phase_ = Phase::Ready;
     int score_ = 0;
     engine::PhysicsWorld* world_ = nullptr;
     Pipe pipe_;
@@ -64,5 +66,4 @@ private:
     engine::Sprite* medal_ = nullptr;
     engine::Label* panelScore_ = nullptr;
     engine::Label* panelBest_ = nullptr;
-    minigame::PlayLatch latch_;
 };

@@ -46,14 +46,6 @@ int starsFor(int score) {
     return 3;
 }
 
-bool PlayLatch::end(engine::Node& layer) {
-    if (ended_) return false;
-    ended_ = true;
-    layer.unscheduleUpdate();
-    layer.unscheduleAllCallbacks();
-    return true;
-}
-
 engine::Sprite* addPicture(engine::Node& parent, const std::string& file, float x, float y, int z) {
     auto sprite = engine::Sprite::create(file);
     if (!sprite) return nullptr;

@@ -1,7 +1,6 @@
 #pragma once
 // What the rest-break games share: turning the screen for the landscape games and back, the
-// star rule of a finished game, the latch that ends a game once, and the spacing of the sounds
-// that contacts start.
+// star rule of a finished game, and the spacing of the sounds that contacts start.
 #include <map>
 #include <string>
 
@@ -20,18 +19,6 @@ void toPortrait();
 
 // Stars for a final score: none for nothing, one below 40, two up to 80, three above.
 int starsFor(int score);
-
-// A game ends (its clock runs out, the player leaves, it crashes) once. The first end()
-// stops the layer's per-frame step and every timed step on it and returns true; every later
-// call returns false, and handlers that check ended() first do nothing more.
-class PlayLatch {
-public:
-    bool end(engine::Node& layer);
-    bool ended() const { return ended_; }
-
-private:
-    bool ended_ = false;
-};
 
 // The sounds that physics contacts start. A ball settling on the ground touches it again and
 // again, sometimes twice in a frame; each touch sounding would stack copies of one effect that

@@ -6,7 +6,6 @@
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/audio/Audio.h"
-#include "engine/base/Log.h"
 #include "engine/render/Label.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/Button.h"
@@ -99,22 +98,22 @@ std::shared_ptr<Node> PilihBermain::buildRow(int tag) {
 }
 
 void PilihBermain::buttonClick(Node* sender) {
-    if (!sender || starting_ || exit_.hasBegun()) return;
+    if (!sender || exit_.hasBegun()) return;
     const int tag = sender->getTag();
     if (tag < 0 || tag >= static_cast<int>(std::size(kGames))) return;
     const Game& game = kGames[tag];
-    auto& audio = Audio::instance();
-    audio.stopAllEffects();
-    if (!game.create) {
-        log("PilihBermain: %s is not in this build yet", game.name);
-        return;
-    }
+    Audio::instance().stopAllEffects();
     starting_ = true;
-    if (game.landscape) minigame::toLandscape();
-    // A game's screen may stop every effect while it is built, so its name is said after that.
-    auto next = game.create();
-    if (game.voice) audio.playVoice(game.voice);
-    Director::instance().replaceScene(std::move(next), kFadeSeconds);
+    exit_.leaveGame(
+        *this,
+        [&game] {
+            if (game.landscape) minigame::toLandscape();
+            // A game's screen may stop every effect while it is built, so its name is said after that.
+            auto next = game.create();
+            if (game.voice) Audio::instance().playVoice(game.voice);
+            return next;
+        },
+        kFadeSeconds);
 }
 
 void PilihBermain::homeClick() {

@@ -22,5 +22,5 @@ private:
 
     screen::Header header_;
     std::vector<std::shared_ptr<engine::Node>> rows_;  // held until the scene goes
-    bool starting_ = false;  // a game was chosen; its fade is running
+    bool starting_ = false;  // a game was chosen: its fade is the way out, the back key is not heard
 };

@@ -36,6 +36,8 @@ constexpr float kStarSpots[3][2] = {{283, 183}, {436, 176}, {590, 183}};
 constexpr float kScoreX = 429, kScoreY = 357;
 constexpr float kMenuX = 422, kMenuY = 484;
 constexpr uint8_t kDimOpacity = 200;
+// The box's way up, then a moment before the switch.
+constexpr float kBoxLeaves = 1, kLeaveSeconds = kBoxLeaves + 0.1f;
 
 const screen::Registration kScreen{"Result", [] {
                                        return Result::createScene(Result::score_result, Result::bintang_result,
@@ -52,18 +54,19 @@ std::shared_ptr<Scene> Result::createScene(int score, int stars, int bg) {
 }
 
 bool Result::init() {
-    setName("Result");
-    minigame::toLandscape();  // already so after a game; a result opened any other way turns here
-    const Size visible = Director::instance().getVisibleSize();
+    startWithoutBackground("Result", "", [this] { levelClick(); }, false);
+    // A desktop keyboard's backspace leaves as the back key does.
     auto keys = KeyListener::create();
     keys->onKeyReleased = [this](int code) {
-        if (code == KeyCode::Back || code == KeyCode::Backspace) levelClick();
+        if (code == KeyCode::Backspace) levelClick();
     };
     addKeyListener(keys);
+    minigame::toLandscape();  // already so after a game; a result opened any other way turns here
+    const Size visible = Director::instance().getVisibleSize();
 
     minigame::addPicture(*this, bg_result == 1 ? "basket/bg2.png" : "basket/bg.png", visible.width / 2,
                          visible.height / 2);
-    auto dim = ColorLayer::create(Color4(0, 0, 0, 255), visible.width, visible.height);
+    auto dim = ColorLayer::create(screen::kBlack, visible.width, visible.height);
     dim->setOpacity(0);
     dim->runAction(FadeTo::create(1, kDimOpacity));
     addChild(dim, screen::layer::kDim);
@@ -108,7 +111,7 @@ void Result::revealStar(int k) {
     Sprite* star = stars_[k - 1];
     if (!star) return;
     star->runAction(Sequence::create(DelayTime::create(static_cast<float>(k)),
-                                     EaseBackOut::create(ScaleTo::create(1, 1)), CallFunc::create([this, star] {
+                                     screen::pop(1), CallFunc::create([this, star] {
                                          if (auto sparks = ParticleSystem::create("result/bintang_particle.plist")) {
                                              sparks->setPosition(star->getPosition());
                                              box_->addChild(sparks, 3);
@@ -118,15 +121,17 @@ void Result::revealStar(int k) {
 }
 
 void Result::levelClick() {
-    if (leaving_) return;
-    leaving_ = true;
+    const bool leaving = exit_.leaveGame(
+        *this,
+        [] {
+            minigame::toPortrait();
+            AdmobHelper::ShowAdInterstitial();
+            return MainMenu::createScene();
+        },
+        0, kLeaveSeconds);
+    if (!leaving) return;
     const Size visible = Director::instance().getVisibleSize();
     const float out = visible.height + box_->getContentSize().height;
     box_->stopAllActions();
-    box_->runAction(Sequence::create(EaseBackIn::create(MoveTo::create(1, {visible.width / 2, out})),
-                                     DelayTime::create(0.1f), CallFunc::create([] {
-                                         minigame::toPortrait();
-                                         AdmobHelper::ShowAdInterstitial();
-                                         Director::instance().replaceScene(MainMenu::createScene());
-                                     })));
+    box_->runAction(EaseBackIn::create(MoveTo::create(kBoxLeaves, {visible.width / 2, out})));
 }

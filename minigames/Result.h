@@ -3,7 +3,7 @@
 // back to the main menu in portrait.
 #include <memory>
 
-#include "engine/scene/Layer.h"
+#include "app/Screen.h"
 
 namespace engine {
 class Node;
@@ -11,7 +11,7 @@ class Scene;
 class Sprite;
 }  // namespace engine
 
-class Result : public engine::Layer {
+class Result : public screen::ScreenLayer {
 public:
     // The values the next Result shows; set by createScene, read while it builds.
     static int score_result;
@@ -27,5 +27,4 @@ private:
 
     engine::Node* box_ = nullptr;  // the box (or its stand-in)
     engine::Sprite* stars_[3] = {};
-    bool leaving_ = false;
 };

@@ -36,7 +36,6 @@ using namespace engine;
 namespace {
 
 constexpr Size kDesign{1280, 768};
-constexpr const char* kFont = "font/po.ttf";
 
 // Collision values: labels the contact rules read.
 constexpr uint32_t kGround = 5, kBall = 7, kPlayer = 8, kLeftLine = 9, kRightLine = 16;
@@ -74,10 +73,7 @@ constexpr float kStrandedSeconds = 3.0f;
 constexpr int kFullMarks = 70;
 
 constexpr float kPressX = 1.1f, kPressY = 0.9f, kPressSeconds = 0.2f;
-
-
-std::shared_ptr<Action> pressAnimation() { return EaseBackOut::create(ScaleTo::create(kPressSeconds, kPressX, kPressY)); }
-std::shared_ptr<Action> releaseAnimation() { return EaseBackOut::create(ScaleTo::create(kPressSeconds, 1, 1)); }
+constexpr float kFadeSeconds = 1.0f;
 
 }  // namespace
 
@@ -94,7 +90,8 @@ int Soccer::pointsFor(int childGoals, int computerGoals) { return 10 * childGoal
 int Soccer::starsFor(int points) { return 1 + (points > 0 ? 1 : 0) + (points >= kFullMarks ? 1 : 0); }
 
 bool Soccer::init() {
-    setName("Soccer");
+    // The per-frame step starts with the kick-off.
+    startWithoutBackground("Soccer", "", [this] { homeClick(); }, false);
     // The chooser turns the screen before the fade; a match started any other way turns it here.
     minigame::toLandscape();
     AdmobHelper::ChangeOrientation(0);
@@ -124,7 +121,7 @@ bool Soccer::init() {
     ai->SetBall(ball_);
 
     runAction(Sequence::create(DelayTime::create(kStartDelay), CallFunc::create([this] {
-                                   if (ended_ || leaving_) return;
+                                   if (phase_ == Phase::Over || exit_.hasBegun()) return;
                                    ballBody_->setDynamic(true);
                                    scheduleUpdate();
                                })));
@@ -206,14 +203,14 @@ bool Soccer::buildField() {
 }
 
 void Soccer::buildHud() {
-    auto time = Label::createWithTTF(MyHelper::ToTime(timeLeft_), kFont, 48);
+    auto time = Label::createWithTTF(MyHelper::ToTime(timeLeft_), screen::kFont, 48);
     time->setPosition(MyHelper::ToNormal(kTimeX, kTimeY));
     time->setName("soccer-time");
     timeLabel_ = time.get();
     addChild(time, kHudZ);
 
-    auto score = Label::createWithTTF("0 : 0", kFont, 60);
-    score->enableOutline(Color4(0, 0, 0, 255), 3);
+    auto score = Label::createWithTTF("0 : 0", screen::kFont, 60);
+    score->enableOutline(screen::kBlack, 3);
     score->setPosition(MyHelper::ToNormal(kScoreX, kScoreY));
     score->setName("soccer-score");
     scoreLabel_ = score.get();
@@ -243,7 +240,7 @@ bool Soccer::buildPlayers() {
 
 void Soccer::buildResultBox() {
     const Size visible = Director::instance().getVisibleSize();
-    auto dim = ColorLayer::create(Color4(0, 0, 0, 255), visible.width, visible.height);
+    auto dim = ColorLayer::create(screen::kBlack, visible.width, visible.height);
     dim->setOpacity(0);
     dim_ = dim.get();
     addChild(dim, kHudZ);
@@ -275,7 +272,7 @@ void Soccer::buildResultBox() {
             box_->addChild(filled, 1);
         }
     }
-    auto points = Label::createWithTTF("0", kFont, 72);
+    auto points = Label::createWithTTF("0", screen::kFont, 72);
     points->setPosition(MyHelper::ToNormal(kPointsX, kPointsY, size));
     pointsLabel_ = points.get();
     box_->addChild(points, 1);
@@ -361,7 +358,7 @@ bool Soccer::playerMeetsBall(const Player& player) {
 }
 
 void Soccer::goal(bool forChild) {
-    if (ended_ || goalPending_ || !sensorsOn_) return;
+    if (phase_ == Phase::Over || goalPending_ || !sensorsOn_) return;
     goalPending_ = true;
     (forChild ? childGoals_ : computerGoals_) += 1;
     refreshScore();
@@ -396,7 +393,7 @@ void Soccer::ShowKena() {
 }
 
 void Soccer::Reset(int kind) {
-    if (ended_ || !child_ || !computer_) return;
+    if (phase_ == Phase::Over || !child_ || !computer_) return;
     refreshScore();
     child_->SetPosition(MyHelper::ToNormal(kChildX, kPlayerY));
     computer_->SetPosition(MyHelper::ToNormal(kComputerX, kPlayerY));
@@ -411,7 +408,7 @@ void Soccer::Reset(int kind) {
     log("player1 x:%f, y:%f", static_cast<double>(child_->GetPosition().x), static_cast<double>(child_->GetPosition().y));
     log("player2 x:%f, y:%f", static_cast<double>(computer_->GetPosition().x),
         static_cast<double>(computer_->GetPosition().y));
-    resetHold_ = true;
+    phase_ = Phase::Holding;
     resetKind_ = kind;
     strandedFor_ = 0;
     setSensors(true);
@@ -422,12 +419,12 @@ void Soccer::Reset(int kind) {
 // --- the match ---
 
 void Soccer::update(float dt) {
-    if (ended_) return;
-    if (resetHold_) {
+    if (phase_ == Phase::Over) return;
+    if (phase_ == Phase::Holding) {
         Reset(resetKind_);
         holdTimer_ += dt;
         if (holdTimer_ > kHoldSeconds) {
-            resetHold_ = false;
+            phase_ = Phase::Playing;
             holdTimer_ = 0;
             // The players walk on as their fingers and keys still say.
             applyWalk();
@@ -479,8 +476,8 @@ void Soccer::watchStrandedBall(float dt) {
 }
 
 void Soccer::endMatch() {
-    if (ended_) return;
-    ended_ = true;
+    if (phase_ == Phase::Over) return;
+    phase_ = Phase::Over;
     log("Soccer: the final whistle, %d to %d", childGoals_, computerGoals_);
     unscheduleUpdate();
     stopAllActions();  // a goal's pending reset
@@ -494,7 +491,7 @@ void Soccer::endMatch() {
 
     dim_->runAction(FadeTo::create(0.5f, 100));
     if (!box_) return;
-    box_->runAction(Sequence::create(DelayTime::create(0.5f), EaseBackOut::create(ScaleTo::create(0.5f, 1))));
+    box_->runAction(screen::growIn(0.5f));
     if (rays_) {
         Node* rays = rays_;
         rays_->runAction(Sequence::create(DelayTime::create(1), ScaleTo::create(0.5f, 1), CallFunc::create([rays] {
@@ -510,7 +507,7 @@ void Soccer::endMatch() {
 void Soccer::revealStar(int index, float delay) {
     Sprite* star = stars_[index];
     if (!star) return;
-    star->runAction(Sequence::create(DelayTime::create(delay), EaseBackOut::create(ScaleTo::create(1, 1)),
+    star->runAction(Sequence::create(DelayTime::create(delay), screen::pop(1),
                                      CallFunc::create([this, star] {
                                          if (auto sparks = ParticleSystem::create("result/bintang_particle.plist")) {
                                              sparks->setPosition(star->getPosition());
@@ -522,18 +519,18 @@ void Soccer::revealStar(int index, float delay) {
 }
 
 void Soccer::homeClick() {
-    if (leaving_) return;
-    leaving_ = true;
-    unscheduleUpdate();
-    minigame::toPortrait();
-    Director::instance().replaceScene(MainMenu::createScene(), 1.0f);
+    leave([] {
+        minigame::toPortrait();
+        return MainMenu::createScene();
+    });
 }
 
 void Soccer::reloadClick() {
-    if (leaving_) return;
-    leaving_ = true;
-    unscheduleUpdate();
-    Director::instance().replaceScene(Soccer::createScene(), 1.0f);
+    leave([] { return createScene(); });
+}
+
+void Soccer::leave(std::function<std::shared_ptr<Scene>()> next) {
+    if (exit_.leaveGame(*this, std::move(next), kFadeSeconds)) unscheduleUpdate();
 }
 
 // --- controls ---
@@ -547,14 +544,16 @@ int Soccer::controlAt(Vec2 point) const {
 
 void Soccer::press(int control) {
     Sprite* button = controls_[control];
-    if (button && button->getNumberOfRunningActions() == 0) button->runAction(pressAnimation());
+    if (button && button->getNumberOfRunningActions() == 0) {
+        button->runAction(screen::pop(kPressSeconds, kPressX, kPressY));
+    }
 }
 
 void Soccer::release(int control) {
     Sprite* button = controls_[control];
     if (!button) return;
     button->stopAllActions();
-    button->runAction(releaseAnimation());
+    button->runAction(screen::pop(kPressSeconds));
 }
 
 void Soccer::holdWalk(int who, Player::MovementType walk) {
@@ -571,26 +570,26 @@ void Soccer::dropWalk(int who) {
 }
 
 void Soccer::applyWalk() {
-    if (ended_ || !child_) return;
+    if (phase_ == Phase::Over || !child_) return;
     const Player::MovementType walk = walkOrder_.empty() ? Player::MOVE_STOP : walkers_[walkOrder_.back()];
     if (walk != child_->GetCurrentMovement() || walk != Player::MOVE_STOP) child_->SetCurrentMovement(walk);
 }
 
 void Soccer::touchesBegan(const std::vector<Touch>& touches) {
-    if (ended_ || leaving_ || !child_) return;
+    if (phase_ == Phase::Over || exit_.hasBegun() || !child_) return;
     for (const Touch& touch : touches) {
         const int control = controlAt(touch.location);
         if (control < 0) continue;
         if (control == kLeft) holdWalk(touch.id, Player::MOVE_LEFT);
         if (control == kRight) holdWalk(touch.id, Player::MOVE_RIGHT);
-        if (control == kJump && !resetHold_) child_->Jump();
-        if (control == kKick && !resetHold_) child_->Kick();
+        if (control == kJump && phase_ != Phase::Holding) child_->Jump();
+        if (control == kKick && phase_ != Phase::Holding) child_->Kick();
         press(control);
     }
 }
 
 void Soccer::touchesMoved(const std::vector<Touch>& touches) {
-    if (ended_ || leaving_ || !child_) return;
+    if (phase_ == Phase::Over || exit_.hasBegun() || !child_) return;
     for (const Touch& touch : touches) {
         const int control = controlAt(touch.location);
         const auto held = walkers_.find(touch.id);
@@ -614,7 +613,7 @@ void Soccer::touchesMoved(const std::vector<Touch>& touches) {
 }
 
 void Soccer::touchesEnded(const std::vector<Touch>& touches) {
-    if (ended_ || !child_) return;
+    if (phase_ == Phase::Over || !child_) return;
     for (const Touch& touch : touches) {
         dropWalk(touch.id);
         const int control = controlAt(touch.location);
@@ -623,20 +622,16 @@ void Soccer::touchesEnded(const std::vector<Touch>& touches) {
 }
 
 void Soccer::keyPressed(int code) {
-    if (ended_ || leaving_ || !child_) return;
+    if (phase_ == Phase::Over || exit_.hasBegun() || !child_) return;
     if (code == KeyCode::Left || code == KeyCode::letter('a')) holdWalk(kKeyWalker - code, Player::MOVE_LEFT);
     if (code == KeyCode::Right || code == KeyCode::letter('d')) holdWalk(kKeyWalker - code, Player::MOVE_RIGHT);
-    if (resetHold_) return;
+    if (phase_ == Phase::Holding) return;
     if (code == KeyCode::Up || code == KeyCode::letter('w')) child_->Jump();
     if (code == KeyCode::Space || code == KeyCode::letter('j')) child_->Kick();
 }
 
 void Soccer::keyReleased(int code) {
-    if (code == KeyCode::Back) {
-        homeClick();
-        return;
-    }
-    if (ended_ || !child_) return;
+    if (phase_ == Phase::Over || !child_) return;
     if (code == KeyCode::Left || code == KeyCode::Right || code == KeyCode::letter('a') ||
         code == KeyCode::letter('d')) {
         dropWalk(kKeyWalker - code);

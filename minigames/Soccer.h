@@ -1,10 +1,11 @@
 #pragma once
 // One-on-one soccer in landscape against the computer: two minutes, goals by the goal the
 // ball enters, and a box with points and stars at the final whistle.
+#include <functional>
 #include <map>
 #include <memory>
 
-#include "engine/scene/Layer.h"
+#include "app/Screen.h"
 #include "minigames/Player.h"
 
 namespace engine {
@@ -20,7 +21,7 @@ class Sprite;
 struct Touch;
 }  // namespace engine
 
-class Soccer : public engine::Layer {
+class Soccer : public screen::ScreenLayer {
 public:
     static constexpr float kMatchSeconds = 120;
 
@@ -37,7 +38,7 @@ public:
     Player* child() const { return child_.get(); }
     Player* computer() const { return computer_.get(); }
     engine::Sprite* ball() const { return ball_; }
-    bool hasEnded() const { return ended_; }
+    bool hasEnded() const { return phase_ == Phase::Over; }
     float timeLeft() const { return timeLeft_; }
 
     // 10 for each goal of the child, minus 2 for each of the computer's; may be negative.
@@ -46,6 +47,9 @@ public:
     static int starsFor(int points);
 
 private:
+    // Playing: the match runs. Holding: after a reset everyone stands still for a moment while
+    // the clock runs on. Over: the final whistle has gone and the result box shows.
+    enum class Phase { Playing, Holding, Over };
     enum Control { kLeft, kRight, kJump, kKick, kControls };
     // Who holds a walking direction: fingers by their id, keyboard keys below zero.
     static constexpr int kKeyWalker = -1;
@@ -62,6 +66,7 @@ private:
     void setSensors(bool on);
     void refreshScore();
     void endMatch();
+    void leave(std::function<std::shared_ptr<engine::Scene>()> next);
     void revealStar(int index, float delay);
     void watchStrandedBall(float dt);
     bool ballStranded() const;
@@ -80,15 +85,13 @@ private:
     void press(int control);
     void release(int control);
 
+    Phase phase_ = Phase::Playing;
     float timeLeft_ = kMatchSeconds;
     int childGoals_ = 0, computerGoals_ = 0;
-    bool resetHold_ = false;
     float holdTimer_ = 0;
     int resetKind_ = 0;
     bool goalPending_ = false;  // a goal is in and its reset has not come yet
     bool sensorsOn_ = true;
-    bool ended_ = false;
-    bool leaving_ = false;
     float strandedFor_ = 0;
 
     std::unique_ptr<Player> child_, computer_;
