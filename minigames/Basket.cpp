@@ -20,7 +20,6 @@
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/Button.h"
-#include "hub/MainMenu.h"
 #include "minigames/Result.h"
 
 using namespace engine;
@@ -391,7 +390,7 @@ void Basket::backClick() {
         [] {
             Audio::instance().stopBackgroundMusic();
             minigame::toPortrait();
-            return MainMenu::createScene();
+            return screen::named("MainMenu")();
         },
         kFadeSeconds);
 }

@@ -21,7 +21,6 @@
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
-#include "hub/MainMenu.h"
 #include "minigames/Bird.h"
 #include "minigames/ObstacleFactory.h"
 
@@ -270,7 +269,7 @@ void BirdClimb::leave(Leave where) {
     exit_.leaveGame(
         *this,
         [where]() -> std::shared_ptr<Scene> {
-            return where == Leave::Replay ? createScene() : MainMenu::createScene();
+            return where == Leave::Replay ? createScene() : screen::named("MainMenu")();
         },
         kFadeSeconds);
 }

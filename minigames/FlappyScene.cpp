@@ -19,7 +19,6 @@
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/Button.h"
-#include "hub/MainMenu.h"
 
 using namespace engine;
 
@@ -114,7 +113,7 @@ bool FlappyScene::init() {
     if (!bee_->hasBody()) {
         // Without the bee's outline nothing can hit anything: back to the menu once the scene runs.
         unscheduleUpdate();
-        scheduleOnce([this](float) { leave([] { return MainMenu::createScene(); }); }, 0, "fallback");
+        scheduleOnce([this](float) { leave(screen::named("MainMenu")); }, 0, "fallback");
     }
     return true;
 }
@@ -276,4 +275,4 @@ void FlappyScene::leave(std::function<std::shared_ptr<Scene>()> next) {
 
 void FlappyScene::replayClick() { leave([] { return createScene(); }); }
 
-void FlappyScene::backKey() { leave([] { return MainMenu::createScene(); }); }
+void FlappyScene::backKey() { leave(screen::named("MainMenu")); }

@@ -10,7 +10,6 @@
 #include "engine/scene/Director.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ListView.h"
-#include "hub/MainMenu.h"
 #include "minigames/Basket.h"
 #include "minigames/FlappyScene.h"
 #include "minigames/BirdClimb.h"
@@ -118,7 +117,7 @@ void PilihBermain::buttonClick(Node* sender) {
 
 void PilihBermain::homeClick() {
     if (starting_) return;
-    if (!exit_.leave(*this, 0.75f, screen::marker::kPilihBermain, [] { return MainMenu::createScene(); })) return;
+    if (!exit_.leave(*this, 0.75f, screen::marker::kPilihBermain, screen::named("MainMenu"))) return;
     const float H = Director::instance().getVisibleSize().height;
     if (header_.strip) {
         header_.strip->runAction(Sequence::create(DelayTime::create(0.25f),

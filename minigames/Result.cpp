@@ -20,7 +20,6 @@
 #include "engine/scene/Director.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemImage.h"
-#include "hub/MainMenu.h"
 #include "minigames/MiniGame.h"
 
 using namespace engine;
@@ -126,7 +125,7 @@ void Result::levelClick() {
         [] {
             minigame::toPortrait();
             AdmobHelper::ShowAdInterstitial();
-            return MainMenu::createScene();
+            return screen::named("MainMenu")();
         },
         0, kLeaveSeconds);
     if (!leaving) return;

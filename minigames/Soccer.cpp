@@ -26,7 +26,6 @@
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/Button.h"
-#include "hub/MainMenu.h"
 #include "minigames/GameAI.h"
 #include "minigames/MiniGame.h"
 #include "minigames/MyBodyParser.h"
@@ -521,7 +520,7 @@ void Soccer::revealStar(int index, float delay) {
 void Soccer::homeClick() {
     leave([] {
         minigame::toPortrait();
-        return MainMenu::createScene();
+        return screen::named("MainMenu")();
     });
 }
 
