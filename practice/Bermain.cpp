@@ -19,8 +19,8 @@
 #include "engine/ui/ScrollView.h"
 #include "practice/Helps.h"
 #include "practice/Lives.h"
-#include "practice/OptionOrder.h"
-#include "practice/QuestionPicture.h"
+#include "quiz/OptionOrder.h"
+#include "quiz/QuestionPicture.h"
 #include "practice/Soal.h"
 
 using namespace engine;
@@ -179,7 +179,7 @@ void Bermain::buildHeader() {
 
 // The panel covers the options and the scroll view; closing it gives each the state it had.
 void Bermain::buildTools() {
-    practice::ToolsPanel::Hooks hooks;
+    quiz::ToolsPanel::Hooks hooks;
     hooks.opening = [this] {
         readAloud_.stop();
         std::vector<practice::EnabledState::Control> controls;
@@ -210,7 +210,7 @@ std::shared_ptr<Scale9Sprite> Bermain::buildPanel() {
     text->setName("pertanyaan");
     const Size textSize = text->getContentSize();
 
-    const practice::QuestionPicture fitted = practice::questionPicture(question_.image, kPictureWidth);
+    const quiz::QuestionPicture fitted = quiz::questionPicture(question_.image, kPictureWidth);
     const std::shared_ptr<Sprite>& picture = fitted.sprite;
     const float pictureHeight = fitted.ownHeight, shownHeight = fitted.shownHeight;
 
@@ -253,7 +253,7 @@ std::shared_ptr<Scale9Sprite> Bermain::buildPanel() {
     }
     if (auto speaker = readAloud_.button([this] { return shownTexts(); },
                                          [this] { return !verdict_ && !leaving_ && !exit_.hasBegun(); })) {
-        speaker->setPosition(practice::ReadAloud::buttonPlace(size));
+        speaker->setPosition(quiz::ReadAloud::buttonPlace(size));
         panel->addChild(speaker, 3);
     }
     return panel;
@@ -261,7 +261,7 @@ std::shared_ptr<Scale9Sprite> Bermain::buildPanel() {
 
 std::vector<std::shared_ptr<Button>> Bermain::buildOptions() {
     const std::vector<std::string> texts = question_.options();
-    order_ = practice::shuffleOptions(static_cast<int>(texts.size()));
+    order_ = quiz::shuffleOptions(static_cast<int>(texts.size()));
     std::vector<std::shared_ptr<Button>> buttons;
     for (size_t p = 0; p < order_.size(); ++p) {
         const int source = order_[p];
@@ -784,8 +784,8 @@ void Bermain::helpPanelClosed() {
     setAnswerControlsEnabled(true);
 }
 
-practice::ReadAloud::Texts Bermain::shownTexts() const {
-    practice::ReadAloud::Texts texts{question_.pertanyaan, {}};
+quiz::ReadAloud::Texts Bermain::shownTexts() const {
+    quiz::ReadAloud::Texts texts{question_.pertanyaan, {}};
     const std::vector<std::string> all = question_.options();
     for (const Option& o : options_) {
         const size_t source = static_cast<size_t>(order_[static_cast<size_t>(o.position)]);

@@ -15,11 +15,11 @@
 #include "practice/HelpCount.h"
 #include "practice/HelpPanel.h"
 #include "practice/HelpRow.h"
-#include "practice/ReadAloud.h"
+#include "quiz/ReadAloud.h"
 #include "practice/TwoPick.h"
 #include "practice/EnabledState.h"
 #include "practice/QuestionShare.h"
-#include "practice/ToolsPanel.h"
+#include "quiz/ToolsPanel.h"
 
 namespace engine {
 class Label;
@@ -52,7 +52,7 @@ public:
     void helpClick() { tools_.open(); }
     void closeBantuanClick() { tools_.close(); }
     void shareClick() { share_.shareClick(); }
-    practice::ToolsPanel& tools() { return tools_; }
+    quiz::ToolsPanel& tools() { return tools_; }
 
     // PracticeHost
     void lanjutMain() override;
@@ -104,7 +104,7 @@ private:
     void keyBack();
     void buildTools();
     // The question and the options as shown, for reading aloud; a removed option is not read.
-    practice::ReadAloud::Texts shownTexts() const;
+    quiz::ReadAloud::Texts shownTexts() const;
 
     // The question shown.
     int stage_ = 0, index_ = 0, count_ = 0;
@@ -114,7 +114,7 @@ private:
     practice::HelpRow helps_;
     practice::HelpPanel helpPanel_;
     practice::TwoPick twoPick_;
-    practice::ReadAloud readAloud_;
+    quiz::ReadAloud readAloud_;
     int hintKind_ = 0;         // the help asked for last
     bool helpDialog_ = false;  // the dialog open is a help's confirmation
 
@@ -133,7 +133,7 @@ private:
     engine::Node* yaButton_ = nullptr;
     engine::Node* tidakButton_ = nullptr;
 
-    practice::ToolsPanel tools_;
+    quiz::ToolsPanel tools_;
     practice::EnabledState underTools_;  // what the tools panel covers, as it was when it opened
     practice::HelpRow::State helpsUnderTools_;
     practice::QuestionShare share_;

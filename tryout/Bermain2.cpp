@@ -20,8 +20,8 @@
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/ScrollView.h"
-#include "practice/OptionOrder.h"
-#include "practice/QuestionPicture.h"
+#include "quiz/OptionOrder.h"
+#include "quiz/QuestionPicture.h"
 #include "tryout/AnswerRecord.h"
 #include "tryout/PilihMapel.h"
 #include "tryout/TryoutScreens.h"
@@ -194,7 +194,7 @@ void Bermain2::buildPlay() {
 // The calculator and scribble pad of practice play. The button waits at scale 0 for the start;
 // the panel covers the question, and closing it gives the question back while the exam runs.
 void Bermain2::buildTools() {
-    practice::ToolsPanel::Hooks hooks;
+    quiz::ToolsPanel::Hooks hooks;
     hooks.opening = [this] {
         readAloud_.stop();
         setPlayEnabled(false);
@@ -282,7 +282,7 @@ std::shared_ptr<Scale9Sprite> Bermain2::buildCard(const Question& question, floa
     label->setName("bermain2-soal");
     const Size textSize = label->getContentSize();
 
-    const practice::QuestionPicture fitted = practice::questionPicture(question.image, kPictureWidth);
+    const quiz::QuestionPicture fitted = quiz::questionPicture(question.image, kPictureWidth);
     const std::shared_ptr<Sprite>& picture = fitted.sprite;
     const float own = fitted.ownHeight, shown = fitted.shownHeight;
     // Sized by the picture's own height, placed by its shown one.
@@ -313,7 +313,7 @@ std::shared_ptr<Scale9Sprite> Bermain2::buildCard(const Question& question, floa
     card->addChild(label, 1);
     if (auto speaker = readAloud_.button([this] { return shownTexts(); },
                                          [this] { return canAnswer() && !locked_; })) {
-        speaker->setPosition(practice::ReadAloud::buttonPlace({width, height}));
+        speaker->setPosition(quiz::ReadAloud::buttonPlace({width, height}));
         card->addChild(speaker, 3);
     }
     if (auto plate = Sprite::create("bermain/panelindex.png")) {
@@ -332,7 +332,7 @@ std::shared_ptr<Scale9Sprite> Bermain2::buildCard(const Question& question, floa
 
 std::vector<Bermain2::Option> Bermain2::buildOptions(const Question& question) {
     const std::vector<std::string> texts = question.options();
-    const std::vector<int> codes = practice::shuffleOptions(static_cast<int>(texts.size()));
+    const std::vector<int> codes = quiz::shuffleOptions(static_cast<int>(texts.size()));
     std::vector<Option> options;
     for (size_t p = 0; p < codes.size(); ++p) {
         auto button =
@@ -676,8 +676,8 @@ void Bermain2::keyBack() {
     }
 }
 
-practice::ReadAloud::Texts Bermain2::shownTexts() const {
-    practice::ReadAloud::Texts texts;
+quiz::ReadAloud::Texts Bermain2::shownTexts() const {
+    quiz::ReadAloud::Texts texts;
     if (order_.empty()) return texts;
     texts.question = bank_[static_cast<size_t>(order_[static_cast<size_t>(pos_)])].pertanyaan;
     for (const Option& o : options_) texts.options.push_back(o.text);

@@ -10,8 +10,8 @@
 #include "app/Screen.h"
 #include "content/QuestionBank.h"
 #include "engine/ui/Button.h"
-#include "practice/ReadAloud.h"
-#include "practice/ToolsPanel.h"
+#include "quiz/ReadAloud.h"
+#include "quiz/ToolsPanel.h"
 
 namespace engine {
 class ColorLayer;
@@ -68,7 +68,7 @@ private:
     void keyBack();
     // The question and its options as shown, for reading aloud; read at once when the
     // player has chosen to hear every question as it appears.
-    practice::ReadAloud::Texts shownTexts() const;
+    quiz::ReadAloud::Texts shownTexts() const;
     void readIfChosen();
 
     int stage_ = 0;
@@ -97,8 +97,8 @@ private:
     std::vector<Option> options_;
     engine::Sprite* mark_ = nullptr;
     engine::Sprite* cross_ = nullptr;
-    practice::ToolsPanel tools_;
-    practice::ReadAloud readAloud_;
+    quiz::ToolsPanel tools_;
+    quiz::ReadAloud readAloud_;
     engine::ColorLayer* introDim_ = nullptr;
     engine::Node* intro_ = nullptr;
     screen::Modal exitConfirm_;
