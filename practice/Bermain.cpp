@@ -19,45 +19,32 @@
 #include "engine/ui/ScrollView.h"
 #include "practice/Helps.h"
 #include "practice/Lives.h"
-#include "quiz/OptionOrder.h"
-#include "quiz/QuestionPicture.h"
 #include "practice/Soal.h"
+#include "quiz/QuestionCard.h"
 
 using namespace engine;
 
 namespace {
 
-// The scroll view fills the screen between the header and a bottom margin.
-constexpr float kScrollMargins = 238;
 constexpr float kLivesBelowTop = 64;
-// The question panel.
-constexpr float kTextWidth = 600, kPanelPadding = 30, kMinPanelHeight = 356;
-constexpr size_t kLongText = 75;  // bytes; longer texts take the smaller size
-constexpr float kTextSize = 36, kLongTextSize = 30, kLineSpacing = 7;
-constexpr float kTextRoom = 75, kPictureGap = 10, kContentBelowTop = 60, kCentredTextDrop = 10;
-constexpr float kPictureWidth = 600;
-constexpr float kPlateBelowTop = 20;
+// The question panel: longer texts take the smaller size.
+constexpr size_t kLongText = 75;  // bytes
+constexpr float kTextSize = 36, kLongTextSize = 30, kCentredTextDrop = 10;
 // The scroll content: the panel hangs kPanelBelowTop below its top; the help row sits between
 // the panel and the first option.
-constexpr float kPanelBelowTop = 35, kFirstOptionGap = 138, kOptionGap = 20, kContentExtra = 237;
+constexpr float kPanelBelowTop = 35, kFirstOptionGap = 138, kContentExtra = 237;
 constexpr float kHelpRowBelowPanel = 69;
-// Options.
-constexpr float kOptionWidth = 650, kOptionMinHeight = 120, kOptionTallPadding = 40;
-constexpr float kOptionTextWidth = 450, kOptionTextX = 114, kLetterX = 60;
-constexpr float kOptionFirstDelay = 0.5f, kOptionDelayStep = 0.125f;
-constexpr float kMarkOffset = 270;
 // Feedback and dialog.
 constexpr float kFeedbackBelowTop = 349, kDialogDrop = 150;
 constexpr float kDialogWidth = 714, kDialogRoom = 260, kMessageWidth = 704;
 constexpr float kDialogTitleBelowTop = 50, kMessageBelowTop = 110, kDialogButtonsY = 80;
 constexpr float kYaX = 200, kTidakX = 514;
 // Leaving for the grid.
-constexpr float kLeaveSeconds = 0.5f, kLastLeaveSeconds = 0.75f, kQuickFade = 0.125f;
+constexpr float kLeaveSeconds = 0.5f, kLastLeaveSeconds = 0.75f;
 // A question read aloud as it appears starts once its panel is up.
 constexpr float kAutoReadDelay = 0.5f;
 
 const Color4 kBlack(0, 0, 0, 255);
-const Color4 kBrown(150, 89, 17, 255);
 
 const char* const kGameOverTitle = "Game Over";
 const char* const kGameOverMessage =
@@ -69,16 +56,6 @@ const char* const kNoHelpMessage =
     "Bantuan telah habis, silakan menekan tombol bantuan (gambar lampu) untuk menambah jumlah "
     "bantuan";
 
-std::string letterFile(int position, bool pressed) {
-    return "bermain/btn_" + MyHelper::ToString(position + 1) +
-           (pressed ? "_pressed.png" : "_normal.png");
-}
-
-std::shared_ptr<Action> popAndHold() {
-    return Sequence::create(EaseBackOut::create(ScaleTo::create(0.5f, 1)), DelayTime::create(0.5f));
-}
-
-const char* const kOptionNormal = "bermain/btn_pilihan_normal.png";
 const char* const kOptionPicked = "bermain/btn_pilihan_pressed.png";
 
 }  // namespace
@@ -183,7 +160,7 @@ void Bermain::buildTools() {
     hooks.opening = [this] {
         readAloud_.stop();
         std::vector<practice::EnabledState::Control> controls;
-        for (const Option& o : options_) controls.emplace_back(o.button);
+        for (const quiz::Option& o : options_.all()) controls.emplace_back(o.button);
         controls.emplace_back(scroll_);
         if (readAloud_.speaker()) controls.emplace_back(readAloud_.speaker());
         underTools_.saveAndDisable(controls);
@@ -199,127 +176,42 @@ void Bermain::buildTools() {
 }
 
 std::shared_ptr<Scale9Sprite> Bermain::buildPanel() {
-    auto panel = Scale9Sprite::create("bermain/bx.png");
-    if (!panel) return nullptr;
     const bool longText = question_.pertanyaan.size() > kLongText;
     auto text = Label::createWithTTF(question_.pertanyaan, screen::kFont,
-                                     longText ? kLongTextSize : kTextSize, Size{kTextWidth, 0},
-                                     TextHAlignment::Center);
+                                     longText ? kLongTextSize : kTextSize,
+                                     Size{quiz::kTextWidth, 0}, TextHAlignment::Center);
     text->setTextColor(kBlack);
-    text->setLineSpacing(kLineSpacing);
+    text->setLineSpacing(quiz::kLineSpacing);
     text->setName("pertanyaan");
-    const Size textSize = text->getContentSize();
-
-    const quiz::QuestionPicture fitted = quiz::questionPicture(question_.image, kPictureWidth);
-    const std::shared_ptr<Sprite>& picture = fitted.sprite;
-    const float pictureHeight = fitted.ownHeight, shownHeight = fitted.shownHeight;
-
-    // The panel is sized by the picture's own height, even when it is drawn smaller.
-    const float content = textSize.height + kTextRoom + (picture ? pictureHeight + kPictureGap : 0);
-    const Size size{textSize.width + kPanelPadding, std::max(content, kMinPanelHeight)};
-    panel->setContentSize(size);
-    const float midX = size.width / 2;
-    if (content < kMinPanelHeight) {
-        if (picture) {
-            picture->setPosition(midX, size.height / 2 + 5 + textSize.height / 2);
-            text->setAnchorPoint({0.5f, 1});
-            text->setPosition(midX, picture->getPositionY() - shownHeight / 2 - kPictureGap);
-        } else {
-            text->setPosition(midX, size.height / 2 - kCentredTextDrop);
-        }
-    } else {
-        text->setAnchorPoint({0.5f, 1});
-        if (picture) {
-            picture->setAnchorPoint({0.5f, 1});
-            picture->setPosition(midX, size.height - kContentBelowTop);
-            text->setPosition(midX, size.height - kContentBelowTop - shownHeight - kPictureGap);
-        } else {
-            text->setPosition(midX, size.height - kContentBelowTop);
-        }
-    }
-    if (picture) panel->addChild(picture, 1);
-    panel->addChild(text, 1);
-
-    if (auto plate = Sprite::create("bermain/panelindex.png")) {
-        plate->setPosition(midX, size.height - kPlateBelowTop);
-        auto label = Label::createWithTTF(
-            "Soal " + MyHelper::ToString(index_ + 1) + " dari " + MyHelper::ToString(count_),
-            screen::kFont, 36);
-        label->enableOutline(kBrown, 3);
-        const Size plateSize = plate->getContentSize();
-        label->setPosition(plateSize.width / 2, plateSize.height / 2);
-        plate->addChild(label);
-        panel->addChild(plate, 2);
-    }
-    if (auto speaker = readAloud_.button([this] { return shownTexts(); },
-                                         [this] { return !verdict_ && !leaving_ && !exit_.hasBegun(); })) {
-        speaker->setPosition(quiz::ReadAloud::buttonPlace(size));
-        panel->addChild(speaker, 3);
-    }
-    return panel;
+    auto speaker = readAloud_.button([this] { return shownTexts(); }, [this] {
+        return !verdict_ && !leaving_ && !exit_.hasBegun();
+    });
+    return quiz::buildCard({text, question_.image,
+                            "Soal " + MyHelper::ToString(index_ + 1) + " dari " +
+                                MyHelper::ToString(count_),
+                            speaker, kCentredTextDrop});
 }
 
-std::vector<std::shared_ptr<Button>> Bermain::buildOptions() {
-    const std::vector<std::string> texts = question_.options();
-    order_ = quiz::shuffleOptions(static_cast<int>(texts.size()));
-    std::vector<std::shared_ptr<Button>> buttons;
-    for (size_t p = 0; p < order_.size(); ++p) {
-        const int source = order_[p];
-        auto button =
-            Button::create("bermain/btn_pilihan_normal.png", "bermain/btn_pilihan_pressed.png",
-                           "bermain/btn_pilihan_disable.png");
-        if (!button) continue;
-        auto label = Label::createWithTTF(texts[static_cast<size_t>(source)], screen::kFont, 36,
-                                          Size{kOptionTextWidth, 0});
-        label->setTextColor(kBlack);
-        const float labelHeight = label->getContentSize().height;
-        const Size size{kOptionWidth, labelHeight > kOptionMinHeight
-                                          ? labelHeight + kOptionTallPadding
-                                          : kOptionMinHeight};
-        button->setScale9Enabled(true);
-        button->setContentSize(size);
-        button->setName(MyHelper::ToString(source));
-        button->setTag(static_cast<int>(p));
-        button->addTouchEventListener([this](Button* b, Button::TouchEvent e) { opsiClick(b, e); });
-        label->setAnchorPoint({0, 0.5f});
-        label->setPosition(kOptionTextX, size.height / 2);
-        button->addChild(label, 1);
-        Option option{button.get(), nullptr, static_cast<int>(p)};
-        if (auto letter = Sprite::create(letterFile(static_cast<int>(p), false))) {
-            letter->setPosition(kLetterX, size.height / 2);
-            option.letter = letter.get();
-            button->addChild(letter, 1);
-        }
-        if (MyHelper::prevScene != screen::marker::kBermain) {
-            button->setScale(0);
-            button->runAction(
-                screen::growIn(kOptionFirstDelay + kOptionDelayStep * static_cast<float>(p)));
-        }
-        options_.push_back(option);
-        buttons.push_back(button);
-    }
-    return buttons;
+void Bermain::buildOptions(Node& container) {
+    options_.build(question_.options(), container, 1, [this](Button& b) { opsiClick(b); });
+    if (MyHelper::prevScene != screen::marker::kBermain) options_.growIn();
 }
 
 void Bermain::buildPlay() {
     const Size visible = Director::instance().getVisibleSize();
-    auto scroll = screen::listUnderHeader(kScrollMargins, "bermain-scroll");
+    auto scroll = screen::listUnderHeader(quiz::kScrollMargins, "bermain-scroll");
     scroll_ = scroll.get();
+    Node& container = *scroll->getInnerContainer();
 
     auto panel = buildPanel();
-    auto buttons = buildOptions();
+    buildOptions(container);
     const float panelHeight = panel ? panel->getContentSize().height : 0;
-    float optionsHeight = 0;
-    for (const auto& b : buttons) optionsHeight += b->getContentSize().height;
-    const float gaps = buttons.empty() ? 0 : kOptionGap * static_cast<float>(buttons.size() - 1);
-    const float inner = std::max(visible.height - kScrollMargins,
-                                 panelHeight + optionsHeight + gaps + kContentExtra);
+    const float inner = std::max(visible.height - quiz::kScrollMargins,
+                                 panelHeight + options_.height() + kContentExtra);
     scroll->setInnerContainerSize({visible.width, inner});
-    Node& container = *scroll->getInnerContainer();
 
     const float panelTop = inner - kPanelBelowTop;
     if (panel) {
-        panel->setAnchorPoint({0.5f, 1});
         panel->setPosition(visible.width / 2, panelTop);
         if (MyHelper::prevScene != screen::marker::kBermain) {
             panel->setScale(0);
@@ -329,20 +221,9 @@ void Bermain::buildPlay() {
         container.addChild(panel);
     }
     // Under the panel lies the row of helps, then the options one under the other.
-    float top = panelTop - panelHeight - kFirstOptionGap;
-    for (const auto& b : buttons) {
-        const float h = b->getContentSize().height;
-        b->setPosition(visible.width / 2, top - h / 2);
-        top -= h + kOptionGap;
-        container.addChild(b, 1);
-    }
+    options_.place(visible.width / 2, panelTop - panelHeight - kFirstOptionGap);
     buildHelps(container, panelTop - panelHeight - kHelpRowBelowPanel);
-    if (auto mark = Sprite::create("bermain/j_true.png")) {
-        mark->setScale(0);
-        mark->setName("tanda");
-        mark_ = mark.get();
-        container.addChild(mark, 2);
-    }
+    mark_.build(container, "tanda", 2);
     addChild(scroll, screen::layer::kContent);
 }
 
@@ -351,7 +232,7 @@ void Bermain::buildPlay() {
 void Bermain::buildHelps(Node& container, float y) {
     helps_.build(container, y, MyHelper::prevScene != screen::marker::kBermain,
                  [this](Button* b) { hintClick(b); });
-    const int wrongAnswers = static_cast<int>(order_.size()) - 1;
+    const int wrongAnswers = static_cast<int>(options_.all().size()) - 1;
     if (wrongAnswers <= 2) helps_.ruleOut(practice::HelpRow::kHilang2);
     if (wrongAnswers < 1) {
         helps_.ruleOut(practice::HelpRow::kHilang1);
@@ -399,26 +280,18 @@ void Bermain::buildFeedback() {
     }
 }
 
-void Bermain::letterPicture(int position, bool pressed) {
-    for (const Option& o : options_) {
-        if (o.position == position && o.letter) o.letter->setTexture(letterFile(position, pressed));
-    }
-}
-
-void Bermain::opsiClick(Button* button, Button::TouchEvent event) {
-    const int p = button->getTag();
-    if (!screen::optionPressed(event, [&](bool pressed) { letterPicture(p, pressed); })) return;
+void Bermain::opsiClick(Button& button) {
     if (verdict_ || leaving_ || exit_.hasBegun()) return;
     readAloud_.stop();
     if (twoPick_.isOn()) {
-        pickTwo(*button);
+        pickTwo(button);
         return;
     }
     verdict_ = true;  // from this tap on, every other tap is only a sound
-    if (button->getName() == "0") {
-        right(*button);
+    if (button.getName() == "0") {
+        right(button);
     } else {
-        wrongAnswer(*button);
+        wrongAnswer(button);
     }
 }
 
@@ -428,9 +301,7 @@ void Bermain::pickTwo(Button& button) {
     const practice::TwoPick::Step step = twoPick_.pick(p);
     showPick(p);
     if (step != practice::TwoPick::Step::Judge) return;
-    Option* first = nullptr;
-    for (Option& o : options_)
-        if (o.position == twoPick_.first()) first = &o;
+    const quiz::Option* first = options_.atPosition(twoPick_.first());
     if (!first) return;
     verdict_ = true;
     if (first->button->getName() == "0") {
@@ -439,36 +310,21 @@ void Bermain::pickTwo(Button& button) {
         right(button);
     } else {
         wrongAnswer(button);
-        showSecondMark(*first->button);
+        mark_.showAnother("bermain/j_false.png", *first->button);
     }
 }
 
 void Bermain::showPick(int position) {
-    letterPicture(position, true);
-    for (const Option& o : options_)
-        if (o.position == position) o.button->loadTextureNormal(kOptionPicked);
-}
-
-// The first pick of a wrong pair has its own mark, which goes once shown.
-void Bermain::showSecondMark(const Button& button) {
-    auto mark = Sprite::create("bermain/j_false.png");
-    if (!mark || !button.getParent()) return;
-    mark->setScale(0);
-    mark->setPosition(button.getPosition() + Vec2{kMarkOffset, 0});
-    mark->runAction(Sequence::create(popAndHold(), EaseBackIn::create(ScaleTo::create(0.5f, 0)),
-                                     RemoveSelf::create()));
-    button.getParent()->addChild(mark, 2);
+    options_.setLetterPressed(position, true);
+    if (const quiz::Option* o = options_.atPosition(position))
+        o->button->loadTextureNormal(kOptionPicked);
 }
 
 void Bermain::right(Button& button) {
     Audio::instance().playEffect("sound/ceting.mp3");
-    if (mark_) {
-        mark_->setTexture("bermain/j_true.png");
-        mark_->setPosition(button.getPosition() + Vec2{kMarkOffset, 0});
-        mark_->runAction(
-            Sequence::create(popAndHold(), EaseBackIn::create(ScaleTo::create(0.5f, 0)),
-                             DelayTime::create(0.25f), CallFunc::create([this] { reload(); })));
-    } else {
+    if (!mark_.show("bermain/j_true.png", button,
+                    Sequence::create(DelayTime::create(0.25f),
+                                     CallFunc::create([this] { reload(); })))) {
         runAction(
             Sequence::create(DelayTime::create(1.75f), CallFunc::create([this] { reload(); })));
     }
@@ -496,15 +352,10 @@ void Bermain::wrongAnswer(Button& button) {
     }
     if (feedback_) {
         feedback_->setTexture(lives < 2 ? "bermain/j-gameOver.png" : "bermain/j-salah.png");
-        feedback_->runAction(popAndHold());
+        feedback_->runAction(quiz::popAndHold());
     }
     auto after = CallFunc::create([this] { wrong(); });
-    if (mark_) {
-        mark_->setTexture("bermain/j_false.png");
-        mark_->setPosition(button.getPosition() + Vec2{kMarkOffset, 0});
-        mark_->runAction(
-            Sequence::create(popAndHold(), EaseBackIn::create(ScaleTo::create(0.5f, 0)), after));
-    } else {
+    if (!mark_.show("bermain/j_false.png", button, after)) {
         runAction(Sequence::create(DelayTime::create(1.5f), after));
     }
 }
@@ -648,14 +499,14 @@ void Bermain::leaveToGrid(float seconds) {
 }
 
 void Bermain::shrinkPlay() {
-    for (const Option& o : options_) o.button->runAction(screen::shrinkOut());
+    for (const quiz::Option& o : options_.all()) o.button->runAction(screen::shrinkOut());
     for (Button* b : helps_.buttons()) b->runAction(screen::shrinkOut());
-    if (feedback_) feedback_->runAction(FadeOut::create(kQuickFade));
-    if (mark_) mark_->runAction(ScaleTo::create(kQuickFade, 0));
+    if (feedback_) feedback_->runAction(FadeOut::create(quiz::kQuickFade));
+    mark_.hide();
 }
 
 void Bermain::setOptionsEnabled(bool on) {
-    for (const Option& o : options_) o.button->setEnabled(on && !o.removed);
+    options_.setEnabled(on);
 }
 
 void Bermain::setAnswerControlsEnabled(bool on) {
@@ -665,9 +516,9 @@ void Bermain::setAnswerControlsEnabled(bool on) {
 
 // A first pick of two stays chosen: the next pick is judged with it.
 void Bermain::resetOptionPictures() {
-    for (const Option& o : options_) o.button->loadTextureNormal(kOptionNormal);
+    options_.resetPictures();
     if (!twoPick_.hasFirst()) return;
-    for (const Option& o : options_) letterPicture(o.position, false);
+    for (const quiz::Option& o : options_.all()) options_.setLetterPressed(o.position, false);
     showPick(twoPick_.first());
 }
 
@@ -761,15 +612,14 @@ void Bermain::applyHelp(int kind) {
 // A removed option shows its disabled picture without its letter and takes no touch.
 void Bermain::removeWrongOptions(int count) {
     std::vector<int> shownWrong;
-    for (const Option& o : options_)
+    for (const quiz::Option& o : options_.all())
         if (!o.removed && o.button->getName() != "0") shownWrong.push_back(o.position);
     for (int position : practice::drawWrongOptions(shownWrong, count)) {
-        for (Option& o : options_) {
-            if (o.position != position) continue;
-            o.removed = true;
-            o.button->setEnabled(false);
-            if (o.letter) o.letter->setVisible(false);
-        }
+        quiz::Option* o = options_.atPosition(position);
+        if (!o) continue;
+        o->removed = true;
+        o->button->setEnabled(false);
+        if (o->letter) o->letter->setVisible(false);
     }
 }
 
@@ -785,13 +635,7 @@ void Bermain::helpPanelClosed() {
 }
 
 quiz::ReadAloud::Texts Bermain::shownTexts() const {
-    quiz::ReadAloud::Texts texts{question_.pertanyaan, {}};
-    const std::vector<std::string> all = question_.options();
-    for (const Option& o : options_) {
-        const size_t source = static_cast<size_t>(order_[static_cast<size_t>(o.position)]);
-        texts.options.push_back(o.removed || source >= all.size() ? "" : all[source]);
-    }
-    return texts;
+    return {question_.pertanyaan, options_.shownTexts()};
 }
 
 void Bermain::HitungSoalBenar() {

@@ -15,10 +15,12 @@
 #include "practice/HelpCount.h"
 #include "practice/HelpPanel.h"
 #include "practice/HelpRow.h"
-#include "quiz/ReadAloud.h"
 #include "practice/TwoPick.h"
 #include "practice/EnabledState.h"
 #include "practice/QuestionShare.h"
+#include "quiz/AnswerMark.h"
+#include "quiz/OptionList.h"
+#include "quiz/ReadAloud.h"
 #include "quiz/ToolsPanel.h"
 
 namespace engine {
@@ -38,7 +40,8 @@ public:
     ~Bermain() override;
     bool init();
 
-    void opsiClick(engine::Button* button, engine::Button::TouchEvent event);
+    // An option chosen: judged, or the first of two picks.
+    void opsiClick(engine::Button& button);
     void wrong();
     void reload();
     void homeClick();
@@ -62,19 +65,12 @@ public:
     void failedDialogHint() override {}
 
 private:
-    struct Option {
-        engine::Button* button = nullptr;
-        engine::Sprite* letter = nullptr;
-        int position = 0;
-        bool removed = false;  // taken away by a help: off for the rest of the question
-    };
-
     bool readQuestion();
     void backToGrid(const char* why);
     void buildHeader();
     void buildPlay();
     std::shared_ptr<engine::Scale9Sprite> buildPanel();
-    std::vector<std::shared_ptr<engine::Button>> buildOptions();
+    void buildOptions(engine::Node& container);
     std::shared_ptr<engine::Node> buildDialog();
     void buildFeedback();
     void buildHelps(engine::Node& container, float y);
@@ -100,7 +96,6 @@ private:
     // What the player answers and leaves with: the options and the header's buttons.
     void setAnswerControlsEnabled(bool on);
     void resetOptionPictures();
-    void letterPicture(int position, bool pressed);
     void keyBack();
     void buildTools();
     // The question and the options as shown, for reading aloud; a removed option is not read.
@@ -109,7 +104,6 @@ private:
     // The question shown.
     int stage_ = 0, index_ = 0, count_ = 0;
     Question question_;
-    std::vector<int> order_;  // source index at each display position
     practice::HelpCount hint_;
     practice::HelpRow helps_;
     practice::HelpPanel helpPanel_;
@@ -122,8 +116,8 @@ private:
     std::vector<engine::Sprite*> hearts_;
     engine::ScrollView* scroll_ = nullptr;
     engine::Scale9Sprite* panel_ = nullptr;
-    std::vector<Option> options_;
-    engine::Sprite* mark_ = nullptr;
+    quiz::OptionList options_;
+    quiz::AnswerMark mark_;
     engine::Sprite* feedback_ = nullptr;
 
     screen::Modal dialog_;

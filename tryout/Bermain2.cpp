@@ -20,8 +20,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/ScrollView.h"
-#include "quiz/OptionOrder.h"
-#include "quiz/QuestionPicture.h"
+#include "quiz/QuestionCard.h"
 #include "tryout/AnswerRecord.h"
 #include "tryout/PilihMapel.h"
 #include "tryout/TryoutScreens.h"
@@ -36,22 +35,15 @@ constexpr int kFeedbackTag = 2201;
 // Header.
 constexpr float kHomeInset = 10, kTimerTextX = 181, kTimerTextBelowTop = 38, kHeaderAway = 109;
 // The question area under the header.
-constexpr float kScrollMargins = 238, kCardBelowTop = 125, kCountersBelowTop = 50, kCounterDX = 157;
+constexpr float kCardBelowTop = 125, kCountersBelowTop = 50, kCounterDX = 157;
 constexpr float kCounterTextX = 144, kCounterTextBelowTop = 44;
-// The card.
-constexpr float kTextWidth = 600, kCardPadding = 30, kMinCardHeight = 356, kCardRoom = 75;
-constexpr float kPictureWidth = 600, kPictureGap = 10, kContentBelowTop = 60, kPlateBelowTop = 20;
-constexpr size_t kShortText = 25;  // bytes; shorter texts take the larger size
-constexpr float kShortTextSize = 50, kTextSize = 35, kLineSpacing = 7;
+// The card: shorter texts take the larger size.
+constexpr size_t kShortText = 25;  // bytes
+constexpr float kShortTextSize = 50, kTextSize = 35;
 // The options under the card.
-constexpr float kOptionWidth = 650, kOptionMinHeight = 120, kOptionTallPadding = 40;
-constexpr float kOptionTextWidth = 450, kOptionTextX = 114, kBadgeX = 60;
-constexpr float kFirstOptionGap = 38, kOptionGap = 20, kContentExtra = 327;
-constexpr float kOptionFirstDelay = 0.5f, kOptionDelayStep = 0.125f;
-constexpr float kMarkOffset = 270;
+constexpr float kFirstOptionGap = 38, kContentExtra = 327;
 // Timings.
-constexpr float kFeedbackSeconds = 1.5f, kSwitchHalf = 0.25f, kQuickFade = 0.125f,
-                kEndSeconds = 0.75f;
+constexpr float kFeedbackSeconds = 1.5f, kSwitchHalf = 0.25f, kEndSeconds = 0.75f;
 constexpr float kBeepFrom = 10;
 // The intro panel, by distance from its top.
 constexpr float kIntroSize = 600, kIntroAboveCentre = 55, kIntroDim = 100;
@@ -65,25 +57,14 @@ constexpr float kConfirmMessageX = 313, kYaX = 162, kTidakX = 463;
 // The tools button, from the bottom right.
 
 const Color4 kBlack(0, 0, 0, 255);
-const Color4 kBrown(150, 89, 17, 255);
 const Color4 kGreen(screen::kBackdropGreen);
 const char* const kConfirmMessage =
     "Apakah kamu yakin ingin keluar? Semua jawaban benar di mata pelajaran ini akan direset.";
-
-std::string badgeFile(int position, bool pressed) {
-    return "bermain/btn_" + MyHelper::ToString(position + 1) +
-           (pressed ? "_pressed.png" : "_normal.png");
-}
 
 LabelPtr text(const std::string& s, float size, Color4 color) {
     auto label = Label::createWithTTF(s, screen::kFont, size);
     label->setTextColor(color);
     return label;
-}
-
-std::shared_ptr<Action> popHoldShrink() {
-    return Sequence::create(EaseBackOut::create(ScaleTo::create(0.5f, 1)), DelayTime::create(0.5f),
-                            EaseBackIn::create(ScaleTo::create(0.5f, 0)));
 }
 
 }  // namespace
@@ -157,7 +138,7 @@ void Bermain2::buildHeader() {
 }
 
 void Bermain2::buildPlay() {
-    auto scroll = screen::listUnderHeader(kScrollMargins, "bermain2-scroll");
+    auto scroll = screen::listUnderHeader(quiz::kScrollMargins, "bermain2-scroll");
     scroll_ = scroll.get();
     addChild(scroll, screen::layer::kContent);
     Node& container = *scroll->getInnerContainer();
@@ -175,12 +156,7 @@ void Bermain2::buildPlay() {
     };
     benarCounter_ = counter("bermain/jawaban_benar.png", benarText_);
     salahCounter_ = counter("bermain/jawaban_salah.png", salahText_);
-    if (auto mark = Sprite::create("bermain/j_true.png")) {
-        mark->setScale(0);
-        mark->setName("bermain2-mark");
-        mark_ = mark.get();
-        container.addChild(mark, 3);
-    }
+    mark_.build(container, "bermain2-mark", 3);
     if (auto cross = Sprite::create("bermain/j_false1.png")) {
         cross->setScale(0);
         cross_ = cross.get();
@@ -188,7 +164,7 @@ void Bermain2::buildPlay() {
     }
     showQuestion(false);
     if (card_) card_->setScale(0);
-    for (const Option& o : options_) o.button->setScale(0);
+    for (const quiz::Option& o : options_.all()) o.button->setScale(0);
 }
 
 // The calculator and scribble pad of practice play. The button waits at scale 0 for the start;
@@ -273,119 +249,38 @@ std::shared_ptr<Node> Bermain2::buildExitConfirm() {
 }
 
 std::shared_ptr<Scale9Sprite> Bermain2::buildCard(const Question& question, float& height) {
-    auto card = Scale9Sprite::create("bermain/bx.png");
-    if (!card) return nullptr;
     auto label = text(question.pertanyaan,
                       question.pertanyaan.size() < kShortText ? kShortTextSize : kTextSize, kBlack);
-    label->setLineSpacing(kLineSpacing);
-    label->setMaxLineWidth(kTextWidth);
+    label->setLineSpacing(quiz::kLineSpacing);
+    label->setMaxLineWidth(quiz::kTextWidth);
     label->setName("bermain2-soal");
-    const Size textSize = label->getContentSize();
-
-    const quiz::QuestionPicture fitted = quiz::questionPicture(question.image, kPictureWidth);
-    const std::shared_ptr<Sprite>& picture = fitted.sprite;
-    const float own = fitted.ownHeight, shown = fitted.shownHeight;
-    // Sized by the picture's own height, placed by its shown one.
-    const float content = picture ? own + kPictureGap + textSize.height : textSize.height;
-    const float width = textSize.width + kCardPadding;
-    height = content + kCardRoom < kMinCardHeight ? kMinCardHeight : content + kCardRoom;
-    card->setContentSize({width, height});
-    card->setAnchorPoint({0.5f, 1});
-    const float midX = width / 2;
-    label->setAnchorPoint({0.5f, 1});
-    if (content + kCardRoom < kMinCardHeight) {
-        const float pair = picture ? shown + kPictureGap + textSize.height : textSize.height;
-        const float top = height / 2 + pair / 2;
-        if (picture) {
-            picture->setAnchorPoint({0.5f, 1});
-            picture->setPosition(midX, top);
-        }
-        label->setPosition(midX, picture ? top - shown - kPictureGap : top);
-    } else {
-        const float top = height - kContentBelowTop;
-        if (picture) {
-            picture->setAnchorPoint({0.5f, 1});
-            picture->setPosition(midX, top);
-        }
-        label->setPosition(midX, picture ? top - shown - kPictureGap : top);
-    }
-    if (picture) card->addChild(picture, 1);
-    card->addChild(label, 1);
-    if (auto speaker = readAloud_.button([this] { return shownTexts(); },
-                                         [this] { return canAnswer() && !locked_; })) {
-        speaker->setPosition(quiz::ReadAloud::buttonPlace({width, height}));
-        card->addChild(speaker, 3);
-    }
-    if (auto plate = Sprite::create("bermain/panelindex.png")) {
-        plate->setPosition(midX, height - kPlateBelowTop);
-        auto index = Label::createWithTTF("Soal " + MyHelper::ToString(pos_ + 1) + " dari " +
-                                              MyHelper::ToString(static_cast<int>(order_.size())),
-                                          screen::kFont, 36);
-        index->enableOutline(kBrown, 3);
-        const Size plateSize = plate->getContentSize();
-        index->setPosition(plateSize.width / 2, plateSize.height / 2);
-        plate->addChild(index);
-        card->addChild(plate, 2);
-    }
+    auto speaker = readAloud_.button([this] { return shownTexts(); },
+                                     [this] { return canAnswer() && !locked_; });
+    auto card = quiz::buildCard({label, question.image,
+                                 "Soal " + MyHelper::ToString(pos_ + 1) + " dari " +
+                                     MyHelper::ToString(static_cast<int>(order_.size())),
+                                 speaker});
+    height = card ? card->getContentSize().height : 0;
     return card;
-}
-
-std::vector<Bermain2::Option> Bermain2::buildOptions(const Question& question) {
-    const std::vector<std::string> texts = question.options();
-    const std::vector<int> codes = quiz::shuffleOptions(static_cast<int>(texts.size()));
-    std::vector<Option> options;
-    for (size_t p = 0; p < codes.size(); ++p) {
-        auto button =
-            Button::create("bermain/btn_pilihan_normal.png", "bermain/btn_pilihan_pressed.png",
-                           "bermain/btn_pilihan_disable.png");
-        if (!button) continue;
-        const std::string& optionText = texts[static_cast<size_t>(codes[p])];
-        auto label = Label::createWithTTF(optionText, screen::kFont, 36, Size{kOptionTextWidth, 0});
-        label->setTextColor(kBlack);
-        const float labelHeight = label->getContentSize().height;
-        const Size size{kOptionWidth, labelHeight > kOptionMinHeight
-                                          ? labelHeight + kOptionTallPadding
-                                          : kOptionMinHeight};
-        button->setScale9Enabled(true);
-        button->setContentSize(size);
-        button->setName(MyHelper::ToString(codes[p]));
-        button->setTag(static_cast<int>(p));
-        button->addTouchEventListener([this](Button* b, Button::TouchEvent e) { opsiClick(b, e); });
-        label->setAnchorPoint({0, 0.5f});
-        label->setPosition(kOptionTextX, size.height / 2);
-        button->addChild(label, 1);
-        Option option{button.get(), nullptr, optionText};
-        if (auto badge = Sprite::create(badgeFile(static_cast<int>(p), false))) {
-            badge->setPosition(kBadgeX, size.height / 2);
-            option.badge = badge.get();
-            button->addChild(badge, 1);
-        }
-        scroll_->getInnerContainer()->addChild(button, 2);
-        options.push_back(option);
-    }
-    return options;
 }
 
 void Bermain2::showQuestion(bool narrow) {
     if (card_) card_->removeFromParent();
     card_ = nullptr;
-    for (const Option& o : options_) o.button->removeFromParent();
     options_.clear();
     const Size visible = Director::instance().getVisibleSize();
     if (order_.empty()) {
-        scroll_->setInnerContainerSize({visible.width, visible.height - kScrollMargins});
+        scroll_->setInnerContainerSize({visible.width, visible.height - quiz::kScrollMargins});
         return;
     }
     const Question& question = bank_[static_cast<size_t>(order_[static_cast<size_t>(pos_)])];
     log("index soal : %d", order_[static_cast<size_t>(pos_)]);
     float cardHeight = 0;
     auto card = buildCard(question, cardHeight);
-    options_ = buildOptions(question);
-    float optionsHeight = 0;
-    for (const Option& o : options_) optionsHeight += o.button->getContentSize().height;
-    const float gaps = options_.empty() ? 0 : kOptionGap * static_cast<float>(options_.size() - 1);
-    const float inner = std::max(visible.height - kScrollMargins,
-                                 std::floor(kContentExtra + cardHeight + optionsHeight + gaps));
+    options_.build(question.options(), *scroll_->getInnerContainer(), 2,
+                   [this](Button& b) { opsiClick(b); });
+    const float inner = std::max(visible.height - quiz::kScrollMargins,
+                                 std::floor(kContentExtra + cardHeight + options_.height()));
     scroll_->setInnerContainerSize({visible.width, inner});
     scroll_->jumpToTop();
     if (card) {
@@ -401,11 +296,8 @@ void Bermain2::showQuestion(bool narrow) {
     if (cross_)
         cross_->setPosition(visible.width / 2, visible.height - screen::kHeaderHeight -
                                                    kCardBelowTop - cardHeight / 2);
-    float y = inner - kCardBelowTop - cardHeight - kFirstOptionGap;
-    for (const Option& o : options_) {
-        const float h = o.button->getContentSize().height;
-        o.button->setPosition(visible.width / 2, y - h / 2);
-        y -= h + kOptionGap;
+    options_.place(visible.width / 2, inner - kCardBelowTop - cardHeight - kFirstOptionGap);
+    for (const quiz::Option& o : options_.all()) {
         if (narrow) {
             o.button->setScaleX(0);
             o.button->runAction(ScaleTo::create(kSwitchHalf, 1, 1));
@@ -445,10 +337,7 @@ void Bermain2::mulaiClick() {
                             static_cast<Node*>(card_), static_cast<Node*>(tools_.button())}) {
                 if (n) n->runAction(screen::growIn());
             }
-            for (size_t p = 0; p < options_.size(); ++p) {
-                options_[p].button->runAction(
-                    screen::growIn(kOptionFirstDelay + kOptionDelayStep * static_cast<float>(p)));
-            }
+            options_.growIn();
             schedule([this](float dt) { hitung(dt); }, 1.0f, kTimerStep);
             readIfChosen();
         })));
@@ -458,24 +347,13 @@ bool Bermain2::canAnswer() const {
     return started_ && !ended_ && tools_.isClosed() && exitConfirm_.isClosed();
 }
 
-void Bermain2::badgePicture(int position, bool pressed) {
-    for (size_t p = 0; p < options_.size(); ++p) {
-        if (static_cast<int>(p) == position && options_[p].badge)
-            options_[p].badge->setTexture(badgeFile(position, pressed));
-    }
-}
-
-void Bermain2::opsiClick(Button* sender, Button::TouchEvent event) {
-    const int p = sender->getTag();
-    if (!screen::optionPressed(event, [&](bool pressed) { badgePicture(p, pressed); })) return;
+void Bermain2::opsiClick(Button& sender) {
     if (locked_ || !canAnswer()) return;
     // Only an option of the question shown counts.
-    const bool shown = std::any_of(options_.begin(), options_.end(),
-                                   [sender](const Option& o) { return o.button == sender; });
-    if (!shown) return;
+    if (!options_.find(sender)) return;
     locked_ = true;
     readAloud_.stop();
-    judge(*sender);
+    judge(sender);
 }
 
 void Bermain2::appendItem(const std::string& soal, const std::string& benar,
@@ -485,15 +363,10 @@ void Bermain2::appendItem(const std::string& soal, const std::string& benar,
 
 void Bermain2::judge(Button& button) {
     const Question& question = bank_[static_cast<size_t>(order_[static_cast<size_t>(pos_)])];
-    const std::string chosen = [&] {
-        for (const Option& o : options_) {
-            if (o.button == &button) return o.text;
-        }
-        return std::string();
-    }();
+    const quiz::Option* picked = options_.find(button);
+    const std::string chosen = picked ? picked->text : std::string();
     if (button.getName() == "0") {
         Audio::instance().playEffect("sound/ceting.mp3");
-        if (mark_) mark_->setTexture("bermain/j_true.png");
         button.loadTextureNormal("bermain/btn_pilihan_benar.png");
         ++benar_;
         if (benarText_) benarText_->setString(MyHelper::ToString(benar_));
@@ -503,11 +376,10 @@ void Bermain2::judge(Button& button) {
         Audio::instance().playEffect("sound/salah.mp3");
         if (cross_) {
             cross_->setTexture("bermain/j_false1.png");
-            cross_->runAction(popHoldShrink());
+            cross_->runAction(quiz::popHoldShrink());
         }
-        if (mark_) mark_->setTexture("bermain/j_false.png");
         std::string right = question.jawaban_benar;
-        for (const Option& o : options_) {
+        for (const quiz::Option& o : options_.all()) {
             if (o.button->getName() == "0") {
                 o.button->loadTextureNormal("bermain/btn_pilihan_benar.png");
                 right = o.text;
@@ -517,10 +389,7 @@ void Bermain2::judge(Button& button) {
         if (salahText_) salahText_->setString(MyHelper::ToString(salah_));
         appendItem(question.pertanyaan, right, chosen);
     }
-    if (mark_) {
-        mark_->setPosition(button.getPosition() + Vec2{kMarkOffset, 0});
-        mark_->runAction(popHoldShrink());
-    }
+    mark_.show(button.getName() == "0" ? "bermain/j_true.png" : "bermain/j_false.png", button);
     // The next question follows on the layer, so no animation stopped under it can hold it.
     auto next = Sequence::create(DelayTime::create(kFeedbackSeconds),
                                  CallFunc::create([this] { reload(); }));
@@ -539,7 +408,7 @@ void Bermain2::reload() {
     log("reload");
     log("index selanjutnya : %d", order_[static_cast<size_t>(pos_)]);
     // The old options are done: disabled before they narrow, so no tap on them counts.
-    for (const Option& o : options_) {
+    for (const quiz::Option& o : options_.all()) {
         o.button->setEnabled(false);
         o.button->runAction(ScaleTo::create(kSwitchHalf, 0, 1));
     }
@@ -598,9 +467,9 @@ void Bermain2::endExam() {
                     static_cast<Node*>(salahCounter_)}) {
         if (n) n->runAction(screen::shrinkOut());
     }
-    for (const Option& o : options_) o.button->runAction(screen::shrinkOut());
-    if (cross_) cross_->runAction(FadeOut::create(kQuickFade));
-    if (mark_) mark_->runAction(ScaleTo::create(kQuickFade, 0));
+    for (const quiz::Option& o : options_.all()) o.button->runAction(screen::shrinkOut());
+    if (cross_) cross_->runAction(FadeOut::create(quiz::kQuickFade));
+    mark_.hide();
     const int benar = benar_, salah = count - benar_;
     runAction(Sequence::create(
         DelayTime::create(kEndSeconds), CallFunc::create([this, benar, salah, record] {
@@ -611,7 +480,7 @@ void Bermain2::endExam() {
 }
 
 void Bermain2::setPlayEnabled(bool on) {
-    for (const Option& o : options_) o.button->setEnabled(on && canAnswer());
+    options_.setEnabled(on && canAnswer());
     if (scroll_) scroll_->setTouchEnabled(on);
 }
 
@@ -635,9 +504,9 @@ void Bermain2::yaClick() {
     exitConfirm_.close();
     if (timerBox_) timerBox_->runAction(FadeOut::create(0.5f));
     if (card_) card_->runAction(screen::shrinkOut());
-    for (const Option& o : options_) o.button->runAction(screen::shrinkOut());
-    if (cross_) cross_->runAction(FadeOut::create(kQuickFade));
-    if (mark_) mark_->runAction(ScaleTo::create(kQuickFade, 0));
+    for (const quiz::Option& o : options_.all()) o.button->runAction(screen::shrinkOut());
+    if (cross_) cross_->runAction(FadeOut::create(quiz::kQuickFade));
+    mark_.hide();
     runAction(Sequence::create(DelayTime::create(0.5f), CallFunc::create([this] {
                                    unscheduleAllCallbacks();
                                    screen::switchTo(*this, screen::marker::kBermain2,
@@ -680,7 +549,7 @@ quiz::ReadAloud::Texts Bermain2::shownTexts() const {
     quiz::ReadAloud::Texts texts;
     if (order_.empty()) return texts;
     texts.question = bank_[static_cast<size_t>(order_[static_cast<size_t>(pos_)])].pertanyaan;
-    for (const Option& o : options_) texts.options.push_back(o.text);
+    texts.options = options_.shownTexts();
     return texts;
 }
 

@@ -10,6 +10,8 @@
 #include "app/Screen.h"
 #include "content/QuestionBank.h"
 #include "engine/ui/Button.h"
+#include "quiz/AnswerMark.h"
+#include "quiz/OptionList.h"
 #include "quiz/ReadAloud.h"
 #include "quiz/ToolsPanel.h"
 
@@ -31,7 +33,8 @@ public:
     bool init();
 
     void mulaiClick();
-    void opsiClick(engine::Button* sender, engine::Button::TouchEvent event);
+    // An option chosen: judged when it is one of the question shown and answers count.
+    void opsiClick(engine::Button& sender);
     void reload();
     void hitung(float elapsed);
     void homeClick();
@@ -41,12 +44,6 @@ public:
     void closeBantuanClick();
 
 private:
-    struct Option {
-        engine::Button* button = nullptr;
-        engine::Sprite* badge = nullptr;
-        std::string text;
-    };
-
     void chooseQuestions();
     void buildHeader();
     void buildPlay();
@@ -57,14 +54,12 @@ private:
     // narrow when `narrow`.
     void showQuestion(bool narrow);
     std::shared_ptr<engine::Scale9Sprite> buildCard(const Question& question, float& height);
-    std::vector<Option> buildOptions(const Question& question);
     void judge(engine::Button& button);
     void appendItem(const std::string& soal, const std::string& benar,
                     const std::string& jawabanmu);
     void endExam();
     void setPlayEnabled(bool on);
     bool canAnswer() const;
-    void badgePicture(int position, bool pressed);
     void keyBack();
     // The question and its options as shown, for reading aloud; read at once when the
     // player has chosen to hear every question as it appears.
@@ -94,8 +89,8 @@ private:
     engine::Label* benarText_ = nullptr;
     engine::Label* salahText_ = nullptr;
     engine::Scale9Sprite* card_ = nullptr;
-    std::vector<Option> options_;
-    engine::Sprite* mark_ = nullptr;
+    quiz::OptionList options_;
+    quiz::AnswerMark mark_;
     engine::Sprite* cross_ = nullptr;
     quiz::ToolsPanel tools_;
     quiz::ReadAloud readAloud_;
