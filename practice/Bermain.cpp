@@ -100,7 +100,7 @@ bool Bermain::init() {
     screen::playBackgroundMusic();
     if (StoredKeys::bacaOtomatis()) {
         runAction(Sequence::create(DelayTime::create(kAutoReadDelay), CallFunc::create([this] {
-            if (!verdict_ && !leaving_) readAloud_.read(shownTexts());
+            if (!judged() && phase_ != Phase::Leaving) readAloud_.read(shownTexts());
         })));
     }
     // A question opened from the grid is a new play; the next question of the same play is not.
@@ -138,7 +138,7 @@ bool Bermain::readQuestion() {
 void Bermain::backToGrid(const char* why) {
     engine::log("Bermain: subject %d level %d cannot be played (%s); back to the grid",
                 MyHelper::stage, MyHelper::soal, why);
-    leaving_ = true;
+    phase_ = Phase::Leaving;
     // The switch waits for this scene to run: the one that built it is still switching.
     runAction(CallFunc::create([this] {
         screen::switchTo(*this, screen::marker::kBermain, [] { return Soal::createScene(); });
@@ -184,7 +184,7 @@ std::shared_ptr<Scale9Sprite> Bermain::buildPanel() {
     text->setLineSpacing(quiz::kLineSpacing);
     text->setName("pertanyaan");
     auto speaker = readAloud_.button([this] { return shownTexts(); }, [this] {
-        return !verdict_ && !leaving_ && !exit_.hasBegun();
+        return !judged() && phase_ != Phase::Leaving && !exit_.hasBegun();
     });
     return quiz::buildCard({text, question_.image,
                             "Soal " + MyHelper::ToString(index_ + 1) + " dari " +
@@ -281,13 +281,13 @@ void Bermain::buildFeedback() {
 }
 
 void Bermain::opsiClick(Button& button) {
-    if (verdict_ || leaving_ || exit_.hasBegun()) return;
+    if (phase_ != Phase::Asking || exit_.hasBegun()) return;
     readAloud_.stop();
     if (twoPick_.isOn()) {
         pickTwo(button);
         return;
     }
-    verdict_ = true;  // from this tap on, every other tap is only a sound
+    phase_ = Phase::Judging;  // from this tap on, every other tap is only a sound
     if (button.getName() == "0") {
         right(button);
     } else {
@@ -303,7 +303,7 @@ void Bermain::pickTwo(Button& button) {
     if (step != practice::TwoPick::Step::Judge) return;
     const quiz::Option* first = options_.atPosition(twoPick_.first());
     if (!first) return;
-    verdict_ = true;
+    phase_ = Phase::Judging;
     if (first->button->getName() == "0") {
         right(*first->button);
     } else if (button.getName() == "0") {
@@ -345,7 +345,7 @@ void Bermain::wrongAnswer(Button& button) {
         StoredKeys::setNyawa(lives - 1);
     } else {
         StoredKeys::setNyawa(practice::kMaxLives);
-        gameOver_ = true;
+        phase_ = Phase::GameOver;
         // Nothing leaves or is shared while the game-over mark shows.
         if (header_.home) header_.home->setEnabled(false);
         if (share_.button()) share_.button()->setEnabled(false);
@@ -361,7 +361,7 @@ void Bermain::wrongAnswer(Button& button) {
 }
 
 void Bermain::wrong() {
-    if (gameOver_) {
+    if (phase_ == Phase::GameOver) {
         showGameOver();
         return;
     }
@@ -369,7 +369,7 @@ void Bermain::wrong() {
     practice::showLives(hearts_, StoredKeys::nyawa(), visible.width / 2);
     resetOptionPictures();
     if (feedback_) feedback_->runAction(EaseBackIn::create(ScaleTo::create(0.25f, 0)));
-    verdict_ = false;
+    if (phase_ != Phase::Leaving) phase_ = Phase::Asking;
 }
 
 void Bermain::showGameOver() {
@@ -384,7 +384,6 @@ void Bermain::showGameOver() {
 }
 
 void Bermain::showDialog(const char* title, const char* message) {
-    answered_ = false;
     if (!dialogPanel_) return;
     dialogTitle_->setString(title);
     dialogMessage_->setString(message);
@@ -398,23 +397,21 @@ void Bermain::showDialog(const char* title, const char* message) {
 }
 
 void Bermain::yaClick() {
-    if (helpDialog_) {
-        if (answered_ || leaving_) return;
-        answered_ = true;
+    if (phase_ == Phase::HelpAsked) {
+        phase_ = Phase::HelpTaken;
         screen::playTouchSound();
         helps_.markUsed();
         if (!dialog_.close([this] { habisCloseIklan(); })) habisCloseIklan();
         return;
     }
-    if (!gameOver_ || answered_) return;
+    if (phase_ != Phase::GameOver) return;
     screen::playTouchSound();
     lanjutMain();
 }
 
 void Bermain::lanjutMain() {
-    if (!gameOver_ || answered_ || leaving_) return;
-    answered_ = true;
-    gameOver_ = false;
+    if (phase_ != Phase::GameOver) return;
+    phase_ = Phase::Judging;  // until the dialog has closed
     // Reached from the host before the dialog has grown: the player goes on all the same.
     if (!dialog_.close([this] { resume(); })) resume();
     if (feedback_) feedback_->runAction(EaseBackIn::create(ScaleTo::create(0.25f, 0)));
@@ -429,17 +426,16 @@ void Bermain::resume() {
     if (share_.button()) share_.button()->setEnabled(true);
     if (tools_.button()) tools_.button()->setEnabled(true);
     if (scroll_) scroll_->setTouchEnabled(true);
-    verdict_ = false;
+    phase_ = Phase::Asking;
 }
 
 void Bermain::tidakClick() {
-    if (helpDialog_) {
+    if (phase_ == Phase::HelpAsked || phase_ == Phase::HelpTaken) {
         declineHelp();
         return;
     }
-    if (!gameOver_ || answered_ || leaving_) return;
-    answered_ = true;
-    leaving_ = true;
+    if (phase_ != Phase::GameOver) return;
+    phase_ = Phase::Leaving;
     screen::playTouchSound();
     StoredKeys::resetSubject(stage_, MyHelper::data_score);
     engine::log("semua button di set enable false");
@@ -456,8 +452,8 @@ void Bermain::tidakClick() {
 }
 
 void Bermain::reload() {
-    if (leaving_) return;
-    leaving_ = true;
+    if (phase_ == Phase::Leaving) return;
+    phase_ = Phase::Leaving;
     readAloud_.stop();
     setOptionsEnabled(false);
     if (header_.home) header_.home->setEnabled(false);
@@ -479,11 +475,11 @@ void Bermain::reload() {
 }
 
 void Bermain::homeClick() {
-    if (gameOver_ || leaving_) return;
+    if (phase_ == Phase::GameOver || phase_ == Phase::Leaving) return;
     if (!exit_.leave(*this, kLeaveSeconds, screen::marker::kBermain,
                      [] { return Soal::createScene(); }))
         return;
-    leaving_ = true;
+    phase_ = Phase::Leaving;
     readAloud_.stop();
     HitungSoalBenar();
     if (panel_) panel_->runAction(screen::shrinkOut());
@@ -540,7 +536,7 @@ void Bermain::keyBack() {
 // A help is asked for only while the question waits for an answer and nothing covers it.
 void Bermain::hintClick(Button* button) {
     screen::playTouchSound();
-    if (!button || verdict_ || gameOver_ || leaving_ || exit_.hasBegun()) return;
+    if (!button || phase_ != Phase::Asking || exit_.hasBegun()) return;
     if (!dialog_.isClosed() || !helpPanel_.modal().isClosed()) return;
     readAloud_.stop();
     const int kind = button->getTag();
@@ -559,18 +555,18 @@ void Bermain::askForHelp(int kind) {
     const practice::HelpDialogText text = practice::helpDialogText(kind);
     if (!text.title || helps_.used()) return;
     hintKind_ = kind;
-    helpDialog_ = true;
+    phase_ = Phase::HelpAsked;
     helps_.setHelpsEnabled(false);
     setAnswerControlsEnabled(false);
     showDialog(text.title, text.message);
 }
 
 void Bermain::declineHelp() {
-    if (answered_ || leaving_) return;
-    answered_ = true;
+    if (phase_ != Phase::HelpAsked) return;
+    phase_ = Phase::HelpTaken;
     screen::playTouchSound();
     auto closed = [this] {
-        helpDialog_ = false;
+        phase_ = Phase::Asking;
         setAnswerControlsEnabled(true);
         helps_.setHelpsEnabled(true);
         helps_.setLampEnabled(true);
@@ -579,18 +575,18 @@ void Bermain::declineHelp() {
 }
 
 void Bermain::habisCloseIklan() {
-    helpDialog_ = false;
+    phase_ = Phase::Asking;
     setAnswerControlsEnabled(true);
     applyHelp(hintKind_);
 }
 
 // The host answers a help asked for: only the dialog still waiting for an answer takes it.
 void Bermain::showDialogHint() {
-    if (!helpDialog_ || answered_ || leaving_) {
+    if (phase_ != Phase::HelpAsked) {
         engine::log("Bermain: no help is being asked for; the granted help is not applied");
         return;
     }
-    answered_ = true;
+    phase_ = Phase::HelpTaken;
     helps_.markUsed();
     auto closed = [this] {
         hint_.spend(practice::helpCost(hintKind_));

@@ -65,6 +65,15 @@ public:
     void failedDialogHint() override {}
 
 private:
+    enum class Phase {
+        Asking,     // the question waits for an answer
+        Judging,    // an answer is being judged, or was judged right: the options are done
+        GameOver,   // the last heart is lost and the dialog has not been answered
+        HelpAsked,  // a help's confirmation is open and not answered
+        HelpTaken,  // the confirmation is answered and closing
+        Leaving,    // a switch to another screen has begun
+    };
+
     bool readQuestion();
     void backToGrid(const char* why);
     void buildHeader();
@@ -100,6 +109,8 @@ private:
     void buildTools();
     // The question and the options as shown, for reading aloud; a removed option is not read.
     quiz::ReadAloud::Texts shownTexts() const;
+    // An answer is being judged, or the game is over: no option, help or reading counts.
+    bool judged() const { return phase_ == Phase::Judging || phase_ == Phase::GameOver; }
 
     // The question shown.
     int stage_ = 0, index_ = 0, count_ = 0;
@@ -109,8 +120,7 @@ private:
     practice::HelpPanel helpPanel_;
     practice::TwoPick twoPick_;
     quiz::ReadAloud readAloud_;
-    int hintKind_ = 0;         // the help asked for last
-    bool helpDialog_ = false;  // the dialog open is a help's confirmation
+    int hintKind_ = 0;  // the help asked for last
 
     screen::Header header_;
     std::vector<engine::Sprite*> hearts_;
@@ -132,8 +142,5 @@ private:
     practice::HelpRow::State helpsUnderTools_;
     practice::QuestionShare share_;
 
-    bool verdict_ = false;   // an answer is being judged or was judged right: options are done
-    bool gameOver_ = false;  // the last heart is lost and the dialog has not been answered
-    bool answered_ = false;  // "Ya" or "Tidak" was taken for this opening
-    bool leaving_ = false;   // a switch to another screen has begun
+    Phase phase_ = Phase::Asking;
 };
