@@ -192,7 +192,7 @@ void Bermain2::buildIntro() {
     // Nothing under the intro reacts until the exam has started.
     auto swallow = TouchListener::createOneByOne();
     swallow->setSwallowTouches(true);
-    swallow->onTouchBegan = [this](const Touch&) { return !started_; };
+    swallow->onTouchBegan = [this](const Touch&) { return !started(); };
     dim->addTouchListener(swallow);
     introDim_ = dim.get();
     addChild(dim, screen::layer::kDim);
@@ -255,7 +255,7 @@ std::shared_ptr<Scale9Sprite> Bermain2::buildCard(const Question& question, floa
     label->setMaxLineWidth(quiz::kTextWidth);
     label->setName("bermain2-soal");
     auto speaker = readAloud_.button([this] { return shownTexts(); },
-                                     [this] { return canAnswer() && !locked_; });
+                                     [this] { return canAnswer() && phase_ == Phase::Asking; });
     auto card = quiz::buildCard({label, question.image,
                                  "Soal " + MyHelper::ToString(pos_ + 1) + " dari " +
                                      MyHelper::ToString(static_cast<int>(order_.size())),
@@ -311,8 +311,8 @@ void Bermain2::showQuestion(bool narrow) {
 }
 
 void Bermain2::mulaiClick() {
-    if (startPressed_) return;
-    startPressed_ = true;
+    if (phase_ != Phase::Intro) return;
+    phase_ = Phase::Starting;
     screen::playTouchSound();
     const Size visible = Director::instance().getVisibleSize();
     if (intro_) {
@@ -323,15 +323,14 @@ void Bermain2::mulaiClick() {
     if (order_.empty()) {
         // Nothing to ask: the exam is over at once, with nothing right.
         log("Bermain2: subject %d has no questions; the exam ends at once", stage_);
-        started_ = true;
         endExam();
         return;
     }
     StoredKeys::beginTryoutIfIdle(stage_);
     runAction(Sequence::create(
         DelayTime::create(0.5f), CallFunc::create([this] {
-            if (ended_) return;
-            started_ = true;
+            if (ended()) return;
+            phase_ = Phase::Asking;
             setPlayEnabled(true);
             for (Node* n : {static_cast<Node*>(benarCounter_), static_cast<Node*>(salahCounter_),
                             static_cast<Node*>(card_), static_cast<Node*>(tools_.button())}) {
@@ -344,14 +343,14 @@ void Bermain2::mulaiClick() {
 }
 
 bool Bermain2::canAnswer() const {
-    return started_ && !ended_ && tools_.isClosed() && exitConfirm_.isClosed();
+    return started() && !ended() && tools_.isClosed() && exitConfirm_.isClosed();
 }
 
 void Bermain2::opsiClick(Button& sender) {
-    if (locked_ || !canAnswer()) return;
+    if (phase_ != Phase::Asking || !canAnswer()) return;
     // Only an option of the question shown counts.
     if (!options_.find(sender)) return;
-    locked_ = true;
+    phase_ = Phase::Judged;
     readAloud_.stop();
     judge(sender);
 }
@@ -398,7 +397,7 @@ void Bermain2::judge(Button& button) {
 }
 
 void Bermain2::reload() {
-    if (ended_) return;
+    if (ended()) return;
     readAloud_.stop();
     if (pos_ + 1 >= static_cast<int>(order_.size())) {
         endExam();
@@ -414,15 +413,15 @@ void Bermain2::reload() {
     }
     if (card_) card_->runAction(ScaleTo::create(kSwitchHalf, 0, 1));
     runAction(Sequence::create(DelayTime::create(kSwitchHalf), CallFunc::create([this] {
-                                   if (ended_) return;
+                                   if (ended()) return;
                                    showQuestion(true);
-                                   locked_ = false;
+                                   phase_ = Phase::Asking;
                                    readIfChosen();
                                })));
 }
 
 void Bermain2::hitung(float elapsed) {
-    if (ended_) return;
+    if (ended()) return;
     remaining_ -= elapsed;
     if (timerText_) timerText_->setString(MyHelper::ToTime(std::max(remaining_, 0.0f)));
     if (remaining_ <= kBeepFrom) Audio::instance().playEffect("sound/beep.mp3");
@@ -436,8 +435,8 @@ void Bermain2::hitung(float elapsed) {
 }
 
 void Bermain2::endExam() {
-    if (ended_) return;
-    ended_ = true;
+    if (ended()) return;
+    phase_ = Phase::Ended;
     readAloud_.stop();
     unschedule(kTimerStep);
     stopActionByTag(kFeedbackTag);
@@ -486,7 +485,7 @@ void Bermain2::setPlayEnabled(bool on) {
 
 void Bermain2::homeClick() {
     screen::playTouchSound();
-    if (!started_ || ended_ || !exitConfirm_.isClosed()) return;
+    if (!started() || ended() || !exitConfirm_.isClosed()) return;
     readAloud_.stop();
     closeBantuanClick();
     if (!exitConfirm_.open()) return;
@@ -495,8 +494,8 @@ void Bermain2::homeClick() {
 }
 
 void Bermain2::yaClick() {
-    if (ended_ || !exitConfirm_.isOpen()) return;
-    ended_ = true;  // leaving: nothing is stored, and the clock is done
+    if (ended() || !exitConfirm_.isOpen()) return;
+    phase_ = Phase::Ended;  // leaving: nothing is stored, and the clock is done
     readAloud_.stop();
     unschedule(kTimerStep);
     stopActionByTag(kFeedbackTag);
@@ -515,9 +514,9 @@ void Bermain2::yaClick() {
 }
 
 void Bermain2::tidakClick() {
-    if (ended_) return;
+    if (ended()) return;
     if (!exitConfirm_.close([this] {
-            if (ended_) return;
+            if (ended()) return;
             setPlayEnabled(true);
             if (header_.home) header_.home->setEnabled(true);
         }))
@@ -530,11 +529,11 @@ void Bermain2::helpClick() {
 }
 
 void Bermain2::closeBantuanClick() {
-    if (started_) tools_.close();
+    if (started()) tools_.close();
 }
 
 void Bermain2::keyBack() {
-    if (!started_ || ended_) return;
+    if (!started() || ended()) return;
     readAloud_.stop();
     if (!exitConfirm_.isClosed()) {
         tidakClick();
@@ -555,5 +554,5 @@ quiz::ReadAloud::Texts Bermain2::shownTexts() const {
 
 // The reading is a help, not a pause: the clock runs on while it speaks.
 void Bermain2::readIfChosen() {
-    if (StoredKeys::bacaOtomatis() && canAnswer() && !locked_) readAloud_.read(shownTexts());
+    if (StoredKeys::bacaOtomatis() && canAnswer() && phase_ == Phase::Asking) readAloud_.read(shownTexts());
 }

@@ -44,6 +44,14 @@ public:
     void closeBantuanClick();
 
 private:
+    enum class Phase {
+        Intro,     // the intro panel waits for the start
+        Starting,  // the start was taken (a second tap starts nothing) and the intro leaves
+        Asking,    // the clock runs and the question waits for an answer
+        Judged,    // no answer counts until the next question's options exist
+        Ended,     // ending or leaving: no answer, no clock, no second end
+    };
+
     void chooseQuestions();
     void buildHeader();
     void buildPlay();
@@ -60,6 +68,9 @@ private:
     void endExam();
     void setPlayEnabled(bool on);
     bool canAnswer() const;
+    // The intro has left: the clock runs, or ran until the end.
+    bool started() const { return phase_ != Phase::Intro && phase_ != Phase::Starting; }
+    bool ended() const { return phase_ == Phase::Ended; }
     void keyBack();
     // The question and its options as shown, for reading aloud; read at once when the
     // player has chosen to hear every question as it appears.
@@ -75,10 +86,7 @@ private:
     float remaining_ = kExamSeconds;
     std::string log_;  // the answer log: one item per answered question
 
-    bool startPressed_ = false;  // the start button was taken (a second tap starts nothing)
-    bool started_ = false;       // the intro has left and the clock runs
-    bool locked_ = false;        // judged; no answer counts until the next options exist
-    bool ended_ = false;         // ending or leaving: no answer, no clock, no second end
+    Phase phase_ = Phase::Intro;
 
     screen::Header header_;
     engine::Sprite* timerBox_ = nullptr;
