@@ -246,26 +246,26 @@ std::shared_ptr<Node> Bermain::buildDialog() {
     if (!panel) return nullptr;
     panel->setPosition(visible.width / 2, visible.height / 2 - kDialogDrop);
     auto title = Label::createWithTTF("", screen::kFont, 48);
-    dialogTitle_ = title.get();
+    dialogParts_.title = title.get();
     panel->addChild(title, 1);
     auto message =
         Label::createWithTTF("", screen::kFont, 36, Size{kMessageWidth, 0}, TextHAlignment::Center);
     message->setTextColor(kBlack);
     message->setAnchorPoint({0.5f, 1});
-    dialogMessage_ = message.get();
+    dialogParts_.message = message.get();
     panel->addChild(message, 1);
     const Color4 outline(172, 113, 78, 255);
     if (auto ya = screen::titledButton("mainmenu/btn.png", "mainmenu/btn2.png", "Ya", 48, outline,
                                        5, [this] { yaClick(); })) {
-        yaButton_ = ya.get();
+        dialogParts_.ya = ya.get();
         panel->addChild(ya, 1);
     }
     if (auto tidak = screen::titledButton("mainmenu/btn.png", "mainmenu/btn2.png", "Tidak", 48,
                                           outline, 5, [this] { tidakClick(); })) {
-        tidakButton_ = tidak.get();
+        dialogParts_.tidak = tidak.get();
         panel->addChild(tidak, 1);
     }
-    dialogPanel_ = panel.get();
+    dialogParts_.panel = panel.get();
     return panel;
 }
 
@@ -384,15 +384,15 @@ void Bermain::showGameOver() {
 }
 
 void Bermain::showDialog(const char* title, const char* message) {
-    if (!dialogPanel_) return;
-    dialogTitle_->setString(title);
-    dialogMessage_->setString(message);
-    const Size size{kDialogWidth, dialogMessage_->getContentSize().height + kDialogRoom};
-    dialogPanel_->setContentSize(size);
-    dialogTitle_->setPosition(size.width / 2, size.height - kDialogTitleBelowTop);
-    dialogMessage_->setPosition(size.width / 2, size.height - kMessageBelowTop);
-    if (yaButton_) yaButton_->setPosition(kYaX, kDialogButtonsY);
-    if (tidakButton_) tidakButton_->setPosition(kTidakX, kDialogButtonsY);
+    if (!dialogParts_.panel) return;
+    dialogParts_.title->setString(title);
+    dialogParts_.message->setString(message);
+    const Size size{kDialogWidth, dialogParts_.message->getContentSize().height + kDialogRoom};
+    dialogParts_.panel->setContentSize(size);
+    dialogParts_.title->setPosition(size.width / 2, size.height - kDialogTitleBelowTop);
+    dialogParts_.message->setPosition(size.width / 2, size.height - kMessageBelowTop);
+    if (dialogParts_.ya) dialogParts_.ya->setPosition(kYaX, kDialogButtonsY);
+    if (dialogParts_.tidak) dialogParts_.tidak->setPosition(kTidakX, kDialogButtonsY);
     dialog_.open();
 }
 

@@ -130,12 +130,16 @@ private:
     quiz::AnswerMark mark_;
     engine::Sprite* feedback_ = nullptr;
 
+    // The dialog of the game over and of the helps: each opening fills and lays it out.
+    struct Dialog {
+        engine::Scale9Sprite* panel = nullptr;
+        engine::Label* title = nullptr;
+        engine::Label* message = nullptr;
+        engine::Node* ya = nullptr;
+        engine::Node* tidak = nullptr;
+    };
     screen::Modal dialog_;
-    engine::Scale9Sprite* dialogPanel_ = nullptr;
-    engine::Label* dialogTitle_ = nullptr;
-    engine::Label* dialogMessage_ = nullptr;
-    engine::Node* yaButton_ = nullptr;
-    engine::Node* tidakButton_ = nullptr;
+    Dialog dialogParts_;
 
     quiz::ToolsPanel tools_;
     practice::EnabledState underTools_;  // what the tools panel covers, as it was when it opened

@@ -143,19 +143,20 @@ void Bermain2::buildPlay() {
     addChild(scroll, screen::layer::kContent);
     Node& container = *scroll->getInnerContainer();
 
-    auto counter = [&](const char* file, Label*& label) -> Sprite* {
+    auto counter = [&](const char* file) {
+        Counter made;
         auto sprite = Sprite::create(file);
-        if (!sprite) return nullptr;
+        if (!sprite) return made;
         auto number = text("0", 48, kBlack);
         number->setPosition(kCounterTextX, sprite->getContentSize().height - kCounterTextBelowTop);
-        label = number.get();
+        made = {sprite.get(), number.get()};
         sprite->addChild(number);
         sprite->setScale(0);
         container.addChild(sprite, 1);
-        return sprite.get();
+        return made;
     };
-    benarCounter_ = counter("bermain/jawaban_benar.png", benarText_);
-    salahCounter_ = counter("bermain/jawaban_salah.png", salahText_);
+    benarCounter_ = counter("bermain/jawaban_benar.png");
+    salahCounter_ = counter("bermain/jawaban_salah.png");
     mark_.build(container, "bermain2-mark", 3);
     if (auto cross = Sprite::create("bermain/j_false1.png")) {
         cross->setScale(0);
@@ -248,7 +249,7 @@ std::shared_ptr<Node> Bermain2::buildExitConfirm() {
     return panel;
 }
 
-std::shared_ptr<Scale9Sprite> Bermain2::buildCard(const Question& question, float& height) {
+std::shared_ptr<Node> Bermain2::buildCard(const Question& question, float& height) {
     auto label = text(question.pertanyaan,
                       question.pertanyaan.size() < kShortText ? kShortTextSize : kTextSize, kBlack);
     label->setLineSpacing(quiz::kLineSpacing);
@@ -289,10 +290,10 @@ void Bermain2::showQuestion(bool narrow) {
         card_ = card.get();
         scroll_->getInnerContainer()->addChild(card, 1);
     }
-    if (benarCounter_)
-        benarCounter_->setPosition(visible.width / 2 - kCounterDX, inner - kCountersBelowTop);
-    if (salahCounter_)
-        salahCounter_->setPosition(visible.width / 2 + kCounterDX, inner - kCountersBelowTop);
+    if (benarCounter_.box)
+        benarCounter_.box->setPosition(visible.width / 2 - kCounterDX, inner - kCountersBelowTop);
+    if (salahCounter_.box)
+        salahCounter_.box->setPosition(visible.width / 2 + kCounterDX, inner - kCountersBelowTop);
     if (cross_)
         cross_->setPosition(visible.width / 2, visible.height - screen::kHeaderHeight -
                                                    kCardBelowTop - cardHeight / 2);
@@ -332,7 +333,7 @@ void Bermain2::mulaiClick() {
             if (ended()) return;
             phase_ = Phase::Asking;
             setPlayEnabled(true);
-            for (Node* n : {static_cast<Node*>(benarCounter_), static_cast<Node*>(salahCounter_),
+            for (Node* n : {static_cast<Node*>(benarCounter_.box), static_cast<Node*>(salahCounter_.box),
                             static_cast<Node*>(card_), static_cast<Node*>(tools_.button())}) {
                 if (n) n->runAction(screen::growIn());
             }
@@ -368,7 +369,7 @@ void Bermain2::judge(Button& button) {
         Audio::instance().playEffect("sound/ceting.mp3");
         button.loadTextureNormal("bermain/btn_pilihan_benar.png");
         ++benar_;
-        if (benarText_) benarText_->setString(MyHelper::ToString(benar_));
+        if (benarCounter_.number) benarCounter_.number->setString(MyHelper::ToString(benar_));
         appendItem(question.pertanyaan, chosen, chosen);
     } else {
         Audio::instance().playEffect("sound/tungg.mp3");
@@ -385,7 +386,7 @@ void Bermain2::judge(Button& button) {
             }
         }
         ++salah_;
-        if (salahText_) salahText_->setString(MyHelper::ToString(salah_));
+        if (salahCounter_.number) salahCounter_.number->setString(MyHelper::ToString(salah_));
         appendItem(question.pertanyaan, right, chosen);
     }
     mark_.show(button.getName() == "0" ? "bermain/j_true.png" : "bermain/j_false.png", button);
@@ -462,8 +463,8 @@ void Bermain2::endExam() {
         header_.strip->runAction(Sequence::create(
             DelayTime::create(0.25f), MoveTo::create(0.5f, {0, visible.height + kHeaderAway})));
     }
-    for (Node* n : {static_cast<Node*>(card_), static_cast<Node*>(benarCounter_),
-                    static_cast<Node*>(salahCounter_)}) {
+    for (Node* n : {static_cast<Node*>(card_), static_cast<Node*>(benarCounter_.box),
+                    static_cast<Node*>(salahCounter_.box)}) {
         if (n) n->runAction(screen::shrinkOut());
     }
     for (const quiz::Option& o : options_.all()) o.button->runAction(screen::shrinkOut());

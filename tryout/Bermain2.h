@@ -16,9 +16,7 @@
 #include "quiz/ToolsPanel.h"
 
 namespace engine {
-class ColorLayer;
 class Label;
-class Scale9Sprite;
 class Scene;
 class ScrollView;
 class Sprite;
@@ -61,7 +59,7 @@ private:
     // The card and options of the question at pos_, in place of the old ones; new ones start
     // narrow when `narrow`.
     void showQuestion(bool narrow);
-    std::shared_ptr<engine::Scale9Sprite> buildCard(const Question& question, float& height);
+    std::shared_ptr<engine::Node> buildCard(const Question& question, float& height);
     void judge(engine::Button& button);
     void appendItem(const std::string& soal, const std::string& benar,
                     const std::string& jawabanmu);
@@ -89,20 +87,22 @@ private:
     Phase phase_ = Phase::Intro;
 
     screen::Header header_;
-    engine::Sprite* timerBox_ = nullptr;
+    engine::Node* timerBox_ = nullptr;
     engine::Label* timerText_ = nullptr;
     engine::ScrollView* scroll_ = nullptr;
-    engine::Sprite* benarCounter_ = nullptr;
-    engine::Sprite* salahCounter_ = nullptr;
-    engine::Label* benarText_ = nullptr;
-    engine::Label* salahText_ = nullptr;
-    engine::Scale9Sprite* card_ = nullptr;
+    // A count of answers over the card: its box and the number in it.
+    struct Counter {
+        engine::Sprite* box = nullptr;
+        engine::Label* number = nullptr;
+    };
+    Counter benarCounter_, salahCounter_;
+    engine::Node* card_ = nullptr;
     quiz::OptionList options_;
     quiz::AnswerMark mark_;
     engine::Sprite* cross_ = nullptr;
     quiz::ToolsPanel tools_;
     quiz::ReadAloud readAloud_;
-    engine::ColorLayer* introDim_ = nullptr;
+    engine::Node* introDim_ = nullptr;
     engine::Node* intro_ = nullptr;
     screen::Modal exitConfirm_;
 };
