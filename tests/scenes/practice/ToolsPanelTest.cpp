@@ -347,6 +347,7 @@ TEST(ToolsPanelFrames, AWindowTallerThanTheRendererHoldsGetsTheTallestSheet) {
     auto options = device.options();
     options.width = 200;
     options.height = 2500;  // 768 x 9600 design units
+    engine::Log::clear();  // the warnings counted below are this run's own
     GameHarness game(options);
     auto& h = game.harness;
     toGrid(h);
