@@ -19,45 +19,32 @@
 #include "engine/ui/ScrollView.h"
 #include "practice/Helps.h"
 #include "practice/Lives.h"
-#include "practice/OptionOrder.h"
-#include "practice/QuestionPicture.h"
 #include "practice/Soal.h"
+#include "quiz/QuestionCard.h"
 
 using namespace engine;
 
 namespace {
 
-// The scroll view fills the screen between the header and a bottom margin.
-constexpr float kScrollMargins = 238;
 constexpr float kLivesBelowTop = 64;
-// The question panel.
-constexpr float kTextWidth = 600, kPanelPadding = 30, kMinPanelHeight = 356;
-constexpr size_t kLongText = 75;  // bytes; longer texts take the smaller size
-constexpr float kTextSize = 36, kLongTextSize = 30, kLineSpacing = 7;
-constexpr float kTextRoom = 75, kPictureGap = 10, kContentBelowTop = 60, kCentredTextDrop = 10;
-constexpr float kPictureWidth = 600;
-constexpr float kPlateBelowTop = 20;
+// The question panel: longer texts take the smaller size.
+constexpr size_t kLongText = 75;  // bytes
+constexpr float kTextSize = 36, kLongTextSize = 30, kCentredTextDrop = 10;
 // The scroll content: the panel hangs kPanelBelowTop below its top; the help row sits between
 // the panel and the first option.
-constexpr float kPanelBelowTop = 35, kFirstOptionGap = 138, kOptionGap = 20, kContentExtra = 237;
+constexpr float kPanelBelowTop = 35, kFirstOptionGap = 138, kContentExtra = 237;
 constexpr float kHelpRowBelowPanel = 69;
-// Options.
-constexpr float kOptionWidth = 650, kOptionMinHeight = 120, kOptionTallPadding = 40;
-constexpr float kOptionTextWidth = 450, kOptionTextX = 114, kLetterX = 60;
-constexpr float kOptionFirstDelay = 0.5f, kOptionDelayStep = 0.125f;
-constexpr float kMarkOffset = 270;
 // Feedback and dialog.
 constexpr float kFeedbackBelowTop = 349, kDialogDrop = 150;
 constexpr float kDialogWidth = 714, kDialogRoom = 260, kMessageWidth = 704;
 constexpr float kDialogTitleBelowTop = 50, kMessageBelowTop = 110, kDialogButtonsY = 80;
 constexpr float kYaX = 200, kTidakX = 514;
 // Leaving for the grid.
-constexpr float kLeaveSeconds = 0.5f, kLastLeaveSeconds = 0.75f, kQuickFade = 0.125f;
+constexpr float kLeaveSeconds = 0.5f, kLastLeaveSeconds = 0.75f;
 // A question read aloud as it appears starts once its panel is up.
 constexpr float kAutoReadDelay = 0.5f;
 
 const Color4 kBlack(0, 0, 0, 255);
-const Color4 kBrown(150, 89, 17, 255);
 
 const char* const kGameOverTitle = "Game Over";
 const char* const kGameOverMessage =
@@ -69,16 +56,6 @@ const char* const kNoHelpMessage =
     "Bantuan telah habis, silakan menekan tombol bantuan (gambar lampu) untuk menambah jumlah "
     "bantuan";
 
-std::string letterFile(int position, bool pressed) {
-    return "bermain/btn_" + MyHelper::ToString(position + 1) +
-           (pressed ? "_pressed.png" : "_normal.png");
-}
-
-std::shared_ptr<Action> popAndHold() {
-    return Sequence::create(EaseBackOut::create(ScaleTo::create(0.5f, 1)), DelayTime::create(0.5f));
-}
-
-const char* const kOptionNormal = "bermain/btn_pilihan_normal.png";
 const char* const kOptionPicked = "bermain/btn_pilihan_pressed.png";
 
 }  // namespace
@@ -123,7 +100,7 @@ bool Bermain::init() {
     screen::playBackgroundMusic();
     if (StoredKeys::bacaOtomatis()) {
         runAction(Sequence::create(DelayTime::create(kAutoReadDelay), CallFunc::create([this] {
-            if (!verdict_ && !leaving_) readAloud_.read(shownTexts());
+            if (!judged() && phase_ != Phase::Leaving) readAloud_.read(shownTexts());
         })));
     }
     // A question opened from the grid is a new play; the next question of the same play is not.
@@ -161,7 +138,7 @@ bool Bermain::readQuestion() {
 void Bermain::backToGrid(const char* why) {
     engine::log("Bermain: subject %d level %d cannot be played (%s); back to the grid",
                 MyHelper::stage, MyHelper::soal, why);
-    leaving_ = true;
+    phase_ = Phase::Leaving;
     // The switch waits for this scene to run: the one that built it is still switching.
     runAction(CallFunc::create([this] {
         screen::switchTo(*this, screen::marker::kBermain, [] { return Soal::createScene(); });
@@ -179,11 +156,11 @@ void Bermain::buildHeader() {
 
 // The panel covers the options and the scroll view; closing it gives each the state it had.
 void Bermain::buildTools() {
-    practice::ToolsPanel::Hooks hooks;
+    quiz::ToolsPanel::Hooks hooks;
     hooks.opening = [this] {
         readAloud_.stop();
         std::vector<practice::EnabledState::Control> controls;
-        for (const Option& o : options_) controls.emplace_back(o.button);
+        for (const quiz::Option& o : options_.all()) controls.emplace_back(o.button);
         controls.emplace_back(scroll_);
         if (readAloud_.speaker()) controls.emplace_back(readAloud_.speaker());
         underTools_.saveAndDisable(controls);
@@ -199,127 +176,42 @@ void Bermain::buildTools() {
 }
 
 std::shared_ptr<Scale9Sprite> Bermain::buildPanel() {
-    auto panel = Scale9Sprite::create("bermain/bx.png");
-    if (!panel) return nullptr;
     const bool longText = question_.pertanyaan.size() > kLongText;
     auto text = Label::createWithTTF(question_.pertanyaan, screen::kFont,
-                                     longText ? kLongTextSize : kTextSize, Size{kTextWidth, 0},
-                                     TextHAlignment::Center);
+                                     longText ? kLongTextSize : kTextSize,
+                                     Size{quiz::kTextWidth, 0}, TextHAlignment::Center);
     text->setTextColor(kBlack);
-    text->setLineSpacing(kLineSpacing);
+    text->setLineSpacing(quiz::kLineSpacing);
     text->setName("pertanyaan");
-    const Size textSize = text->getContentSize();
-
-    const practice::QuestionPicture fitted = practice::questionPicture(question_.image, kPictureWidth);
-    const std::shared_ptr<Sprite>& picture = fitted.sprite;
-    const float pictureHeight = fitted.ownHeight, shownHeight = fitted.shownHeight;
-
-    // The panel is sized by the picture's own height, even when it is drawn smaller.
-    const float content = textSize.height + kTextRoom + (picture ? pictureHeight + kPictureGap : 0);
-    const Size size{textSize.width + kPanelPadding, std::max(content, kMinPanelHeight)};
-    panel->setContentSize(size);
-    const float midX = size.width / 2;
-    if (content < kMinPanelHeight) {
-        if (picture) {
-            picture->setPosition(midX, size.height / 2 + 5 + textSize.height / 2);
-            text->setAnchorPoint({0.5f, 1});
-            text->setPosition(midX, picture->getPositionY() - shownHeight / 2 - kPictureGap);
-        } else {
-            text->setPosition(midX, size.height / 2 - kCentredTextDrop);
-        }
-    } else {
-        text->setAnchorPoint({0.5f, 1});
-        if (picture) {
-            picture->setAnchorPoint({0.5f, 1});
-            picture->setPosition(midX, size.height - kContentBelowTop);
-            text->setPosition(midX, size.height - kContentBelowTop - shownHeight - kPictureGap);
-        } else {
-            text->setPosition(midX, size.height - kContentBelowTop);
-        }
-    }
-    if (picture) panel->addChild(picture, 1);
-    panel->addChild(text, 1);
-
-    if (auto plate = Sprite::create("bermain/panelindex.png")) {
-        plate->setPosition(midX, size.height - kPlateBelowTop);
-        auto label = Label::createWithTTF(
-            "Soal " + MyHelper::ToString(index_ + 1) + " dari " + MyHelper::ToString(count_),
-            screen::kFont, 36);
-        label->enableOutline(kBrown, 3);
-        const Size plateSize = plate->getContentSize();
-        label->setPosition(plateSize.width / 2, plateSize.height / 2);
-        plate->addChild(label);
-        panel->addChild(plate, 2);
-    }
-    if (auto speaker = readAloud_.button([this] { return shownTexts(); },
-                                         [this] { return !verdict_ && !leaving_ && !exit_.hasBegun(); })) {
-        speaker->setPosition(practice::ReadAloud::buttonPlace(size));
-        panel->addChild(speaker, 3);
-    }
-    return panel;
+    auto speaker = readAloud_.button([this] { return shownTexts(); }, [this] {
+        return !judged() && phase_ != Phase::Leaving && !exit_.hasBegun();
+    });
+    return quiz::buildCard({text, question_.image,
+                            "Soal " + MyHelper::ToString(index_ + 1) + " dari " +
+                                MyHelper::ToString(count_),
+                            speaker, kCentredTextDrop});
 }
 
-std::vector<std::shared_ptr<Button>> Bermain::buildOptions() {
-    const std::vector<std::string> texts = question_.options();
-    order_ = practice::shuffleOptions(static_cast<int>(texts.size()));
-    std::vector<std::shared_ptr<Button>> buttons;
-    for (size_t p = 0; p < order_.size(); ++p) {
-        const int source = order_[p];
-        auto button =
-            Button::create("bermain/btn_pilihan_normal.png", "bermain/btn_pilihan_pressed.png",
-                           "bermain/btn_pilihan_disable.png");
-        if (!button) continue;
-        auto label = Label::createWithTTF(texts[static_cast<size_t>(source)], screen::kFont, 36,
-                                          Size{kOptionTextWidth, 0});
-        label->setTextColor(kBlack);
-        const float labelHeight = label->getContentSize().height;
-        const Size size{kOptionWidth, labelHeight > kOptionMinHeight
-                                          ? labelHeight + kOptionTallPadding
-                                          : kOptionMinHeight};
-        button->setScale9Enabled(true);
-        button->setContentSize(size);
-        button->setName(MyHelper::ToString(source));
-        button->setTag(static_cast<int>(p));
-        button->addTouchEventListener([this](Button* b, Button::TouchEvent e) { opsiClick(b, e); });
-        label->setAnchorPoint({0, 0.5f});
-        label->setPosition(kOptionTextX, size.height / 2);
-        button->addChild(label, 1);
-        Option option{button.get(), nullptr, static_cast<int>(p)};
-        if (auto letter = Sprite::create(letterFile(static_cast<int>(p), false))) {
-            letter->setPosition(kLetterX, size.height / 2);
-            option.letter = letter.get();
-            button->addChild(letter, 1);
-        }
-        if (MyHelper::prevScene != screen::marker::kBermain) {
-            button->setScale(0);
-            button->runAction(
-                screen::growIn(kOptionFirstDelay + kOptionDelayStep * static_cast<float>(p)));
-        }
-        options_.push_back(option);
-        buttons.push_back(button);
-    }
-    return buttons;
+void Bermain::buildOptions(Node& container) {
+    options_.build(question_.options(), container, 1, [this](Button& b) { opsiClick(b); });
+    if (MyHelper::prevScene != screen::marker::kBermain) options_.growIn();
 }
 
 void Bermain::buildPlay() {
     const Size visible = Director::instance().getVisibleSize();
-    auto scroll = screen::listUnderHeader(kScrollMargins, "bermain-scroll");
+    auto scroll = screen::listUnderHeader(quiz::kScrollMargins, "bermain-scroll");
     scroll_ = scroll.get();
+    Node& container = *scroll->getInnerContainer();
 
     auto panel = buildPanel();
-    auto buttons = buildOptions();
+    buildOptions(container);
     const float panelHeight = panel ? panel->getContentSize().height : 0;
-    float optionsHeight = 0;
-    for (const auto& b : buttons) optionsHeight += b->getContentSize().height;
-    const float gaps = buttons.empty() ? 0 : kOptionGap * static_cast<float>(buttons.size() - 1);
-    const float inner = std::max(visible.height - kScrollMargins,
-                                 panelHeight + optionsHeight + gaps + kContentExtra);
+    const float inner = std::max(visible.height - quiz::kScrollMargins,
+                                 panelHeight + options_.height() + kContentExtra);
     scroll->setInnerContainerSize({visible.width, inner});
-    Node& container = *scroll->getInnerContainer();
 
     const float panelTop = inner - kPanelBelowTop;
     if (panel) {
-        panel->setAnchorPoint({0.5f, 1});
         panel->setPosition(visible.width / 2, panelTop);
         if (MyHelper::prevScene != screen::marker::kBermain) {
             panel->setScale(0);
@@ -329,20 +221,9 @@ void Bermain::buildPlay() {
         container.addChild(panel);
     }
     // Under the panel lies the row of helps, then the options one under the other.
-    float top = panelTop - panelHeight - kFirstOptionGap;
-    for (const auto& b : buttons) {
-        const float h = b->getContentSize().height;
-        b->setPosition(visible.width / 2, top - h / 2);
-        top -= h + kOptionGap;
-        container.addChild(b, 1);
-    }
+    options_.place(visible.width / 2, panelTop - panelHeight - kFirstOptionGap);
     buildHelps(container, panelTop - panelHeight - kHelpRowBelowPanel);
-    if (auto mark = Sprite::create("bermain/j_true.png")) {
-        mark->setScale(0);
-        mark->setName("tanda");
-        mark_ = mark.get();
-        container.addChild(mark, 2);
-    }
+    mark_.build(container, "tanda", 2);
     addChild(scroll, screen::layer::kContent);
 }
 
@@ -351,7 +232,7 @@ void Bermain::buildPlay() {
 void Bermain::buildHelps(Node& container, float y) {
     helps_.build(container, y, MyHelper::prevScene != screen::marker::kBermain,
                  [this](Button* b) { hintClick(b); });
-    const int wrongAnswers = static_cast<int>(order_.size()) - 1;
+    const int wrongAnswers = static_cast<int>(options_.all().size()) - 1;
     if (wrongAnswers <= 2) helps_.ruleOut(practice::HelpRow::kHilang2);
     if (wrongAnswers < 1) {
         helps_.ruleOut(practice::HelpRow::kHilang1);
@@ -365,26 +246,26 @@ std::shared_ptr<Node> Bermain::buildDialog() {
     if (!panel) return nullptr;
     panel->setPosition(visible.width / 2, visible.height / 2 - kDialogDrop);
     auto title = Label::createWithTTF("", screen::kFont, 48);
-    dialogTitle_ = title.get();
+    dialogParts_.title = title.get();
     panel->addChild(title, 1);
     auto message =
         Label::createWithTTF("", screen::kFont, 36, Size{kMessageWidth, 0}, TextHAlignment::Center);
     message->setTextColor(kBlack);
     message->setAnchorPoint({0.5f, 1});
-    dialogMessage_ = message.get();
+    dialogParts_.message = message.get();
     panel->addChild(message, 1);
     const Color4 outline(172, 113, 78, 255);
     if (auto ya = screen::titledButton("mainmenu/btn.png", "mainmenu/btn2.png", "Ya", 48, outline,
                                        5, [this] { yaClick(); })) {
-        yaButton_ = ya.get();
+        dialogParts_.ya = ya.get();
         panel->addChild(ya, 1);
     }
     if (auto tidak = screen::titledButton("mainmenu/btn.png", "mainmenu/btn2.png", "Tidak", 48,
                                           outline, 5, [this] { tidakClick(); })) {
-        tidakButton_ = tidak.get();
+        dialogParts_.tidak = tidak.get();
         panel->addChild(tidak, 1);
     }
-    dialogPanel_ = panel.get();
+    dialogParts_.panel = panel.get();
     return panel;
 }
 
@@ -399,26 +280,18 @@ void Bermain::buildFeedback() {
     }
 }
 
-void Bermain::letterPicture(int position, bool pressed) {
-    for (const Option& o : options_) {
-        if (o.position == position && o.letter) o.letter->setTexture(letterFile(position, pressed));
-    }
-}
-
-void Bermain::opsiClick(Button* button, Button::TouchEvent event) {
-    const int p = button->getTag();
-    if (!screen::optionPressed(event, [&](bool pressed) { letterPicture(p, pressed); })) return;
-    if (verdict_ || leaving_ || exit_.hasBegun()) return;
+void Bermain::opsiClick(Button& button) {
+    if (phase_ != Phase::Asking || exit_.hasBegun()) return;
     readAloud_.stop();
     if (twoPick_.isOn()) {
-        pickTwo(*button);
+        pickTwo(button);
         return;
     }
-    verdict_ = true;  // from this tap on, every other tap is only a sound
-    if (button->getName() == "0") {
-        right(*button);
+    phase_ = Phase::Judging;  // from this tap on, every other tap is only a sound
+    if (button.getName() == "0") {
+        right(button);
     } else {
-        wrongAnswer(*button);
+        wrongAnswer(button);
     }
 }
 
@@ -428,47 +301,30 @@ void Bermain::pickTwo(Button& button) {
     const practice::TwoPick::Step step = twoPick_.pick(p);
     showPick(p);
     if (step != practice::TwoPick::Step::Judge) return;
-    Option* first = nullptr;
-    for (Option& o : options_)
-        if (o.position == twoPick_.first()) first = &o;
+    const quiz::Option* first = options_.atPosition(twoPick_.first());
     if (!first) return;
-    verdict_ = true;
+    phase_ = Phase::Judging;
     if (first->button->getName() == "0") {
         right(*first->button);
     } else if (button.getName() == "0") {
         right(button);
     } else {
         wrongAnswer(button);
-        showSecondMark(*first->button);
+        mark_.showAnother("bermain/j_false.png", *first->button);
     }
 }
 
 void Bermain::showPick(int position) {
-    letterPicture(position, true);
-    for (const Option& o : options_)
-        if (o.position == position) o.button->loadTextureNormal(kOptionPicked);
-}
-
-// The first pick of a wrong pair has its own mark, which goes once shown.
-void Bermain::showSecondMark(const Button& button) {
-    auto mark = Sprite::create("bermain/j_false.png");
-    if (!mark || !button.getParent()) return;
-    mark->setScale(0);
-    mark->setPosition(button.getPosition() + Vec2{kMarkOffset, 0});
-    mark->runAction(Sequence::create(popAndHold(), EaseBackIn::create(ScaleTo::create(0.5f, 0)),
-                                     RemoveSelf::create()));
-    button.getParent()->addChild(mark, 2);
+    options_.setLetterPressed(position, true);
+    if (const quiz::Option* o = options_.atPosition(position))
+        o->button->loadTextureNormal(kOptionPicked);
 }
 
 void Bermain::right(Button& button) {
     Audio::instance().playEffect("sound/ceting.mp3");
-    if (mark_) {
-        mark_->setTexture("bermain/j_true.png");
-        mark_->setPosition(button.getPosition() + Vec2{kMarkOffset, 0});
-        mark_->runAction(
-            Sequence::create(popAndHold(), EaseBackIn::create(ScaleTo::create(0.5f, 0)),
-                             DelayTime::create(0.25f), CallFunc::create([this] { reload(); })));
-    } else {
+    if (!mark_.show("bermain/j_true.png", button,
+                    Sequence::create(DelayTime::create(0.25f),
+                                     CallFunc::create([this] { reload(); })))) {
         runAction(
             Sequence::create(DelayTime::create(1.75f), CallFunc::create([this] { reload(); })));
     }
@@ -489,28 +345,23 @@ void Bermain::wrongAnswer(Button& button) {
         StoredKeys::setNyawa(lives - 1);
     } else {
         StoredKeys::setNyawa(practice::kMaxLives);
-        gameOver_ = true;
+        phase_ = Phase::GameOver;
         // Nothing leaves or is shared while the game-over mark shows.
         if (header_.home) header_.home->setEnabled(false);
         if (share_.button()) share_.button()->setEnabled(false);
     }
     if (feedback_) {
         feedback_->setTexture(lives < 2 ? "bermain/j-gameOver.png" : "bermain/j-salah.png");
-        feedback_->runAction(popAndHold());
+        feedback_->runAction(quiz::popAndHold());
     }
     auto after = CallFunc::create([this] { wrong(); });
-    if (mark_) {
-        mark_->setTexture("bermain/j_false.png");
-        mark_->setPosition(button.getPosition() + Vec2{kMarkOffset, 0});
-        mark_->runAction(
-            Sequence::create(popAndHold(), EaseBackIn::create(ScaleTo::create(0.5f, 0)), after));
-    } else {
+    if (!mark_.show("bermain/j_false.png", button, after)) {
         runAction(Sequence::create(DelayTime::create(1.5f), after));
     }
 }
 
 void Bermain::wrong() {
-    if (gameOver_) {
+    if (phase_ == Phase::GameOver) {
         showGameOver();
         return;
     }
@@ -518,7 +369,7 @@ void Bermain::wrong() {
     practice::showLives(hearts_, StoredKeys::nyawa(), visible.width / 2);
     resetOptionPictures();
     if (feedback_) feedback_->runAction(EaseBackIn::create(ScaleTo::create(0.25f, 0)));
-    verdict_ = false;
+    if (phase_ != Phase::Leaving) phase_ = Phase::Asking;
 }
 
 void Bermain::showGameOver() {
@@ -533,37 +384,34 @@ void Bermain::showGameOver() {
 }
 
 void Bermain::showDialog(const char* title, const char* message) {
-    answered_ = false;
-    if (!dialogPanel_) return;
-    dialogTitle_->setString(title);
-    dialogMessage_->setString(message);
-    const Size size{kDialogWidth, dialogMessage_->getContentSize().height + kDialogRoom};
-    dialogPanel_->setContentSize(size);
-    dialogTitle_->setPosition(size.width / 2, size.height - kDialogTitleBelowTop);
-    dialogMessage_->setPosition(size.width / 2, size.height - kMessageBelowTop);
-    if (yaButton_) yaButton_->setPosition(kYaX, kDialogButtonsY);
-    if (tidakButton_) tidakButton_->setPosition(kTidakX, kDialogButtonsY);
+    if (!dialogParts_.panel) return;
+    dialogParts_.title->setString(title);
+    dialogParts_.message->setString(message);
+    const Size size{kDialogWidth, dialogParts_.message->getContentSize().height + kDialogRoom};
+    dialogParts_.panel->setContentSize(size);
+    dialogParts_.title->setPosition(size.width / 2, size.height - kDialogTitleBelowTop);
+    dialogParts_.message->setPosition(size.width / 2, size.height - kMessageBelowTop);
+    if (dialogParts_.ya) dialogParts_.ya->setPosition(kYaX, kDialogButtonsY);
+    if (dialogParts_.tidak) dialogParts_.tidak->setPosition(kTidakX, kDialogButtonsY);
     dialog_.open();
 }
 
 void Bermain::yaClick() {
-    if (helpDialog_) {
-        if (answered_ || leaving_) return;
-        answered_ = true;
+    if (phase_ == Phase::HelpAsked) {
+        phase_ = Phase::HelpTaken;
         screen::playTouchSound();
         helps_.markUsed();
         if (!dialog_.close([this] { habisCloseIklan(); })) habisCloseIklan();
         return;
     }
-    if (!gameOver_ || answered_) return;
+    if (phase_ != Phase::GameOver) return;
     screen::playTouchSound();
     lanjutMain();
 }
 
 void Bermain::lanjutMain() {
-    if (!gameOver_ || answered_ || leaving_) return;
-    answered_ = true;
-    gameOver_ = false;
+    if (phase_ != Phase::GameOver) return;
+    phase_ = Phase::Judging;  // until the dialog has closed
     // Reached from the host before the dialog has grown: the player goes on all the same.
     if (!dialog_.close([this] { resume(); })) resume();
     if (feedback_) feedback_->runAction(EaseBackIn::create(ScaleTo::create(0.25f, 0)));
@@ -578,17 +426,16 @@ void Bermain::resume() {
     if (share_.button()) share_.button()->setEnabled(true);
     if (tools_.button()) tools_.button()->setEnabled(true);
     if (scroll_) scroll_->setTouchEnabled(true);
-    verdict_ = false;
+    phase_ = Phase::Asking;
 }
 
 void Bermain::tidakClick() {
-    if (helpDialog_) {
+    if (phase_ == Phase::HelpAsked || phase_ == Phase::HelpTaken) {
         declineHelp();
         return;
     }
-    if (!gameOver_ || answered_ || leaving_) return;
-    answered_ = true;
-    leaving_ = true;
+    if (phase_ != Phase::GameOver) return;
+    phase_ = Phase::Leaving;
     screen::playTouchSound();
     StoredKeys::resetSubject(stage_, MyHelper::data_score);
     engine::log("semua button di set enable false");
@@ -605,8 +452,8 @@ void Bermain::tidakClick() {
 }
 
 void Bermain::reload() {
-    if (leaving_) return;
-    leaving_ = true;
+    if (phase_ == Phase::Leaving) return;
+    phase_ = Phase::Leaving;
     readAloud_.stop();
     setOptionsEnabled(false);
     if (header_.home) header_.home->setEnabled(false);
@@ -628,11 +475,11 @@ void Bermain::reload() {
 }
 
 void Bermain::homeClick() {
-    if (gameOver_ || leaving_) return;
+    if (phase_ == Phase::GameOver || phase_ == Phase::Leaving) return;
     if (!exit_.leave(*this, kLeaveSeconds, screen::marker::kBermain,
                      [] { return Soal::createScene(); }))
         return;
-    leaving_ = true;
+    phase_ = Phase::Leaving;
     readAloud_.stop();
     HitungSoalBenar();
     if (panel_) panel_->runAction(screen::shrinkOut());
@@ -648,14 +495,14 @@ void Bermain::leaveToGrid(float seconds) {
 }
 
 void Bermain::shrinkPlay() {
-    for (const Option& o : options_) o.button->runAction(screen::shrinkOut());
+    for (const quiz::Option& o : options_.all()) o.button->runAction(screen::shrinkOut());
     for (Button* b : helps_.buttons()) b->runAction(screen::shrinkOut());
-    if (feedback_) feedback_->runAction(FadeOut::create(kQuickFade));
-    if (mark_) mark_->runAction(ScaleTo::create(kQuickFade, 0));
+    if (feedback_) feedback_->runAction(FadeOut::create(quiz::kQuickFade));
+    mark_.hide();
 }
 
 void Bermain::setOptionsEnabled(bool on) {
-    for (const Option& o : options_) o.button->setEnabled(on && !o.removed);
+    options_.setEnabled(on);
 }
 
 void Bermain::setAnswerControlsEnabled(bool on) {
@@ -665,9 +512,9 @@ void Bermain::setAnswerControlsEnabled(bool on) {
 
 // A first pick of two stays chosen: the next pick is judged with it.
 void Bermain::resetOptionPictures() {
-    for (const Option& o : options_) o.button->loadTextureNormal(kOptionNormal);
+    options_.resetPictures();
     if (!twoPick_.hasFirst()) return;
-    for (const Option& o : options_) letterPicture(o.position, false);
+    for (const quiz::Option& o : options_.all()) options_.setLetterPressed(o.position, false);
     showPick(twoPick_.first());
 }
 
@@ -689,7 +536,7 @@ void Bermain::keyBack() {
 // A help is asked for only while the question waits for an answer and nothing covers it.
 void Bermain::hintClick(Button* button) {
     screen::playTouchSound();
-    if (!button || verdict_ || gameOver_ || leaving_ || exit_.hasBegun()) return;
+    if (!button || phase_ != Phase::Asking || exit_.hasBegun()) return;
     if (!dialog_.isClosed() || !helpPanel_.modal().isClosed()) return;
     readAloud_.stop();
     const int kind = button->getTag();
@@ -708,18 +555,18 @@ void Bermain::askForHelp(int kind) {
     const practice::HelpDialogText text = practice::helpDialogText(kind);
     if (!text.title || helps_.used()) return;
     hintKind_ = kind;
-    helpDialog_ = true;
+    phase_ = Phase::HelpAsked;
     helps_.setHelpsEnabled(false);
     setAnswerControlsEnabled(false);
     showDialog(text.title, text.message);
 }
 
 void Bermain::declineHelp() {
-    if (answered_ || leaving_) return;
-    answered_ = true;
+    if (phase_ != Phase::HelpAsked) return;
+    phase_ = Phase::HelpTaken;
     screen::playTouchSound();
     auto closed = [this] {
-        helpDialog_ = false;
+        phase_ = Phase::Asking;
         setAnswerControlsEnabled(true);
         helps_.setHelpsEnabled(true);
         helps_.setLampEnabled(true);
@@ -728,18 +575,18 @@ void Bermain::declineHelp() {
 }
 
 void Bermain::habisCloseIklan() {
-    helpDialog_ = false;
+    phase_ = Phase::Asking;
     setAnswerControlsEnabled(true);
     applyHelp(hintKind_);
 }
 
 // The host answers a help asked for: only the dialog still waiting for an answer takes it.
 void Bermain::showDialogHint() {
-    if (!helpDialog_ || answered_ || leaving_) {
+    if (phase_ != Phase::HelpAsked) {
         engine::log("Bermain: no help is being asked for; the granted help is not applied");
         return;
     }
-    answered_ = true;
+    phase_ = Phase::HelpTaken;
     helps_.markUsed();
     auto closed = [this] {
         hint_.spend(practice::helpCost(hintKind_));
@@ -761,15 +608,14 @@ void Bermain::applyHelp(int kind) {
 // A removed option shows its disabled picture without its letter and takes no touch.
 void Bermain::removeWrongOptions(int count) {
     std::vector<int> shownWrong;
-    for (const Option& o : options_)
+    for (const quiz::Option& o : options_.all())
         if (!o.removed && o.button->getName() != "0") shownWrong.push_back(o.position);
     for (int position : practice::drawWrongOptions(shownWrong, count)) {
-        for (Option& o : options_) {
-            if (o.position != position) continue;
-            o.removed = true;
-            o.button->setEnabled(false);
-            if (o.letter) o.letter->setVisible(false);
-        }
+        quiz::Option* o = options_.atPosition(position);
+        if (!o) continue;
+        o->removed = true;
+        o->button->setEnabled(false);
+        if (o->letter) o->letter->setVisible(false);
     }
 }
 
@@ -784,14 +630,8 @@ void Bermain::helpPanelClosed() {
     setAnswerControlsEnabled(true);
 }
 
-practice::ReadAloud::Texts Bermain::shownTexts() const {
-    practice::ReadAloud::Texts texts{question_.pertanyaan, {}};
-    const std::vector<std::string> all = question_.options();
-    for (const Option& o : options_) {
-        const size_t source = static_cast<size_t>(order_[static_cast<size_t>(o.position)]);
-        texts.options.push_back(o.removed || source >= all.size() ? "" : all[source]);
-    }
-    return texts;
+quiz::ReadAloud::Texts Bermain::shownTexts() const {
+    return {question_.pertanyaan, options_.shownTexts()};
 }
 
 void Bermain::HitungSoalBenar() {

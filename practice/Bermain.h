@@ -15,11 +15,13 @@
 #include "practice/HelpCount.h"
 #include "practice/HelpPanel.h"
 #include "practice/HelpRow.h"
-#include "practice/ReadAloud.h"
 #include "practice/TwoPick.h"
 #include "practice/EnabledState.h"
 #include "practice/QuestionShare.h"
-#include "practice/ToolsPanel.h"
+#include "quiz/AnswerMark.h"
+#include "quiz/OptionList.h"
+#include "quiz/ReadAloud.h"
+#include "quiz/ToolsPanel.h"
 
 namespace engine {
 class Label;
@@ -38,7 +40,8 @@ public:
     ~Bermain() override;
     bool init();
 
-    void opsiClick(engine::Button* button, engine::Button::TouchEvent event);
+    // An option chosen: judged, or the first of two picks.
+    void opsiClick(engine::Button& button);
     void wrong();
     void reload();
     void homeClick();
@@ -52,7 +55,7 @@ public:
     void helpClick() { tools_.open(); }
     void closeBantuanClick() { tools_.close(); }
     void shareClick() { share_.shareClick(); }
-    practice::ToolsPanel& tools() { return tools_; }
+    quiz::ToolsPanel& tools() { return tools_; }
 
     // PracticeHost
     void lanjutMain() override;
@@ -62,11 +65,13 @@ public:
     void failedDialogHint() override {}
 
 private:
-    struct Option {
-        engine::Button* button = nullptr;
-        engine::Sprite* letter = nullptr;
-        int position = 0;
-        bool removed = false;  // taken away by a help: off for the rest of the question
+    enum class Phase {
+        Asking,     // the question waits for an answer
+        Judging,    // an answer is being judged, or was judged right: the options are done
+        GameOver,   // the last heart is lost and the dialog has not been answered
+        HelpAsked,  // a help's confirmation is open and not answered
+        HelpTaken,  // the confirmation is answered and closing
+        Leaving,    // a switch to another screen has begun
     };
 
     bool readQuestion();
@@ -74,7 +79,7 @@ private:
     void buildHeader();
     void buildPlay();
     std::shared_ptr<engine::Scale9Sprite> buildPanel();
-    std::vector<std::shared_ptr<engine::Button>> buildOptions();
+    void buildOptions(engine::Node& container);
     std::shared_ptr<engine::Node> buildDialog();
     void buildFeedback();
     void buildHelps(engine::Node& container, float y);
@@ -100,46 +105,46 @@ private:
     // What the player answers and leaves with: the options and the header's buttons.
     void setAnswerControlsEnabled(bool on);
     void resetOptionPictures();
-    void letterPicture(int position, bool pressed);
     void keyBack();
     void buildTools();
     // The question and the options as shown, for reading aloud; a removed option is not read.
-    practice::ReadAloud::Texts shownTexts() const;
+    quiz::ReadAloud::Texts shownTexts() const;
+    // An answer is being judged, or the game is over: no option, help or reading counts.
+    bool judged() const { return phase_ == Phase::Judging || phase_ == Phase::GameOver; }
 
     // The question shown.
     int stage_ = 0, index_ = 0, count_ = 0;
     Question question_;
-    std::vector<int> order_;  // source index at each display position
     practice::HelpCount hint_;
     practice::HelpRow helps_;
     practice::HelpPanel helpPanel_;
     practice::TwoPick twoPick_;
-    practice::ReadAloud readAloud_;
-    int hintKind_ = 0;         // the help asked for last
-    bool helpDialog_ = false;  // the dialog open is a help's confirmation
+    quiz::ReadAloud readAloud_;
+    int hintKind_ = 0;  // the help asked for last
 
     screen::Header header_;
     std::vector<engine::Sprite*> hearts_;
     engine::ScrollView* scroll_ = nullptr;
     engine::Scale9Sprite* panel_ = nullptr;
-    std::vector<Option> options_;
-    engine::Sprite* mark_ = nullptr;
+    quiz::OptionList options_;
+    quiz::AnswerMark mark_;
     engine::Sprite* feedback_ = nullptr;
 
+    // The dialog of the game over and of the helps: each opening fills and lays it out.
+    struct Dialog {
+        engine::Scale9Sprite* panel = nullptr;
+        engine::Label* title = nullptr;
+        engine::Label* message = nullptr;
+        engine::Node* ya = nullptr;
+        engine::Node* tidak = nullptr;
+    };
     screen::Modal dialog_;
-    engine::Scale9Sprite* dialogPanel_ = nullptr;
-    engine::Label* dialogTitle_ = nullptr;
-    engine::Label* dialogMessage_ = nullptr;
-    engine::Node* yaButton_ = nullptr;
-    engine::Node* tidakButton_ = nullptr;
+    Dialog dialogParts_;
 
-    practice::ToolsPanel tools_;
+    quiz::ToolsPanel tools_;
     practice::EnabledState underTools_;  // what the tools panel covers, as it was when it opened
     practice::HelpRow::State helpsUnderTools_;
     practice::QuestionShare share_;
 
-    bool verdict_ = false;   // an answer is being judged or was judged right: options are done
-    bool gameOver_ = false;  // the last heart is lost and the dialog has not been answered
-    bool answered_ = false;  // "Ya" or "Tidak" was taken for this opening
-    bool leaving_ = false;   // a switch to another screen has begun
+    Phase phase_ = Phase::Asking;
 };

@@ -9,13 +9,12 @@
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/audio/Audio.h"
-#include "engine/render/Label.h"
-#include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollView.h"
 #include "hub/MainMenu.h"
 #include "practice/Soal.h"
+#include "quiz/SubjectRow.h"
 
 using namespace engine;
 
@@ -23,21 +22,8 @@ namespace {
 
 // The list fills the screen between the header and a bottom margin.
 constexpr float kListMargins = 238;
-// Buttons, one under the other: the first centre lies kFirstCentre below the top.
-constexpr float kPitch = 130, kFirstCentre = 86, kListTrim = 42;
-// Inside a button: the icon overhangs the left edge; name and count sit on one line.
-constexpr float kIconScale = 0.8f, kIconOverhang = 20;
-constexpr float kNameX = 328, kCountX = 660, kTextBelowTop = 39, kTextSize = 40;
-// Buttons pop in one after another.
-constexpr float kFirstDelay = 0.25f, kDelayStep = 0.125f;
 // Leaving: home lifts the header away; a chosen subject fades the title and waits.
 constexpr float kHomeExit = 0.75f, kChooseExit = 1.0f;
-
-LabelPtr blackText(const std::string& text) {
-    auto label = Label::createWithTTF(text, screen::kFont, kTextSize);
-    label->setTextColor(Color4(0, 0, 0, 255));
-    return label;
-}
 
 int solvedIn(int subject) {
     if (subject < 0 || static_cast<size_t>(subject) >= MyHelper::data_score.size()) return 0;
@@ -78,45 +64,21 @@ void Stage::buildList() {
     scroll->setSwallowTouches(true);
 
     subjects_ = QuestionBank::subjects();
-    const float n = static_cast<float>(subjects_.size());
-    const float innerHeight = std::max(visible.height - kListMargins, kPitch * n + kListTrim);
+    const float innerHeight =
+        quiz::subjectListHeight(subjects_.size(), visible.height - kListMargins);
     scroll->setInnerContainerSize({visible.width, innerHeight});
+    // Each row counts the subject's solved questions.
     for (size_t i = 0; i < subjects_.size(); ++i) {
-        addSubjectButton(*scroll->getInnerContainer(), subjects_[i], static_cast<int>(i),
-                         innerHeight);
+        const int index = static_cast<int>(i);
+        auto button = quiz::subjectRow(subjects_[i], index, innerHeight,
+                                       MyHelper::ToString(solvedIn(index)),
+                                       "stage-solved-" + MyHelper::ToString(index), false);
+        if (!button) continue;
+        button->addClickEventListener([this](Button* b) { buttonClick(b); });
+        buttons_.push_back(button.get());
+        scroll->getInnerContainer()->addChild(button);
     }
     addChild(scroll, screen::layer::kContent);
-}
-
-void Stage::addSubjectButton(Node& container, const Subject& subject, int i, float innerHeight) {
-    const Size visible = Director::instance().getVisibleSize();
-    auto button = Button::create("stage/b_kelas2.png", "stage/b_kelas2_.png");
-    if (!button) return;
-    const Size size = button->getContentSize();
-    button->setTag(i);
-    button->addClickEventListener([this](Button* b) { buttonClick(b); });
-    button->setPosition(visible.width / 2,
-                        innerHeight - kFirstCentre - kPitch * static_cast<float>(i));
-
-    if (!subject.icon.empty()) {
-        if (auto icon = Sprite::create(subject.icon)) {
-            icon->setScale(kIconScale);
-            icon->setPosition(icon->getContentSize().width / 2 - kIconOverhang, size.height / 2);
-            button->addChild(icon, 1);
-        }
-    }
-    auto name = blackText(subject.nama_mapel);
-    name->setPosition(kNameX, size.height - kTextBelowTop);
-    button->addChild(name, 1);
-    auto count = blackText(MyHelper::ToString(solvedIn(i)));
-    count->setPosition(kCountX, size.height - kTextBelowTop);
-    count->setName("stage-solved-" + MyHelper::ToString(i));
-    button->addChild(count, 1);
-
-    button->setScale(0);
-    button->runAction(screen::growIn(kFirstDelay + kDelayStep * static_cast<float>(i)));
-    buttons_.push_back(button.get());
-    container.addChild(button);
 }
 
 void Stage::shrinkButtons() {

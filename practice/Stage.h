@@ -23,8 +23,6 @@ public:
 
 private:
     void buildList();
-    void addSubjectButton(engine::Node& container, const Subject& subject, int index,
-                          float innerHeight);
     void shrinkButtons();
 
     screen::Header header_;

@@ -20,8 +20,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/ScrollView.h"
-#include "practice/OptionOrder.h"
-#include "practice/QuestionPicture.h"
+#include "quiz/QuestionCard.h"
 #include "tryout/AnswerRecord.h"
 #include "tryout/PilihMapel.h"
 #include "tryout/TryoutScreens.h"
@@ -36,22 +35,15 @@ constexpr int kFeedbackTag = 2201;
 // Header.
 constexpr float kHomeInset = 10, kTimerTextX = 181, kTimerTextBelowTop = 38, kHeaderAway = 109;
 // The question area under the header.
-constexpr float kScrollMargins = 238, kCardBelowTop = 125, kCountersBelowTop = 50, kCounterDX = 157;
+constexpr float kCardBelowTop = 125, kCountersBelowTop = 50, kCounterDX = 157;
 constexpr float kCounterTextX = 144, kCounterTextBelowTop = 44;
-// The card.
-constexpr float kTextWidth = 600, kCardPadding = 30, kMinCardHeight = 356, kCardRoom = 75;
-constexpr float kPictureWidth = 600, kPictureGap = 10, kContentBelowTop = 60, kPlateBelowTop = 20;
-constexpr size_t kShortText = 25;  // bytes; shorter texts take the larger size
-constexpr float kShortTextSize = 50, kTextSize = 35, kLineSpacing = 7;
+// The card: shorter texts take the larger size.
+constexpr size_t kShortText = 25;  // bytes
+constexpr float kShortTextSize = 50, kTextSize = 35;
 // The options under the card.
-constexpr float kOptionWidth = 650, kOptionMinHeight = 120, kOptionTallPadding = 40;
-constexpr float kOptionTextWidth = 450, kOptionTextX = 114, kBadgeX = 60;
-constexpr float kFirstOptionGap = 38, kOptionGap = 20, kContentExtra = 327;
-constexpr float kOptionFirstDelay = 0.5f, kOptionDelayStep = 0.125f;
-constexpr float kMarkOffset = 270;
+constexpr float kFirstOptionGap = 38, kContentExtra = 327;
 // Timings.
-constexpr float kFeedbackSeconds = 1.5f, kSwitchHalf = 0.25f, kQuickFade = 0.125f,
-                kEndSeconds = 0.75f;
+constexpr float kFeedbackSeconds = 1.5f, kSwitchHalf = 0.25f, kEndSeconds = 0.75f;
 constexpr float kBeepFrom = 10;
 // The intro panel, by distance from its top.
 constexpr float kIntroSize = 600, kIntroAboveCentre = 55, kIntroDim = 100;
@@ -65,25 +57,14 @@ constexpr float kConfirmMessageX = 313, kYaX = 162, kTidakX = 463;
 // The tools button, from the bottom right.
 
 const Color4 kBlack(0, 0, 0, 255);
-const Color4 kBrown(150, 89, 17, 255);
 const Color4 kGreen(screen::kBackdropGreen);
 const char* const kConfirmMessage =
     "Apakah kamu yakin ingin keluar? Semua jawaban benar di mata pelajaran ini akan direset.";
-
-std::string badgeFile(int position, bool pressed) {
-    return "bermain/btn_" + MyHelper::ToString(position + 1) +
-           (pressed ? "_pressed.png" : "_normal.png");
-}
 
 LabelPtr text(const std::string& s, float size, Color4 color) {
     auto label = Label::createWithTTF(s, screen::kFont, size);
     label->setTextColor(color);
     return label;
-}
-
-std::shared_ptr<Action> popHoldShrink() {
-    return Sequence::create(EaseBackOut::create(ScaleTo::create(0.5f, 1)), DelayTime::create(0.5f),
-                            EaseBackIn::create(ScaleTo::create(0.5f, 0)));
 }
 
 }  // namespace
@@ -157,30 +138,26 @@ void Bermain2::buildHeader() {
 }
 
 void Bermain2::buildPlay() {
-    auto scroll = screen::listUnderHeader(kScrollMargins, "bermain2-scroll");
+    auto scroll = screen::listUnderHeader(quiz::kScrollMargins, "bermain2-scroll");
     scroll_ = scroll.get();
     addChild(scroll, screen::layer::kContent);
     Node& container = *scroll->getInnerContainer();
 
-    auto counter = [&](const char* file, Label*& label) -> Sprite* {
+    auto counter = [&](const char* file) {
+        Counter made;
         auto sprite = Sprite::create(file);
-        if (!sprite) return nullptr;
+        if (!sprite) return made;
         auto number = text("0", 48, kBlack);
         number->setPosition(kCounterTextX, sprite->getContentSize().height - kCounterTextBelowTop);
-        label = number.get();
+        made = {sprite.get(), number.get()};
         sprite->addChild(number);
         sprite->setScale(0);
         container.addChild(sprite, 1);
-        return sprite.get();
+        return made;
     };
-    benarCounter_ = counter("bermain/jawaban_benar.png", benarText_);
-    salahCounter_ = counter("bermain/jawaban_salah.png", salahText_);
-    if (auto mark = Sprite::create("bermain/j_true.png")) {
-        mark->setScale(0);
-        mark->setName("bermain2-mark");
-        mark_ = mark.get();
-        container.addChild(mark, 3);
-    }
+    benarCounter_ = counter("bermain/jawaban_benar.png");
+    salahCounter_ = counter("bermain/jawaban_salah.png");
+    mark_.build(container, "bermain2-mark", 3);
     if (auto cross = Sprite::create("bermain/j_false1.png")) {
         cross->setScale(0);
         cross_ = cross.get();
@@ -188,13 +165,13 @@ void Bermain2::buildPlay() {
     }
     showQuestion(false);
     if (card_) card_->setScale(0);
-    for (const Option& o : options_) o.button->setScale(0);
+    for (const quiz::Option& o : options_.all()) o.button->setScale(0);
 }
 
 // The calculator and scribble pad of practice play. The button waits at scale 0 for the start;
 // the panel covers the question, and closing it gives the question back while the exam runs.
 void Bermain2::buildTools() {
-    practice::ToolsPanel::Hooks hooks;
+    quiz::ToolsPanel::Hooks hooks;
     hooks.opening = [this] {
         readAloud_.stop();
         setPlayEnabled(false);
@@ -216,7 +193,7 @@ void Bermain2::buildIntro() {
     // Nothing under the intro reacts until the exam has started.
     auto swallow = TouchListener::createOneByOne();
     swallow->setSwallowTouches(true);
-    swallow->onTouchBegan = [this](const Touch&) { return !started_; };
+    swallow->onTouchBegan = [this](const Touch&) { return !started(); };
     dim->addTouchListener(swallow);
     introDim_ = dim.get();
     addChild(dim, screen::layer::kDim);
@@ -272,120 +249,39 @@ std::shared_ptr<Node> Bermain2::buildExitConfirm() {
     return panel;
 }
 
-std::shared_ptr<Scale9Sprite> Bermain2::buildCard(const Question& question, float& height) {
-    auto card = Scale9Sprite::create("bermain/bx.png");
-    if (!card) return nullptr;
+std::shared_ptr<Node> Bermain2::buildCard(const Question& question, float& height) {
     auto label = text(question.pertanyaan,
                       question.pertanyaan.size() < kShortText ? kShortTextSize : kTextSize, kBlack);
-    label->setLineSpacing(kLineSpacing);
-    label->setMaxLineWidth(kTextWidth);
+    label->setLineSpacing(quiz::kLineSpacing);
+    label->setMaxLineWidth(quiz::kTextWidth);
     label->setName("bermain2-soal");
-    const Size textSize = label->getContentSize();
-
-    const practice::QuestionPicture fitted = practice::questionPicture(question.image, kPictureWidth);
-    const std::shared_ptr<Sprite>& picture = fitted.sprite;
-    const float own = fitted.ownHeight, shown = fitted.shownHeight;
-    // Sized by the picture's own height, placed by its shown one.
-    const float content = picture ? own + kPictureGap + textSize.height : textSize.height;
-    const float width = textSize.width + kCardPadding;
-    height = content + kCardRoom < kMinCardHeight ? kMinCardHeight : content + kCardRoom;
-    card->setContentSize({width, height});
-    card->setAnchorPoint({0.5f, 1});
-    const float midX = width / 2;
-    label->setAnchorPoint({0.5f, 1});
-    if (content + kCardRoom < kMinCardHeight) {
-        const float pair = picture ? shown + kPictureGap + textSize.height : textSize.height;
-        const float top = height / 2 + pair / 2;
-        if (picture) {
-            picture->setAnchorPoint({0.5f, 1});
-            picture->setPosition(midX, top);
-        }
-        label->setPosition(midX, picture ? top - shown - kPictureGap : top);
-    } else {
-        const float top = height - kContentBelowTop;
-        if (picture) {
-            picture->setAnchorPoint({0.5f, 1});
-            picture->setPosition(midX, top);
-        }
-        label->setPosition(midX, picture ? top - shown - kPictureGap : top);
-    }
-    if (picture) card->addChild(picture, 1);
-    card->addChild(label, 1);
-    if (auto speaker = readAloud_.button([this] { return shownTexts(); },
-                                         [this] { return canAnswer() && !locked_; })) {
-        speaker->setPosition(practice::ReadAloud::buttonPlace({width, height}));
-        card->addChild(speaker, 3);
-    }
-    if (auto plate = Sprite::create("bermain/panelindex.png")) {
-        plate->setPosition(midX, height - kPlateBelowTop);
-        auto index = Label::createWithTTF("Soal " + MyHelper::ToString(pos_ + 1) + " dari " +
-                                              MyHelper::ToString(static_cast<int>(order_.size())),
-                                          screen::kFont, 36);
-        index->enableOutline(kBrown, 3);
-        const Size plateSize = plate->getContentSize();
-        index->setPosition(plateSize.width / 2, plateSize.height / 2);
-        plate->addChild(index);
-        card->addChild(plate, 2);
-    }
+    auto speaker = readAloud_.button([this] { return shownTexts(); },
+                                     [this] { return canAnswer() && phase_ == Phase::Asking; });
+    auto card = quiz::buildCard({label, question.image,
+                                 "Soal " + MyHelper::ToString(pos_ + 1) + " dari " +
+                                     MyHelper::ToString(static_cast<int>(order_.size())),
+                                 speaker});
+    height = card ? card->getContentSize().height : 0;
     return card;
-}
-
-std::vector<Bermain2::Option> Bermain2::buildOptions(const Question& question) {
-    const std::vector<std::string> texts = question.options();
-    const std::vector<int> codes = practice::shuffleOptions(static_cast<int>(texts.size()));
-    std::vector<Option> options;
-    for (size_t p = 0; p < codes.size(); ++p) {
-        auto button =
-            Button::create("bermain/btn_pilihan_normal.png", "bermain/btn_pilihan_pressed.png",
-                           "bermain/btn_pilihan_disable.png");
-        if (!button) continue;
-        const std::string& optionText = texts[static_cast<size_t>(codes[p])];
-        auto label = Label::createWithTTF(optionText, screen::kFont, 36, Size{kOptionTextWidth, 0});
-        label->setTextColor(kBlack);
-        const float labelHeight = label->getContentSize().height;
-        const Size size{kOptionWidth, labelHeight > kOptionMinHeight
-                                          ? labelHeight + kOptionTallPadding
-                                          : kOptionMinHeight};
-        button->setScale9Enabled(true);
-        button->setContentSize(size);
-        button->setName(MyHelper::ToString(codes[p]));
-        button->setTag(static_cast<int>(p));
-        button->addTouchEventListener([this](Button* b, Button::TouchEvent e) { opsiClick(b, e); });
-        label->setAnchorPoint({0, 0.5f});
-        label->setPosition(kOptionTextX, size.height / 2);
-        button->addChild(label, 1);
-        Option option{button.get(), nullptr, optionText};
-        if (auto badge = Sprite::create(badgeFile(static_cast<int>(p), false))) {
-            badge->setPosition(kBadgeX, size.height / 2);
-            option.badge = badge.get();
-            button->addChild(badge, 1);
-        }
-        scroll_->getInnerContainer()->addChild(button, 2);
-        options.push_back(option);
-    }
-    return options;
 }
 
 void Bermain2::showQuestion(bool narrow) {
     if (card_) card_->removeFromParent();
     card_ = nullptr;
-    for (const Option& o : options_) o.button->removeFromParent();
     options_.clear();
     const Size visible = Director::instance().getVisibleSize();
     if (order_.empty()) {
-        scroll_->setInnerContainerSize({visible.width, visible.height - kScrollMargins});
+        scroll_->setInnerContainerSize({visible.width, visible.height - quiz::kScrollMargins});
         return;
     }
     const Question& question = bank_[static_cast<size_t>(order_[static_cast<size_t>(pos_)])];
     log("index soal : %d", order_[static_cast<size_t>(pos_)]);
     float cardHeight = 0;
     auto card = buildCard(question, cardHeight);
-    options_ = buildOptions(question);
-    float optionsHeight = 0;
-    for (const Option& o : options_) optionsHeight += o.button->getContentSize().height;
-    const float gaps = options_.empty() ? 0 : kOptionGap * static_cast<float>(options_.size() - 1);
-    const float inner = std::max(visible.height - kScrollMargins,
-                                 std::floor(kContentExtra + cardHeight + optionsHeight + gaps));
+    options_.build(question.options(), *scroll_->getInnerContainer(), 2,
+                   [this](Button& b) { opsiClick(b); });
+    const float inner = std::max(visible.height - quiz::kScrollMargins,
+                                 std::floor(kContentExtra + cardHeight + options_.height()));
     scroll_->setInnerContainerSize({visible.width, inner});
     scroll_->jumpToTop();
     if (card) {
@@ -394,18 +290,15 @@ void Bermain2::showQuestion(bool narrow) {
         card_ = card.get();
         scroll_->getInnerContainer()->addChild(card, 1);
     }
-    if (benarCounter_)
-        benarCounter_->setPosition(visible.width / 2 - kCounterDX, inner - kCountersBelowTop);
-    if (salahCounter_)
-        salahCounter_->setPosition(visible.width / 2 + kCounterDX, inner - kCountersBelowTop);
+    if (benarCounter_.box)
+        benarCounter_.box->setPosition(visible.width / 2 - kCounterDX, inner - kCountersBelowTop);
+    if (salahCounter_.box)
+        salahCounter_.box->setPosition(visible.width / 2 + kCounterDX, inner - kCountersBelowTop);
     if (cross_)
         cross_->setPosition(visible.width / 2, visible.height - screen::kHeaderHeight -
                                                    kCardBelowTop - cardHeight / 2);
-    float y = inner - kCardBelowTop - cardHeight - kFirstOptionGap;
-    for (const Option& o : options_) {
-        const float h = o.button->getContentSize().height;
-        o.button->setPosition(visible.width / 2, y - h / 2);
-        y -= h + kOptionGap;
+    options_.place(visible.width / 2, inner - kCardBelowTop - cardHeight - kFirstOptionGap);
+    for (const quiz::Option& o : options_.all()) {
         if (narrow) {
             o.button->setScaleX(0);
             o.button->runAction(ScaleTo::create(kSwitchHalf, 1, 1));
@@ -419,8 +312,8 @@ void Bermain2::showQuestion(bool narrow) {
 }
 
 void Bermain2::mulaiClick() {
-    if (startPressed_) return;
-    startPressed_ = true;
+    if (phase_ != Phase::Intro) return;
+    phase_ = Phase::Starting;
     screen::playTouchSound();
     const Size visible = Director::instance().getVisibleSize();
     if (intro_) {
@@ -431,51 +324,36 @@ void Bermain2::mulaiClick() {
     if (order_.empty()) {
         // Nothing to ask: the exam is over at once, with nothing right.
         log("Bermain2: subject %d has no questions; the exam ends at once", stage_);
-        started_ = true;
         endExam();
         return;
     }
     StoredKeys::beginTryoutIfIdle(stage_);
     runAction(Sequence::create(
         DelayTime::create(0.5f), CallFunc::create([this] {
-            if (ended_) return;
-            started_ = true;
+            if (ended()) return;
+            phase_ = Phase::Asking;
             setPlayEnabled(true);
-            for (Node* n : {static_cast<Node*>(benarCounter_), static_cast<Node*>(salahCounter_),
+            for (Node* n : {static_cast<Node*>(benarCounter_.box), static_cast<Node*>(salahCounter_.box),
                             static_cast<Node*>(card_), static_cast<Node*>(tools_.button())}) {
                 if (n) n->runAction(screen::growIn());
             }
-            for (size_t p = 0; p < options_.size(); ++p) {
-                options_[p].button->runAction(
-                    screen::growIn(kOptionFirstDelay + kOptionDelayStep * static_cast<float>(p)));
-            }
+            options_.growIn();
             schedule([this](float dt) { hitung(dt); }, 1.0f, kTimerStep);
             readIfChosen();
         })));
 }
 
 bool Bermain2::canAnswer() const {
-    return started_ && !ended_ && tools_.isClosed() && exitConfirm_.isClosed();
+    return started() && !ended() && tools_.isClosed() && exitConfirm_.isClosed();
 }
 
-void Bermain2::badgePicture(int position, bool pressed) {
-    for (size_t p = 0; p < options_.size(); ++p) {
-        if (static_cast<int>(p) == position && options_[p].badge)
-            options_[p].badge->setTexture(badgeFile(position, pressed));
-    }
-}
-
-void Bermain2::opsiClick(Button* sender, Button::TouchEvent event) {
-    const int p = sender->getTag();
-    if (!screen::optionPressed(event, [&](bool pressed) { badgePicture(p, pressed); })) return;
-    if (locked_ || !canAnswer()) return;
+void Bermain2::opsiClick(Button& sender) {
+    if (phase_ != Phase::Asking || !canAnswer()) return;
     // Only an option of the question shown counts.
-    const bool shown = std::any_of(options_.begin(), options_.end(),
-                                   [sender](const Option& o) { return o.button == sender; });
-    if (!shown) return;
-    locked_ = true;
+    if (!options_.find(sender)) return;
+    phase_ = Phase::Judged;
     readAloud_.stop();
-    judge(*sender);
+    judge(sender);
 }
 
 void Bermain2::appendItem(const std::string& soal, const std::string& benar,
@@ -485,42 +363,33 @@ void Bermain2::appendItem(const std::string& soal, const std::string& benar,
 
 void Bermain2::judge(Button& button) {
     const Question& question = bank_[static_cast<size_t>(order_[static_cast<size_t>(pos_)])];
-    const std::string chosen = [&] {
-        for (const Option& o : options_) {
-            if (o.button == &button) return o.text;
-        }
-        return std::string();
-    }();
+    const quiz::Option* picked = options_.find(button);
+    const std::string chosen = picked ? picked->text : std::string();
     if (button.getName() == "0") {
         Audio::instance().playEffect("sound/ceting.mp3");
-        if (mark_) mark_->setTexture("bermain/j_true.png");
         button.loadTextureNormal("bermain/btn_pilihan_benar.png");
         ++benar_;
-        if (benarText_) benarText_->setString(MyHelper::ToString(benar_));
+        if (benarCounter_.number) benarCounter_.number->setString(MyHelper::ToString(benar_));
         appendItem(question.pertanyaan, chosen, chosen);
     } else {
         Audio::instance().playEffect("sound/tungg.mp3");
         Audio::instance().playEffect("sound/salah.mp3");
         if (cross_) {
             cross_->setTexture("bermain/j_false1.png");
-            cross_->runAction(popHoldShrink());
+            cross_->runAction(quiz::popHoldShrink());
         }
-        if (mark_) mark_->setTexture("bermain/j_false.png");
         std::string right = question.jawaban_benar;
-        for (const Option& o : options_) {
+        for (const quiz::Option& o : options_.all()) {
             if (o.button->getName() == "0") {
                 o.button->loadTextureNormal("bermain/btn_pilihan_benar.png");
                 right = o.text;
             }
         }
         ++salah_;
-        if (salahText_) salahText_->setString(MyHelper::ToString(salah_));
+        if (salahCounter_.number) salahCounter_.number->setString(MyHelper::ToString(salah_));
         appendItem(question.pertanyaan, right, chosen);
     }
-    if (mark_) {
-        mark_->setPosition(button.getPosition() + Vec2{kMarkOffset, 0});
-        mark_->runAction(popHoldShrink());
-    }
+    mark_.show(button.getName() == "0" ? "bermain/j_true.png" : "bermain/j_false.png", button);
     // The next question follows on the layer, so no animation stopped under it can hold it.
     auto next = Sequence::create(DelayTime::create(kFeedbackSeconds),
                                  CallFunc::create([this] { reload(); }));
@@ -529,7 +398,7 @@ void Bermain2::judge(Button& button) {
 }
 
 void Bermain2::reload() {
-    if (ended_) return;
+    if (ended()) return;
     readAloud_.stop();
     if (pos_ + 1 >= static_cast<int>(order_.size())) {
         endExam();
@@ -539,21 +408,21 @@ void Bermain2::reload() {
     log("reload");
     log("index selanjutnya : %d", order_[static_cast<size_t>(pos_)]);
     // The old options are done: disabled before they narrow, so no tap on them counts.
-    for (const Option& o : options_) {
+    for (const quiz::Option& o : options_.all()) {
         o.button->setEnabled(false);
         o.button->runAction(ScaleTo::create(kSwitchHalf, 0, 1));
     }
     if (card_) card_->runAction(ScaleTo::create(kSwitchHalf, 0, 1));
     runAction(Sequence::create(DelayTime::create(kSwitchHalf), CallFunc::create([this] {
-                                   if (ended_) return;
+                                   if (ended()) return;
                                    showQuestion(true);
-                                   locked_ = false;
+                                   phase_ = Phase::Asking;
                                    readIfChosen();
                                })));
 }
 
 void Bermain2::hitung(float elapsed) {
-    if (ended_) return;
+    if (ended()) return;
     remaining_ -= elapsed;
     if (timerText_) timerText_->setString(MyHelper::ToTime(std::max(remaining_, 0.0f)));
     if (remaining_ <= kBeepFrom) Audio::instance().playEffect("sound/beep.mp3");
@@ -567,8 +436,8 @@ void Bermain2::hitung(float elapsed) {
 }
 
 void Bermain2::endExam() {
-    if (ended_) return;
-    ended_ = true;
+    if (ended()) return;
+    phase_ = Phase::Ended;
     readAloud_.stop();
     unschedule(kTimerStep);
     stopActionByTag(kFeedbackTag);
@@ -594,13 +463,13 @@ void Bermain2::endExam() {
         header_.strip->runAction(Sequence::create(
             DelayTime::create(0.25f), MoveTo::create(0.5f, {0, visible.height + kHeaderAway})));
     }
-    for (Node* n : {static_cast<Node*>(card_), static_cast<Node*>(benarCounter_),
-                    static_cast<Node*>(salahCounter_)}) {
+    for (Node* n : {static_cast<Node*>(card_), static_cast<Node*>(benarCounter_.box),
+                    static_cast<Node*>(salahCounter_.box)}) {
         if (n) n->runAction(screen::shrinkOut());
     }
-    for (const Option& o : options_) o.button->runAction(screen::shrinkOut());
-    if (cross_) cross_->runAction(FadeOut::create(kQuickFade));
-    if (mark_) mark_->runAction(ScaleTo::create(kQuickFade, 0));
+    for (const quiz::Option& o : options_.all()) o.button->runAction(screen::shrinkOut());
+    if (cross_) cross_->runAction(FadeOut::create(quiz::kQuickFade));
+    mark_.hide();
     const int benar = benar_, salah = count - benar_;
     runAction(Sequence::create(
         DelayTime::create(kEndSeconds), CallFunc::create([this, benar, salah, record] {
@@ -611,13 +480,13 @@ void Bermain2::endExam() {
 }
 
 void Bermain2::setPlayEnabled(bool on) {
-    for (const Option& o : options_) o.button->setEnabled(on && canAnswer());
+    options_.setEnabled(on && canAnswer());
     if (scroll_) scroll_->setTouchEnabled(on);
 }
 
 void Bermain2::homeClick() {
     screen::playTouchSound();
-    if (!started_ || ended_ || !exitConfirm_.isClosed()) return;
+    if (!started() || ended() || !exitConfirm_.isClosed()) return;
     readAloud_.stop();
     closeBantuanClick();
     if (!exitConfirm_.open()) return;
@@ -626,8 +495,8 @@ void Bermain2::homeClick() {
 }
 
 void Bermain2::yaClick() {
-    if (ended_ || !exitConfirm_.isOpen()) return;
-    ended_ = true;  // leaving: nothing is stored, and the clock is done
+    if (ended() || !exitConfirm_.isOpen()) return;
+    phase_ = Phase::Ended;  // leaving: nothing is stored, and the clock is done
     readAloud_.stop();
     unschedule(kTimerStep);
     stopActionByTag(kFeedbackTag);
@@ -635,9 +504,9 @@ void Bermain2::yaClick() {
     exitConfirm_.close();
     if (timerBox_) timerBox_->runAction(FadeOut::create(0.5f));
     if (card_) card_->runAction(screen::shrinkOut());
-    for (const Option& o : options_) o.button->runAction(screen::shrinkOut());
-    if (cross_) cross_->runAction(FadeOut::create(kQuickFade));
-    if (mark_) mark_->runAction(ScaleTo::create(kQuickFade, 0));
+    for (const quiz::Option& o : options_.all()) o.button->runAction(screen::shrinkOut());
+    if (cross_) cross_->runAction(FadeOut::create(quiz::kQuickFade));
+    mark_.hide();
     runAction(Sequence::create(DelayTime::create(0.5f), CallFunc::create([this] {
                                    unscheduleAllCallbacks();
                                    screen::switchTo(*this, screen::marker::kBermain2,
@@ -646,9 +515,9 @@ void Bermain2::yaClick() {
 }
 
 void Bermain2::tidakClick() {
-    if (ended_) return;
+    if (ended()) return;
     if (!exitConfirm_.close([this] {
-            if (ended_) return;
+            if (ended()) return;
             setPlayEnabled(true);
             if (header_.home) header_.home->setEnabled(true);
         }))
@@ -661,11 +530,11 @@ void Bermain2::helpClick() {
 }
 
 void Bermain2::closeBantuanClick() {
-    if (started_) tools_.close();
+    if (started()) tools_.close();
 }
 
 void Bermain2::keyBack() {
-    if (!started_ || ended_) return;
+    if (!started() || ended()) return;
     readAloud_.stop();
     if (!exitConfirm_.isClosed()) {
         tidakClick();
@@ -676,15 +545,15 @@ void Bermain2::keyBack() {
     }
 }
 
-practice::ReadAloud::Texts Bermain2::shownTexts() const {
-    practice::ReadAloud::Texts texts;
+quiz::ReadAloud::Texts Bermain2::shownTexts() const {
+    quiz::ReadAloud::Texts texts;
     if (order_.empty()) return texts;
     texts.question = bank_[static_cast<size_t>(order_[static_cast<size_t>(pos_)])].pertanyaan;
-    for (const Option& o : options_) texts.options.push_back(o.text);
+    texts.options = options_.shownTexts();
     return texts;
 }
 
 // The reading is a help, not a pause: the clock runs on while it speaks.
 void Bermain2::readIfChosen() {
-    if (StoredKeys::bacaOtomatis() && canAnswer() && !locked_) readAloud_.read(shownTexts());
+    if (StoredKeys::bacaOtomatis() && canAnswer() && phase_ == Phase::Asking) readAloud_.read(shownTexts());
 }

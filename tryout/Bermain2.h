@@ -10,13 +10,13 @@
 #include "app/Screen.h"
 #include "content/QuestionBank.h"
 #include "engine/ui/Button.h"
-#include "practice/ReadAloud.h"
-#include "practice/ToolsPanel.h"
+#include "quiz/AnswerMark.h"
+#include "quiz/OptionList.h"
+#include "quiz/ReadAloud.h"
+#include "quiz/ToolsPanel.h"
 
 namespace engine {
-class ColorLayer;
 class Label;
-class Scale9Sprite;
 class Scene;
 class ScrollView;
 class Sprite;
@@ -31,7 +31,8 @@ public:
     bool init();
 
     void mulaiClick();
-    void opsiClick(engine::Button* sender, engine::Button::TouchEvent event);
+    // An option chosen: judged when it is one of the question shown and answers count.
+    void opsiClick(engine::Button& sender);
     void reload();
     void hitung(float elapsed);
     void homeClick();
@@ -41,10 +42,12 @@ public:
     void closeBantuanClick();
 
 private:
-    struct Option {
-        engine::Button* button = nullptr;
-        engine::Sprite* badge = nullptr;
-        std::string text;
+    enum class Phase {
+        Intro,     // the intro panel waits for the start
+        Starting,  // the start was taken (a second tap starts nothing) and the intro leaves
+        Asking,    // the clock runs and the question waits for an answer
+        Judged,    // no answer counts until the next question's options exist
+        Ended,     // ending or leaving: no answer, no clock, no second end
     };
 
     void chooseQuestions();
@@ -56,19 +59,20 @@ private:
     // The card and options of the question at pos_, in place of the old ones; new ones start
     // narrow when `narrow`.
     void showQuestion(bool narrow);
-    std::shared_ptr<engine::Scale9Sprite> buildCard(const Question& question, float& height);
-    std::vector<Option> buildOptions(const Question& question);
+    std::shared_ptr<engine::Node> buildCard(const Question& question, float& height);
     void judge(engine::Button& button);
     void appendItem(const std::string& soal, const std::string& benar,
                     const std::string& jawabanmu);
     void endExam();
     void setPlayEnabled(bool on);
     bool canAnswer() const;
-    void badgePicture(int position, bool pressed);
+    // The intro has left: the clock runs, or ran until the end.
+    bool started() const { return phase_ != Phase::Intro && phase_ != Phase::Starting; }
+    bool ended() const { return phase_ == Phase::Ended; }
     void keyBack();
     // The question and its options as shown, for reading aloud; read at once when the
     // player has chosen to hear every question as it appears.
-    practice::ReadAloud::Texts shownTexts() const;
+    quiz::ReadAloud::Texts shownTexts() const;
     void readIfChosen();
 
     int stage_ = 0;
@@ -80,26 +84,25 @@ private:
     float remaining_ = kExamSeconds;
     std::string log_;  // the answer log: one item per answered question
 
-    bool startPressed_ = false;  // the start button was taken (a second tap starts nothing)
-    bool started_ = false;       // the intro has left and the clock runs
-    bool locked_ = false;        // judged; no answer counts until the next options exist
-    bool ended_ = false;         // ending or leaving: no answer, no clock, no second end
+    Phase phase_ = Phase::Intro;
 
     screen::Header header_;
-    engine::Sprite* timerBox_ = nullptr;
+    engine::Node* timerBox_ = nullptr;
     engine::Label* timerText_ = nullptr;
     engine::ScrollView* scroll_ = nullptr;
-    engine::Sprite* benarCounter_ = nullptr;
-    engine::Sprite* salahCounter_ = nullptr;
-    engine::Label* benarText_ = nullptr;
-    engine::Label* salahText_ = nullptr;
-    engine::Scale9Sprite* card_ = nullptr;
-    std::vector<Option> options_;
-    engine::Sprite* mark_ = nullptr;
+    // A count of answers over the card: its box and the number in it.
+    struct Counter {
+        engine::Sprite* box = nullptr;
+        engine::Label* number = nullptr;
+    };
+    Counter benarCounter_, salahCounter_;
+    engine::Node* card_ = nullptr;
+    quiz::OptionList options_;
+    quiz::AnswerMark mark_;
     engine::Sprite* cross_ = nullptr;
-    practice::ToolsPanel tools_;
-    practice::ReadAloud readAloud_;
-    engine::ColorLayer* introDim_ = nullptr;
+    quiz::ToolsPanel tools_;
+    quiz::ReadAloud readAloud_;
+    engine::Node* introDim_ = nullptr;
     engine::Node* intro_ = nullptr;
     screen::Modal exitConfirm_;
 };

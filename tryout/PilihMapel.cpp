@@ -18,6 +18,7 @@
 #include "engine/scene/Director.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollView.h"
+#include "quiz/SubjectRow.h"
 #include "tryout/Bermain2.h"
 #include "tryout/History.h"
 #include "tryout/Riwayat.h"
@@ -29,11 +30,6 @@ namespace {
 
 constexpr float kHeaderSlideSeconds = 0.5f;
 constexpr float kListMargins = 438;
-// Rows, one under the other: the first centre lies kFirstCentre below the top.
-constexpr float kPitch = 130, kFirstCentre = 86, kListTrim = 42;
-constexpr float kIconScale = 0.8f, kIconOverhang = 20;
-constexpr float kNameX = 328, kScoreX = 660, kTextBelowTop = 39, kTextSize = 40;
-constexpr float kFirstDelay = 0.25f, kDelayStep = 0.125f;
 constexpr float kCetakY = 210, kCetakScale = 0.8f;
 // The warning.
 constexpr float kWarningAboveCentre = 55, kWarningWidth = 714, kWarningRoom = 110 + 150;
@@ -51,12 +47,6 @@ const char* const kVoices[] = {"sound/mapel/shalat.mp3",        "sound/mapel/tau
                                "sound/mapel/wudhu.mp3",         "sound/mapel/puasa.mp3",
                                "sound/mapel/zakat.mp3",         "sound/mapel/fiqih.mp3",
                                "sound/mapel/sejarah_islam.mp3", "sound/mapel/haji.mp3"};
-
-LabelPtr blackText(const std::string& text, float size) {
-    auto label = Label::createWithTTF(text, screen::kFont, size);
-    label->setTextColor(kBlack);
-    return label;
-}
 
 }  // namespace
 
@@ -101,51 +91,27 @@ void PilihMapel::buildList() {
     scroll->setSwallowTouches(true);
     subjects_ = QuestionBank::subjects();
     log("total data: %d", static_cast<int>(subjects_.size()));
-    const float n = static_cast<float>(subjects_.size());
-    const float inner = std::max(visible.height - kListMargins, kPitch * n + kListTrim);
+    const float inner = quiz::subjectListHeight(subjects_.size(), visible.height - kListMargins);
     scroll->setInnerContainerSize({visible.width, inner});
+    // Each row shows the subject's score; a row keeps its picture while the rows are off.
     for (size_t i = 0; i < subjects_.size(); ++i) {
         const int index = static_cast<int>(i);
         scores_.push_back(StoredKeys::nilaiUjian(index));
         if (scores_.back() > 0) ++done_;
         if (QuestionBank::questionCount(subjects_[i].soal) == 0) untakeable_.push_back(index);
-        addSubjectButton(*scroll->getInnerContainer(), subjects_[i], index, inner);
+        auto button = quiz::subjectRow(subjects_[i], index, inner,
+                                       MyHelper::ToString(scores_.back()),
+                                       "nilai-" + MyHelper::ToString(index), true);
+        if (!button) continue;
+        button->setName("mapel-" + MyHelper::ToString(index));
+        button->addClickEventListener([this](Button* b) { buttonClick(b); });
+        buttons_.push_back(button);
+        scroll->getInnerContainer()->addChild(button);
     }
     addChild(scroll, screen::layer::kContent);
     // The way out waits for the rows to be in, so a tap meant for a row that is still growing
     // does not leave the screen.
-    exit_.holdFor(kFirstDelay + kDelayStep * std::max(n - 1, 0.0f) + screen::kGrowSeconds);
-}
-
-void PilihMapel::addSubjectButton(Node& container, const Subject& subject, int i,
-                                  float innerHeight) {
-    const Size visible = Director::instance().getVisibleSize();
-    auto button = Button::create("stage/b_kelas2.png", "stage/b_kelas2_.png", "stage/b_kelas2.png");
-    if (!button) return;
-    const Size size = button->getContentSize();
-    button->setTag(i);
-    button->setName("mapel-" + MyHelper::ToString(i));
-    button->addClickEventListener([this](Button* b) { buttonClick(b); });
-    button->setPosition(visible.width / 2,
-                        innerHeight - kFirstCentre - kPitch * static_cast<float>(i));
-    if (!subject.icon.empty()) {
-        if (auto icon = Sprite::create(subject.icon)) {
-            icon->setScale(kIconScale);
-            icon->setPosition(icon->getContentSize().width / 2 - kIconOverhang, size.height / 2);
-            button->addChild(icon, 1);
-        }
-    }
-    auto name = blackText(subject.nama_mapel, kTextSize);
-    name->setPosition(kNameX, size.height - kTextBelowTop);
-    button->addChild(name, 1);
-    auto score = blackText(MyHelper::ToString(scores_[static_cast<size_t>(i)]), kTextSize);
-    score->setPosition(kScoreX, size.height - kTextBelowTop);
-    score->setName("nilai-" + MyHelper::ToString(i));
-    button->addChild(score, 1);
-    button->setScale(0);
-    button->runAction(screen::growIn(kFirstDelay + kDelayStep * static_cast<float>(i)));
-    buttons_.push_back(button);
-    container.addChild(button);
+    exit_.holdFor(quiz::subjectRowsGrownIn(subjects_.size()));
 }
 
 void PilihMapel::buildCetak() {

@@ -30,8 +30,6 @@ public:
 private:
     void buildHeader();
     void buildList();
-    void addSubjectButton(engine::Node& container, const Subject& subject, int index,
-                          float innerHeight);
     void buildCetak();
     std::shared_ptr<engine::Node> buildWarning();
     void closeTryoutIfDone();

@@ -39,7 +39,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
-#include "practice/ReadAloud.h"
+#include "quiz/ReadAloud.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -80,7 +80,7 @@ struct Stage {
     test_support::TempDir data;
     bool started = false;
     std::shared_ptr<engine::Node> layer;
-    practice::ReadAloud reading;
+    quiz::ReadAloud reading;
 };
 
 void FirstSound(benchmark::State& state) {
@@ -90,7 +90,7 @@ void FirstSound(benchmark::State& state) {
         state.SkipWithError("no engine, no sound device or no clip index");
         return;
     }
-    practice::ReadAloud::clipOf(texts.front());  // the index is read before timing
+    quiz::ReadAloud::clipOf(texts.front());  // the index is read before timing
     size_t next = 0;
     for (auto _ : state) {
         const std::string& text = texts[next++ % texts.size()];
@@ -98,7 +98,7 @@ void FirstSound(benchmark::State& state) {
         benchmark::DoNotOptimize(read);
         state.PauseTiming();
         stage.reading.stop();
-        engine::Audio::instance().unloadEffect(practice::ReadAloud::clipOf(text).file);
+        engine::Audio::instance().unloadEffect(quiz::ReadAloud::clipOf(text).file);
         state.ResumeTiming();
     }
 }
@@ -125,7 +125,7 @@ void Index(benchmark::State& state) {
         if (front) paths.insert(paths.begin(), other.path() + "/");
         engine::FileUtils::instance().setSearchPaths(paths);
         state.ResumeTiming();
-        benchmark::DoNotOptimize(practice::ReadAloud::clipOf(texts.front()).seconds);
+        benchmark::DoNotOptimize(quiz::ReadAloud::clipOf(texts.front()).seconds);
     }
 }
 BENCHMARK(Index)->Unit(benchmark::kMillisecond);

@@ -19,7 +19,7 @@
 #include "engine/scene/Director.h"
 #include "host/desktop/GameBoot.h"
 #include "practice/Bermain.h"
-#include "practice/Calculator.h"
+#include "quiz/Calculator.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -61,7 +61,7 @@ public:
     ToolsRun(const ToolsRun&) = delete;
     ToolsRun& operator=(const ToolsRun&) = delete;
     bool ready() const { return started_ && Bermain::instance && Bermain::instance->tools().isOpen(); }
-    practice::ToolsPanel& tools() const { return Bermain::instance->tools(); }
+    quiz::ToolsPanel& tools() const { return Bermain::instance->tools(); }
 
 private:
     test_support::TempDir device_;
@@ -74,14 +74,14 @@ void padDrag(benchmark::State& state, FrameSize size, bool eraser) {
         state.SkipWithError("the tools panel did not open");
         return;
     }
-    practice::ScribblePad& pad = run.tools().pad();
+    quiz::ScribblePad& pad = run.tools().pad();
     if (eraser) pad.eraserClick();
     // Across the sheet from its lower-left corner, 2,000 units long.
     const engine::Size sheet = pad.sheet()->getContentSize();
     const float diagonal = std::hypot(sheet.width, sheet.height);
     engine::Touch touch;
     touch.id = 1;
-    touch.previousLocation = {0, practice::ScribblePad::kSheetBottom};
+    touch.previousLocation = {0, quiz::ScribblePad::kSheetBottom};
     touch.location = touch.previousLocation + engine::Vec2{sheet.width, sheet.height} * (2000 / diagonal);
     touch.startLocation = touch.previousLocation;
     const long before = pad.dotsLaid();
@@ -98,7 +98,7 @@ void padClear(benchmark::State& state, FrameSize size) {
         state.SkipWithError("the tools panel did not open");
         return;
     }
-    practice::ScribblePad& pad = run.tools().pad();
+    quiz::ScribblePad& pad = run.tools().pad();
     for (auto _ : state) {
         pad.clearClick();
         engine::Director::instance().stepFrame();
@@ -129,7 +129,7 @@ std::string longExpression() {
 }
 
 void calculatorEvaluation(benchmark::State& state) {
-    practice::Calculator calc;
+    quiz::Calculator calc;
     const std::string d = longExpression();
     for (auto _ : state) benchmark::DoNotOptimize(calc.EvaluatePostfix(calc.InfixToPostfix(calc.infixFor(d))));
 }
@@ -141,7 +141,7 @@ void calculatorEqualsKey(benchmark::State& state) {
         return;
     }
     const std::string d = longExpression();
-    practice::ToolsPanel& tools = run.tools();
+    quiz::ToolsPanel& tools = run.tools();
     for (auto _ : state) {
         state.PauseTiming();
         tools.buttonClick("C");

@@ -7,22 +7,22 @@
 #include <optional>
 #include <string>
 
-#include "practice/Calculator.h"
+#include "quiz/Calculator.h"
 #include "tests/fuzz/FuzzSupport.h"
 #include "tests/support/ReferenceCalculator.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::quietLog();
-    practice::Calculator calc;
+    quiz::Calculator calc;
     for (size_t i = 0; i < size; ++i) {
-        const std::string key = practice::Calculator::kKeys[data[i] % 19];
+        const std::string key = quiz::Calculator::kKeys[data[i] % 19];
         const std::string before = calc.display();
         const bool onResult = calc.resultShown();
         const bool evaluates = key == "=" && !calc.divisionByZero() && before != "0" && !onResult;
         calc.press(key);
         const std::string& d = calc.display();
         FUZZ_CHECK(!d.empty(), "an empty display after key %zu", i);
-        FUZZ_CHECK(d.size() <= practice::Calculator::kMaxDisplay, "a display of %zu characters", d.size());
+        FUZZ_CHECK(d.size() <= quiz::Calculator::kMaxDisplay, "a display of %zu characters", d.size());
         FUZZ_CHECK(!onResult || d == test_support::afterResult(before, key), "%s on the result %s gives %s",
                    key.c_str(), before.c_str(), d.c_str());
         if (!evaluates) continue;

@@ -176,6 +176,36 @@ TEST(Bermain, YaGoesOnWithFiveLives) {
     }
 }
 
+// The host's resume can come while the game-over mark still shows: the player goes on without
+// the dialog, whether or not a help's confirmation was declined before on the same question.
+TEST(Bermain, TheHostsResumeBeforeTheGameOverDialogGoesOn) {
+    for (bool declinedHelp : {false, true}) {
+        SCOPED_TRACE(declinedHelp ? "after a declined help" : "no help asked");
+        Device device;
+        device.useBank({plain(3)});
+        GameHarness game(device.options());
+        auto& h = game.harness;
+        h.store().setInt("nyawa", 1);
+        toGrid(h);
+        openLevel(h, 0);
+        if (declinedHelp) {
+            tapNode(h, "hint2");
+            h.wait(0.6);
+            tapText(h, "Tidak");
+            h.wait(0.6);
+        }
+        tapOption(h, 1);
+        h.wait(0.6);
+        HostCallbacks::callResumeGame();
+        h.wait(2.0);
+        EXPECT_FALSE(dialogShown(h));
+        EXPECT_EQ(sprites("level/life.png").size(), 5u);
+        tapOption(h, 0);
+        h.wait(2.0);
+        EXPECT_TRUE(h.hasText("Soal 2 dari 3"));
+    }
+}
+
 TEST(Bermain, TidakOrTheBackKeyLocksTheSubjectAgain) {
     for (const char* how : {"Tidak", "back"}) {
         Device device;

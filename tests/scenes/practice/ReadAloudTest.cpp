@@ -9,10 +9,10 @@
 #include "engine/audio/Audio.h"
 #include "engine/base/Log.h"
 #include "engine/ui/Button.h"
-#include "practice/ReadAloud.h"
+#include "quiz/ReadAloud.h"
 
 using namespace practice_test;
-using practice::ReadAloud;
+using quiz::ReadAloud;
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include "engine/ui/Toast.h"
 #include "practice/Bermain.h"
 #include "practice/QuestionShare.h"
-#include "practice/ToolsPanel.h"
+#include "quiz/ToolsPanel.h"
 
 using namespace practice_test;
 
@@ -47,8 +47,8 @@ struct ToolsFixture : ::testing::Test {
     }
     void TearDown() override { unsetenv("XDG_PICTURES_DIR"); }
     engine::testing::Harness& h() { return game->harness; }
-    practice::ToolsPanel& tools() { return Bermain::instance->tools(); }
-    practice::ScribblePad& pad() { return tools().pad(); }
+    quiz::ToolsPanel& tools() { return Bermain::instance->tools(); }
+    quiz::ScribblePad& pad() { return tools().pad(); }
 
     void tapTools() { h().tap(h().screenCentreOf(*tools().button())); }
     void openOn(bool scribble) {
@@ -347,12 +347,13 @@ TEST(ToolsPanelFrames, AWindowTallerThanTheRendererHoldsGetsTheTallestSheet) {
     auto options = device.options();
     options.width = 200;
     options.height = 2500;  // 768 x 9600 design units
+    engine::Log::clear();  // the warnings counted below are this run's own
     GameHarness game(options);
     auto& h = game.harness;
     toGrid(h);
     openLevel(h, 0);
     ASSERT_TRUE(Bermain::instance);
-    practice::ScribblePad& pad = Bermain::instance->tools().pad();
+    quiz::ScribblePad& pad = Bermain::instance->tools().pad();
     ASSERT_TRUE(pad.sheet());
     EXPECT_EQ(pad.sheet()->getContentSize().height, static_cast<float>(engine::RenderTarget::largestSide()));
     EXPECT_TRUE(engine::Log::contains("scribble: the sheet is cut"));

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
+#include <vector>
 
 #include "TryoutFixture.h"
 #include "content/StoredKeys.h"
@@ -17,20 +19,41 @@ int countOf(const std::vector<engine::Audio::PlayRecord>& records, const std::st
     return n;
 }
 
+// Each test plays on a device of its own: the exam of the bank's first subject, opened from the
+// subject list and, unless asked otherwise, started.
+class Bermain2Exam : public ::testing::Test {
+protected:
+    engine::testing::Harness& open(const std::vector<std::vector<Q>>& bank, bool start = true) {
+        game_.reset();
+        device_ = std::make_unique<Device>();
+        device_->useBank(bank);
+        auto& h = restart();
+        openExam(h, 0);
+        if (start) startExam(h);
+        return h;
+    }
+    // The game killed and started again on the same device, on the subject list.
+    engine::testing::Harness& restart() {
+        game_.reset();
+        game_ = std::make_unique<GameHarness>(device_->options());
+        toPilihMapel(game_->harness);
+        return game_->harness;
+    }
+    GameHarness& game() { return *game_; }
+
+private:
+    std::unique_ptr<Device> device_;  // outlives the game that runs on it
+    std::unique_ptr<GameHarness> game_;
+};
+
 // Every question asked once, as many as the file holds up to 20.
-TEST(Bermain2, AnExamAsksUpToTwentyDistinctQuestionsEachOnce) {
+TEST_F(Bermain2Exam, AnExamAsksUpToTwentyDistinctQuestionsEachOnce) {
     struct Case {
         int inFile, asked;
     };
     for (const Case c : {Case{12, 12}, Case{50, 20}}) {
         SCOPED_TRACE(c.inFile);
-        Device device;
-        device.useBank({plain(c.inFile), plain(1)});  // a second subject keeps the try-out open
-        GameHarness game(device.options());
-        auto& h = game.harness;
-        toPilihMapel(h);
-        openExam(h, 0);
-        startExam(h);
+        auto& h = open({plain(c.inFile), plain(1)});  // a second subject keeps the try-out open
         EXPECT_TRUE(h.hasText("Soal 1 dari " + std::to_string(c.asked)));
         for (int k = 0; k < c.asked; ++k) answer(h, true);
         h.wait(1.0);
@@ -44,19 +67,13 @@ TEST(Bermain2, AnExamAsksUpToTwentyDistinctQuestionsEachOnce) {
     }
 }
 
-TEST(Bermain2, TheScoreIsTheShareOfRightAnswersRoundedDown) {
+TEST_F(Bermain2Exam, TheScoreIsTheShareOfRightAnswersRoundedDown) {
     struct Case {
         int questions, right, score;
     };
     for (const Case c : {Case{20, 17, 85}, Case{3, 1, 33}, Case{2, 0, 0}}) {
         SCOPED_TRACE(std::to_string(c.right) + " of " + std::to_string(c.questions));
-        Device device;
-        device.useBank({plain(c.questions), plain(1)});
-        GameHarness game(device.options());
-        auto& h = game.harness;
-        toPilihMapel(h);
-        openExam(h, 0);
-        startExam(h);
+        auto& h = open({plain(c.questions), plain(1)});
         for (int k = 0; k < c.questions; ++k) answer(h, k < c.right);
         h.wait(1.0);
         EXPECT_TRUE(h.hasText("Nilai : " + std::to_string(c.score)));
@@ -78,14 +95,8 @@ TEST(Bermain2, TheScoreIsTheShareOfRightAnswersRoundedDown) {
     }
 }
 
-TEST(Bermain2, TheTimeRunningOutRecordsTheRestAsNotAnswered) {
-    Device device;
-    device.useBank({plain(25), plain(1)});  // a second subject keeps the try-out open
-    GameHarness game(device.options());
-    auto& h = game.harness;
-    toPilihMapel(h);
-    openExam(h, 0);
-    startExam(h);
+TEST_F(Bermain2Exam, TheTimeRunningOutRecordsTheRestAsNotAnswered) {
+    auto& h = open({plain(25), plain(1)});  // a second subject keeps the try-out open
     for (bool right : {true, false, true, false, true}) answer(h, right);
     exam(h)->hitung(1795);
     h.wait(6.0);
@@ -100,14 +111,8 @@ TEST(Bermain2, TheTimeRunningOutRecordsTheRestAsNotAnswered) {
     EXPECT_EQ(h.store().getInt("nilai_0_ujian", -1), 15);
 }
 
-TEST(Bermain2, TheClockStepsByTheElapsedTimeAndBeepsFromTenSecondsDown) {
-    Device device;
-    device.useBank({plain(2), plain(1)});  // a second subject keeps the try-out open
-    GameHarness game(device.options());
-    auto& h = game.harness;
-    toPilihMapel(h);
-    openExam(h, 0);
-    startExam(h);
+TEST_F(Bermain2Exam, TheClockStepsByTheElapsedTimeAndBeepsFromTenSecondsDown) {
+    auto& h = open({plain(2), plain(1)});  // a second subject keeps the try-out open
     Bermain2* b = exam(h);
     ASSERT_TRUE(b);
     auto* timer = dynamic_cast<engine::Label*>(h.findNode("bermain2-timer"));
@@ -129,13 +134,8 @@ TEST(Bermain2, TheClockStepsByTheElapsedTimeAndBeepsFromTenSecondsDown) {
     EXPECT_EQ(storedRecord(h, 0).size(), 2u);
 }
 
-TEST(Bermain2, HomeAndBackDoNothingBeforeTheStartAndOneClockRunsForADoubleTap) {
-    Device device;
-    device.useBank({plain(3), plain(1)});  // a second subject keeps the try-out open
-    GameHarness game(device.options());
-    auto& h = game.harness;
-    toPilihMapel(h);
-    openExam(h, 0);
+TEST_F(Bermain2Exam, HomeAndBackDoNothingBeforeTheStartAndOneClockRunsForADoubleTap) {
+    auto& h = open({plain(3), plain(1)}, false);  // a second subject keeps the try-out open
     h.key("back");
     tapNode(h, "stage/btn_home.png");
     h.wait(1.0);
@@ -156,14 +156,8 @@ TEST(Bermain2, HomeAndBackDoNothingBeforeTheStartAndOneClockRunsForADoubleTap) {
     EXPECT_TRUE(h.store().getBool("sedang_ujian", false));
 }
 
-TEST(Bermain2, YaOnTheExitConfirmationStoresNothing) {
-    Device device;
-    device.useBank({plain(4)});
-    GameHarness game(device.options());
-    auto& h = game.harness;
-    toPilihMapel(h);
-    openExam(h, 0);
-    startExam(h);
+TEST_F(Bermain2Exam, YaOnTheExitConfirmationStoresNothing) {
+    auto& h = open({plain(4)});
     answer(h, true);
     answer(h, true);
     tapNode(h, "stage/btn_home.png");
@@ -181,14 +175,8 @@ TEST(Bermain2, YaOnTheExitConfirmationStoresNothing) {
     EXPECT_TRUE(h.hasText("MATA PELAJARAN :"));
 }
 
-TEST(Bermain2, TheTimeRunningOutUnderTheExitConfirmationEndsTheExamOnce) {
-    Device device;
-    device.useBank({plain(3), plain(1)});  // a second subject keeps the try-out open
-    GameHarness game(device.options());
-    auto& h = game.harness;
-    toPilihMapel(h);
-    openExam(h, 0);
-    startExam(h);
+TEST_F(Bermain2Exam, TheTimeRunningOutUnderTheExitConfirmationEndsTheExamOnce) {
+    auto& h = open({plain(3), plain(1)});  // a second subject keeps the try-out open
     answer(h, true);
     h.key("back");
     h.wait(0.6);
@@ -199,28 +187,22 @@ TEST(Bermain2, TheTimeRunningOutUnderTheExitConfirmationEndsTheExamOnce) {
     tapText(h, "Ya");
     h.wait(1.5);
     EXPECT_EQ(h.sceneClass(), "Hasil");
-    EXPECT_EQ(resultsShown(game), 1);
+    EXPECT_EQ(resultsShown(game()), 1);
     EXPECT_TRUE(h.hasText("Benar : 1"));
     EXPECT_TRUE(h.hasText("Salah : 2"));
     EXPECT_EQ(h.store().getInt("nilai_0_ujian", -1), 33);
     EXPECT_EQ(storedRecord(h, 0).size(), 3u);
 }
 
-TEST(Bermain2, TheTimeRunningOutDuringTheLastFeedbackEndsTheExamOnce) {
-    Device device;
-    device.useBank({plain(2), plain(1)});  // a second subject keeps the try-out open
-    GameHarness game(device.options());
-    auto& h = game.harness;
-    toPilihMapel(h);
-    openExam(h, 0);
-    startExam(h);
+TEST_F(Bermain2Exam, TheTimeRunningOutDuringTheLastFeedbackEndsTheExamOnce) {
+    auto& h = open({plain(2), plain(1)});  // a second subject keeps the try-out open
     answer(h, false);
     answer(h, true, 0.5);
     exam(h)->hitung(1800);
     h.key("back");
     h.wait(2.5);
     EXPECT_EQ(h.sceneClass(), "Hasil");
-    EXPECT_EQ(resultsShown(game), 1);
+    EXPECT_EQ(resultsShown(game()), 1);
     const auto items = storedRecord(h, 0);
     ASSERT_EQ(items.size(), 2u);
     EXPECT_FALSE(items[0].correct());
@@ -230,14 +212,8 @@ TEST(Bermain2, TheTimeRunningOutDuringTheLastFeedbackEndsTheExamOnce) {
 
 // Taps during the feedback, or the exit confirmation opened and refused during it, never judge
 // the question a second time: the exam keeps one item per question.
-TEST(Bermain2, AQuestionIsJudgedOnce) {
-    Device device;
-    device.useBank({plain(3), plain(1)});  // a second subject keeps the try-out open
-    GameHarness game(device.options());
-    auto& h = game.harness;
-    toPilihMapel(h);
-    openExam(h, 0);
-    startExam(h);
+TEST_F(Bermain2Exam, AQuestionIsJudgedOnce) {
+    auto& h = open({plain(3), plain(1)});  // a second subject keeps the try-out open
     answer(h, false, 0.3);
     answer(h, true, 0.3);  // a second tap in the feedback: only the badge
     tapNode(h, "stage/btn_home.png");
@@ -259,13 +235,8 @@ TEST(Bermain2, AQuestionIsJudgedOnce) {
     EXPECT_EQ(h.store().getInt("nilai_0_ujian", -1), 66);
 }
 
-TEST(Bermain2, TheToolsPanelCoversTheQuestionUntilItIsClosed) {
-    Device device;
-    device.useBank({plain(3), plain(1)});
-    GameHarness game(device.options());
-    auto& h = game.harness;
-    toPilihMapel(h);
-    openExam(h, 0);
+TEST_F(Bermain2Exam, TheToolsPanelCoversTheQuestionUntilItIsClosed) {
+    auto& h = open({plain(3), plain(1)}, false);
     // Before the start the tools are not there to open.
     ASSERT_TRUE(h.findNode("alat"));
     EXPECT_EQ(h.findNode("alat")->getScale(), 0);
@@ -294,18 +265,12 @@ TEST(Bermain2, TheToolsPanelCoversTheQuestionUntilItIsClosed) {
     EXPECT_TRUE(h.hasText("Soal 3 dari 3"));
 }
 
-TEST(Bermain2, RecordsKeepTextsWithMarkupCharacters) {
-    Device device;
+TEST_F(Bermain2Exam, RecordsKeepTextsWithMarkupCharacters) {
     Q q;
     q.text = "Jika a &lt; b &amp; b &lt; c, maka?";
     q.right = "a &lt; c";
     q.wrong = {"c &lt; a"};
-    device.useBank({{q}, plain(1)});
-    GameHarness game(device.options());
-    auto& h = game.harness;
-    toPilihMapel(h);
-    openExam(h, 0);
-    startExam(h);
+    auto& h = open({{q}, plain(1)});
     answer(h, false);
     h.wait(1.0);
     const auto items = storedRecord(h, 0);
@@ -313,14 +278,8 @@ TEST(Bermain2, RecordsKeepTextsWithMarkupCharacters) {
     EXPECT_EQ(items[0], (tryout::AnswerItem{"Jika a < b & b < c, maka?", "a < c", "c < a"}));
 }
 
-TEST(Bermain2, BackInTheForegroundTheSameQuestionAndTimeWait) {
-    Device device;
-    device.useBank({plain(3), plain(1)});  // a second subject keeps the try-out open
-    GameHarness game(device.options());
-    auto& h = game.harness;
-    toPilihMapel(h);
-    openExam(h, 0);
-    startExam(h);
+TEST_F(Bermain2Exam, BackInTheForegroundTheSameQuestionAndTimeWait) {
+    auto& h = open({plain(3), plain(1)});  // a second subject keeps the try-out open
     answer(h, true);
     auto* timer = dynamic_cast<engine::Label*>(h.findNode("bermain2-timer"));
     ASSERT_TRUE(timer);
@@ -333,35 +292,21 @@ TEST(Bermain2, BackInTheForegroundTheSameQuestionAndTimeWait) {
     EXPECT_TRUE(h.hasText("Soal 2 dari 3"));
 }
 
-TEST(Bermain2, AnExamKilledHalfwayStoresNothing) {
-    Device device;
-    device.useBank({plain(3), plain(1)});  // a second subject keeps the try-out open
+TEST_F(Bermain2Exam, AnExamKilledHalfwayStoresNothing) {
     {
-        GameHarness game(device.options());
-        auto& h = game.harness;
-        toPilihMapel(h);
-        openExam(h, 0);
-        startExam(h);
+        auto& h = open({plain(3), plain(1)});  // a second subject keeps the try-out open
         answer(h, true);
         answer(h, true);
     }
-    GameHarness game(device.options());
-    auto& h = game.harness;
-    toPilihMapel(h);
+    auto& h = restart();
     EXPECT_EQ(dynamic_cast<engine::Label*>(h.findNode("nilai-0"))->getString(), "0");
     EXPECT_FALSE(h.store().has("xml0_ujian"));
     openExam(h, 0);
     EXPECT_TRUE(h.hasText("MATA PELAJARAN :"));
 }
 
-TEST(Bermain2, ASubjectWithoutQuestionsEndsAtOnceWithNothingRight) {
-    Device device;
-    device.useBank({plain(0)});
-    GameHarness game(device.options());
-    auto& h = game.harness;
-    toPilihMapel(h);
-    openExam(h, 0);
-    startExam(h);
+TEST_F(Bermain2Exam, ASubjectWithoutQuestionsEndsAtOnceWithNothingRight) {
+    auto& h = open({plain(0)});
     EXPECT_EQ(h.sceneClass(), "Hasil");
     EXPECT_TRUE(h.hasText("Nilai : 0"));
     EXPECT_EQ(h.store().getInt("nilai_0_ujian", -1), 0);

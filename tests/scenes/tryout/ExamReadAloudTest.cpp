@@ -4,7 +4,7 @@
 #include "../practice/ReadAloudFixture.h"
 #include "TryoutFixture.h"
 #include "engine/render/Label.h"
-#include "practice/ReadAloud.h"
+#include "quiz/ReadAloud.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <map>
 
 #include "engine/base/Random.h"
-#include "practice/OptionOrder.h"
+#include "quiz/OptionOrder.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ TEST(OptionOrder, EveryOrderIsEquallyLikely) {
         std::map<std::vector<int>, int> seen;
         for (uint32_t seed = 1; seed <= kSeeds; ++seed) {
             engine::Random::seed(seed);
-            std::vector<int> order = practice::shuffleOptions(c.options);
+            std::vector<int> order = quiz::shuffleOptions(c.options);
             std::vector<int> sorted = order;
             std::sort(sorted.begin(), sorted.end());
             for (int k = 0; k < c.options; ++k)
@@ -38,8 +38,8 @@ TEST(OptionOrder, EveryOrderIsEquallyLikely) {
 }
 
 TEST(OptionOrder, OneOptionAndNoneAreTrivial) {
-    EXPECT_EQ(practice::shuffleOptions(1), std::vector<int>{0});
-    EXPECT_TRUE(practice::shuffleOptions(0).empty());
+    EXPECT_EQ(quiz::shuffleOptions(1), std::vector<int>{0});
+    EXPECT_TRUE(quiz::shuffleOptions(0).empty());
 }
 
 }  // namespace

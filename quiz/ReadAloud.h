@@ -20,7 +20,7 @@ class Button;
 class Node;
 }  // namespace engine
 
-namespace practice {
+namespace quiz {
 
 class ReadAloud {
 public:
@@ -81,4 +81,4 @@ private:
     bool reading_ = false;
 };
 
-}  // namespace practice
+}  // namespace quiz

@@ -1,8 +1,8 @@
-#include "practice/QuestionPicture.h"
+#include "quiz/QuestionPicture.h"
 
 #include "engine/render/Sprite.h"
 
-namespace practice {
+namespace quiz {
 
 QuestionPicture questionPicture(const std::optional<std::string>& file, float maxWidth) {
     QuestionPicture picture;
@@ -16,4 +16,4 @@ QuestionPicture questionPicture(const std::optional<std::string>& file, float ma
     return picture;
 }
 
-}  // namespace practice
+}  // namespace quiz

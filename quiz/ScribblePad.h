@@ -23,7 +23,7 @@ class Sprite;
 struct Touch;
 }  // namespace engine
 
-namespace practice {
+namespace quiz {
 
 class ScribblePad {
 public:
@@ -96,4 +96,4 @@ private:
     long dotsLaid_ = 0;
 };
 
-}  // namespace practice
+}  // namespace quiz

@@ -9,7 +9,7 @@ namespace engine {
 class Sprite;
 }
 
-namespace practice {
+namespace quiz {
 
 struct QuestionPicture {
     std::shared_ptr<engine::Sprite> sprite;  // null for a question without one
@@ -19,4 +19,4 @@ struct QuestionPicture {
 // The sprite is named "gambar".
 QuestionPicture questionPicture(const std::optional<std::string>& file, float maxWidth);
 
-}  // namespace practice
+}  // namespace quiz

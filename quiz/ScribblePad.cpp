@@ -1,4 +1,4 @@
-#include "practice/ScribblePad.h"
+#include "quiz/ScribblePad.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,7 +23,7 @@
 
 using namespace engine;
 
-namespace practice {
+namespace quiz {
 
 const Color3 ScribblePad::kPalette[kColours] = {
     {0, 0, 0}, {255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 0}, {255, 0, 255}, {255, 127, 0},
@@ -298,4 +298,4 @@ void ScribblePad::touchEnded(const Touch& touch) {
     if (eraser_ && cursor_) cursor_->setVisible(false);
 }
 
-}  // namespace practice
+}  // namespace quiz

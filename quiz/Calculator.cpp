@@ -1,4 +1,4 @@
-#include "practice/Calculator.h"
+#include "quiz/Calculator.h"
 
 #include <cmath>
 #include <cstdio>
@@ -8,7 +8,7 @@
 
 #include "app/MyHelper.h"
 
-namespace practice {
+namespace quiz {
 
 namespace {
 
@@ -363,4 +363,4 @@ float Calculator::EvaluatePostfix(const std::string& postfix) {
     return stack.empty() ? 0.0f : stack.back();
 }
 
-}  // namespace practice
+}  // namespace quiz

@@ -1,10 +1,10 @@
-#include "practice/OptionOrder.h"
+#include "quiz/OptionOrder.h"
 
 #include <algorithm>
 
 #include "engine/base/Random.h"
 
-namespace practice {
+namespace quiz {
 
 std::vector<int> shuffleOptions(int count) {
     std::vector<int> order;
@@ -20,4 +20,4 @@ std::vector<int> shuffleOptions(int count) {
     return order;
 }
 
-}  // namespace practice
+}  // namespace quiz

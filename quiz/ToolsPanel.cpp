@@ -1,4 +1,4 @@
-#include "practice/ToolsPanel.h"
+#include "quiz/ToolsPanel.h"
 
 #include "app/MyHelper.h"
 #include "app/Screen.h"
@@ -18,7 +18,7 @@
 
 using namespace engine;
 
-namespace practice {
+namespace quiz {
 
 namespace {
 
@@ -287,4 +287,4 @@ void ToolsPanel::showLines() {
     if (expression_) showEnd(*expression_, calc_.expression(), expressionRoom_);
 }
 
-}  // namespace practice
+}  // namespace quiz

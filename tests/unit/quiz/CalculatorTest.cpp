@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "practice/Calculator.h"
+#include "quiz/Calculator.h"
 #include "tests/support/ReferenceCalculator.h"
 
 namespace {
@@ -24,7 +24,7 @@ using test_support::afterResult;
 using test_support::Reference;
 using test_support::shown;
 
-using practice::Calculator;
+using quiz::Calculator;
 
 // Keys written as one text, separated by blanks; "1000" is four key presses.
 std::vector<std::string> keysOf(const std::string& text) {

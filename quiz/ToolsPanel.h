@@ -11,8 +11,8 @@
 #include <memory>
 #include <string>
 
-#include "practice/Calculator.h"
-#include "practice/ScribblePad.h"
+#include "quiz/Calculator.h"
+#include "quiz/ScribblePad.h"
 
 namespace engine {
 class Button;
@@ -26,7 +26,7 @@ namespace screen {
 class ScreenLayer;
 }
 
-namespace practice {
+namespace quiz {
 
 class ToolsPanel {
 public:
@@ -93,4 +93,4 @@ private:
     std::array<engine::Button*, 19> keys_{};
 };
 
-}  // namespace practice
+}  // namespace quiz

@@ -22,7 +22,7 @@
 #include <functional>
 #include <string>
 
-namespace practice {
+namespace quiz {
 
 class Calculator {
 public:
@@ -78,4 +78,4 @@ private:
     bool r_ = false, z_ = false;
 };
 
-}  // namespace practice
+}  // namespace quiz

@@ -1,4 +1,4 @@
-#include "practice/ReadAloud.h"
+#include "quiz/ReadAloud.h"
 
 #include <map>
 #include <optional>
@@ -15,7 +15,7 @@
 
 using namespace engine;
 
-namespace practice {
+namespace quiz {
 
 namespace {
 
@@ -198,4 +198,4 @@ Vec2 ReadAloud::buttonPlace(Size panel) {
     return {panel.width - kSpeakerFromRight, panel.height + kSpeakerAboveTop};
 }
 
-}  // namespace practice
+}  // namespace quiz
