@@ -12,7 +12,6 @@
 #include "engine/scene/Director.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollView.h"
-#include "hub/MainMenu.h"
 #include "practice/Soal.h"
 #include "quiz/SubjectRow.h"
 
@@ -102,7 +101,7 @@ void Stage::buttonClick(Button* button) {
 
 void Stage::homeClick() {
     if (!exit_.leave(*this, kHomeExit, screen::marker::kStage,
-                     [] { return MainMenu::createScene(); }))
+                     screen::named("MainMenu")))
         return;
     if (header_.strip) {
         const Size visible = Director::instance().getVisibleSize();
