@@ -6,7 +6,6 @@
 #include "app/ScreenRegistry.h"
 #include "content/StoredKeys.h"
 #include "engine/actions/CompositeActions.h"
-#include "engine/actions/Ease.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/audio/Audio.h"
@@ -44,7 +43,6 @@ constexpr float kLeaveSeconds = 0.5f, kLastLeaveSeconds = 0.75f;
 // A question read aloud as it appears starts once its panel is up.
 constexpr float kAutoReadDelay = 0.5f;
 
-const Color4 kBlack(0, 0, 0, 255);
 
 const char* const kGameOverTitle = "Game Over";
 const char* const kGameOverMessage =
@@ -180,7 +178,7 @@ std::shared_ptr<Scale9Sprite> Bermain::buildPanel() {
     auto text = Label::createWithTTF(question_.pertanyaan, screen::kFont,
                                      longText ? kLongTextSize : kTextSize,
                                      Size{quiz::kTextWidth, 0}, TextHAlignment::Center);
-    text->setTextColor(kBlack);
+    text->setTextColor(screen::kBlack);
     text->setLineSpacing(quiz::kLineSpacing);
     text->setName("pertanyaan");
     auto speaker = readAloud_.button([this] { return shownTexts(); }, [this] {
@@ -250,7 +248,7 @@ std::shared_ptr<Node> Bermain::buildDialog() {
     panel->addChild(title, 1);
     auto message =
         Label::createWithTTF("", screen::kFont, 36, Size{kMessageWidth, 0}, TextHAlignment::Center);
-    message->setTextColor(kBlack);
+    message->setTextColor(screen::kBlack);
     message->setAnchorPoint({0.5f, 1});
     dialogParts_.message = message.get();
     panel->addChild(message, 1);
@@ -368,7 +366,7 @@ void Bermain::wrong() {
     const Size visible = Director::instance().getVisibleSize();
     practice::showLives(hearts_, StoredKeys::nyawa(), visible.width / 2);
     resetOptionPictures();
-    if (feedback_) feedback_->runAction(EaseBackIn::create(ScaleTo::create(0.25f, 0)));
+    if (feedback_) feedback_->runAction(screen::popAway(0.25f));
     if (phase_ != Phase::Leaving) phase_ = Phase::Asking;
 }
 
@@ -414,7 +412,7 @@ void Bermain::lanjutMain() {
     phase_ = Phase::Judging;  // until the dialog has closed
     // Reached from the host before the dialog has grown: the player goes on all the same.
     if (!dialog_.close([this] { resume(); })) resume();
-    if (feedback_) feedback_->runAction(EaseBackIn::create(ScaleTo::create(0.25f, 0)));
+    if (feedback_) feedback_->runAction(screen::popAway(0.25f));
 }
 
 void Bermain::resume() {
@@ -441,7 +439,7 @@ void Bermain::tidakClick() {
     engine::log("semua button di set enable false");
     setOptionsEnabled(false);
     if (header_.home) header_.home->setEnabled(false);
-    if (feedback_) feedback_->runAction(EaseBackIn::create(ScaleTo::create(0.25f, 0)));
+    if (feedback_) feedback_->runAction(screen::popAway(0.25f));
     auto closed = [this] {
         HitungSoalBenar();
         leaveToGrid(kLeaveSeconds);

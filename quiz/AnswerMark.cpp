@@ -1,7 +1,7 @@
 #include "quiz/AnswerMark.h"
 
+#include "app/Screen.h"
 #include "engine/actions/CompositeActions.h"
-#include "engine/actions/Ease.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/render/Sprite.h"
@@ -20,14 +20,12 @@ constexpr float kPopSeconds = 0.5f, kHoldSeconds = 0.5f, kShrinkSeconds = 0.5f;
 }  // namespace
 
 std::shared_ptr<Action> popAndHold() {
-    return Sequence::create(EaseBackOut::create(ScaleTo::create(kPopSeconds, 1)),
-                            DelayTime::create(kHoldSeconds));
+    return Sequence::create(screen::pop(kPopSeconds), DelayTime::create(kHoldSeconds));
 }
 
 std::shared_ptr<Action> popHoldShrink() {
-    return Sequence::create(EaseBackOut::create(ScaleTo::create(kPopSeconds, 1)),
-                            DelayTime::create(kHoldSeconds),
-                            EaseBackIn::create(ScaleTo::create(kShrinkSeconds, 0)));
+    return Sequence::create(screen::pop(kPopSeconds), DelayTime::create(kHoldSeconds),
+                            screen::popAway(kShrinkSeconds));
 }
 
 void AnswerMark::build(Node& container, const std::string& name, int z) {

@@ -23,12 +23,6 @@ constexpr float kFirstDelay = 0.25f, kDelayStep = 0.125f;
 
 const char* const kPicture = "stage/b_kelas2.png";
 
-LabelPtr blackText(const std::string& text) {
-    auto label = Label::createWithTTF(text, screen::kFont, kTextSize);
-    label->setTextColor(Color4(0, 0, 0, 255));
-    return label;
-}
-
 }  // namespace
 
 float subjectListHeight(size_t rows, float least) {
@@ -59,10 +53,10 @@ std::shared_ptr<Button> subjectRow(const Subject& subject, int index, float inne
             button->addChild(icon, 1);
         }
     }
-    auto name = blackText(subject.nama_mapel);
+    auto name = screen::label(subject.nama_mapel, kTextSize);
     name->setPosition(kNameX, size.height - kTextBelowTop);
     button->addChild(name, 1);
-    auto count = blackText(number);
+    auto count = screen::label(number, kTextSize);
     count->setPosition(kNumberX, size.height - kTextBelowTop);
     count->setName(numberName);
     button->addChild(count, 1);

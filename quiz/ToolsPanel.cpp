@@ -42,7 +42,6 @@ const Color3 kOperatorTint{247, 247, 247};
 constexpr float kLineRight = 20, kExpressionBelowTop = 180, kDisplayBelowTop = 310;
 constexpr float kExpressionSize = 60, kDisplaySize = 100;
 const Color4 kDisplayColour(239, 130, 13, 255);
-const Color4 kBlack(0, 0, 0, 255);
 
 bool isOperatorKey(const std::string& key) { return key == "/" || key == "x" || key == "-" || key == "+"; }
 
@@ -173,7 +172,7 @@ void ToolsPanel::buildCalculator(Node& layer) {
     }
 
     auto expression = Label::createWithTTF("", screen::kFont, kExpressionSize);
-    expression->setTextColor(kBlack);
+    expression->setTextColor(screen::kBlack);
     expression->setAnchorPoint({1, 0.5f});
     expression->setPosition(visible.width - kLineRight, visible.height - kExpressionBelowTop);
     expression->setName("kalkulator-ekspresi");

@@ -56,16 +56,9 @@ constexpr float kConfirmMessageBelowTop = 137, kConfirmMessageWidth = 600,
 constexpr float kConfirmMessageX = 313, kYaX = 162, kTidakX = 463;
 // The tools button, from the bottom right.
 
-const Color4 kBlack(0, 0, 0, 255);
 const Color4 kGreen(screen::kBackdropGreen);
 const char* const kConfirmMessage =
     "Apakah kamu yakin ingin keluar? Semua jawaban benar di mata pelajaran ini akan direset.";
-
-LabelPtr text(const std::string& s, float size, Color4 color) {
-    auto label = Label::createWithTTF(s, screen::kFont, size);
-    label->setTextColor(color);
-    return label;
-}
 
 }  // namespace
 
@@ -147,7 +140,7 @@ void Bermain2::buildPlay() {
         Counter made;
         auto sprite = Sprite::create(file);
         if (!sprite) return made;
-        auto number = text("0", 48, kBlack);
+        auto number = screen::label("0", 48, screen::kBlack);
         number->setPosition(kCounterTextX, sprite->getContentSize().height - kCounterTextBelowTop);
         made = {sprite.get(), number.get()};
         sprite->addChild(number);
@@ -210,10 +203,10 @@ void Bermain2::buildIntro() {
         panel->addChild(label, 1);
     };
     place(Label::createWithTTF("Try Out", screen::kFont, 48), kIntroTitle);
-    place(text("MATA PELAJARAN :", 36, kBlack), kIntroMapelCaption);
-    place(text(namaMapel_, 48, kGreen), kIntroMapel);
-    place(text("WAKTU PENGERJAAN :", 36, kBlack), kIntroTimeCaption);
-    place(text(MyHelper::ToString(static_cast<int>(kExamSeconds / 60)) + " Menit", 48, kGreen),
+    place(screen::label("MATA PELAJARAN :", 36, screen::kBlack), kIntroMapelCaption);
+    place(screen::label(namaMapel_, 48, kGreen), kIntroMapel);
+    place(screen::label("WAKTU PENGERJAAN :", 36, screen::kBlack), kIntroTimeCaption);
+    place(screen::label(MyHelper::ToString(static_cast<int>(kExamSeconds / 60)) + " Menit", 48, kGreen),
           kIntroTime);
     if (auto mulai = Button::create("mainmenu/btn_mulai.png", "mainmenu/btn_mulai2.png")) {
         mulai->setScale(kIntroStartScale);
@@ -250,8 +243,8 @@ std::shared_ptr<Node> Bermain2::buildExitConfirm() {
 }
 
 std::shared_ptr<Node> Bermain2::buildCard(const Question& question, float& height) {
-    auto label = text(question.pertanyaan,
-                      question.pertanyaan.size() < kShortText ? kShortTextSize : kTextSize, kBlack);
+    auto label = screen::label(question.pertanyaan,
+                               question.pertanyaan.size() < kShortText ? kShortTextSize : kTextSize, screen::kBlack);
     label->setLineSpacing(quiz::kLineSpacing);
     label->setMaxLineWidth(quiz::kTextWidth);
     label->setName("bermain2-soal");

@@ -7,7 +7,6 @@
 #include "app/ScreenRegistry.h"
 #include "content/StoredKeys.h"
 #include "engine/actions/CompositeActions.h"
-#include "engine/actions/Ease.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/audio/Audio.h"
@@ -38,7 +37,6 @@ constexpr float kWarningTitleBelowTop = 50, kWarningMessageBelowTop = 110,
 constexpr float kWarningButtonsY = 80, kYaX = 200, kTidakX = 514;
 constexpr float kLeaveSeconds = 0.75f, kFadeSeconds = 0.5f;
 
-const Color4 kBlack(0, 0, 0, 255);
 const char* const kWarningMessage =
     "Anda belum menyelesaikan tryout ini. Apa anda yakin ingin melihat sertifikat?";
 
@@ -120,7 +118,7 @@ void PilihMapel::buildCetak() {
     if (!cetak) return;
     cetak->setPosition(visible.width / 2, kCetakY);
     cetak->setScale(0);
-    cetak->runAction(EaseBackOut::create(ScaleTo::create(screen::kGrowSeconds, kCetakScale)));
+    cetak->runAction(screen::pop(screen::kGrowSeconds, kCetakScale));
     cetak->addClickEventListener([this](Button*) { cetakClick(); });
     cetak_ = cetak.get();
     addChild(cetak, screen::layer::kContent);
@@ -132,7 +130,7 @@ std::shared_ptr<Node> PilihMapel::buildWarning() {
     if (!panel) return nullptr;
     auto message = Label::createWithTTF(kWarningMessage, screen::kFont, 36,
                                         Size{kWarningMessageWidth, 0}, TextHAlignment::Center);
-    message->setTextColor(kBlack);
+    message->setTextColor(screen::kBlack);
     message->setAnchorPoint({0.5f, 1});
     const Size size{kWarningWidth, message->getContentSize().height + kWarningRoom};
     panel->setContentSize(size);
