@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/base/Markup.h"
+
 namespace tryout {
 
 namespace {
@@ -70,16 +72,7 @@ ParserText forParser(const std::string& text) {
             out.text.append(text, i, name - i);
             if (name < text.size() && (isDigit(text[name]) || text[name] == kDigitPrefix))
                 out.text += kDigitPrefix;
-            size_t k = name;
-            for (char quote = 0; k < text.size(); ++k) {
-                if (quote) {
-                    if (text[k] == quote) quote = 0;
-                } else if (text[k] == '"' || text[k] == '\'') {
-                    quote = text[k];
-                } else if (text[k] == '>') {
-                    break;
-                }
-            }
+            const size_t k = engine::tagEnd(text, name);
             i = std::min(k + 1, text.size());
             out.text.append(text, name, i - name);
             // A tag ending in "/>" is an empty element to the parser, even one that began "</".

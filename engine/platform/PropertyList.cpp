@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/base/Markup.h"
 #include "engine/platform/FileUtils.h"
 
 namespace engine {
@@ -230,16 +231,7 @@ int xmlDepth(std::string_view text, int limit) {
             i = past(i + 2, ">");
         } else {
             // A start tag ends at the first '>' outside a quoted attribute value.
-            size_t k = i + 1;
-            for (char quote = 0; k < text.size(); ++k) {
-                if (quote) {
-                    if (text[k] == quote) quote = 0;
-                } else if (text[k] == '"' || text[k] == '\'') {
-                    quote = text[k];
-                } else if (text[k] == '>') {
-                    break;
-                }
-            }
+            const size_t k = tagEnd(text, i + 1);
             const bool empty = k < text.size() && text[k - 1] == '/';
             if (!empty && ++depth > deepest && (deepest = depth) > limit) return deepest;
             i = k + 1;
