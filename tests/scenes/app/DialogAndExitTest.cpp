@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "../GameHarness.h"
+#include "Destination.h"
 #include "app/Screen.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/audio/Audio.h"
@@ -19,16 +20,8 @@ namespace {
 
 using namespace engine;
 
-int builtDestinations = 0;
-
-class Destination : public Layer {
-public:
-    bool init() {
-        setName("Destination");
-        ++builtDestinations;
-        return true;
-    }
-};
+using made_up::builtDestinations;
+using made_up::Destination;
 
 class Dialogs : public screen::ScreenLayer {
 public:

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "../GameHarness.h"
+#include "Destination.h"
 #include "app/Screen.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/InstantActions.h"
@@ -20,17 +21,8 @@ namespace {
 
 using namespace engine;
 
-int builtDestinations = 0;
-
-// The screen left for.
-class Destination : public Layer {
-public:
-    bool init() {
-        setName("Destination");
-        ++builtDestinations;
-        return true;
-    }
-};
+using made_up::builtDestinations;
+using made_up::Destination;
 
 // A screen with the shared background and header, leaving as every screen does.
 class Leaving : public Layer {
