@@ -1,36 +1,11 @@
 #include "engine/testing/Scenario.h"
 
-#include <map>
 #include <sstream>
 #include <string_view>
 
+#include "engine/testing/ScenarioVerbs.h"
+
 namespace engine::testing {
-namespace {
-
-struct Arity {
-    size_t min, max;
-};
-
-// Every command the runner knows and how many arguments it takes.
-const std::map<std::string, Arity>& commandTable() {
-    static const std::map<std::string, Arity> table = {
-        {"wait", {1, 1}},        {"tap", {2, 2}},          {"tap-node", {1, 1}},
-        {"tap-text", {1, 1}},    {"drag", {5, 5}},         {"key", {1, 1}},
-        {"type", {1, 1}},        {"shot", {1, 1}},         {"expect-scene", {1, 1}},
-        {"expect-text", {1, 1}}, {"expect-no-text", {1, 1}}, {"expect-log", {1, 1}},
-        {"expect-store", {2, 2}}, {"set-store", {3, 3}},   {"expect-end", {0, 0}},
-        {"quit", {0, 0}},        {"expect-sound", {1, 1}}, {"resize", {2, 2}},
-        {"background", {0, 0}},  {"foreground", {0, 0}},  {"key-down", {1, 1}},
-        {"key-up", {1, 1}},      {"touch-down", {2, 3}},   {"touch-move", {2, 3}},
-        {"touch-up", {2, 3}},    {"print-stats", {0, 0}}, {"host-callback", {1, 2}},
-        {"wait-network", {0, 0}}, {"wheel", {4, 4}},
-        {"expect-fullscreen", {1, 1}}, {"draw-every-frame", {1, 1}},
-        {"print-nodes", {0, 0}},
-    };
-    return table;
-}
-
-}  // namespace
 
 std::optional<std::vector<std::string>> splitScenarioLine(const std::string& line, std::string& error) {
     std::vector<std::string> words;
@@ -101,11 +76,11 @@ ScenarioParseResult parseScenario(const std::string& text) {
         cmd.verb = words->front();
         cmd.args.assign(words->begin() + 1, words->end());
         cmd.source = line;
-        auto it = commandTable().find(cmd.verb);
-        if (it == commandTable().end()) { fail("unknown command \"" + cmd.verb + "\""); return result; }
-        if (cmd.args.size() < it->second.min || cmd.args.size() > it->second.max) {
-            fail("\"" + cmd.verb + "\" takes " + std::to_string(it->second.min) +
-                 (it->second.max != it->second.min ? " to " + std::to_string(it->second.max) : "") +
+        const ScenarioVerb* verb = findScenarioVerb(cmd.verb);
+        if (!verb) { fail("unknown command \"" + cmd.verb + "\""); return result; }
+        if (cmd.args.size() < verb->minArgs || cmd.args.size() > verb->maxArgs) {
+            fail("\"" + cmd.verb + "\" takes " + std::to_string(verb->minArgs) +
+                 (verb->maxArgs != verb->minArgs ? " to " + std::to_string(verb->maxArgs) : "") +
                  " argument(s), got " + std::to_string(cmd.args.size()));
             return result;
         }

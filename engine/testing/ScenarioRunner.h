@@ -6,6 +6,7 @@
 
 #include "engine/testing/Harness.h"
 #include "engine/testing/Scenario.h"
+#include "engine/testing/ScenarioVerbs.h"
 
 namespace engine::testing {
 
@@ -17,9 +18,7 @@ struct ScenarioOutcome {
 
 class ScenarioRunner {
 public:
-    // What `host-callback NAME [ARG]` does: the engine knows no host, so the program that runs
-    // the game says how a named callback is fired. Returns "" or why it could not be.
-    using HostCallbackHandler = std::function<std::string(const std::string& name, const std::string& arg)>;
+    using HostCallbackHandler = testing::HostCallbackHandler;  // see ScenarioVerbs.h
 
     explicit ScenarioRunner(Harness& harness) : harness_(harness) {}
 
@@ -31,8 +30,6 @@ public:
 private:
     // Carries out one command; returns "" or why it failed.
     std::string execute(const ScenarioCommand& command, bool& quit);
-    std::string expectStore(const std::string& key, const std::string& value);
-    std::string setStore(const std::string& key, const std::string& type, const std::string& value);
 
     Harness& harness_;
     HostCallbackHandler hostCallback_;
