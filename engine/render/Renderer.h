@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/base/Geometry.h"
+#include "engine/render/Quad.h"
 
 // SDL's types are named only: screens that draw need no SDL header.
 struct SDL_Color;
@@ -36,19 +37,6 @@ struct DrawCost {
     double ms = 0;
     long calls = 0;
     double pixels = 0;  // destination area in pixels, as drawn (bounding boxes)
-};
-
-enum class BlendMode {
-    Normal,    // source over
-    Additive,  // glow: source added
-    Clear,     // (zero, one minus source alpha): what lies under the stamp is cleared
-};
-
-// One textured rectangle: `local` in content space (y up), `uv` in texture pixels (origin
-// top-left). A negative width or height in `local` mirrors the picture on that axis.
-struct TexturedQuad {
-    Rect local;
-    Rect uv;
 };
 
 class Renderer {
