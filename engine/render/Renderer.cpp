@@ -84,30 +84,7 @@ Renderer*& activeRenderer() {
 
 Renderer* Renderer::active() { return activeRenderer(); }
 
-template <class Draw>
-void Renderer::timed(const char* kind, const Texture* texture, double pixels, Draw&& draw) {
-    timed(kind, texture, pixels, "", std::forward<Draw>(draw));
-}
-
-template <class Draw>
-void Renderer::timed(const char* kind, const Texture* texture, double pixels, const char* how, Draw&& draw) {
-    if (!profile_) {
-        draw();
-        return;
-    }
-    SDL_RenderFlush(sdl_);
-    const Uint64 start = SDL_GetPerformanceCounter();
-    draw();
-    SDL_RenderFlush(sdl_);
-    const double ms = static_cast<double>(SDL_GetPerformanceCounter() - start) * 1000.0 /
-                      static_cast<double>(SDL_GetPerformanceFrequency());
-    DrawCost& cost = (*profile_)[std::string(kind) + how + " " + (texture ? texture->name() : std::string("-"))];
-    cost.ms += ms;
-    cost.calls += 1;
-    cost.pixels += pixels;
-}
-
-Renderer::Renderer(SDL_Renderer* sdl, bool software) : sdl_(sdl), software_(software) {
+Renderer::Renderer(SDL_Renderer* sdl, bool software) : sdl_(sdl), software_(software), clock_(sdl) {
     scratch_.reserve(64 * 4);
     scratchIndices_.reserve(64 * 6);
     textTextures_.reserve(64);
@@ -298,7 +275,7 @@ void Renderer::submit(Texture* texture, BlendMode blend) {
         SDL_SetTextureBlendMode(sdlTex, sdlBlend(blend));
     else
         SDL_SetRenderDrawBlendMode(sdl_, sdlBlend(blend));
-    timed("triangles", texture, 0, [&] {
+    clock_.timed("triangles", texture, 0, [&] {
         SDL_RenderGeometry(sdl_, sdlTex, scratch_.data(), static_cast<int>(scratch_.size()),
                            scratchIndices_.empty() ? nullptr : scratchIndices_.data(),
                            static_cast<int>(scratchIndices_.size()));
@@ -424,7 +401,7 @@ bool Renderer::copyQuad(Texture& texture, const Transform& toPixels, const Textu
             if (!drawTurnedOnCpu(texture, src, p.p00, p.p10, p.p01)) {
                 const Vec2 centre = (p.p10 + p.p01) * 0.5f;
                 const SDL_FRect dst{centre.x - p.w / 2, centre.y - p.h / 2, p.w, p.h};
-                timed("turned", &texture, dst.w * dst.h, [&] {
+                clock_.timed("turned", &texture, dst.w * dst.h, [&] {
                     SDL_RenderCopyExF(sdl_, texture.sdl(), &src, &dst, p.degrees, nullptr,
                                       p.flipV ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
                 });
@@ -453,11 +430,11 @@ void Renderer::blit(const char* kind, const Texture& named, Texture& picture, co
         for (const SDL_Rect& piece : around) {
             if (piece.w <= 0 || piece.h <= 0) continue;
             const SDL_Rect from{src.x + piece.x - to.x, src.y + piece.y - to.y, piece.w, piece.h};
-            timed(kind, &named, piece.w * piece.h, [&] { SDL_RenderCopy(sdl_, picture.sdl(), &from, &piece); });
+            clock_.timed(kind, &named, piece.w * piece.h, [&] { SDL_RenderCopy(sdl_, picture.sdl(), &from, &piece); });
         }
         return;
     }
-    timed(kind, &named, dst.w * dst.h, [&] {
+    clock_.timed(kind, &named, dst.w * dst.h, [&] {
         SDL_RenderCopyExF(sdl_, picture.sdl(), &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
     });
 }
@@ -484,7 +461,7 @@ bool Renderer::copyOpaqueBandApart(const char* kind, const Texture& named, Textu
     SDL_SetTextureBlendMode(picture.sdl(), SDL_BLENDMODE_NONE);
     const SDL_Rect bandFrom{src.x, first, src.w, last - first};
     const SDL_Rect bandTo{to.x, to.y + first - src.y, to.w, last - first};
-    timed(kind, &named, bandTo.w * bandTo.h, "-band", [&] { SDL_RenderCopy(sdl_, picture.sdl(), &bandFrom, &bandTo); });
+    clock_.timed(kind, &named, bandTo.w * bandTo.h, "-band", [&] { SDL_RenderCopy(sdl_, picture.sdl(), &bandFrom, &bandTo); });
     SDL_SetTextureBlendMode(picture.sdl(), SDL_BLENDMODE_BLEND);
     piece(last, src.y + src.h);
     return true;
@@ -510,7 +487,7 @@ bool Renderer::copyOnCpu(const char* kind, const Texture& named, Texture& pictur
                     static_cast<float>(to.y + to.h), hidden_);
     const soft::Picture pixels{picture.pixels().data(), picture.pixelsWide(), picture.pixelsHigh(),
                                runs.rowStart.data(), runs.runs.data()};
-    timed(kind, &named, to.w * to.h, "-cpu", [&] {
+    clock_.timed(kind, &named, to.w * to.h, "-cpu", [&] {
         soft::copyPicture(frame, pixels, PixelRect{src.x, src.y, src.w, src.h}, to.x + at.x, to.y + at.y, hidden_);
     });
     return true;
@@ -650,7 +627,7 @@ bool Renderer::drawTurnedOnCpu(Texture& texture, const SDL_Rect& src, Vec2 p00, 
     const Vec2 p11 = p10 + p01 - p00;
     laterCoversOver(std::min({p00.x, p10.x, p01.x, p11.x}), std::min({p00.y, p10.y, p01.y, p11.y}),
                     std::max({p00.x, p10.x, p01.x, p11.x}), std::max({p00.y, p10.y, p01.y, p11.y}), hidden_);
-    timed("turned-cpu", &texture, 0, [&] {
+    clock_.timed("turned-cpu", &texture, 0, [&] {
         soft::drawPicture(frame, picture, PixelRect{src.x, src.y, src.w, src.h}, p00 + offset, p10 + offset,
                           p01 + offset, Color4{r, g, b, a}, mode == SDL_BLENDMODE_ADD, hidden_);
     });
@@ -836,14 +813,14 @@ void Renderer::fillPixels(const Rect& box, Color4 color) {
         const PixelRect rect{static_cast<int>(r.x) + at.x, static_cast<int>(r.y) + at.y, static_cast<int>(r.w),
                              static_cast<int>(r.h)};
         laterCoversOver(r.x, r.y, r.x + r.w, r.y + r.h, hidden_);
-        timed("fill-cpu", nullptr, r.w * r.h,
+        clock_.timed("fill-cpu", nullptr, r.w * r.h,
               [&] { soft::fillBlended(frame, rect, color.r, color.g, color.b, color.a, hidden_); });
         return;
     }
     // Opaque colour blends to itself; an unblended fill gives the same pixels for less.
     SDL_SetRenderDrawBlendMode(sdl_, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(sdl_, color.r, color.g, color.b, color.a);
-    timed(color.a == 255 ? "fill" : "fill-blended", nullptr, r.w * r.h, [&] { SDL_RenderFillRectF(sdl_, &r); });
+    clock_.timed(color.a == 255 ? "fill" : "fill-blended", nullptr, r.w * r.h, [&] { SDL_RenderFillRectF(sdl_, &r); });
 }
 
 void Renderer::drawTriangles(const std::vector<SDL_Vertex>& designVertices, Texture* texture,
@@ -923,7 +900,7 @@ void Renderer::fillSmooth(const std::vector<SDL_Vertex>& designVertices) {
         first = end;
         if (c.a == 0) continue;
         laterCoversOver(x0, y0, x1, y1, hidden_);
-        timed("smooth-cpu", nullptr, (x1 - x0) * (y1 - y0),
+        clock_.timed("smooth-cpu", nullptr, (x1 - x0) * (y1 - y0),
               [&] { soft::fillTriangles(frame, corners_, Color4{c.r, c.g, c.b, c.a}, hidden_); });
     }
 }
@@ -1009,7 +986,7 @@ void Renderer::clearQuadOnCpu(Texture& texture, const Transform& toPixels,
     area.h = static_cast<int>(std::ceil(box.maxY())) - area.y;
     if (!SDL_IntersectRect(&area, &bounds, &area)) return;
 
-    timed("clear", &texture, area.w * area.h, [&] { clearAreaOnCpu(texture, toPixels, quad, alphaScale, area); });
+    clock_.timed("clear", &texture, area.w * area.h, [&] { clearAreaOnCpu(texture, toPixels, quad, alphaScale, area); });
 }
 
 void Renderer::clearAreaOnCpu(Texture& texture, const Transform& toPixels, const TexturedQuad& quad,

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/base/Geometry.h"
+#include "engine/render/CostClock.h"
 #include "engine/render/Quad.h"
 
 // SDL's types are named only: screens that draw need no SDL header.
@@ -32,12 +33,6 @@ class Texture;
 namespace soft {
 struct Frame;
 }
-
-struct DrawCost {
-    double ms = 0;
-    long calls = 0;
-    double pixels = 0;  // destination area in pixels, as drawn (bounding boxes)
-};
 
 class Renderer {
 public:
@@ -127,8 +122,8 @@ public:
     // Where the drawing time goes: while a profile is set, every SDL call is run at once and
     // timed, and its time added under "<kind> <texture>" (kinds: copy, turned, prescaled,
     // triangles, fill, clear). Slower than drawing normally; for benchmarks and profiling.
-    using CostProfile = std::map<std::string, DrawCost>;
-    void setCostProfile(CostProfile* profile) { profile_ = profile; }
+    using CostProfile = engine::CostProfile;
+    void setCostProfile(CostProfile* profile) { clock_.setProfile(profile); }
 
     // True when the backend takes the clearing blend function itself; otherwise Clear is
     // done on the CPU (the software renderer refuses custom blend modes).
@@ -212,11 +207,6 @@ private:
     void clearAreaOnCpu(Texture& texture, const Transform& toPixels, const TexturedQuad& quad,
                         float alphaScale, const SDL_Rect& area);
     bool targetBounds(SDL_Rect& out) const;
-    // Runs `draw` (one SDL call); with a cost profile set, at once and timed.
-    template <class Draw>
-    void timed(const char* kind, const Texture* texture, double pixels, Draw&& draw);
-    template <class Draw>  // `how` is added to the kind: "-cpu"
-    void timed(const char* kind, const Texture* texture, double pixels, const char* how, Draw&& draw);
     void applyClip();
     void sign(const void* data, size_t bytes);
     template <class T>
@@ -228,6 +218,7 @@ private:
 
     SDL_Renderer* sdl_;
     bool software_;
+    CostClock clock_;
     int frameW_ = 0, frameH_ = 0;
     float scale_ = 1;
     Vec2 origin_{};
@@ -248,7 +239,6 @@ private:
     // CPU clearing: pixels read back and a streaming texture that writes them back.
     std::vector<uint32_t> clearPixels_;
     std::shared_ptr<Texture> clearUpload_;
-    CostProfile* profile_ = nullptr;
     static constexpr int kSmallestCover = 64 * 64;  // smaller covers save less than they cost
     std::vector<Cover> covers_;
     std::vector<PixelRect> hidden_;
