@@ -84,7 +84,7 @@ Renderer*& activeRenderer() {
 
 Renderer* Renderer::active() { return activeRenderer(); }
 
-Renderer::Renderer(SDL_Renderer* sdl, bool software) : sdl_(sdl), software_(software), clock_(sdl) {
+Renderer::Renderer(SDL_Renderer* sdl, bool software) : sdl_(sdl), software_(software), clock_(sdl), covers_(sdl) {
     scratch_.reserve(64 * 4);
     scratchIndices_.reserve(64 * 6);
     textTextures_.reserve(64);
@@ -161,9 +161,7 @@ Transform Renderer::designToPixels() const {
 
 void Renderer::beginFrame(Color4 clearColor) {
     drawCalls_ = 0;
-    drawIndex_ = 0;
-    coversActive_ = coversRecorded_;  // the dry pass just before saw this frame's covers
-    coversRecorded_ = false;
+    covers_.startFrame();  // the dry pass just before saw this frame's covers
     ++frameNumber_;
     forgetOldStretches();
     textTextures_.clear();
@@ -172,7 +170,7 @@ void Renderer::beginFrame(Color4 clearColor) {
     SDL_RenderSetClipRect(sdl_, nullptr);
     // A frame an opaque picture or fill covers whole needs no clearing first (a screen's
     // backdrop does), unless bars around a letterboxed frame must be painted.
-    if (!coversWholeOutput()) {
+    if (!covers_.coverWholeOutput(viewport_)) {
         SDL_SetRenderDrawColor(sdl_, clearColor.r, clearColor.g, clearColor.b, clearColor.a);
         SDL_RenderClear(sdl_);
     }
@@ -189,8 +187,7 @@ void Renderer::beginFrame(Color4 clearColor) {
 }
 
 void Renderer::endFrame() {
-    coversActive_ = false;
-    covers_.clear();
+    covers_.endFrame();
     SDL_RenderPresent(sdl_);
     // SDL rewrites touch-screen fingers into the viewport set last, as fractions of it rather
     // than of the window; left set between frames, a letterboxed frame would move every finger
@@ -201,9 +198,7 @@ void Renderer::endFrame() {
 void Renderer::beginSignature() {
     signing_ = true;
     clipStack_.clear();
-    covers_.clear();
-    coversActive_ = false;
-    drawIndex_ = 0;
+    covers_.startDryPass();
     signature_ = 1469598103934665603ull;  // FNV-1a
     sign(frameW_);
     sign(frameH_);
@@ -216,7 +211,7 @@ void Renderer::beginSignature() {
 
 uint64_t Renderer::endSignature() {
     signing_ = false;
-    coversRecorded_ = true;
+    covers_.endDryPass();
     clipStack_.clear();
     return signature_;
 }
@@ -291,7 +286,7 @@ void Renderer::drawTexture(Texture& texture, const Transform& world, const Rect&
 
 void Renderer::drawQuads(Texture& texture, const Transform& world, const TexturedQuad* quads,
                          size_t count, Color4 tint, BlendMode blend) {
-    ++drawIndex_;
+    covers_.countDraw();
     if (!texture.sdl() || count == 0 || tint.a == 0) return;  // a transparent quad changes nothing
     if (!clipStack_.empty() && isEmpty(clipStack_.back())) return;
     if (signing_) {
@@ -390,7 +385,7 @@ bool Renderer::copyQuad(Texture& texture, const Transform& toPixels, const Textu
         case Placement::Triangles: return false;
         case Placement::Nothing: return true;
         case Placement::Straight: {
-            if (hiddenByLaterCover(p.dst)) return true;
+            if (covers_.hideWhole(p.dst)) return true;
             const SDL_FRect dst{static_cast<float>(p.dst.x), static_cast<float>(p.dst.y), static_cast<float>(p.dst.w),
                                 static_cast<float>(p.dst.h)};
             if (!copyPrescaled(texture, src, dst, p.flip) && !copyStretched(texture, src, dst, p.flip))
@@ -420,7 +415,7 @@ void Renderer::blit(const char* kind, const Texture& named, Texture& picture, co
     if (straight && copyOpaqueBandApart(kind, named, picture, src, to)) return;
     // A copy pixel for pixel that a later opaque picture partly covers is drawn only around it.
     PixelRect hidden;
-    if (straight && largestLaterCover(PixelRect{to.x, to.y, to.w, to.h}, hidden)) {
+    if (straight && covers_.largestOver(PixelRect{to.x, to.y, to.w, to.h}, hidden)) {
         const SDL_Rect around[4] = {
             {to.x, to.y, to.w, hidden.y - to.y},                                        // above
             {to.x, hidden.y + hidden.h, to.w, to.y + to.h - hidden.y - hidden.h},       // below
@@ -483,8 +478,8 @@ bool Renderer::copyOnCpu(const char* kind, const Texture& named, Texture& pictur
     soft::Frame frame;
     if (runs.rowStart.empty() || runs.visibleIn(src.y, src.y + src.h) * 2 > area || !cpuFrame(frame)) return false;
     const Origin at = frameOrigin();
-    laterCoversOver(static_cast<float>(to.x), static_cast<float>(to.y), static_cast<float>(to.x + to.w),
-                    static_cast<float>(to.y + to.h), hidden_);
+    covers_.over(static_cast<float>(to.x), static_cast<float>(to.y), static_cast<float>(to.x + to.w),
+                 static_cast<float>(to.y + to.h), at.x, at.y, hidden_);
     const soft::Picture pixels{picture.pixels().data(), picture.pixelsWide(), picture.pixelsHigh(),
                                runs.rowStart.data(), runs.runs.data()};
     clock_.timed(kind, &named, to.w * to.h, "-cpu", [&] {
@@ -497,68 +492,15 @@ void Renderer::noteOpaqueQuads(Texture& texture, const Transform& world, const T
     const Transform toPixels = designToPixels() * world;
     for (size_t i = 0; i < count; ++i) {
         const Placement p = place(texture, toPixels, quads[i]);
-        if (p.kind != Placement::Straight || p.dst.w * p.dst.h < kSmallestCover) continue;
+        if (p.kind != Placement::Straight || p.dst.w * p.dst.h < Covers::kSmallest) continue;
         // A resampled piece's edge pixels mix in its neighbours in the picture, which may not
         // be opaque: only what lies a pixel inside covers for sure.
         const bool resampled = p.dst.w != p.src.w || p.dst.h != p.src.h;
         const int in = resampled ? 1 : 0;
         if (texture.isOpaque() || texture.opaqueWithin(p.src))
-            noteCover(PixelRect{p.dst.x + in, p.dst.y + in, p.dst.w - 2 * in, p.dst.h - 2 * in});
+            covers_.note(PixelRect{p.dst.x + in, p.dst.y + in, p.dst.w - 2 * in, p.dst.h - 2 * in},
+                         clipStack_.empty() ? nullptr : &clipStack_.back());
     }
-}
-
-void Renderer::noteCover(PixelRect rect) {
-    SDL_Rect visible{rect.x, rect.y, rect.w, rect.h};
-    if (!clipStack_.empty() && !SDL_IntersectRect(&visible, &clipStack_.back(), &visible)) return;
-    if (visible.w * visible.h < kSmallestCover) return;
-    covers_.push_back(Cover{PixelRect{visible.x, visible.y, visible.w, visible.h}, drawIndex_});
-}
-
-bool Renderer::coversWholeOutput() const {
-    if (!coversActive_ || SDL_GetRenderTarget(sdl_)) return false;
-    int w = 0, h = 0;
-    if (SDL_GetRendererOutputSize(sdl_, &w, &h) != 0) return false;
-    if (viewport_.w > 0 && viewport_.h > 0 && !(viewport_ == PixelRect{0, 0, w, h})) return false;
-    return std::any_of(covers_.begin(), covers_.end(), [&](const Cover& c) {
-        return c.rect.x <= 0 && c.rect.y <= 0 && c.rect.x + c.rect.w >= w && c.rect.y + c.rect.h >= h;
-    });
-}
-
-bool Renderer::coversApply() const { return coversActive_ && !covers_.empty() && !SDL_GetRenderTarget(sdl_); }
-
-bool Renderer::hiddenByLaterCover(PixelRect r) const {
-    if (!coversApply()) return false;
-    for (const Cover& c : covers_)
-        if (c.index > drawIndex_ && r.x >= c.rect.x && r.y >= c.rect.y && r.x + r.w <= c.rect.x + c.rect.w &&
-            r.y + r.h <= c.rect.y + c.rect.h)
-            return true;
-    return false;
-}
-
-bool Renderer::largestLaterCover(PixelRect r, PixelRect& hidden) const {
-    if (!coversApply() || r.w * r.h < kSmallestCover) return false;
-    const SDL_Rect area{r.x, r.y, r.w, r.h};
-    int best = 0;
-    for (const Cover& c : covers_) {
-        const SDL_Rect cover{c.rect.x, c.rect.y, c.rect.w, c.rect.h};
-        SDL_Rect both;
-        if (c.index <= drawIndex_ || !SDL_IntersectRect(&area, &cover, &both)) continue;
-        if (both.w * both.h > best) {
-            best = both.w * both.h;
-            hidden = PixelRect{both.x, both.y, both.w, both.h};
-        }
-    }
-    return best * 4 >= r.w * r.h;  // worth splitting the copy for
-}
-
-void Renderer::laterCoversOver(float x0, float y0, float x1, float y1, std::vector<PixelRect>& out) const {
-    out.clear();
-    if (!coversApply()) return;
-    const Origin at = frameOrigin();
-    for (const Cover& c : covers_)
-        if (c.index > drawIndex_ && static_cast<float>(c.rect.x) < x1 && static_cast<float>(c.rect.x + c.rect.w) > x0 &&
-            static_cast<float>(c.rect.y) < y1 && static_cast<float>(c.rect.y + c.rect.h) > y0)
-            out.push_back(PixelRect{c.rect.x + at.x, c.rect.y + at.y, c.rect.w, c.rect.h});
 }
 
 bool Renderer::outsideTarget(Vec2 p00, Vec2 p10, Vec2 p01) const {
@@ -625,8 +567,8 @@ bool Renderer::drawTurnedOnCpu(Texture& texture, const SDL_Rect& src, Vec2 p00, 
     const Origin at = frameOrigin();
     const Vec2 offset(static_cast<float>(at.x), static_cast<float>(at.y));
     const Vec2 p11 = p10 + p01 - p00;
-    laterCoversOver(std::min({p00.x, p10.x, p01.x, p11.x}), std::min({p00.y, p10.y, p01.y, p11.y}),
-                    std::max({p00.x, p10.x, p01.x, p11.x}), std::max({p00.y, p10.y, p01.y, p11.y}), hidden_);
+    covers_.over(std::min({p00.x, p10.x, p01.x, p11.x}), std::min({p00.y, p10.y, p01.y, p11.y}),
+                 std::max({p00.x, p10.x, p01.x, p11.x}), std::max({p00.y, p10.y, p01.y, p11.y}), at.x, at.y, hidden_);
     clock_.timed("turned-cpu", &texture, 0, [&] {
         soft::drawPicture(frame, picture, PixelRect{src.x, src.y, src.w, src.h}, p00 + offset, p10 + offset,
                           p01 + offset, Color4{r, g, b, a}, mode == SDL_BLENDMODE_ADD, hidden_);
@@ -773,7 +715,7 @@ void Renderer::drawTiled(Texture& texture, const Transform& world, const Rect& l
 }
 
 void Renderer::fillRect(const Transform& world, const Rect& local, Color4 color) {
-    ++drawIndex_;
+    covers_.countDraw();
     // A transparent fill changes no pixel (a dim layer at rest is one, over the whole screen).
     if (color.a == 0 || local.size.width == 0 || local.size.height == 0) return;
     if (!clipStack_.empty() && isEmpty(clipStack_.back())) return;
@@ -785,7 +727,9 @@ void Renderer::fillRect(const Transform& world, const Rect& local, Color4 color)
         if (color.a == 255 && axisAligned(toPixels)) {
             const Rect box = toPixels.applyToRect(local);
             const int x0 = static_cast<int>(snap(box.minX())), y0 = static_cast<int>(snap(box.minY()));
-            noteCover(PixelRect{x0, y0, static_cast<int>(snap(box.maxX())) - x0, static_cast<int>(snap(box.maxY())) - y0});
+            covers_.note(
+                PixelRect{x0, y0, static_cast<int>(snap(box.maxX())) - x0, static_cast<int>(snap(box.maxY())) - y0},
+                clipStack_.empty() ? nullptr : &clipStack_.back());
         }
         return;
     }
@@ -812,7 +756,7 @@ void Renderer::fillPixels(const Rect& box, Color4 color) {
         const Origin at = frameOrigin();
         const PixelRect rect{static_cast<int>(r.x) + at.x, static_cast<int>(r.y) + at.y, static_cast<int>(r.w),
                              static_cast<int>(r.h)};
-        laterCoversOver(r.x, r.y, r.x + r.w, r.y + r.h, hidden_);
+        covers_.over(r.x, r.y, r.x + r.w, r.y + r.h, at.x, at.y, hidden_);
         clock_.timed("fill-cpu", nullptr, r.w * r.h,
               [&] { soft::fillBlended(frame, rect, color.r, color.g, color.b, color.a, hidden_); });
         return;
@@ -825,7 +769,7 @@ void Renderer::fillPixels(const Rect& box, Color4 color) {
 
 void Renderer::drawTriangles(const std::vector<SDL_Vertex>& designVertices, Texture* texture,
                              BlendMode blend) {
-    ++drawIndex_;
+    covers_.countDraw();
     if (designVertices.empty() || (texture && !texture->sdl())) return;
     if (!clipStack_.empty() && isEmpty(clipStack_.back())) return;
     if (blend == BlendMode::Clear && !hasNativeClearBlend()) {
@@ -878,7 +822,7 @@ void Renderer::fillSmooth(const std::vector<SDL_Vertex>& designVertices) {
         drawTriangles(designVertices, nullptr);
         return;
     }
-    ++drawIndex_;
+    covers_.countDraw();
     ++drawCalls_;
     const Transform toPixels = designToPixels();
     const Origin at = frameOrigin();
@@ -899,7 +843,7 @@ void Renderer::fillSmooth(const std::vector<SDL_Vertex>& designVertices) {
         }
         first = end;
         if (c.a == 0) continue;
-        laterCoversOver(x0, y0, x1, y1, hidden_);
+        covers_.over(x0, y0, x1, y1, at.x, at.y, hidden_);
         clock_.timed("smooth-cpu", nullptr, (x1 - x0) * (y1 - y0),
               [&] { soft::fillTriangles(frame, corners_, Color4{c.r, c.g, c.b, c.a}, hidden_); });
     }

@@ -17,6 +17,7 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/render/CostClock.h"
+#include "engine/render/Covers.h"
 #include "engine/render/Quad.h"
 
 // SDL's types are named only: screens that draw need no SDL header.
@@ -151,19 +152,7 @@ private:
     bool copyOpaqueBandApart(const char* kind, const Texture& named, Texture& picture, const SDL_Rect& src,
                              const SDL_Rect& to);
     bool copyOnCpu(const char* kind, const Texture& named, Texture& picture, const SDL_Rect& src, const SDL_Rect& to);
-    // Opaque rectangles of this frame, noted by the dry pass with the index of their draw: what
-    // an earlier draw puts under them is never seen.
-    struct Cover {
-        PixelRect rect;
-        uint32_t index = 0;
-    };
     void noteOpaqueQuads(Texture& texture, const Transform& world, const TexturedQuad* quads, size_t count);
-    void noteCover(PixelRect rect);
-    bool coversApply() const;
-    bool coversWholeOutput() const;
-    bool hiddenByLaterCover(PixelRect r) const;
-    bool largestLaterCover(PixelRect r, PixelRect& hidden) const;
-    void laterCoversOver(float x0, float y0, float x1, float y1, std::vector<PixelRect>& out) const;
     // An axis-aligned rectangle in pixels, rounded to whole pixels.
     void fillPixels(const Rect& box, Color4 color);
     // True when a quad with these corners (pixels) lies wholly outside the target and clip.
@@ -219,6 +208,7 @@ private:
     SDL_Renderer* sdl_;
     bool software_;
     CostClock clock_;
+    Covers covers_;
     int frameW_ = 0, frameH_ = 0;
     float scale_ = 1;
     Vec2 origin_{};
@@ -239,11 +229,7 @@ private:
     // CPU clearing: pixels read back and a streaming texture that writes them back.
     std::vector<uint32_t> clearPixels_;
     std::shared_ptr<Texture> clearUpload_;
-    static constexpr int kSmallestCover = 64 * 64;  // smaller covers save less than they cost
-    std::vector<Cover> covers_;
     std::vector<PixelRect> hidden_;
-    uint32_t drawIndex_ = 0;
-    bool coversRecorded_ = false, coversActive_ = false;
     // Resampled pieces kept for the software renderer, and pieces asked for once so far.
     static constexpr size_t kStretchedBudget = size_t{32} << 20;
     std::map<StretchKey, Stretched> stretched_;
