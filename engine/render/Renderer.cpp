@@ -11,6 +11,7 @@
 #include "engine/base/Log.h"
 #include "engine/platform/Window.h"
 #include "engine/render/ClearStamp.h"
+#include "engine/render/Resampler.h"
 #include "engine/render/SoftwareRaster.h"
 #include "engine/render/Texture.h"
 
@@ -63,18 +64,6 @@ bool solidRectangle(const SDL_Vertex* v, SDL_FRect& out) {
     return out.w > 0 && out.h > 0;
 }
 
-// A resampled copy drawn in place of `original` takes its tint, opacity and blending.
-void drawnAs(const Texture& original, Texture& copy) {
-    Uint8 r = 255, g = 255, b = 255, a = 255;
-    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
-    SDL_GetTextureColorMod(original.sdl(), &r, &g, &b);
-    SDL_GetTextureAlphaMod(original.sdl(), &a);
-    SDL_GetTextureBlendMode(original.sdl(), &mode);
-    SDL_SetTextureColorMod(copy.sdl(), r, g, b);
-    SDL_SetTextureAlphaMod(copy.sdl(), a);
-    SDL_SetTextureBlendMode(copy.sdl(), mode);
-}
-
 Renderer*& activeRenderer() {
     static Renderer* current = nullptr;
     return current;
@@ -84,7 +73,7 @@ Renderer*& activeRenderer() {
 
 Renderer* Renderer::active() { return activeRenderer(); }
 
-Renderer::Renderer(SDL_Renderer* sdl, bool software) : sdl_(sdl), software_(software), clock_(sdl), covers_(sdl) {
+Renderer::Renderer(SDL_Renderer* sdl, bool software) : sdl_(sdl), software_(software), clock_(sdl), covers_(sdl), resampler_(std::make_unique<Resampler>(sdl, software)) {
     scratch_.reserve(64 * 4);
     scratchIndices_.reserve(64 * 6);
     textTextures_.reserve(64);
@@ -162,8 +151,7 @@ Transform Renderer::designToPixels() const {
 void Renderer::beginFrame(Color4 clearColor) {
     drawCalls_ = 0;
     covers_.startFrame();  // the dry pass just before saw this frame's covers
-    ++frameNumber_;
-    forgetOldStretches();
+    resampler_->startFrame();
     textTextures_.clear();
     clipStack_.clear();
     SDL_RenderSetViewport(sdl_, nullptr);
@@ -388,8 +376,13 @@ bool Renderer::copyQuad(Texture& texture, const Transform& toPixels, const Textu
             if (covers_.hideWhole(p.dst)) return true;
             const SDL_FRect dst{static_cast<float>(p.dst.x), static_cast<float>(p.dst.y), static_cast<float>(p.dst.w),
                                 static_cast<float>(p.dst.h)};
-            if (!copyPrescaled(texture, src, dst, p.flip) && !copyStretched(texture, src, dst, p.flip))
+            const Resampler::Copy resampled = resampler_->find(texture, src, dst, scale_);
+            if (resampled.picture) {
+                const SDL_Rect from{resampled.from.x, resampled.from.y, resampled.from.w, resampled.from.h};
+                blit(resampled.kind, texture, *resampled.picture, from, dst, p.flip);
+            } else {
                 blit("copy", texture, texture, src, dst, p.flip);
+            }
             break;
         }
         case Placement::Turned:
@@ -573,104 +566,6 @@ bool Renderer::drawTurnedOnCpu(Texture& texture, const SDL_Rect& src, Vec2 p00, 
         soft::drawPicture(frame, picture, PixelRect{src.x, src.y, src.w, src.h}, p00 + offset, p10 + offset,
                           p01 + offset, Color4{r, g, b, a}, mode == SDL_BLENDMODE_ADD, hidden_);
     });
-    return true;
-}
-
-bool Renderer::copyStretched(Texture& texture, const SDL_Rect& src, const SDL_FRect& dst, int flip) {
-    // A picture (or a piece of one: a nine-slice's edge, a backdrop) shown larger or smaller
-    // than its pixels costs the software renderer a resampling pass every frame. Once it has
-    // been shown at one size for more than a frame, it is resampled once and kept.
-    const int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
-    if (!software_ || (w == src.w && h == src.h) || w <= 0 || h <= 0 || texture.sourcePath().empty()) return false;
-    const StretchKey key{&texture, texture.version(), src.x, src.y, src.w, src.h, w, h};
-    auto found = stretched_.find(key);
-    if (found == stretched_.end()) {
-        auto [seen, first] = stretchAsked_.try_emplace(key, frameNumber_);
-        if (first || seen->second == frameNumber_) return false;  // not yet steady
-        stretchAsked_.erase(seen);
-        std::shared_ptr<Texture> picture = makeStretched(texture, src, w, h);
-        if (!picture) return false;
-        found = stretched_.emplace(key, Stretched{picture, frameNumber_}).first;
-        stretchedBytes_ += picture->decodedBytes();
-        trimStretched(key);
-    }
-    found->second.lastUsed = frameNumber_;
-    Texture& picture = *found->second.picture;
-    drawnAs(texture, picture);
-    const SDL_Rect whole{0, 0, w, h};
-    blit("stretched", texture, picture, whole, dst, flip);
-    return true;
-}
-
-std::shared_ptr<Texture> Renderer::makeStretched(Texture& texture, const SDL_Rect& src, int w, int h) {
-    std::vector<uint32_t>& pixels = texture.pixels();
-    if (pixels.empty()) return nullptr;
-    SDL_Surface* whole = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), texture.pixelsWide(), texture.pixelsHigh(),
-                                                            32, texture.pixelsWide() * 4, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    std::shared_ptr<Texture> picture;
-    SDL_Rect from = src;
-    if (whole && out &&
-        (texture.isLinearFilter() ? SDL_SoftStretchLinear(whole, &from, out, nullptr)
-                                  : SDL_SoftStretch(whole, &from, out, nullptr)) == 0) {
-        picture = Texture::createFromSurface(sdl_, out, texture.name() + " (stretched)");
-        if (picture) {
-            picture->setLinearFilter(texture.isLinearFilter());
-            picture->keepPixelsIfFaint(out);
-        }
-    }
-    if (out) SDL_FreeSurface(out);
-    if (whole) SDL_FreeSurface(whole);
-    return picture;
-}
-
-void Renderer::trimStretched(const StretchKey& keep) {
-    // Pieces not shown for a while go first, then the longest unused, until within budget.
-    while (stretchedBytes_ > kStretchedBudget && stretched_.size() > 1) {
-        auto oldest = stretched_.end();
-        for (auto it = stretched_.begin(); it != stretched_.end(); ++it)
-            if (!(it->first == keep) && (oldest == stretched_.end() || it->second.lastUsed < oldest->second.lastUsed))
-                oldest = it;
-        if (oldest == stretched_.end()) break;
-        stretchedBytes_ -= oldest->second.picture->decodedBytes();
-        stretched_.erase(oldest);
-    }
-}
-
-void Renderer::forgetOldStretches() {
-    constexpr uint64_t kUnusedFrames = 120;  // two seconds: a screen that went, a size that changed
-    for (auto it = stretched_.begin(); it != stretched_.end();) {
-        if (frameNumber_ - it->second.lastUsed > kUnusedFrames) {
-            stretchedBytes_ -= it->second.picture->decodedBytes();
-            it = stretched_.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    for (auto it = stretchAsked_.begin(); it != stretchAsked_.end();)
-        it = frameNumber_ - it->second > 1 ? stretchAsked_.erase(it) : std::next(it);
-}
-
-bool Renderer::copyPrescaled(Texture& texture, const SDL_Rect& src, const SDL_FRect& dst, int flip) {
-    // Scaling a copy costs the software renderer a resampling pass every frame; pictures shown
-    // at the frame's own scale (nearly all of them) are resampled once instead. A copy at any
-    // other scale (a button growing in) takes the ordinary path.
-    // A sharper set's picture is drawn at the frame's scale over its own pixel scale.
-    const float k = scale_ / static_cast<float>(texture.pixelScale());
-    if (!software_ || std::abs(k - 1) < 1e-3f) return false;
-    const float fx = dst.w / static_cast<float>(src.w), fy = dst.h / static_cast<float>(src.h);
-    if (std::abs(fx - k) > 0.02f * k || std::abs(fy - k) > 0.02f * k) return false;
-    const float x0 = std::round(static_cast<float>(src.x) * k), y0 = std::round(static_cast<float>(src.y) * k);
-    const SDL_Rect scaledSrc{static_cast<int>(x0), static_cast<int>(y0),
-                             static_cast<int>(std::round(static_cast<float>(src.x + src.w) * k) - x0),
-                             static_cast<int>(std::round(static_cast<float>(src.y + src.h) * k) - y0)};
-    // Only where the resampled source covers the target pixel for pixel.
-    if (scaledSrc.w != static_cast<int>(dst.w) || scaledSrc.h != static_cast<int>(dst.h)) return false;
-    Texture* scaled = texture.scaledCopy(k);
-    if (!scaled || scaledSrc.x + scaledSrc.w > scaled->pixelsWide() || scaledSrc.y + scaledSrc.h > scaled->pixelsHigh())
-        return false;
-    drawnAs(texture, *scaled);
-    blit("prescaled", texture, *scaled, scaledSrc, dst, flip);
     return true;
 }
 

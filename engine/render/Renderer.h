@@ -30,6 +30,7 @@ struct SDL_Vertex;
 
 namespace engine {
 
+class Resampler;
 class Texture;
 namespace soft {
 struct Frame;
@@ -166,26 +167,6 @@ private:
     bool cpuFrame(soft::Frame& frame);
     bool drawTurnedOnCpu(Texture& texture, const SDL_Rect& src, Vec2 p00, Vec2 p10, Vec2 p01);
     bool fillSmoothOnCpu(const std::vector<SDL_Vertex>& designVertices);
-    struct StretchKey {
-        const Texture* texture;
-        unsigned long version;
-        int x, y, w, h;  // the piece of the picture
-        int width, height;  // the size it is shown at
-        bool operator==(const StretchKey&) const = default;
-        bool operator<(const StretchKey& o) const {
-            return std::tie(texture, version, x, y, w, h, width, height) <
-                   std::tie(o.texture, o.version, o.x, o.y, o.w, o.h, o.width, o.height);
-        }
-    };
-    struct Stretched {
-        std::shared_ptr<Texture> picture;
-        uint64_t lastUsed = 0;
-    };
-    bool copyStretched(Texture& texture, const SDL_Rect& src, const SDL_FRect& dst, int flip);
-    std::shared_ptr<Texture> makeStretched(Texture& texture, const SDL_Rect& src, int w, int h);
-    void trimStretched(const StretchKey& keep);
-    void forgetOldStretches();
-    bool copyPrescaled(Texture& texture, const SDL_Rect& src, const SDL_FRect& dst, int flip);
     void addQuad(const Transform& toPixels, const Rect& local, const Rect& uv, float invW,
                  float invH, SDL_Color color);
     void submit(Texture* texture, BlendMode blend);
@@ -209,6 +190,7 @@ private:
     bool software_;
     CostClock clock_;
     Covers covers_;
+    std::unique_ptr<Resampler> resampler_;
     int frameW_ = 0, frameH_ = 0;
     float scale_ = 1;
     Vec2 origin_{};
@@ -230,12 +212,6 @@ private:
     std::vector<uint32_t> clearPixels_;
     std::shared_ptr<Texture> clearUpload_;
     std::vector<PixelRect> hidden_;
-    // Resampled pieces kept for the software renderer, and pieces asked for once so far.
-    static constexpr size_t kStretchedBudget = size_t{32} << 20;
-    std::map<StretchKey, Stretched> stretched_;
-    std::map<StretchKey, uint64_t> stretchAsked_;
-    size_t stretchedBytes_ = 0;
-    uint64_t frameNumber_ = 0;
     int nativeClear_ = -1;  // unknown until first asked
     bool warnedTriangleClear_ = false;
 };
