@@ -1,23 +1,22 @@
 #pragma once
-// Draws design-space geometry through SDL_Renderer. Design space is y-up; the renderer maps
-// it to the frame's pixels with the scale and visible origin the Director derives from the
-// fit policy. The same calls work on the accelerated (windowed) and the software (headless)
-// renderer so both modes draw the same picture: textured quads that are only moved, scaled,
-// mirrored or turned go through SDL's copy (exact on both backends), everything else through
-// SDL_RenderGeometry.
+// The draw front: maps y-up design space to the frame's pixels with the scale and visible
+// origin the Director derives from the fit policy, runs the frames (clearing, the letterbox's
+// bars, presenting) and the dry pass that signs a frame, keeps the clip and the counters, and
+// hands each draw to a backend. Textured quads that are only moved, scaled, mirrored or turned
+// are copied, exactly on the accelerated (windowed) and the software (headless) renderer
+// alike, so both modes draw the same picture; everything else goes as triangles. Where the
+// software renderer draws into memory, the CPU backend takes the draws it does faster
+// (CpuBackend.h); the rest go through SDL's calls (GpuBackend.h).
 //
 // The Renderer does not own the SDL_Renderer. Destroy the Renderer, then call
 // Texture::releaseAll(sdl), then destroy the SDL_Renderer.
 #include <cstdint>
-#include <map>
 #include <memory>
-#include <string>
-#include <tuple>
 #include <vector>
 
 #include "engine/base/Geometry.h"
 #include "engine/render/CostClock.h"
-#include "engine/render/Covers.h"
+#include "engine/render/DrawContext.h"
 #include "engine/render/Quad.h"
 
 // SDL's types are named only: screens that draw need no SDL header.
@@ -30,11 +29,10 @@ struct SDL_Vertex;
 
 namespace engine {
 
+class CpuBackend;
+class GpuBackend;
 class Resampler;
 class Texture;
-namespace soft {
-struct Frame;
-}
 
 class Renderer {
 public:
@@ -43,8 +41,8 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    SDL_Renderer* sdl() const { return sdl_; }
-    bool isSoftware() const { return software_; }
+    SDL_Renderer* sdl() const { return context_.sdl; }
+    bool isSoftware() const { return context_.software; }
     // The longest side of a texture this renderer holds, pixels.
     int largestSide() const { return largestSide_; }
 
@@ -62,7 +60,7 @@ public:
     // What the bars beside a letterboxed frame show: `pattern` (null: none) tiled at the
     // frame's scale over `color`. Black by default. The caller keeps the texture alive.
     void setBars(Texture* pattern, Color4 color);
-    PixelRect viewport() const { return viewport_; }
+    PixelRect viewport() const { return context_.viewport; }
     float pixelScale() const { return scale_; }
     int frameWidth() const { return frameW_; }
     int frameHeight() const { return frameH_; }
@@ -117,7 +115,7 @@ public:
 
     // Counters of the frame being drawn (or, between frames, the last one), for tests and
     // benchmarks. Labels report their texture before drawing it; each counts once a frame.
-    size_t drawCallsThisFrame() const { return drawCalls_; }
+    size_t drawCallsThisFrame() const { return context_.drawCalls; }
     void noteTextTexture(const Texture& texture);
     size_t textTexturesThisFrame() const { return textTextures_.size(); }
 
@@ -125,58 +123,22 @@ public:
     // timed, and its time added under "<kind> <texture>" (kinds: copy, turned, prescaled,
     // triangles, fill, clear). Slower than drawing normally; for benchmarks and profiling.
     using CostProfile = engine::CostProfile;
-    void setCostProfile(CostProfile* profile) { clock_.setProfile(profile); }
+    void setCostProfile(CostProfile* profile) { context_.clock.setProfile(profile); }
 
     // True when the backend takes the clearing blend function itself; otherwise Clear is
     // done on the CPU (the software renderer refuses custom blend modes).
     bool hasNativeClearBlend();
 
 private:
-    // Axis-aligned quads with whole-pixel sources go through SDL's copy, which both backends
-    // sample exactly (the software renderer's textured triangles are off by up to a texel).
+    // A quad that a copy draws (or that lies out of sight) is done; false: draw it as triangles.
     bool copyQuad(Texture& texture, const Transform& toPixels, const TexturedQuad& quad);
-    // Where a quad lands: nowhere to see, a straight copy (dst, flip), a turned one (corners,
-    // degrees) or something only triangles draw.
-    struct Placement {
-        enum Kind { Triangles, Nothing, Straight, Turned } kind = Triangles;
-        PixelRect src;
-        Vec2 p00, p10, p01;
-        PixelRect dst;  // whole pixels
-        int flip = 0;
-        double degrees = 0;
-        bool flipV = false;
-        float w = 0, h = 0;
-    };
-    Placement place(const Texture& texture, const Transform& toPixels, const TexturedQuad& quad) const;
+    // `src` of `picture` copied to `dst` (whole pixels), on the CPU where it can be.
     void blit(const char* kind, const Texture& named, Texture& picture, const SDL_Rect& src, const SDL_FRect& dst,
               int flip);
-    bool copyOpaqueBandApart(const char* kind, const Texture& named, Texture& picture, const SDL_Rect& src,
-                             const SDL_Rect& to);
-    bool copyOnCpu(const char* kind, const Texture& named, Texture& picture, const SDL_Rect& src, const SDL_Rect& to);
-    void noteOpaqueQuads(Texture& texture, const Transform& world, const TexturedQuad* quads, size_t count);
     // An axis-aligned rectangle in pixels, rounded to whole pixels.
     void fillPixels(const Rect& box, Color4 color);
-    // True when a quad with these corners (pixels) lies wholly outside the target and clip.
-    bool outsideTarget(Vec2 p00, Vec2 p10, Vec2 p01) const;
-    // Where the frame's top-left pixel lies in the output: the letterbox's corner.
-    struct Origin {
-        int x = 0, y = 0;
-    };
-    Origin frameOrigin() const;
-    // The frame in memory when the software renderer draws into one, for the CPU paths.
-    bool cpuFrame(soft::Frame& frame);
-    bool drawTurnedOnCpu(Texture& texture, const SDL_Rect& src, Vec2 p00, Vec2 p10, Vec2 p01);
-    bool fillSmoothOnCpu(const std::vector<SDL_Vertex>& designVertices);
-    void addQuad(const Transform& toPixels, const Rect& local, const Rect& uv, float invW,
-                 float invH, SDL_Color color);
-    void submit(Texture* texture, BlendMode blend);
-    void clearOnCpu(Texture& texture, const Transform& world, const TexturedQuad* quads,
-                    size_t count, Color4 tint);
-    void clearQuadOnCpu(Texture& texture, const Transform& toPixels, const TexturedQuad& quad,
-                        float alphaScale, const SDL_Rect& bounds);
-    void clearAreaOnCpu(Texture& texture, const Transform& toPixels, const TexturedQuad& quad,
-                        float alphaScale, const SDL_Rect& area);
-    bool targetBounds(SDL_Rect& out) const;
+    void noteOpaqueQuads(Texture& texture, const Transform& world, const TexturedQuad* quads, size_t count);
+    void paintBars(int outputWidth, int outputHeight);
     void applyClip();
     void sign(const void* data, size_t bytes);
     template <class T>
@@ -186,33 +148,20 @@ private:
     void signQuads(const Texture& texture, const Transform& world, const TexturedQuad* quads, size_t count,
                    Color4 tint, BlendMode blend);
 
-    SDL_Renderer* sdl_;
-    bool software_;
-    CostClock clock_;
-    Covers covers_;
+    DrawContext context_;
+    std::unique_ptr<GpuBackend> gpu_;
+    std::unique_ptr<CpuBackend> cpu_;
     std::unique_ptr<Resampler> resampler_;
     int frameW_ = 0, frameH_ = 0;
     float scale_ = 1;
     Vec2 origin_{};
-    PixelRect viewport_{};
     Texture* barPattern_ = nullptr;
     Color4 barColor_{0, 0, 0, 255};
-    void paintBars(int outputWidth, int outputHeight);
-    size_t drawCalls_ = 0;
     bool signing_ = false;
     uint64_t signature_ = 0;
     std::vector<const Texture*> textTextures_;  // a screen shows tens: a linear search is enough
-    std::vector<SDL_Rect> clipStack_;
     int largestSide_ = 0;
-    std::vector<SDL_Vertex> scratch_;
-    std::vector<int> scratchIndices_;
     std::vector<TexturedQuad> tiles_;
-    std::vector<Vec2> corners_;
-    // CPU clearing: pixels read back and a streaming texture that writes them back.
-    std::vector<uint32_t> clearPixels_;
-    std::shared_ptr<Texture> clearUpload_;
-    std::vector<PixelRect> hidden_;
-    int nativeClear_ = -1;  // unknown until first asked
     bool warnedTriangleClear_ = false;
 };
 
