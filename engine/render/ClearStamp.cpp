@@ -4,7 +4,7 @@
 #include <array>
 #include <cmath>
 
-#include "engine/render/Renderer.h"
+#include "engine/render/Quad.h"
 
 namespace engine {
 namespace {

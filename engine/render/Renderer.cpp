@@ -5,45 +5,23 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <limits>
-#include <utility>
 
 #include "engine/base/Log.h"
 #include "engine/platform/Window.h"
-#include "engine/render/ClearStamp.h"
-#include "engine/render/SoftwareRaster.h"
+#include "engine/render/CpuBackend.h"
+#include "engine/render/GpuBackend.h"
+#include "engine/render/QuadPlacement.h"
+#include "engine/render/Resampler.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
 namespace {
 
-SDL_BlendMode clearBlend() {
-    return SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
-                                      SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ZERO,
-                                      SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
-}
-
-SDL_BlendMode sdlBlend(BlendMode mode) {
-    switch (mode) {
-        case BlendMode::Additive: return SDL_BLENDMODE_ADD;
-        case BlendMode::Clear: return clearBlend();
-        case BlendMode::Normal: break;
-    }
-    return SDL_BLENDMODE_BLEND;
-}
-
 SDL_Color toSdl(Color4 c) { return {c.r, c.g, c.b, c.a}; }
 
 bool isEmpty(const SDL_Rect& r) { return r.w <= 0 || r.h <= 0; }
 
-bool isWhole(float v) { return std::abs(v - std::round(v)) < 1e-4f; }
-
-// An edge to the pixel grid, halves always up: a quad moved by any amount keeps its width
-// (rounding halves away from zero would widen one that straddles x = 0 by a pixel).
-float snap(float v) { return std::floor(v + 0.5f); }
-
 bool axisAligned(const Transform& t) { return t.b == 0 && t.c == 0; }
-
 
 // Six vertices (a, b, c), (a, c, d) of one colour whose corners make an axis-aligned
 // rectangle: a drawn solid rectangle, which a fill draws for far less than two triangles.
@@ -63,18 +41,6 @@ bool solidRectangle(const SDL_Vertex* v, SDL_FRect& out) {
     return out.w > 0 && out.h > 0;
 }
 
-// A resampled copy drawn in place of `original` takes its tint, opacity and blending.
-void drawnAs(const Texture& original, Texture& copy) {
-    Uint8 r = 255, g = 255, b = 255, a = 255;
-    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
-    SDL_GetTextureColorMod(original.sdl(), &r, &g, &b);
-    SDL_GetTextureAlphaMod(original.sdl(), &a);
-    SDL_GetTextureBlendMode(original.sdl(), &mode);
-    SDL_SetTextureColorMod(copy.sdl(), r, g, b);
-    SDL_SetTextureAlphaMod(copy.sdl(), a);
-    SDL_SetTextureBlendMode(copy.sdl(), mode);
-}
-
 Renderer*& activeRenderer() {
     static Renderer* current = nullptr;
     return current;
@@ -84,41 +50,20 @@ Renderer*& activeRenderer() {
 
 Renderer* Renderer::active() { return activeRenderer(); }
 
-template <class Draw>
-void Renderer::timed(const char* kind, const Texture* texture, double pixels, Draw&& draw) {
-    timed(kind, texture, pixels, "", std::forward<Draw>(draw));
-}
-
-template <class Draw>
-void Renderer::timed(const char* kind, const Texture* texture, double pixels, const char* how, Draw&& draw) {
-    if (!profile_) {
-        draw();
-        return;
-    }
-    SDL_RenderFlush(sdl_);
-    const Uint64 start = SDL_GetPerformanceCounter();
-    draw();
-    SDL_RenderFlush(sdl_);
-    const double ms = static_cast<double>(SDL_GetPerformanceCounter() - start) * 1000.0 /
-                      static_cast<double>(SDL_GetPerformanceFrequency());
-    DrawCost& cost = (*profile_)[std::string(kind) + how + " " + (texture ? texture->name() : std::string("-"))];
-    cost.ms += ms;
-    cost.calls += 1;
-    cost.pixels += pixels;
-}
-
-Renderer::Renderer(SDL_Renderer* sdl, bool software) : sdl_(sdl), software_(software) {
-    scratch_.reserve(64 * 4);
-    scratchIndices_.reserve(64 * 6);
+Renderer::Renderer(SDL_Renderer* sdl, bool software)
+    : context_(sdl, software),
+      gpu_(std::make_unique<GpuBackend>(context_)),
+      cpu_(std::make_unique<CpuBackend>(context_)),
+      resampler_(std::make_unique<Resampler>(sdl, software)) {
     textTextures_.reserve(64);
-    if (sdl_) {
+    if (sdl) {
         int w = 0, h = 0;
-        SDL_GetRendererOutputSize(sdl_, &w, &h);
+        SDL_GetRendererOutputSize(sdl, &w, &h);
         setMapping(w, h, 1.0f, {});
     }
-    largestSide_ = largestTextureSide(sdl_);
+    largestSide_ = largestTextureSide(sdl);
     // Stand-ins without an SDL renderer never become the active one.
-    if (sdl_) activeRenderer() = this;
+    if (sdl) activeRenderer() = this;
 }
 
 Renderer::~Renderer() {
@@ -132,7 +77,7 @@ void Renderer::setMapping(int frameWidth, int frameHeight, float scale, Vec2 vis
     origin_ = visibleOrigin;
 }
 
-void Renderer::setViewport(PixelRect viewport) { viewport_ = viewport; }
+void Renderer::setViewport(PixelRect viewport) { context_.viewport = viewport; }
 
 void Renderer::setBars(Texture* pattern, Color4 color) {
     barPattern_ = pattern;
@@ -140,7 +85,7 @@ void Renderer::setBars(Texture* pattern, Color4 color) {
 }
 
 void Renderer::paintBars(int outputWidth, int outputHeight) {
-    const PixelRect v = viewport_;
+    const PixelRect v = context_.viewport;
     // Left, right, above and below the frame.
     const SDL_Rect bars[] = {{0, 0, v.x, outputHeight},
                              {v.x + v.w, 0, outputWidth - v.x - v.w, outputHeight},
@@ -152,18 +97,18 @@ void Renderer::paintBars(int outputWidth, int outputHeight) {
     const float tileH = pattern ? pattern->size().height * scale_ : 0;
     for (const SDL_Rect& bar : bars) {
         if (bar.w <= 0 || bar.h <= 0) continue;
-        SDL_SetRenderDrawColor(sdl_, barColor_.r, barColor_.g, barColor_.b, barColor_.a);
-        SDL_RenderFillRect(sdl_, &bar);
+        SDL_SetRenderDrawColor(context_.sdl, barColor_.r, barColor_.g, barColor_.b, barColor_.a);
+        SDL_RenderFillRect(context_.sdl, &bar);
         if (!pattern || tileW < 1 || tileH < 1) continue;
-        SDL_RenderSetClipRect(sdl_, &bar);
+        SDL_RenderSetClipRect(context_.sdl, &bar);
         const float x0 = v.x - std::ceil((v.x - bar.x) / tileW) * tileW;
         const float y0 = v.y - std::ceil((v.y - bar.y) / tileH) * tileH;
         for (float y = y0; y < bar.y + bar.h; y += tileH)
             for (float x = x0; x < bar.x + bar.w; x += tileW) {
                 const SDL_FRect tile{x, y, tileW, tileH};
-                SDL_RenderCopyF(sdl_, pattern->sdl(), nullptr, &tile);
+                SDL_RenderCopyF(context_.sdl, pattern->sdl(), nullptr, &tile);
             }
-        SDL_RenderSetClipRect(sdl_, nullptr);
+        SDL_RenderSetClipRect(context_.sdl, nullptr);
     }
 }
 
@@ -183,64 +128,60 @@ Transform Renderer::designToPixels() const {
 }
 
 void Renderer::beginFrame(Color4 clearColor) {
-    drawCalls_ = 0;
-    drawIndex_ = 0;
-    coversActive_ = coversRecorded_;  // the dry pass just before saw this frame's covers
-    coversRecorded_ = false;
-    ++frameNumber_;
-    forgetOldStretches();
+    context_.drawCalls = 0;
+    context_.covers.startFrame();  // the dry pass just before saw this frame's covers
+    resampler_->startFrame();
     textTextures_.clear();
-    clipStack_.clear();
-    SDL_RenderSetViewport(sdl_, nullptr);
-    SDL_RenderSetClipRect(sdl_, nullptr);
+    context_.clips.clear();
+    SDL_RenderSetViewport(context_.sdl, nullptr);
+    SDL_RenderSetClipRect(context_.sdl, nullptr);
     // A frame an opaque picture or fill covers whole needs no clearing first (a screen's
     // backdrop does), unless bars around a letterboxed frame must be painted.
-    if (!coversWholeOutput()) {
-        SDL_SetRenderDrawColor(sdl_, clearColor.r, clearColor.g, clearColor.b, clearColor.a);
-        SDL_RenderClear(sdl_);
+    if (!context_.covers.coverWholeOutput(context_.viewport)) {
+        SDL_SetRenderDrawColor(context_.sdl, clearColor.r, clearColor.g, clearColor.b, clearColor.a);
+        SDL_RenderClear(context_.sdl);
     }
+    const PixelRect& viewport = context_.viewport;
     int outputW = 0, outputH = 0;
-    if (viewport_.w > 0 && viewport_.h > 0 && !SDL_GetRenderTarget(sdl_) &&
-        SDL_GetRendererOutputSize(sdl_, &outputW, &outputH) == 0 && !(viewport_ == PixelRect{0, 0, outputW, outputH}))
+    if (viewport.w > 0 && viewport.h > 0 && !SDL_GetRenderTarget(context_.sdl) &&
+        SDL_GetRendererOutputSize(context_.sdl, &outputW, &outputH) == 0 &&
+        !(viewport == PixelRect{0, 0, outputW, outputH}))
         paintBars(outputW, outputH);
     // SDL puts the viewport back to the whole output when the window changes size, so it is
     // set again every frame.
-    if (viewport_.w > 0 && viewport_.h > 0) {
-        const SDL_Rect r{viewport_.x, viewport_.y, viewport_.w, viewport_.h};
-        SDL_RenderSetViewport(sdl_, &r);
+    if (viewport.w > 0 && viewport.h > 0) {
+        const SDL_Rect r{viewport.x, viewport.y, viewport.w, viewport.h};
+        SDL_RenderSetViewport(context_.sdl, &r);
     }
 }
 
 void Renderer::endFrame() {
-    coversActive_ = false;
-    covers_.clear();
-    SDL_RenderPresent(sdl_);
+    context_.covers.endFrame();
+    SDL_RenderPresent(context_.sdl);
     // SDL rewrites touch-screen fingers into the viewport set last, as fractions of it rather
     // than of the window; left set between frames, a letterboxed frame would move every finger
     // (and only once a frame has been drawn). Fingers stay fractions of the window.
-    SDL_RenderSetViewport(sdl_, nullptr);
+    SDL_RenderSetViewport(context_.sdl, nullptr);
 }
 
 void Renderer::beginSignature() {
     signing_ = true;
-    clipStack_.clear();
-    covers_.clear();
-    coversActive_ = false;
-    drawIndex_ = 0;
+    context_.clips.clear();
+    context_.covers.startDryPass();
     signature_ = 1469598103934665603ull;  // FNV-1a
     sign(frameW_);
     sign(frameH_);
     sign(scale_);
     sign(origin_);
-    sign(viewport_);
+    sign(context_.viewport);
     sign(barPattern_);
     sign(barColor_);
 }
 
 uint64_t Renderer::endSignature() {
     signing_ = false;
-    coversRecorded_ = true;
-    clipStack_.clear();
+    context_.covers.endDryPass();
+    context_.clips.clear();
     return signature_;
 }
 
@@ -265,46 +206,7 @@ void Renderer::noteTextTexture(const Texture& texture) {
         textTextures_.push_back(&texture);
 }
 
-bool Renderer::hasNativeClearBlend() {
-    if (nativeClear_ < 0) {
-        // Ask the backend with a throwaway texture: SDL refuses unsupported modes here.
-        SDL_Texture* probe =
-            SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
-        nativeClear_ = probe && SDL_SetTextureBlendMode(probe, clearBlend()) == 0 ? 1 : 0;
-        if (probe) SDL_DestroyTexture(probe);
-    }
-    return nativeClear_ == 1;
-}
-
-void Renderer::addQuad(const Transform& toPixels, const Rect& local, const Rect& uv, float invW,
-                       float invH, SDL_Color color) {
-    const float x0 = local.origin.x, x1 = local.origin.x + local.size.width;
-    const float y0 = local.origin.y, y1 = local.origin.y + local.size.height;
-    const float u0 = uv.origin.x * invW, u1 = (uv.origin.x + uv.size.width) * invW;
-    const float v0 = uv.origin.y * invH, v1 = (uv.origin.y + uv.size.height) * invH;
-    const int base = static_cast<int>(scratch_.size());
-    // Content space is y-up, texture rows go down: the top edge (y1) takes the first row.
-    const Vec2 corners[4] = {toPixels.apply({x0, y1}), toPixels.apply({x1, y1}),
-                             toPixels.apply({x0, y0}), toPixels.apply({x1, y0})};
-    const SDL_FPoint uvs[4] = {{u0, v0}, {u1, v0}, {u0, v1}, {u1, v1}};
-    for (int i = 0; i < 4; ++i)
-        scratch_.push_back(SDL_Vertex{{corners[i].x, corners[i].y}, color, uvs[i]});
-    for (int i : {0, 1, 2, 1, 3, 2}) scratchIndices_.push_back(base + i);
-}
-
-void Renderer::submit(Texture* texture, BlendMode blend) {
-    SDL_Texture* sdlTex = texture ? texture->sdl() : nullptr;
-    if (sdlTex)
-        SDL_SetTextureBlendMode(sdlTex, sdlBlend(blend));
-    else
-        SDL_SetRenderDrawBlendMode(sdl_, sdlBlend(blend));
-    timed("triangles", texture, 0, [&] {
-        SDL_RenderGeometry(sdl_, sdlTex, scratch_.data(), static_cast<int>(scratch_.size()),
-                           scratchIndices_.empty() ? nullptr : scratchIndices_.data(),
-                           static_cast<int>(scratchIndices_.size()));
-    });
-    ++drawCalls_;
-}
+bool Renderer::hasNativeClearBlend() { return gpu_->hasNativeClearBlend(); }
 
 void Renderer::drawTexture(Texture& texture, const Transform& world, const Rect& local,
                            const Rect& uv, Color4 tint, BlendMode blend) {
@@ -314,124 +216,58 @@ void Renderer::drawTexture(Texture& texture, const Transform& world, const Rect&
 
 void Renderer::drawQuads(Texture& texture, const Transform& world, const TexturedQuad* quads,
                          size_t count, Color4 tint, BlendMode blend) {
-    ++drawIndex_;
+    context_.covers.countDraw();
     if (!texture.sdl() || count == 0 || tint.a == 0) return;  // a transparent quad changes nothing
-    if (!clipStack_.empty() && isEmpty(clipStack_.back())) return;
+    if (!context_.clips.empty() && isEmpty(context_.clips.back())) return;
     if (signing_) {
         signQuads(texture, world, quads, count, tint, blend);
         if (blend == BlendMode::Normal && tint.a == 255) noteOpaqueQuads(texture, world, quads, count);
         return;
     }
     if (blend == BlendMode::Clear && !hasNativeClearBlend()) {
-        clearOnCpu(texture, world, quads, count, tint);
+        gpu_->clearWithStamp(texture, designToPixels() * world, quads, count, tint);
         return;
     }
-    scratch_.clear();
-    scratchIndices_.clear();
+    gpu_->clearGeometry();
     const Transform toPixels = designToPixels() * world;
     // Texture rectangles are in design units, whatever the picture's pixel scale.
     const float invW = 1.0f / texture.size().width;
     const float invH = 1.0f / texture.size().height;
     const SDL_Color color = toSdl(tint);
-    // Copies take their tint from the texture, triangles from their vertices.
-    SDL_SetTextureColorMod(texture.sdl(), tint.r, tint.g, tint.b);
-    SDL_SetTextureAlphaMod(texture.sdl(), tint.a);
-    // An opaque picture blended at full opacity covers what lies under it: copying it
-    // unblended gives the same pixels for less.
-    const bool cover = blend == BlendMode::Normal && tint.a == 255 && texture.isOpaque();
-    SDL_SetTextureBlendMode(texture.sdl(), cover ? SDL_BLENDMODE_NONE : sdlBlend(blend));
+    gpu_->tintCopies(texture, tint, blend);
     for (size_t i = 0; i < count; ++i) {
         if (quads[i].local.size.width == 0 || quads[i].local.size.height == 0) continue;
         if (copyQuad(texture, toPixels, quads[i])) continue;
-        addQuad(toPixels, quads[i].local, quads[i].uv, invW, invH, color);
+        gpu_->addQuad(toPixels, quads[i].local, quads[i].uv, invW, invH, color);
     }
-    SDL_SetTextureColorMod(texture.sdl(), 255, 255, 255);
-    SDL_SetTextureAlphaMod(texture.sdl(), 255);
-    if (!scratch_.empty()) submit(&texture, blend);
-}
-
-Renderer::Placement Renderer::place(const Texture& texture, const Transform& toPixels, const TexturedQuad& quad) const {
-    Placement p;
-    const float ps = static_cast<float>(texture.pixelScale());
-    const Rect uv(quad.uv.origin.x * ps, quad.uv.origin.y * ps, quad.uv.size.width * ps,
-                  quad.uv.size.height * ps);
-    if (!isWhole(uv.origin.x) || !isWhole(uv.origin.y) || !isWhole(uv.size.width) ||
-        !isWhole(uv.size.height) || uv.size.width <= 0 || uv.size.height <= 0)
-        return p;
-    p.src = PixelRect{static_cast<int>(std::lround(uv.origin.x)), static_cast<int>(std::lround(uv.origin.y)),
-                      static_cast<int>(std::lround(uv.size.width)), static_cast<int>(std::lround(uv.size.height))};
-    if (p.src.x < 0 || p.src.y < 0 || p.src.x + p.src.w > texture.pixelsWide() ||
-        p.src.y + p.src.h > texture.pixelsHigh())
-        return p;
-    // Where the texture's top-left, top-right and bottom-left corners land. The first texture
-    // row belongs at the top edge (origin.y + height) of the content rectangle; a negative
-    // extent mirrors.
-    const Rect& l = quad.local;
-    p.p00 = toPixels.apply({l.origin.x, l.origin.y + l.size.height});
-    p.p10 = toPixels.apply({l.origin.x + l.size.width, l.origin.y + l.size.height});
-    p.p01 = toPixels.apply({l.origin.x, l.origin.y});
-    const Vec2 eu = p.p10 - p.p00, ev = p.p01 - p.p00;
-    p.w = eu.length();
-    p.h = ev.length();
-    p.kind = Placement::Nothing;
-    if (p.w < 1e-4f || p.h < 1e-4f) return p;  // nothing to cover
-    if (outsideTarget(p.p00, p.p10, p.p01)) return p;  // nothing to see (scrolled away, clipped)
-    // SDL's copy mirrors vertically, then turns clockwise (pixel rows run down) about the
-    // centre. Express the quad that way: its u axis gives the angle; v must then be
-    // perpendicular (otherwise the transform shears and only triangles can draw it).
-    const double angle = std::atan2(static_cast<double>(eu.y), static_cast<double>(eu.x));
-    const double cs = std::cos(angle), sn = std::sin(angle);
-    const double vAcross = cs * ev.x + sn * ev.y, vAlong = -sn * ev.x + cs * ev.y;
-    if (std::abs(vAcross) > 1e-3 * p.h) {
-        p.kind = Placement::Triangles;
-        return p;
-    }
-    p.flipV = vAlong < 0;
-    p.degrees = angle * 180.0 / 3.14159265358979323846;
-    if (std::abs(std::remainder(p.degrees, 180.0)) >= 1e-3) {
-        p.kind = Placement::Turned;
-        return p;
-    }
-    // Axis-aligned: edges snap to whole pixels so neighbouring quads (nine-slices, tiles)
-    // share them exactly; the software backend would otherwise truncate each size on its
-    // own and leave gaps.
-    const Vec2 p11 = p.p10 + ev;
-    if (p.p00.x > p11.x) p.flip |= SDL_FLIP_HORIZONTAL;
-    if (p.p00.y > p11.y) p.flip |= SDL_FLIP_VERTICAL;
-    const float x0 = snap(std::min(p.p00.x, p11.x)), x1 = snap(std::max(p.p00.x, p11.x));
-    const float y0 = snap(std::min(p.p00.y, p11.y)), y1 = snap(std::max(p.p00.y, p11.y));
-    if (x1 <= x0 || y1 <= y0) return p;
-    p.dst = PixelRect{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
-    p.kind = Placement::Straight;
-    return p;
+    gpu_->untintCopies(texture);
+    if (!gpu_->geometry().empty()) gpu_->drawGeometry(&texture, blend);
 }
 
 bool Renderer::copyQuad(Texture& texture, const Transform& toPixels, const TexturedQuad& quad) {
-    const Placement p = place(texture, toPixels, quad);
+    const Placement p = place(texture, toPixels, quad, context_);
     const SDL_Rect src{p.src.x, p.src.y, p.src.w, p.src.h};
     switch (p.kind) {
         case Placement::Triangles: return false;
         case Placement::Nothing: return true;
         case Placement::Straight: {
-            if (hiddenByLaterCover(p.dst)) return true;
+            if (context_.covers.hideWhole(p.dst)) return true;
             const SDL_FRect dst{static_cast<float>(p.dst.x), static_cast<float>(p.dst.y), static_cast<float>(p.dst.w),
                                 static_cast<float>(p.dst.h)};
-            if (!copyPrescaled(texture, src, dst, p.flip) && !copyStretched(texture, src, dst, p.flip))
+            const Resampler::Copy resampled = resampler_->find(texture, src, dst, scale_);
+            if (resampled.picture) {
+                const SDL_Rect from{resampled.from.x, resampled.from.y, resampled.from.w, resampled.from.h};
+                blit(resampled.kind, texture, *resampled.picture, from, dst, p.flip);
+            } else {
                 blit("copy", texture, texture, src, dst, p.flip);
+            }
             break;
         }
         case Placement::Turned:
-            if (!drawTurnedOnCpu(texture, src, p.p00, p.p10, p.p01)) {
-                const Vec2 centre = (p.p10 + p.p01) * 0.5f;
-                const SDL_FRect dst{centre.x - p.w / 2, centre.y - p.h / 2, p.w, p.h};
-                timed("turned", &texture, dst.w * dst.h, [&] {
-                    SDL_RenderCopyExF(sdl_, texture.sdl(), &src, &dst, p.degrees, nullptr,
-                                      p.flipV ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
-                });
-            }
+            if (!cpu_->drawTurned(texture, src, p.p00, p.p10, p.p01)) gpu_->copyTurned(texture, p);
             break;
     }
-    ++drawCalls_;
+    ++context_.drawCalls;
     return true;
 }
 
@@ -439,159 +275,38 @@ void Renderer::blit(const char* kind, const Texture& named, Texture& picture, co
                     int flip) {
     const SDL_Rect to{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w), static_cast<int>(dst.h)};
     const bool straight = flip == SDL_FLIP_NONE && to.w == src.w && to.h == src.h;
-    if (straight && copyOnCpu(kind, named, picture, src, to)) return;
-    if (straight && copyOpaqueBandApart(kind, named, picture, src, to)) return;
-    // A copy pixel for pixel that a later opaque picture partly covers is drawn only around it.
-    PixelRect hidden;
-    if (straight && largestLaterCover(PixelRect{to.x, to.y, to.w, to.h}, hidden)) {
-        const SDL_Rect around[4] = {
-            {to.x, to.y, to.w, hidden.y - to.y},                                        // above
-            {to.x, hidden.y + hidden.h, to.w, to.y + to.h - hidden.y - hidden.h},       // below
-            {to.x, hidden.y, hidden.x - to.x, hidden.h},                                // left
-            {hidden.x + hidden.w, hidden.y, to.x + to.w - hidden.x - hidden.w, hidden.h}  // right
+    if (straight && cpu_->copyVisibleRuns(kind, named, picture, src, to)) return;
+    int first = 0, last = 0;
+    if (straight && gpu_->opaqueBand(picture, src, first, last)) {
+        // The translucent rows above and below the band are copies of their own.
+        const auto rows = [&](int fromRow, int toRow) {
+            const SDL_Rect from{src.x, fromRow, src.w, toRow - fromRow};
+            const SDL_FRect at{static_cast<float>(to.x), static_cast<float>(to.y + fromRow - src.y),
+                               static_cast<float>(to.w), static_cast<float>(toRow - fromRow)};
+            if (toRow > fromRow) blit(kind, named, picture, from, at, SDL_FLIP_NONE);
         };
-        for (const SDL_Rect& piece : around) {
-            if (piece.w <= 0 || piece.h <= 0) continue;
-            const SDL_Rect from{src.x + piece.x - to.x, src.y + piece.y - to.y, piece.w, piece.h};
-            timed(kind, &named, piece.w * piece.h, [&] { SDL_RenderCopy(sdl_, picture.sdl(), &from, &piece); });
-        }
+        rows(src.y, first);
+        gpu_->copyBand(kind, named, picture, SDL_Rect{src.x, first, src.w, last - first},
+                       SDL_Rect{to.x, to.y + first - src.y, to.w, last - first});
+        rows(last, src.y + src.h);
         return;
     }
-    timed(kind, &named, dst.w * dst.h, [&] {
-        SDL_RenderCopyExF(sdl_, picture.sdl(), &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
-    });
-}
-
-bool Renderer::copyOpaqueBandApart(const char* kind, const Texture& named, Texture& picture, const SDL_Rect& src,
-                                   const SDL_Rect& to) {
-    // A picture mostly opaque (a landscape under a ragged sky line) blended at full opacity:
-    // its opaque rows are copied unblended, which gives the same pixels for less.
-    constexpr int kWorthIt = 32;  // rows
-    const int first = std::max(picture.opaqueRows().first, src.y);
-    const int last = std::min(picture.opaqueRows().second, src.y + src.h);
-    SDL_BlendMode mode = SDL_BLENDMODE_NONE;
-    Uint8 alpha = 255;
-    SDL_GetTextureBlendMode(picture.sdl(), &mode);
-    SDL_GetTextureAlphaMod(picture.sdl(), &alpha);
-    if (mode != SDL_BLENDMODE_BLEND || alpha != 255 || last - first < kWorthIt) return false;
-    const auto piece = [&](int fromRow, int toRow) {
-        const SDL_Rect from{src.x, fromRow, src.w, toRow - fromRow};
-        const SDL_FRect at{static_cast<float>(to.x), static_cast<float>(to.y + fromRow - src.y),
-                           static_cast<float>(to.w), static_cast<float>(toRow - fromRow)};
-        if (toRow > fromRow) blit(kind, named, picture, from, at, SDL_FLIP_NONE);
-    };
-    piece(src.y, first);
-    SDL_SetTextureBlendMode(picture.sdl(), SDL_BLENDMODE_NONE);
-    const SDL_Rect bandFrom{src.x, first, src.w, last - first};
-    const SDL_Rect bandTo{to.x, to.y + first - src.y, to.w, last - first};
-    timed(kind, &named, bandTo.w * bandTo.h, "-band", [&] { SDL_RenderCopy(sdl_, picture.sdl(), &bandFrom, &bandTo); });
-    SDL_SetTextureBlendMode(picture.sdl(), SDL_BLENDMODE_BLEND);
-    piece(last, src.y + src.h);
-    return true;
-}
-
-bool Renderer::copyOnCpu(const char* kind, const Texture& named, Texture& picture, const SDL_Rect& src,
-                         const SDL_Rect& to) {
-    // A translucent picture copied pixel for pixel, untinted: the software renderer reads and
-    // blends every pixel; here only its visible runs are (a faint pattern is mostly empty).
-    Uint8 r = 255, g = 255, b = 255, a = 255;
-    SDL_BlendMode mode = SDL_BLENDMODE_NONE;
-    SDL_GetTextureBlendMode(picture.sdl(), &mode);
-    SDL_GetTextureColorMod(picture.sdl(), &r, &g, &b);
-    SDL_GetTextureAlphaMod(picture.sdl(), &a);
-    if (mode != SDL_BLENDMODE_BLEND || (r & g & b & a) != 255 || picture.isOpaque()) return false;
-    // Where the rows copied are mostly visible, the renderer itself blends as fast.
-    const Texture::VisibleRuns& runs = picture.visibleRuns();
-    const size_t area = static_cast<size_t>(picture.pixelsWide()) * static_cast<size_t>(src.h);
-    soft::Frame frame;
-    if (runs.rowStart.empty() || runs.visibleIn(src.y, src.y + src.h) * 2 > area || !cpuFrame(frame)) return false;
-    const Origin at = frameOrigin();
-    laterCoversOver(static_cast<float>(to.x), static_cast<float>(to.y), static_cast<float>(to.x + to.w),
-                    static_cast<float>(to.y + to.h), hidden_);
-    const soft::Picture pixels{picture.pixels().data(), picture.pixelsWide(), picture.pixelsHigh(),
-                               runs.rowStart.data(), runs.runs.data()};
-    timed(kind, &named, to.w * to.h, "-cpu", [&] {
-        soft::copyPicture(frame, pixels, PixelRect{src.x, src.y, src.w, src.h}, to.x + at.x, to.y + at.y, hidden_);
-    });
-    return true;
+    gpu_->copy(kind, named, picture, src, dst, flip, straight);
 }
 
 void Renderer::noteOpaqueQuads(Texture& texture, const Transform& world, const TexturedQuad* quads, size_t count) {
     const Transform toPixels = designToPixels() * world;
     for (size_t i = 0; i < count; ++i) {
-        const Placement p = place(texture, toPixels, quads[i]);
-        if (p.kind != Placement::Straight || p.dst.w * p.dst.h < kSmallestCover) continue;
+        const Placement p = place(texture, toPixels, quads[i], context_);
+        if (p.kind != Placement::Straight || p.dst.w * p.dst.h < Covers::kSmallest) continue;
         // A resampled piece's edge pixels mix in its neighbours in the picture, which may not
         // be opaque: only what lies a pixel inside covers for sure.
         const bool resampled = p.dst.w != p.src.w || p.dst.h != p.src.h;
         const int in = resampled ? 1 : 0;
         if (texture.isOpaque() || texture.opaqueWithin(p.src))
-            noteCover(PixelRect{p.dst.x + in, p.dst.y + in, p.dst.w - 2 * in, p.dst.h - 2 * in});
+            context_.covers.note(PixelRect{p.dst.x + in, p.dst.y + in, p.dst.w - 2 * in, p.dst.h - 2 * in},
+                                 context_.clip());
     }
-}
-
-void Renderer::noteCover(PixelRect rect) {
-    SDL_Rect visible{rect.x, rect.y, rect.w, rect.h};
-    if (!clipStack_.empty() && !SDL_IntersectRect(&visible, &clipStack_.back(), &visible)) return;
-    if (visible.w * visible.h < kSmallestCover) return;
-    covers_.push_back(Cover{PixelRect{visible.x, visible.y, visible.w, visible.h}, drawIndex_});
-}
-
-bool Renderer::coversWholeOutput() const {
-    if (!coversActive_ || SDL_GetRenderTarget(sdl_)) return false;
-    int w = 0, h = 0;
-    if (SDL_GetRendererOutputSize(sdl_, &w, &h) != 0) return false;
-    if (viewport_.w > 0 && viewport_.h > 0 && !(viewport_ == PixelRect{0, 0, w, h})) return false;
-    return std::any_of(covers_.begin(), covers_.end(), [&](const Cover& c) {
-        return c.rect.x <= 0 && c.rect.y <= 0 && c.rect.x + c.rect.w >= w && c.rect.y + c.rect.h >= h;
-    });
-}
-
-bool Renderer::coversApply() const { return coversActive_ && !covers_.empty() && !SDL_GetRenderTarget(sdl_); }
-
-bool Renderer::hiddenByLaterCover(PixelRect r) const {
-    if (!coversApply()) return false;
-    for (const Cover& c : covers_)
-        if (c.index > drawIndex_ && r.x >= c.rect.x && r.y >= c.rect.y && r.x + r.w <= c.rect.x + c.rect.w &&
-            r.y + r.h <= c.rect.y + c.rect.h)
-            return true;
-    return false;
-}
-
-bool Renderer::largestLaterCover(PixelRect r, PixelRect& hidden) const {
-    if (!coversApply() || r.w * r.h < kSmallestCover) return false;
-    const SDL_Rect area{r.x, r.y, r.w, r.h};
-    int best = 0;
-    for (const Cover& c : covers_) {
-        const SDL_Rect cover{c.rect.x, c.rect.y, c.rect.w, c.rect.h};
-        SDL_Rect both;
-        if (c.index <= drawIndex_ || !SDL_IntersectRect(&area, &cover, &both)) continue;
-        if (both.w * both.h > best) {
-            best = both.w * both.h;
-            hidden = PixelRect{both.x, both.y, both.w, both.h};
-        }
-    }
-    return best * 4 >= r.w * r.h;  // worth splitting the copy for
-}
-
-void Renderer::laterCoversOver(float x0, float y0, float x1, float y1, std::vector<PixelRect>& out) const {
-    out.clear();
-    if (!coversApply()) return;
-    const Origin at = frameOrigin();
-    for (const Cover& c : covers_)
-        if (c.index > drawIndex_ && static_cast<float>(c.rect.x) < x1 && static_cast<float>(c.rect.x + c.rect.w) > x0 &&
-            static_cast<float>(c.rect.y) < y1 && static_cast<float>(c.rect.y + c.rect.h) > y0)
-            out.push_back(PixelRect{c.rect.x + at.x, c.rect.y + at.y, c.rect.w, c.rect.h});
-}
-
-bool Renderer::outsideTarget(Vec2 p00, Vec2 p10, Vec2 p01) const {
-    const Vec2 p11 = p10 + p01 - p00;
-    const float x0 = std::min({p00.x, p10.x, p01.x, p11.x}), x1 = std::max({p00.x, p10.x, p01.x, p11.x});
-    const float y0 = std::min({p00.y, p10.y, p01.y, p11.y}), y1 = std::max({p00.y, p10.y, p01.y, p11.y});
-    SDL_Rect bounds;
-    if (!targetBounds(bounds)) return true;
-    return x1 <= static_cast<float>(bounds.x) || y1 <= static_cast<float>(bounds.y) ||
-           x0 >= static_cast<float>(bounds.x + bounds.w) || y0 >= static_cast<float>(bounds.y + bounds.h);
 }
 
 bool Renderer::showsAny(const Transform& world, const Rect& local) const {
@@ -599,160 +314,7 @@ bool Renderer::showsAny(const Transform& world, const Rect& local) const {
     const Vec2 p00 = toPixels.apply({local.minX(), local.minY()});
     const Vec2 p10 = toPixels.apply({local.maxX(), local.minY()});
     const Vec2 p01 = toPixels.apply({local.minX(), local.maxY()});
-    return !outsideTarget(p00, p10, p01);
-}
-
-Renderer::Origin Renderer::frameOrigin() const {
-    if (viewport_.w > 0 && viewport_.h > 0) return {viewport_.x, viewport_.y};
-    return {0, 0};
-}
-
-bool Renderer::cpuFrame(soft::Frame& frame) {
-    if (!software_ || SDL_GetRenderTarget(sdl_)) return false;
-    SDL_Window* window = SDL_RenderGetWindow(sdl_);
-    SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
-    if (!surface || SDL_MUSTLOCK(surface) || surface->format->BytesPerPixel != 4 ||
-        (surface->format->format != SDL_PIXELFORMAT_RGB888 && surface->format->format != SDL_PIXELFORMAT_ARGB8888))
-        return false;
-    SDL_RenderFlush(sdl_);  // what was asked before lies under what is drawn now
-    frame.pixels = static_cast<uint32_t*>(surface->pixels);
-    frame.pitch = surface->pitch / 4;
-    frame.width = surface->w;
-    frame.height = surface->h;
-    frame.hasAlpha = surface->format->format == SDL_PIXELFORMAT_ARGB8888;
-    // Within the letterboxed frame and the clip, in the surface's pixels.
-    SDL_Rect area{0, 0, surface->w, surface->h};
-    if (viewport_.w > 0 && viewport_.h > 0) area = SDL_Rect{viewport_.x, viewport_.y, viewport_.w, viewport_.h};
-    const SDL_Rect whole{0, 0, surface->w, surface->h};
-    if (!SDL_IntersectRect(&area, &whole, &area)) return false;
-    if (!clipStack_.empty()) {
-        SDL_Rect clip = clipStack_.back();
-        clip.x += area.x;
-        clip.y += area.y;
-        if (!SDL_IntersectRect(&area, &clip, &area)) area = SDL_Rect{0, 0, 0, 0};
-    }
-    frame.clip = PixelRect{area.x, area.y, area.w, area.h};
-    return true;
-}
-
-bool Renderer::drawTurnedOnCpu(Texture& texture, const SDL_Rect& src, Vec2 p00, Vec2 p10, Vec2 p01) {
-    Uint8 r = 255, g = 255, b = 255, a = 255;
-    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
-    SDL_GetTextureBlendMode(texture.sdl(), &mode);
-    if (mode != SDL_BLENDMODE_BLEND && mode != SDL_BLENDMODE_ADD && mode != SDL_BLENDMODE_NONE) return false;
-    soft::Frame frame;
-    if (!texture.isLinearFilter() || texture.pixels().empty() || !cpuFrame(frame)) return false;
-    SDL_GetTextureColorMod(texture.sdl(), &r, &g, &b);
-    SDL_GetTextureAlphaMod(texture.sdl(), &a);
-    const soft::Picture picture{texture.pixels().data(), texture.pixelsWide(), texture.pixelsHigh()};
-    const Origin at = frameOrigin();
-    const Vec2 offset(static_cast<float>(at.x), static_cast<float>(at.y));
-    const Vec2 p11 = p10 + p01 - p00;
-    laterCoversOver(std::min({p00.x, p10.x, p01.x, p11.x}), std::min({p00.y, p10.y, p01.y, p11.y}),
-                    std::max({p00.x, p10.x, p01.x, p11.x}), std::max({p00.y, p10.y, p01.y, p11.y}), hidden_);
-    timed("turned-cpu", &texture, 0, [&] {
-        soft::drawPicture(frame, picture, PixelRect{src.x, src.y, src.w, src.h}, p00 + offset, p10 + offset,
-                          p01 + offset, Color4{r, g, b, a}, mode == SDL_BLENDMODE_ADD, hidden_);
-    });
-    return true;
-}
-
-bool Renderer::copyStretched(Texture& texture, const SDL_Rect& src, const SDL_FRect& dst, int flip) {
-    // A picture (or a piece of one: a nine-slice's edge, a backdrop) shown larger or smaller
-    // than its pixels costs the software renderer a resampling pass every frame. Once it has
-    // been shown at one size for more than a frame, it is resampled once and kept.
-    const int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
-    if (!software_ || (w == src.w && h == src.h) || w <= 0 || h <= 0 || texture.sourcePath().empty()) return false;
-    const StretchKey key{&texture, texture.version(), src.x, src.y, src.w, src.h, w, h};
-    auto found = stretched_.find(key);
-    if (found == stretched_.end()) {
-        auto [seen, first] = stretchAsked_.try_emplace(key, frameNumber_);
-        if (first || seen->second == frameNumber_) return false;  // not yet steady
-        stretchAsked_.erase(seen);
-        std::shared_ptr<Texture> picture = makeStretched(texture, src, w, h);
-        if (!picture) return false;
-        found = stretched_.emplace(key, Stretched{picture, frameNumber_}).first;
-        stretchedBytes_ += picture->decodedBytes();
-        trimStretched(key);
-    }
-    found->second.lastUsed = frameNumber_;
-    Texture& picture = *found->second.picture;
-    drawnAs(texture, picture);
-    const SDL_Rect whole{0, 0, w, h};
-    blit("stretched", texture, picture, whole, dst, flip);
-    return true;
-}
-
-std::shared_ptr<Texture> Renderer::makeStretched(Texture& texture, const SDL_Rect& src, int w, int h) {
-    std::vector<uint32_t>& pixels = texture.pixels();
-    if (pixels.empty()) return nullptr;
-    SDL_Surface* whole = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), texture.pixelsWide(), texture.pixelsHigh(),
-                                                            32, texture.pixelsWide() * 4, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    std::shared_ptr<Texture> picture;
-    SDL_Rect from = src;
-    if (whole && out &&
-        (texture.isLinearFilter() ? SDL_SoftStretchLinear(whole, &from, out, nullptr)
-                                  : SDL_SoftStretch(whole, &from, out, nullptr)) == 0) {
-        picture = Texture::createFromSurface(sdl_, out, texture.name() + " (stretched)");
-        if (picture) {
-            picture->setLinearFilter(texture.isLinearFilter());
-            picture->keepPixelsIfFaint(out);
-        }
-    }
-    if (out) SDL_FreeSurface(out);
-    if (whole) SDL_FreeSurface(whole);
-    return picture;
-}
-
-void Renderer::trimStretched(const StretchKey& keep) {
-    // Pieces not shown for a while go first, then the longest unused, until within budget.
-    while (stretchedBytes_ > kStretchedBudget && stretched_.size() > 1) {
-        auto oldest = stretched_.end();
-        for (auto it = stretched_.begin(); it != stretched_.end(); ++it)
-            if (!(it->first == keep) && (oldest == stretched_.end() || it->second.lastUsed < oldest->second.lastUsed))
-                oldest = it;
-        if (oldest == stretched_.end()) break;
-        stretchedBytes_ -= oldest->second.picture->decodedBytes();
-        stretched_.erase(oldest);
-    }
-}
-
-void Renderer::forgetOldStretches() {
-    constexpr uint64_t kUnusedFrames = 120;  // two seconds: a screen that went, a size that changed
-    for (auto it = stretched_.begin(); it != stretched_.end();) {
-        if (frameNumber_ - it->second.lastUsed > kUnusedFrames) {
-            stretchedBytes_ -= it->second.picture->decodedBytes();
-            it = stretched_.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    for (auto it = stretchAsked_.begin(); it != stretchAsked_.end();)
-        it = frameNumber_ - it->second > 1 ? stretchAsked_.erase(it) : std::next(it);
-}
-
-bool Renderer::copyPrescaled(Texture& texture, const SDL_Rect& src, const SDL_FRect& dst, int flip) {
-    // Scaling a copy costs the software renderer a resampling pass every frame; pictures shown
-    // at the frame's own scale (nearly all of them) are resampled once instead. A copy at any
-    // other scale (a button growing in) takes the ordinary path.
-    // A sharper set's picture is drawn at the frame's scale over its own pixel scale.
-    const float k = scale_ / static_cast<float>(texture.pixelScale());
-    if (!software_ || std::abs(k - 1) < 1e-3f) return false;
-    const float fx = dst.w / static_cast<float>(src.w), fy = dst.h / static_cast<float>(src.h);
-    if (std::abs(fx - k) > 0.02f * k || std::abs(fy - k) > 0.02f * k) return false;
-    const float x0 = std::round(static_cast<float>(src.x) * k), y0 = std::round(static_cast<float>(src.y) * k);
-    const SDL_Rect scaledSrc{static_cast<int>(x0), static_cast<int>(y0),
-                             static_cast<int>(std::round(static_cast<float>(src.x + src.w) * k) - x0),
-                             static_cast<int>(std::round(static_cast<float>(src.y + src.h) * k) - y0)};
-    // Only where the resampled source covers the target pixel for pixel.
-    if (scaledSrc.w != static_cast<int>(dst.w) || scaledSrc.h != static_cast<int>(dst.h)) return false;
-    Texture* scaled = texture.scaledCopy(k);
-    if (!scaled || scaledSrc.x + scaledSrc.w > scaled->pixelsWide() || scaledSrc.y + scaledSrc.h > scaled->pixelsHigh())
-        return false;
-    drawnAs(texture, *scaled);
-    blit("prescaled", texture, *scaled, scaledSrc, dst, flip);
-    return true;
+    return !context_.outsideTarget(p00, p10, p01);
 }
 
 void Renderer::drawTiled(Texture& texture, const Transform& world, const Rect& local,
@@ -796,10 +358,10 @@ void Renderer::drawTiled(Texture& texture, const Transform& world, const Rect& l
 }
 
 void Renderer::fillRect(const Transform& world, const Rect& local, Color4 color) {
-    ++drawIndex_;
+    context_.covers.countDraw();
     // A transparent fill changes no pixel (a dim layer at rest is one, over the whole screen).
     if (color.a == 0 || local.size.width == 0 || local.size.height == 0) return;
-    if (!clipStack_.empty() && isEmpty(clipStack_.back())) return;
+    if (!context_.clips.empty() && isEmpty(context_.clips.back())) return;
     if (signing_) {
         sign(world);
         sign(local);
@@ -808,7 +370,9 @@ void Renderer::fillRect(const Transform& world, const Rect& local, Color4 color)
         if (color.a == 255 && axisAligned(toPixels)) {
             const Rect box = toPixels.applyToRect(local);
             const int x0 = static_cast<int>(snap(box.minX())), y0 = static_cast<int>(snap(box.minY()));
-            noteCover(PixelRect{x0, y0, static_cast<int>(snap(box.maxX())) - x0, static_cast<int>(snap(box.maxY())) - y0});
+            context_.covers.note(
+                PixelRect{x0, y0, static_cast<int>(snap(box.maxX())) - x0, static_cast<int>(snap(box.maxY())) - y0},
+                context_.clip());
         }
         return;
     }
@@ -817,10 +381,9 @@ void Renderer::fillRect(const Transform& world, const Rect& local, Color4 color)
         fillPixels(toPixels.applyToRect(local), color);
         return;
     }
-    scratch_.clear();
-    scratchIndices_.clear();
-    addQuad(toPixels, local, Rect(), 0, 0, toSdl(color));
-    submit(nullptr, BlendMode::Normal);
+    gpu_->clearGeometry();
+    gpu_->addQuad(toPixels, local, Rect(), 0, 0, toSdl(color));
+    gpu_->drawGeometry(nullptr, BlendMode::Normal);
 }
 
 void Renderer::fillPixels(const Rect& box, Color4 color) {
@@ -828,29 +391,16 @@ void Renderer::fillPixels(const Rect& box, Color4 color) {
     const float x0 = snap(box.minX()), y0 = snap(box.minY());
     const SDL_FRect r{x0, y0, snap(box.maxX()) - x0, snap(box.maxY()) - y0};
     if (r.w <= 0 || r.h <= 0) return;
-    ++drawCalls_;
-    soft::Frame frame;
-    if (color.a < 255 && cpuFrame(frame)) {
-        // The software renderer blends fills a pixel at a time; the same sums run faster here.
-        const Origin at = frameOrigin();
-        const PixelRect rect{static_cast<int>(r.x) + at.x, static_cast<int>(r.y) + at.y, static_cast<int>(r.w),
-                             static_cast<int>(r.h)};
-        laterCoversOver(r.x, r.y, r.x + r.w, r.y + r.h, hidden_);
-        timed("fill-cpu", nullptr, r.w * r.h,
-              [&] { soft::fillBlended(frame, rect, color.r, color.g, color.b, color.a, hidden_); });
-        return;
-    }
-    // Opaque colour blends to itself; an unblended fill gives the same pixels for less.
-    SDL_SetRenderDrawBlendMode(sdl_, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(sdl_, color.r, color.g, color.b, color.a);
-    timed(color.a == 255 ? "fill" : "fill-blended", nullptr, r.w * r.h, [&] { SDL_RenderFillRectF(sdl_, &r); });
+    ++context_.drawCalls;
+    if (color.a < 255 && cpu_->fillBlended(r, color)) return;
+    gpu_->fill(r, color);
 }
 
 void Renderer::drawTriangles(const std::vector<SDL_Vertex>& designVertices, Texture* texture,
                              BlendMode blend) {
-    ++drawIndex_;
+    context_.covers.countDraw();
     if (designVertices.empty() || (texture && !texture->sdl())) return;
-    if (!clipStack_.empty() && isEmpty(clipStack_.back())) return;
+    if (!context_.clips.empty() && isEmpty(context_.clips.back())) return;
     if (blend == BlendMode::Clear && !hasNativeClearBlend()) {
         if (!warnedTriangleClear_)
             logWarning("clearing triangles is not supported by this renderer; use a sprite stamp");
@@ -864,28 +414,28 @@ void Renderer::drawTriangles(const std::vector<SDL_Vertex>& designVertices, Text
         sign(designVertices.data(), designVertices.size() * sizeof(SDL_Vertex));
         return;
     }
-    scratch_.clear();
-    scratchIndices_.clear();
+    gpu_->clearGeometry();
+    std::vector<SDL_Vertex>& pixels = gpu_->geometry();
     const Transform toPixels = designToPixels();
     for (const SDL_Vertex& v : designVertices) {
         Vec2 p = toPixels.apply({v.position.x, v.position.y});
-        scratch_.push_back(SDL_Vertex{{p.x, p.y}, v.color, v.tex_coord});
+        pixels.push_back(SDL_Vertex{{p.x, p.y}, v.color, v.tex_coord});
     }
     // Solid rectangles among them (a drawn backdrop) are filled instead.
-    if (!texture && blend == BlendMode::Normal && scratch_.size() % 6 == 0) {
+    if (!texture && blend == BlendMode::Normal && pixels.size() % 6 == 0) {
         size_t filled = 0;
         SDL_FRect r;
-        while (filled < scratch_.size() && solidRectangle(&scratch_[filled], r)) filled += 6;
-        if (filled == scratch_.size()) {
-            for (size_t i = 0; i < scratch_.size(); i += 6) {
-                solidRectangle(&scratch_[i], r);
-                const SDL_Color& c = scratch_[i].color;
+        while (filled < pixels.size() && solidRectangle(&pixels[filled], r)) filled += 6;
+        if (filled == pixels.size()) {
+            for (size_t i = 0; i < pixels.size(); i += 6) {
+                solidRectangle(&pixels[i], r);
+                const SDL_Color& c = pixels[i].color;
                 fillPixels(Rect(r.x, r.y, r.w, r.h), Color4{c.r, c.g, c.b, c.a});
             }
             return;
         }
     }
-    submit(texture, blend);
+    gpu_->drawGeometry(texture, blend);
 }
 
 void Renderer::fillSmooth(const std::vector<SDL_Vertex>& designVertices) {
@@ -895,37 +445,9 @@ void Renderer::fillSmooth(const std::vector<SDL_Vertex>& designVertices) {
     };
     bool each = !designVertices.empty() && designVertices.size() % 3 == 0;
     for (size_t i = 0; each && i < designVertices.size(); i += 3) each = oneColour(i);
-    soft::Frame frame;
-    if (signing_ || !each || !cpuFrame(frame)) {
-        if (signing_) sign(each);  // drawn smooth or not
-        drawTriangles(designVertices, nullptr);
-        return;
-    }
-    ++drawIndex_;
-    ++drawCalls_;
-    const Transform toPixels = designToPixels();
-    const Origin at = frameOrigin();
-    const Vec2 offset(static_cast<float>(at.x), static_cast<float>(at.y));
-    for (size_t first = 0; first < designVertices.size();) {
-        const SDL_Color c = designVertices[first].color;
-        size_t end = first;
-        while (end < designVertices.size() && std::memcmp(&designVertices[end].color, &c, sizeof c) == 0) end += 3;
-        corners_.clear();
-        float x0 = std::numeric_limits<float>::max(), y0 = x0, x1 = -x0, y1 = -x0;
-        for (size_t i = first; i < end; ++i) {
-            const Vec2 p = toPixels.apply({designVertices[i].position.x, designVertices[i].position.y});
-            x0 = std::min(x0, p.x);
-            y0 = std::min(y0, p.y);
-            x1 = std::max(x1, p.x);
-            y1 = std::max(y1, p.y);
-            corners_.push_back(p + offset);
-        }
-        first = end;
-        if (c.a == 0) continue;
-        laterCoversOver(x0, y0, x1, y1, hidden_);
-        timed("smooth-cpu", nullptr, (x1 - x0) * (y1 - y0),
-              [&] { soft::fillTriangles(frame, corners_, Color4{c.r, c.g, c.b, c.a}, hidden_); });
-    }
+    if (!signing_ && each && cpu_->fillShapes(designVertices, designToPixels())) return;
+    if (signing_) sign(each);  // drawn smooth or not
+    drawTriangles(designVertices, nullptr);
 }
 
 void Renderer::pushClip(const Rect& designRect) {
@@ -936,104 +458,34 @@ void Renderer::pushClip(const Rect& designRect) {
     r.y = static_cast<int>(std::lround(std::min(a.y, b.y)));
     r.w = static_cast<int>(std::lround(std::max(a.x, b.x))) - r.x;
     r.h = static_cast<int>(std::lround(std::max(a.y, b.y))) - r.y;
-    if (!clipStack_.empty()) {
+    if (!context_.clips.empty()) {
         SDL_Rect both;
-        if (SDL_IntersectRect(&clipStack_.back(), &r, &both))
+        if (SDL_IntersectRect(&context_.clips.back(), &r, &both))
             r = both;
         else
             r = SDL_Rect{0, 0, 0, 0};
     }
-    clipStack_.push_back(r);
+    context_.clips.push_back(r);
     applyClip();
 }
 
 void Renderer::popClip() {
-    if (!clipStack_.empty()) clipStack_.pop_back();
+    if (!context_.clips.empty()) context_.clips.pop_back();
     applyClip();
 }
 
 void Renderer::applyClip() {
     if (signing_) {
-        if (!clipStack_.empty()) sign(clipStack_.back());
-        sign(clipStack_.size());
+        if (!context_.clips.empty()) sign(context_.clips.back());
+        sign(context_.clips.size());
         return;
     }
     // An empty clip cannot be given to SDL (it would mean "no clipping"); drawing is skipped
     // while it is on top instead.
-    if (clipStack_.empty() || isEmpty(clipStack_.back()))
-        SDL_RenderSetClipRect(sdl_, nullptr);
+    if (context_.clips.empty() || isEmpty(context_.clips.back()))
+        SDL_RenderSetClipRect(context_.sdl, nullptr);
     else
-        SDL_RenderSetClipRect(sdl_, &clipStack_.back());
-}
-
-bool Renderer::targetBounds(SDL_Rect& out) const {
-    int w = 0, h = 0;
-    if (SDL_Texture* target = SDL_GetRenderTarget(sdl_)) {
-        SDL_QueryTexture(target, nullptr, nullptr, &w, &h);
-    } else if (viewport_.w > 0 && viewport_.h > 0) {
-        w = viewport_.w;  // the letterboxed frame
-        h = viewport_.h;
-    } else {
-        SDL_GetRendererOutputSize(sdl_, &w, &h);
-    }
-    out = SDL_Rect{0, 0, w, h};
-    if (!clipStack_.empty() && !SDL_IntersectRect(&out, &clipStack_.back(), &out)) return false;
-    return w > 0 && h > 0;
-}
-
-// The clearing stamp without backend support: read the covered pixels back, scale every
-// channel by (1 - stamp alpha) as the blend function (zero, one minus source alpha) would,
-// and write them back unblended. Slow, but only eraser strokes use it.
-void Renderer::clearOnCpu(Texture& texture, const Transform& world, const TexturedQuad* quads,
-                          size_t count, Color4 tint) {
-    SDL_Rect bounds;
-    if (!targetBounds(bounds)) return;
-    if (texture.alphaMask().empty()) {
-        logWarning("clearing stamp %s has no readable alpha", texture.name().c_str());
-        return;
-    }
-    const Transform toPixels = designToPixels() * world;
-    for (size_t i = 0; i < count; ++i)
-        clearQuadOnCpu(texture, toPixels, quads[i], tint.a / 255.0f, bounds);
-}
-
-void Renderer::clearQuadOnCpu(Texture& texture, const Transform& toPixels,
-                              const TexturedQuad& quad, float alphaScale,
-                              const SDL_Rect& bounds) {
-    const Rect& l = quad.local;
-    if (l.size.width == 0 || l.size.height == 0) return;
-    Rect box = toPixels.applyToRect(l);
-    SDL_Rect area{static_cast<int>(std::floor(box.minX())), static_cast<int>(std::floor(box.minY())),
-                  0, 0};
-    area.w = static_cast<int>(std::ceil(box.maxX())) - area.x;
-    area.h = static_cast<int>(std::ceil(box.maxY())) - area.y;
-    if (!SDL_IntersectRect(&area, &bounds, &area)) return;
-
-    timed("clear", &texture, area.w * area.h, [&] { clearAreaOnCpu(texture, toPixels, quad, alphaScale, area); });
-}
-
-void Renderer::clearAreaOnCpu(Texture& texture, const Transform& toPixels, const TexturedQuad& quad,
-                              float alphaScale, const SDL_Rect& area) {
-    clearPixels_.resize(static_cast<size_t>(area.w) * static_cast<size_t>(area.h));
-    const int pitch = area.w * 4;
-    if (SDL_RenderReadPixels(sdl_, &area, SDL_PIXELFORMAT_ARGB8888, clearPixels_.data(), pitch) != 0)
-        return;
-    const ClearStamp stamp{texture.alphaMask(), texture.pixelsWide(), texture.pixelsHigh(),
-                           static_cast<float>(texture.pixelScale()),  // texture rectangles are in design units
-                           alphaScale};
-    applyClearStamp(stamp, toPixels.inverse(), quad, {area.x, area.y, area.w, area.h}, clearPixels_.data());
-
-    if (!clearUpload_ || clearUpload_->pixelsWide() < area.w || clearUpload_->pixelsHigh() < area.h) {
-        const int w = std::max(area.w, clearUpload_ ? clearUpload_->pixelsWide() : 0);
-        const int h = std::max(area.h, clearUpload_ ? clearUpload_->pixelsHigh() : 0);
-        clearUpload_ = Texture::create(sdl_, w, h, SDL_TEXTUREACCESS_STREAMING, "clear-stamp");
-        if (!clearUpload_) return;
-    }
-    const SDL_Rect src{0, 0, area.w, area.h};
-    SDL_UpdateTexture(clearUpload_->sdl(), &src, clearPixels_.data(), pitch);
-    SDL_SetTextureBlendMode(clearUpload_->sdl(), SDL_BLENDMODE_NONE);
-    SDL_RenderCopy(sdl_, clearUpload_->sdl(), &src, &area);
-    ++drawCalls_;
+        SDL_RenderSetClipRect(context_.sdl, &context_.clips.back());
 }
 
 }  // namespace engine

@@ -1,21 +1,23 @@
 #pragma once
-// Draws design-space geometry through SDL_Renderer. Design space is y-up; the renderer maps
-// it to the frame's pixels with the scale and visible origin the Director derives from the
-// fit policy. The same calls work on the accelerated (windowed) and the software (headless)
-// renderer so both modes draw the same picture: textured quads that are only moved, scaled,
-// mirrored or turned go through SDL's copy (exact on both backends), everything else through
-// SDL_RenderGeometry.
+// The draw front: maps y-up design space to the frame's pixels with the scale and visible
+// origin the Director derives from the fit policy, runs the frames (clearing, the letterbox's
+// bars, presenting) and the dry pass that signs a frame, keeps the clip and the counters, and
+// hands each draw to a backend. Textured quads that are only moved, scaled, mirrored or turned
+// are copied, exactly on the accelerated (windowed) and the software (headless) renderer
+// alike, so both modes draw the same picture; everything else goes as triangles. Where the
+// software renderer draws into memory, the CPU backend takes the draws it does faster
+// (CpuBackend.h); the rest go through SDL's calls (GpuBackend.h).
 //
 // The Renderer does not own the SDL_Renderer. Destroy the Renderer, then call
 // Texture::releaseAll(sdl), then destroy the SDL_Renderer.
 #include <cstdint>
-#include <map>
 #include <memory>
-#include <string>
-#include <tuple>
 #include <vector>
 
 #include "engine/base/Geometry.h"
+#include "engine/render/CostClock.h"
+#include "engine/render/DrawContext.h"
+#include "engine/render/Quad.h"
 
 // SDL's types are named only: screens that draw need no SDL header.
 struct SDL_Color;
@@ -27,29 +29,10 @@ struct SDL_Vertex;
 
 namespace engine {
 
+class CpuBackend;
+class GpuBackend;
+class Resampler;
 class Texture;
-namespace soft {
-struct Frame;
-}
-
-struct DrawCost {
-    double ms = 0;
-    long calls = 0;
-    double pixels = 0;  // destination area in pixels, as drawn (bounding boxes)
-};
-
-enum class BlendMode {
-    Normal,    // source over
-    Additive,  // glow: source added
-    Clear,     // (zero, one minus source alpha): what lies under the stamp is cleared
-};
-
-// One textured rectangle: `local` in content space (y up), `uv` in texture pixels (origin
-// top-left). A negative width or height in `local` mirrors the picture on that axis.
-struct TexturedQuad {
-    Rect local;
-    Rect uv;
-};
 
 class Renderer {
 public:
@@ -58,8 +41,8 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    SDL_Renderer* sdl() const { return sdl_; }
-    bool isSoftware() const { return software_; }
+    SDL_Renderer* sdl() const { return context_.sdl; }
+    bool isSoftware() const { return context_.software; }
     // The longest side of a texture this renderer holds, pixels.
     int largestSide() const { return largestSide_; }
 
@@ -77,7 +60,7 @@ public:
     // What the bars beside a letterboxed frame show: `pattern` (null: none) tiled at the
     // frame's scale over `color`. Black by default. The caller keeps the texture alive.
     void setBars(Texture* pattern, Color4 color);
-    PixelRect viewport() const { return viewport_; }
+    PixelRect viewport() const { return context_.viewport; }
     float pixelScale() const { return scale_; }
     int frameWidth() const { return frameW_; }
     int frameHeight() const { return frameH_; }
@@ -132,103 +115,30 @@ public:
 
     // Counters of the frame being drawn (or, between frames, the last one), for tests and
     // benchmarks. Labels report their texture before drawing it; each counts once a frame.
-    size_t drawCallsThisFrame() const { return drawCalls_; }
+    size_t drawCallsThisFrame() const { return context_.drawCalls; }
     void noteTextTexture(const Texture& texture);
     size_t textTexturesThisFrame() const { return textTextures_.size(); }
 
     // Where the drawing time goes: while a profile is set, every SDL call is run at once and
     // timed, and its time added under "<kind> <texture>" (kinds: copy, turned, prescaled,
     // triangles, fill, clear). Slower than drawing normally; for benchmarks and profiling.
-    using CostProfile = std::map<std::string, DrawCost>;
-    void setCostProfile(CostProfile* profile) { profile_ = profile; }
+    using CostProfile = engine::CostProfile;
+    void setCostProfile(CostProfile* profile) { context_.clock.setProfile(profile); }
 
     // True when the backend takes the clearing blend function itself; otherwise Clear is
     // done on the CPU (the software renderer refuses custom blend modes).
     bool hasNativeClearBlend();
 
 private:
-    // Axis-aligned quads with whole-pixel sources go through SDL's copy, which both backends
-    // sample exactly (the software renderer's textured triangles are off by up to a texel).
+    // A quad that a copy draws (or that lies out of sight) is done; false: draw it as triangles.
     bool copyQuad(Texture& texture, const Transform& toPixels, const TexturedQuad& quad);
-    // Where a quad lands: nowhere to see, a straight copy (dst, flip), a turned one (corners,
-    // degrees) or something only triangles draw.
-    struct Placement {
-        enum Kind { Triangles, Nothing, Straight, Turned } kind = Triangles;
-        PixelRect src;
-        Vec2 p00, p10, p01;
-        PixelRect dst;  // whole pixels
-        int flip = 0;
-        double degrees = 0;
-        bool flipV = false;
-        float w = 0, h = 0;
-    };
-    Placement place(const Texture& texture, const Transform& toPixels, const TexturedQuad& quad) const;
+    // `src` of `picture` copied to `dst` (whole pixels), on the CPU where it can be.
     void blit(const char* kind, const Texture& named, Texture& picture, const SDL_Rect& src, const SDL_FRect& dst,
               int flip);
-    bool copyOpaqueBandApart(const char* kind, const Texture& named, Texture& picture, const SDL_Rect& src,
-                             const SDL_Rect& to);
-    bool copyOnCpu(const char* kind, const Texture& named, Texture& picture, const SDL_Rect& src, const SDL_Rect& to);
-    // Opaque rectangles of this frame, noted by the dry pass with the index of their draw: what
-    // an earlier draw puts under them is never seen.
-    struct Cover {
-        PixelRect rect;
-        uint32_t index = 0;
-    };
-    void noteOpaqueQuads(Texture& texture, const Transform& world, const TexturedQuad* quads, size_t count);
-    void noteCover(PixelRect rect);
-    bool coversApply() const;
-    bool coversWholeOutput() const;
-    bool hiddenByLaterCover(PixelRect r) const;
-    bool largestLaterCover(PixelRect r, PixelRect& hidden) const;
-    void laterCoversOver(float x0, float y0, float x1, float y1, std::vector<PixelRect>& out) const;
     // An axis-aligned rectangle in pixels, rounded to whole pixels.
     void fillPixels(const Rect& box, Color4 color);
-    // True when a quad with these corners (pixels) lies wholly outside the target and clip.
-    bool outsideTarget(Vec2 p00, Vec2 p10, Vec2 p01) const;
-    // Where the frame's top-left pixel lies in the output: the letterbox's corner.
-    struct Origin {
-        int x = 0, y = 0;
-    };
-    Origin frameOrigin() const;
-    // The frame in memory when the software renderer draws into one, for the CPU paths.
-    bool cpuFrame(soft::Frame& frame);
-    bool drawTurnedOnCpu(Texture& texture, const SDL_Rect& src, Vec2 p00, Vec2 p10, Vec2 p01);
-    bool fillSmoothOnCpu(const std::vector<SDL_Vertex>& designVertices);
-    struct StretchKey {
-        const Texture* texture;
-        unsigned long version;
-        int x, y, w, h;  // the piece of the picture
-        int width, height;  // the size it is shown at
-        bool operator==(const StretchKey&) const = default;
-        bool operator<(const StretchKey& o) const {
-            return std::tie(texture, version, x, y, w, h, width, height) <
-                   std::tie(o.texture, o.version, o.x, o.y, o.w, o.h, o.width, o.height);
-        }
-    };
-    struct Stretched {
-        std::shared_ptr<Texture> picture;
-        uint64_t lastUsed = 0;
-    };
-    bool copyStretched(Texture& texture, const SDL_Rect& src, const SDL_FRect& dst, int flip);
-    std::shared_ptr<Texture> makeStretched(Texture& texture, const SDL_Rect& src, int w, int h);
-    void trimStretched(const StretchKey& keep);
-    void forgetOldStretches();
-    bool copyPrescaled(Texture& texture, const SDL_Rect& src, const SDL_FRect& dst, int flip);
-    void addQuad(const Transform& toPixels, const Rect& local, const Rect& uv, float invW,
-                 float invH, SDL_Color color);
-    void submit(Texture* texture, BlendMode blend);
-    void clearOnCpu(Texture& texture, const Transform& world, const TexturedQuad* quads,
-                    size_t count, Color4 tint);
-    void clearQuadOnCpu(Texture& texture, const Transform& toPixels, const TexturedQuad& quad,
-                        float alphaScale, const SDL_Rect& bounds);
-    void clearAreaOnCpu(Texture& texture, const Transform& toPixels, const TexturedQuad& quad,
-                        float alphaScale, const SDL_Rect& area);
-    bool targetBounds(SDL_Rect& out) const;
-    // Runs `draw` (one SDL call); with a cost profile set, at once and timed.
-    template <class Draw>
-    void timed(const char* kind, const Texture* texture, double pixels, Draw&& draw);
-    template <class Draw>  // `how` is added to the kind: "-cpu"
-    void timed(const char* kind, const Texture* texture, double pixels, const char* how, Draw&& draw);
+    void noteOpaqueQuads(Texture& texture, const Transform& world, const TexturedQuad* quads, size_t count);
+    void paintBars(int outputWidth, int outputHeight);
     void applyClip();
     void sign(const void* data, size_t bytes);
     template <class T>
@@ -238,41 +148,20 @@ private:
     void signQuads(const Texture& texture, const Transform& world, const TexturedQuad* quads, size_t count,
                    Color4 tint, BlendMode blend);
 
-    SDL_Renderer* sdl_;
-    bool software_;
+    DrawContext context_;
+    std::unique_ptr<GpuBackend> gpu_;
+    std::unique_ptr<CpuBackend> cpu_;
+    std::unique_ptr<Resampler> resampler_;
     int frameW_ = 0, frameH_ = 0;
     float scale_ = 1;
     Vec2 origin_{};
-    PixelRect viewport_{};
     Texture* barPattern_ = nullptr;
     Color4 barColor_{0, 0, 0, 255};
-    void paintBars(int outputWidth, int outputHeight);
-    size_t drawCalls_ = 0;
     bool signing_ = false;
     uint64_t signature_ = 0;
     std::vector<const Texture*> textTextures_;  // a screen shows tens: a linear search is enough
-    std::vector<SDL_Rect> clipStack_;
     int largestSide_ = 0;
-    std::vector<SDL_Vertex> scratch_;
-    std::vector<int> scratchIndices_;
     std::vector<TexturedQuad> tiles_;
-    std::vector<Vec2> corners_;
-    // CPU clearing: pixels read back and a streaming texture that writes them back.
-    std::vector<uint32_t> clearPixels_;
-    std::shared_ptr<Texture> clearUpload_;
-    CostProfile* profile_ = nullptr;
-    static constexpr int kSmallestCover = 64 * 64;  // smaller covers save less than they cost
-    std::vector<Cover> covers_;
-    std::vector<PixelRect> hidden_;
-    uint32_t drawIndex_ = 0;
-    bool coversRecorded_ = false, coversActive_ = false;
-    // Resampled pieces kept for the software renderer, and pieces asked for once so far.
-    static constexpr size_t kStretchedBudget = size_t{32} << 20;
-    std::map<StretchKey, Stretched> stretched_;
-    std::map<StretchKey, uint64_t> stretchAsked_;
-    size_t stretchedBytes_ = 0;
-    uint64_t frameNumber_ = 0;
-    int nativeClear_ = -1;  // unknown until first asked
     bool warnedTriangleClear_ = false;
 };
 
