@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <string_view>
 
 #include "engine/base/Log.h"
 #include "engine/platform/OpenUrl.h"
@@ -13,6 +14,18 @@
 #include "engine/render/TextureCache.h"
 
 namespace engine {
+
+namespace {
+
+// With no display it can reach, SDL falls back on its own to a video driver that shows nothing,
+// and a game in a window no one can see would run on for ever. Asked for by name, it is meant.
+bool drawsNowhere() {
+    if (SDL_getenv("SDL_VIDEODRIVER")) return false;
+    const std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    return driver == "offscreen" || driver == "dummy";
+}
+
+}  // namespace
 
 Display::Display() = default;
 Display::~Display() = default;
@@ -26,6 +39,12 @@ bool Display::open(bool headless, int width, int height, const std::string& titl
     OpenUrl::setRecordOnly(headless);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         log("director: SDL video cannot start: %s", SDL_GetError());
+        return false;
+    }
+    if (!headless && drawsNowhere()) {
+        logWarning("director: no display to open a window on (SDL chose its \"%s\" video driver); is DISPLAY set?",
+                   SDL_GetCurrentVideoDriver());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return false;
     }
     if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) log("director: PNG support is missing: %s", IMG_GetError());

@@ -53,3 +53,23 @@ TEST(XServer, ServersStartedTogetherEachGetTheirOwnDisplay) {
     const e2e::CommandRun gone = window(displays.back());
     EXPECT_NE(gone.status, 0) << gone.output;
 }
+
+// With no display to reach, the game does not run on in a window no one sees: it says so and
+// fails. (SDL would fall back to drawing nowhere.)
+TEST(XServer, AWindowWithNoDisplayToReachFailsAndSaysWhy) {
+    if (!e2e::XServer::available()) GTEST_SKIP() << "Xvfb is not installed";
+    std::string gone;
+    {
+        const e2e::XServer server("320x240x24");
+        ASSERT_TRUE(server.running()) << server.error();
+        gone = server.environment();
+    }
+    test_support::TempDir temp;
+    const std::string script = temp / "quit.txt";
+    std::ofstream(script) << "wait 0.1\nquit\n";
+    const e2e::CommandRun run = e2e::run("env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY " + gone +
+                                         "ASAN_OPTIONS=detect_leaks=0 " + NURVELO_PROGRAM + " --mute --log --data-dir " +
+                                         (temp / "device") + " --script " + script);
+    EXPECT_NE(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("no display to open a window on"), std::string::npos) << run.output;
+}
