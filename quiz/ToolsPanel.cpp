@@ -244,35 +244,27 @@ void ToolsPanel::slide(State to) {
 
 // --- tabs and keys ---
 
-void ToolsPanel::CalcClick() {
-    screen::playTouchSound();
-    mode_ = Mode::Calculator;
-    if (calculatorLayer_) calculatorLayer_->setVisible(true);
-    if (pad_.layer()) pad_.layer()->setVisible(false);
-    if (calcTab_) {
-        calcTab_->setNormalImage("bermain/b_kalkulator2.png");
-        calcTab_->setSelectedImage("bermain/b_kalkulator1.png");
-    }
-    if (coretTab_) {
-        coretTab_->setNormalImage("bermain/b_coretan1.png");
-        coretTab_->setSelectedImage("bermain/b_coretan2.png");
-    }
-}
+void ToolsPanel::CalcClick() { showTab(Mode::Calculator); }
 
 void ToolsPanel::CoretClick() {
-    screen::playTouchSound();
-    mode_ = Mode::Scribble;
     engine::log("tools: the scribble tab");
-    if (calculatorLayer_) calculatorLayer_->setVisible(false);
-    if (pad_.layer()) pad_.layer()->setVisible(true);
-    if (calcTab_) {
-        calcTab_->setNormalImage("bermain/b_kalkulator1.png");
-        calcTab_->setSelectedImage("bermain/b_kalkulator2.png");
-    }
-    if (coretTab_) {
-        coretTab_->setNormalImage("bermain/b_coretan2.png");
-        coretTab_->setSelectedImage("bermain/b_coretan1.png");
-    }
+    showTab(Mode::Scribble);
+}
+
+void ToolsPanel::showTab(Mode mode) {
+    screen::playTouchSound();
+    mode_ = mode;
+    const bool calculator = mode == Mode::Calculator;
+    if (calculatorLayer_) calculatorLayer_->setVisible(calculator);
+    if (pad_.layer()) pad_.layer()->setVisible(!calculator);
+    // A tab's pictures: "2" shows it chosen, "1" not; pressed, each shows the other.
+    const auto dress = [](engine::MenuItemImage* tab, const std::string& picture, bool chosen) {
+        if (!tab) return;
+        tab->setNormalImage(picture + (chosen ? "2.png" : "1.png"));
+        tab->setSelectedImage(picture + (chosen ? "1.png" : "2.png"));
+    };
+    dress(calcTab_, "bermain/b_kalkulator", calculator);
+    dress(coretTab_, "bermain/b_coretan", !calculator);
 }
 
 void ToolsPanel::buttonClick(const std::string& key) {

@@ -69,6 +69,7 @@ public:
     ScribblePad& pad() { return pad_; }
 
 private:
+    void showTab(Mode mode);  // the calculator or the scribble pad, with its tab chosen
     enum class State { Closed, Opening, Open, Closing };
     void buildPanel(engine::Node& owner);
     void buildTabs(engine::Node& panel);
