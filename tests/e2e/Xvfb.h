@@ -81,6 +81,7 @@ public:
 
     bool running() const { return !display_.empty(); }
     const std::string& error() const { return error_; }
+    pid_t pid() const { return pid_; }
     // The start of a shell command line that runs on this server's display.
     std::string environment() const { return "DISPLAY=" + display_ + " XAUTHORITY=/dev/null "; }
 
