@@ -269,6 +269,8 @@ std::shared_ptr<Node> Bermain::buildDialog() {
 
 void Bermain::buildFeedback() {
     const Size visible = Director::instance().getVisibleSize();
+    rightAnswer_.build(*this, {visible.width / 2, visible.height - kFeedbackBelowTop},
+                       screen::layer::kDim);
     if (auto feedback = Sprite::create("bermain/j-salah.png")) {
         feedback->setPosition(visible.width / 2, visible.height - kFeedbackBelowTop);
         feedback->setScale(0);
@@ -308,7 +310,9 @@ void Bermain::pickTwo(Button& button) {
         right(button);
     } else {
         wrongAnswer(button);
-        mark_.showAnother("bermain/j_false.png", *first->button);
+        quiz::OptionList::showWrong(*first->button);
+        if (Node* mark = mark_.showAnother("bermain/j_false.png", *first->button))
+            tools_.makeRoomFor(*mark, quiz::AnswerMark::seconds());
     }
 }
 
@@ -319,14 +323,16 @@ void Bermain::showPick(int position) {
 }
 
 void Bermain::right(Button& button) {
-    Audio::instance().playEffect("sound/ceting.mp3");
-    if (!mark_.show("bermain/j_true.png", button,
-                    Sequence::create(DelayTime::create(0.25f),
-                                     CallFunc::create([this] { reload(); })))) {
+    rightAnswer_.show(button);
+    if (Node* mark = mark_.show("bermain/j_true.png", button,
+                                Sequence::create(DelayTime::create(0.25f),
+                                                 CallFunc::create([this] { reload(); })))) {
+        tools_.makeRoomFor(*mark, quiz::AnswerMark::seconds());
+    } else {
         runAction(
             Sequence::create(DelayTime::create(1.75f), CallFunc::create([this] { reload(); })));
     }
-    button.loadTextureNormal("bermain/btn_pilihan_benar.png");
+    quiz::OptionList::showRight(button);
     StoredKeys::solveLevel(stage_, index_);
     if (static_cast<size_t>(stage_) < MyHelper::data_score.size()) {
         auto& row = MyHelper::data_score[static_cast<size_t>(stage_)];
@@ -339,6 +345,7 @@ void Bermain::wrongAnswer(Button& button) {
     const int lives = StoredKeys::nyawa();
     Audio::instance().playEffect("sound/tungg.mp3");
     Audio::instance().playEffect("sound/salah.mp3");
+    quiz::OptionList::showWrong(button);
     if (lives > 1) {
         StoredKeys::setNyawa(lives - 1);
     } else {
@@ -353,7 +360,9 @@ void Bermain::wrongAnswer(Button& button) {
         feedback_->runAction(quiz::popAndHold());
     }
     auto after = CallFunc::create([this] { wrong(); });
-    if (!mark_.show("bermain/j_false.png", button, after)) {
+    if (Node* mark = mark_.show("bermain/j_false.png", button, after)) {
+        tools_.makeRoomFor(*mark, quiz::AnswerMark::seconds());
+    } else {
         runAction(Sequence::create(DelayTime::create(1.5f), after));
     }
 }
@@ -496,6 +505,7 @@ void Bermain::shrinkPlay() {
     for (const quiz::Option& o : options_.all()) o.button->runAction(screen::shrinkOut());
     for (Button* b : helps_.buttons()) b->runAction(screen::shrinkOut());
     if (feedback_) feedback_->runAction(FadeOut::create(quiz::kQuickFade));
+    rightAnswer_.hide();
     mark_.hide();
 }
 
@@ -603,18 +613,11 @@ void Bermain::applyHelp(int kind) {
     }
 }
 
-// A removed option shows its disabled picture without its letter and takes no touch.
 void Bermain::removeWrongOptions(int count) {
     std::vector<int> shownWrong;
     for (const quiz::Option& o : options_.all())
         if (!o.removed && o.button->getName() != "0") shownWrong.push_back(o.position);
-    for (int position : practice::drawWrongOptions(shownWrong, count)) {
-        quiz::Option* o = options_.atPosition(position);
-        if (!o) continue;
-        o->removed = true;
-        o->button->setEnabled(false);
-        if (o->letter) o->letter->setVisible(false);
-    }
+    for (int position : practice::drawWrongOptions(shownWrong, count)) options_.remove(position);
 }
 
 void Bermain::openHelpPanel() {

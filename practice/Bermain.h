@@ -21,6 +21,7 @@
 #include "quiz/AnswerMark.h"
 #include "quiz/OptionList.h"
 #include "quiz/ReadAloud.h"
+#include "quiz/RightAnswer.h"
 #include "quiz/ToolsPanel.h"
 
 namespace engine {
@@ -128,7 +129,8 @@ private:
     engine::Scale9Sprite* panel_ = nullptr;
     quiz::OptionList options_;
     quiz::AnswerMark mark_;
-    engine::Sprite* feedback_ = nullptr;
+    quiz::RightAnswer rightAnswer_;
+    engine::Sprite* feedback_ = nullptr;  // "Salah!" or "Game Over"
 
     // The dialog of the game over and of the helps: each opening fills and lays it out.
     struct Dialog {

@@ -38,23 +38,28 @@ void AnswerMark::build(Node& container, const std::string& name, int z) {
     container.addChild(mark, z);
 }
 
-bool AnswerMark::show(const std::string& picture, const Node& option,
-                      std::shared_ptr<Action> then) {
-    if (!sprite_) return false;
+float AnswerMark::seconds() {
+    return kPopSeconds + kHoldSeconds + kShrinkSeconds;
+}
+
+Node* AnswerMark::show(const std::string& picture, const Node& option,
+                       std::shared_ptr<Action> then) {
+    if (!sprite_) return nullptr;
     sprite_->setTexture(picture);
     sprite_->setPosition(option.getPosition() + Vec2{kOffset, 0});
     sprite_->runAction(then ? Sequence::create(popHoldShrink(), std::move(then))
                             : popHoldShrink());
-    return true;
+    return sprite_;
 }
 
-void AnswerMark::showAnother(const std::string& picture, const Node& option) const {
+Node* AnswerMark::showAnother(const std::string& picture, const Node& option) const {
     auto mark = Sprite::create(picture);
-    if (!mark || !option.getParent()) return;
+    if (!mark || !option.getParent()) return nullptr;
     mark->setScale(0);
     mark->setPosition(option.getPosition() + Vec2{kOffset, 0});
     mark->runAction(Sequence::create(popHoldShrink(), RemoveSelf::create()));
     option.getParent()->addChild(mark, z_);
+    return mark.get();
 }
 
 void AnswerMark::hide() {

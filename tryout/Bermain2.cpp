@@ -156,6 +156,7 @@ void Bermain2::buildPlay() {
         cross_ = cross.get();
         addChild(cross, screen::layer::kContent + 1);
     }
+    rightAnswer_.build(*this, {}, screen::layer::kContent + 6);
     showQuestion(false);
     if (card_) card_->setScale(0);
     for (const quiz::Option& o : options_.all()) o.button->setScale(0);
@@ -287,9 +288,11 @@ void Bermain2::showQuestion(bool narrow) {
         benarCounter_.box->setPosition(visible.width / 2 - kCounterDX, inner - kCountersBelowTop);
     if (salahCounter_.box)
         salahCounter_.box->setPosition(visible.width / 2 + kCounterDX, inner - kCountersBelowTop);
-    if (cross_)
-        cross_->setPosition(visible.width / 2, visible.height - screen::kHeaderHeight -
-                                                   kCardBelowTop - cardHeight / 2);
+    // The verdicts over the card: the cross of a wrong answer, the banner of a right one.
+    const Vec2 cardMiddle{visible.width / 2,
+                          visible.height - screen::kHeaderHeight - kCardBelowTop - cardHeight / 2};
+    if (cross_) cross_->setPosition(cardMiddle);
+    rightAnswer_.place(cardMiddle);
     options_.place(visible.width / 2, inner - kCardBelowTop - cardHeight - kFirstOptionGap);
     for (const quiz::Option& o : options_.all()) {
         if (narrow) {
@@ -359,8 +362,8 @@ void Bermain2::judge(Button& button) {
     const quiz::Option* picked = options_.find(button);
     const std::string chosen = picked ? picked->text : std::string();
     if (button.getName() == "0") {
-        Audio::instance().playEffect("sound/ceting.mp3");
-        button.loadTextureNormal("bermain/btn_pilihan_benar.png");
+        rightAnswer_.show(button);
+        quiz::OptionList::showRight(button);
         ++benar_;
         if (benarCounter_.number) benarCounter_.number->setString(MyHelper::ToString(benar_));
         appendItem(question.pertanyaan, chosen, chosen);
@@ -371,10 +374,11 @@ void Bermain2::judge(Button& button) {
             cross_->setTexture("bermain/j_false1.png");
             cross_->runAction(quiz::popHoldShrink());
         }
+        quiz::OptionList::showWrong(button);
         std::string right = question.jawaban_benar;
         for (const quiz::Option& o : options_.all()) {
             if (o.button->getName() == "0") {
-                o.button->loadTextureNormal("bermain/btn_pilihan_benar.png");
+                quiz::OptionList::showRight(*o.button);
                 right = o.text;
             }
         }
@@ -382,7 +386,9 @@ void Bermain2::judge(Button& button) {
         if (salahCounter_.number) salahCounter_.number->setString(MyHelper::ToString(salah_));
         appendItem(question.pertanyaan, right, chosen);
     }
-    mark_.show(button.getName() == "0" ? "bermain/j_true.png" : "bermain/j_false.png", button);
+    if (Node* mark = mark_.show(
+            button.getName() == "0" ? "bermain/j_true.png" : "bermain/j_false.png", button))
+        tools_.makeRoomFor(*mark, quiz::AnswerMark::seconds());
     // The next question follows on the layer, so no animation stopped under it can hold it.
     auto next = Sequence::create(DelayTime::create(kFeedbackSeconds),
                                  CallFunc::create([this] { reload(); }));
@@ -462,6 +468,7 @@ void Bermain2::endExam() {
     }
     for (const quiz::Option& o : options_.all()) o.button->runAction(screen::shrinkOut());
     if (cross_) cross_->runAction(FadeOut::create(quiz::kQuickFade));
+    rightAnswer_.hide();
     mark_.hide();
     const int benar = benar_, salah = count - benar_;
     runAction(Sequence::create(

@@ -13,6 +13,7 @@
 #include "quiz/AnswerMark.h"
 #include "quiz/OptionList.h"
 #include "quiz/ReadAloud.h"
+#include "quiz/RightAnswer.h"
 #include "quiz/ToolsPanel.h"
 
 namespace engine {
@@ -99,6 +100,7 @@ private:
     engine::Node* card_ = nullptr;
     quiz::OptionList options_;
     quiz::AnswerMark mark_;
+    quiz::RightAnswer rightAnswer_;
     engine::Sprite* cross_ = nullptr;
     quiz::ToolsPanel tools_;
     quiz::ReadAloud readAloud_;
