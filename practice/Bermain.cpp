@@ -115,6 +115,7 @@ bool Bermain::readQuestion() {
         backToGrid("the subject is not in the question bank");
         return false;
     }
+    subjectName_ = subject->nama_mapel;
     const std::vector<Question> all = QuestionBank::questions(subject->soal);
     count_ = static_cast<int>(all.size());
     if (index_ < 0 || index_ >= count_) {
@@ -472,7 +473,8 @@ void Bermain::reload() {
     }
     HitungSoalBenar();
     MyHelper::StopAllChildAction(this);
-    leaveToGrid(kLastLeaveSeconds);
+    runAction(Sequence::create(DelayTime::create(kLastLeaveSeconds),
+                               CallFunc::create([this] { showFinished(); })));
     if (panel_) {
         const Size visible = Director::instance().getVisibleSize();
         panel_->runAction(Sequence::create(DelayTime::create(0.25f),
@@ -501,6 +503,14 @@ void Bermain::leaveToGrid(float seconds) {
                                })));
 }
 
+void Bermain::showFinished() {
+    const int stars = practice::FinishedPanel::stars(StoredKeys::nyawa());
+    addModal(finished_.modal(), finished_.build(subjectName_, stars), {.dimOpacity = 125});
+    finished_.show([this] {
+        screen::switchTo(*this, screen::marker::kBermain, [] { return Soal::createScene(); });
+    });
+}
+
 void Bermain::shrinkPlay() {
     for (const quiz::Option& o : options_.all()) o.button->runAction(screen::shrinkOut());
     for (Button* b : helps_.buttons()) b->runAction(screen::shrinkOut());
@@ -526,11 +536,13 @@ void Bermain::resetOptionPictures() {
     showPick(twoPick_.first());
 }
 
-// The help panel first, then the tools panel (a sliding one lets the key go), then an open
+// A finished subject's panel goes on; else the help panel first, then the tools panel (a sliding one lets the key go), then an open
 // dialog, then the way home.
 void Bermain::keyBack() {
     readAloud_.stop();
-    if (!helpPanel_.modal().isClosed()) {
+    if (finished_.isShown()) {
+        finished_.goOn();
+    } else if (!helpPanel_.modal().isClosed()) {
         helpPanel_.closeClick();
     } else if (!tools_.isClosed()) {
         tools_.close();

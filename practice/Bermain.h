@@ -17,6 +17,7 @@
 #include "practice/HelpRow.h"
 #include "practice/TwoPick.h"
 #include "practice/EnabledState.h"
+#include "practice/FinishedPanel.h"
 #include "practice/QuestionShare.h"
 #include "quiz/AnswerMark.h"
 #include "quiz/OptionList.h"
@@ -100,6 +101,8 @@ private:
     void showSecondMark(const engine::Button& button);
     void resume();
     void leaveToGrid(float seconds);
+    // The subject's last question is solved: its panel, then the grid.
+    void showFinished();
     void shrinkPlay();
     // Every option but those a help removed.
     void setOptionsEnabled(bool on);
@@ -115,6 +118,7 @@ private:
 
     // The question shown.
     int stage_ = 0, index_ = 0, count_ = 0;
+    std::string subjectName_;
     Question question_;
     practice::HelpCount hint_;
     practice::HelpRow helps_;
@@ -147,6 +151,7 @@ private:
     practice::EnabledState underTools_;  // what the tools panel covers, as it was when it opened
     practice::HelpRow::State helpsUnderTools_;
     practice::QuestionShare share_;
+    practice::FinishedPanel finished_;
 
     Phase phase_ = Phase::Asking;
 };
