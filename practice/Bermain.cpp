@@ -347,6 +347,7 @@ void Bermain::wrongAnswer(Button& button) {
     Audio::instance().playEffect("sound/tungg.mp3");
     Audio::instance().playEffect("sound/salah.mp3");
     quiz::OptionList::showWrong(button);
+    practice::loseHeart(hearts_, lives, Director::instance().getVisibleSize().width / 2);
     if (lives > 1) {
         StoredKeys::setNyawa(lives - 1);
     } else {
