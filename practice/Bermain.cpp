@@ -505,8 +505,10 @@ void Bermain::leaveToGrid(float seconds) {
 }
 
 void Bermain::showFinished() {
-    const int stars = practice::FinishedPanel::stars(StoredKeys::nyawa());
-    addModal(finished_.modal(), finished_.build(subjectName_, stars), {.dimOpacity = 125});
+    const int stars = practice::finishedStars(StoredKeys::nyawa());
+    addModal(finished_.modal(), practice::buildFinishedPanel(finished_, subjectName_, stars),
+             {.dimOpacity = 125});
+    Audio::instance().playEffect("sound/star.mp3");
     finished_.show([this] {
         screen::switchTo(*this, screen::marker::kBermain, [] { return Soal::createScene(); });
     });

@@ -151,7 +151,7 @@ private:
     practice::EnabledState underTools_;  // what the tools panel covers, as it was when it opened
     practice::HelpRow::State helpsUnderTools_;
     practice::QuestionShare share_;
-    practice::FinishedPanel finished_;
+    quiz::NoticePanel finished_;  // the subject's last question is solved
 
     Phase phase_ = Phase::Asking;
 };
