@@ -16,6 +16,7 @@ namespace {
 // The title sits on the panel's band; the button this far above the panel's bottom.
 constexpr float kTitleBelowTop = 46, kTitleSize = 64, kButtonAboveBottom = 90;
 constexpr float kButtonTextSize = 48;
+constexpr int kWaitTag = 3401;
 const Color4 kTitleOutline(150, 89, 17, 255);
 const Color4 kButtonOutline(172, 113, 78, 255);
 
@@ -55,15 +56,19 @@ void NoticePanel::show(std::function<void()> next) {
         return;
     }
     // The wait runs on the panel, which lives as long as the screen.
-    panel_->runAction(Sequence::create(DelayTime::create(kWaitSeconds),
-                                       CallFunc::create([this] { goOn(); })));
+    auto wait = Sequence::create(DelayTime::create(kWaitSeconds),
+                                 CallFunc::create([this] { goOn(); }));
+    wait->setTag(kWaitTag);
+    panel_->runAction(wait);
 }
 
+// The panel shrinks away first, so a second press meant for it never reaches the next screen.
 bool NoticePanel::goOn() {
     if (!next_) return false;
     auto next = std::move(next_);
     next_ = nullptr;
-    next();
+    if (panel_) panel_->stopActionByTag(kWaitTag);
+    if (!modal_.close(next)) next();
     return true;
 }
 

@@ -2,7 +2,7 @@
 // A short panel that marks a moment of play before the next screen (a finished subject, the
 // end of an exam's time): a title on its band, what its screen adds, and "Lanjut". It goes on
 // at a tap on "Lanjut", the back key, or by itself after a few seconds, whichever comes
-// first, and only once.
+// first, and only once: the panel shrinks away, then the next screen comes.
 #include <functional>
 #include <memory>
 #include <string>
@@ -27,8 +27,8 @@ public:
                                         engine::Size size);
     screen::Modal& modal() { return modal_; }
 
-    // Grows the panel in; `next` runs once, when the player goes on or the wait is over (at
-    // once when the panel cannot show).
+    // Grows the panel in; `next` runs once, after the player goes on or the wait is over and
+    // the panel has shrunk away (at once when the panel cannot show).
     void show(std::function<void()> next);
     // The player goes on: false when already gone on or not shown.
     bool goOn();

@@ -45,6 +45,13 @@ constexpr float kFirstOptionGap = 38, kContentExtra = 327;
 // Timings.
 constexpr float kFeedbackSeconds = 1.5f, kSwitchHalf = 0.25f, kEndSeconds = 0.75f;
 constexpr float kBeepFrom = 10;
+// In the last seconds the clock turns red and pulses with each beep.
+constexpr float kPulseScale = 1.25f, kPulseUp = 0.12f, kPulseDown = 0.3f;
+constexpr int kPulseTag = 2202;
+const Color4 kClockRed(255, 70, 60, 255);
+// The time-up panel.
+constexpr float kTimeUpWidth = 600, kTimeUpHeight = 400, kTimeUpTextBelowTop = 170;
+constexpr float kTimeUpTextSize = 40, kTimeUpTextWidth = 540;
 // The intro panel, by distance from its top.
 constexpr float kIntroSize = 600, kIntroAboveCentre = 55, kIntroDim = 100;
 constexpr float kIntroTitle = 44, kIntroMapelCaption = 150, kIntroMapel = 200,
@@ -80,6 +87,14 @@ bool Bermain2::init() {
     buildTools();
     buildIntro();
     addModal(exitConfirm_, buildExitConfirm());
+    auto timeUp = timeUp_.build("waktu-habis", "Waktu Habis!", {kTimeUpWidth, kTimeUpHeight});
+    auto text = Label::createWithTTF("Waktu mengerjakan sudah selesai. Ayo lihat nilaimu!",
+                                     screen::kFont, kTimeUpTextSize, Size{kTimeUpTextWidth, 0},
+                                     TextHAlignment::Center);
+    text->setTextColor(screen::kBlack);
+    text->setPosition(kTimeUpWidth / 2, kTimeUpHeight - kTimeUpTextBelowTop);
+    timeUp->addChild(text, 1);
+    addModal(timeUp_.modal(), timeUp, {.dimOpacity = 125});
     return true;
 }
 
@@ -424,17 +439,31 @@ void Bermain2::hitung(float elapsed) {
     if (ended()) return;
     remaining_ -= elapsed;
     if (timerText_) timerText_->setString(MyHelper::ToTime(std::max(remaining_, 0.0f)));
-    if (remaining_ <= kBeepFrom) Audio::instance().playEffect("sound/beep.mp3");
+    if (remaining_ <= kBeepFrom) {
+        Audio::instance().playEffect("sound/beep.mp3");
+        pulseClock();
+    }
     if (remaining_ > 0) return;
     remaining_ = 0;
     for (size_t p = static_cast<size_t>(benar_ + salah_); p < order_.size(); ++p) {
         const Question& question = bank_[static_cast<size_t>(order_[p])];
         appendItem(question.pertanyaan, question.jawaban_benar, tryout::kBelumDikerjakan);
     }
-    endExam();
+    endExam(true);
 }
 
-void Bermain2::endExam() {
+void Bermain2::pulseClock() {
+    if (!timerText_) return;
+    timerText_->setTextColor(kClockRed);
+    timerText_->stopActionByTag(kPulseTag);
+    timerText_->setScale(1);
+    auto pulse = Sequence::create(EaseSineOut::create(ScaleTo::create(kPulseUp, kPulseScale)),
+                                  EaseSineIn::create(ScaleTo::create(kPulseDown, 1)));
+    pulse->setTag(kPulseTag);
+    timerText_->runAction(pulse);
+}
+
+void Bermain2::endExam(bool timeUp) {
     if (ended()) return;
     phase_ = Phase::Ended;
     readAloud_.stop();
@@ -471,12 +500,19 @@ void Bermain2::endExam() {
     rightAnswer_.hide();
     mark_.hide();
     const int benar = benar_, salah = count - benar_;
-    runAction(Sequence::create(
-        DelayTime::create(kEndSeconds), CallFunc::create([this, benar, salah, record] {
-            unscheduleAllCallbacks();
-            screen::switchTo(*this, screen::marker::kBermain2,
-                             [=] { return tryout::resultScene(benar, salah, record); });
-        })));
+    auto toResult = [this, benar, salah, record] {
+        unscheduleAllCallbacks();
+        screen::switchTo(*this, screen::marker::kBermain2,
+                         [=] { return tryout::resultScene(benar, salah, record); });
+    };
+    runAction(Sequence::create(DelayTime::create(kEndSeconds),
+                               CallFunc::create([this, timeUp, toResult] {
+                                   if (timeUp) {
+                                       timeUp_.show(toResult);
+                                   } else {
+                                       toResult();
+                                   }
+                               })));
 }
 
 void Bermain2::setPlayEnabled(bool on) {
@@ -534,6 +570,10 @@ void Bermain2::closeBantuanClick() {
 }
 
 void Bermain2::keyBack() {
+    if (timeUp_.isShown()) {
+        timeUp_.goOn();
+        return;
+    }
     if (!started() || ended()) return;
     readAloud_.stop();
     if (!exitConfirm_.isClosed()) {
