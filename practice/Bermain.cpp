@@ -83,6 +83,7 @@ bool Bermain::init() {
     start("Bermain", "Kerjakan Soal", [this] { keyBack(); });
     if (!readQuestion()) return true;
     readAloud_.attach(*this);
+    readAloud_.markParts([this] { return static_cast<Node*>(panel_); }, options_);
     buildHeader();
     hint_.load();
     buildPlay();

@@ -80,6 +80,7 @@ const screen::Registration kScreen{"Bermain2", Bermain2::createScene};
 bool Bermain2::init() {
     start("Bermain2", "", [this] { keyBack(); });
     readAloud_.attach(*this);
+    readAloud_.markParts([this] { return card_; }, options_);
     screen::playBackgroundMusic();
     chooseQuestions();
     buildHeader();
