@@ -166,11 +166,9 @@ void Bermain::buildTools() {
         underTools_.saveAndDisable(controls);
         helpsUnderTools_ = helps_.saveAndDisable();
     };
-    // What was on comes back on, but the lamp stays off until the next question.
     hooks.closed = [this] {
         underTools_.restore();
         helps_.restore(helpsUnderTools_);
-        helps_.setLampEnabled(false);
     };
     tools_.build(*this, *this, std::move(hooks));
 }
@@ -593,7 +591,6 @@ void Bermain::declineHelp() {
         phase_ = Phase::Asking;
         setAnswerControlsEnabled(true);
         helps_.setHelpsEnabled(true);
-        helps_.setLampEnabled(true);
     };
     if (!dialog_.close(closed)) closed();
 }
@@ -601,6 +598,7 @@ void Bermain::declineHelp() {
 void Bermain::habisCloseIklan() {
     phase_ = Phase::Asking;
     setAnswerControlsEnabled(true);
+    helps_.setHelpsEnabled(true);  // the lamp; the helps stay used
     applyHelp(hintKind_);
 }
 
