@@ -186,6 +186,10 @@ TEST_F(Bermain2Exam, TheTimeRunningOutUnderTheExitConfirmationEndsTheExamOnce) {
     h.key("back");
     tapText(h, "Ya");
     h.wait(1.5);
+    ASSERT_TRUE(h.hasText("Waktu Habis!"));
+    h.key("back");
+    h.key("back");
+    h.wait(0.7);
     EXPECT_EQ(h.sceneClass(), "Hasil");
     EXPECT_EQ(resultsShown(game()), 1);
     EXPECT_TRUE(h.hasText("Benar : 1"));
@@ -200,7 +204,7 @@ TEST_F(Bermain2Exam, TheTimeRunningOutDuringTheLastFeedbackEndsTheExamOnce) {
     answer(h, true, 0.5);
     exam(h)->hitung(1800);
     h.key("back");
-    h.wait(2.5);
+    h.wait(4.5);  // the time-up panel goes on by itself
     EXPECT_EQ(h.sceneClass(), "Hasil");
     EXPECT_EQ(resultsShown(game()), 1);
     const auto items = storedRecord(h, 0);
