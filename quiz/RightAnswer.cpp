@@ -1,5 +1,7 @@
 #include "quiz/RightAnswer.h"
 
+#include "engine/actions/CompositeActions.h"
+#include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/audio/Audio.h"
 #include "engine/render/ParticleSystem.h"
@@ -24,6 +26,7 @@ void RightAnswer::build(Node& layer, Vec2 centre, int z) {
     if (!banner) return;
     banner->setPosition(centre);
     banner->setScale(0);
+    banner->setVisible(false);  // shown only while it pops up and goes
     banner->setName("benar");
     banner_ = banner.get();
     layer.addChild(banner, z);
@@ -39,7 +42,8 @@ void RightAnswer::show(const Node& option) {
         banner_->stopAllActions();
         banner_->setOpacity(255);
         banner_->setScale(0);
-        banner_->runAction(popHoldShrink());
+        banner_->setVisible(true);
+        banner_->runAction(Sequence::create(popHoldShrink(), Hide::create()));
     }
     Node* parent = option.getParent();
     if (!parent) return;
