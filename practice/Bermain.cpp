@@ -222,6 +222,7 @@ void Bermain::buildPlay() {
     options_.place(visible.width / 2, panelTop - panelHeight - kFirstOptionGap);
     buildHelps(container, panelTop - panelHeight - kHelpRowBelowPanel);
     mark_.build(container, "tanda", 2);
+    mark_.onShow([this](const Node& mark) { tools_.makeRoomFor(mark, quiz::AnswerMark::seconds()); });
     addChild(scroll, screen::layer::kContent);
 }
 
@@ -311,8 +312,7 @@ void Bermain::pickTwo(Button& button) {
     } else {
         wrongAnswer(button);
         quiz::OptionList::showWrong(*first->button);
-        if (Node* mark = mark_.showAnother("bermain/j_false.png", *first->button))
-            tools_.makeRoomFor(*mark, quiz::AnswerMark::seconds());
+        mark_.showAnother("bermain/j_false.png", *first->button);
     }
 }
 
@@ -324,11 +324,9 @@ void Bermain::showPick(int position) {
 
 void Bermain::right(Button& button) {
     rightAnswer_.show(button);
-    if (Node* mark = mark_.show("bermain/j_true.png", button,
-                                Sequence::create(DelayTime::create(0.25f),
-                                                 CallFunc::create([this] { reload(); })))) {
-        tools_.makeRoomFor(*mark, quiz::AnswerMark::seconds());
-    } else {
+    if (!mark_.show("bermain/j_true.png", button,
+                    Sequence::create(DelayTime::create(0.25f),
+                                     CallFunc::create([this] { reload(); })))) {
         runAction(
             Sequence::create(DelayTime::create(1.75f), CallFunc::create([this] { reload(); })));
     }
@@ -361,9 +359,7 @@ void Bermain::wrongAnswer(Button& button) {
         feedback_->runAction(quiz::popAndHold());
     }
     auto after = CallFunc::create([this] { wrong(); });
-    if (Node* mark = mark_.show("bermain/j_false.png", button, after)) {
-        tools_.makeRoomFor(*mark, quiz::AnswerMark::seconds());
-    } else {
+    if (!mark_.show("bermain/j_false.png", button, after)) {
         runAction(Sequence::create(DelayTime::create(1.5f), after));
     }
 }
@@ -538,8 +534,8 @@ void Bermain::resetOptionPictures() {
     showPick(twoPick_.first());
 }
 
-// A finished subject's panel goes on; else the help panel first, then the tools panel (a sliding one lets the key go), then an open
-// dialog, then the way home.
+// A finished subject's panel goes on; else the help panel first, then the tools panel (a
+// sliding one lets the key go), then an open dialog, then the way home.
 void Bermain::keyBack() {
     readAloud_.stop();
     if (finished_.isShown()) {

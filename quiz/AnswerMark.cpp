@@ -42,24 +42,25 @@ float AnswerMark::seconds() {
     return kPopSeconds + kHoldSeconds + kShrinkSeconds;
 }
 
-Node* AnswerMark::show(const std::string& picture, const Node& option,
-                       std::shared_ptr<Action> then) {
-    if (!sprite_) return nullptr;
+bool AnswerMark::show(const std::string& picture, const Node& option,
+                      std::shared_ptr<Action> then) {
+    if (!sprite_) return false;
     sprite_->setTexture(picture);
     sprite_->setPosition(option.getPosition() + Vec2{kOffset, 0});
     sprite_->runAction(then ? Sequence::create(popHoldShrink(), std::move(then))
                             : popHoldShrink());
-    return sprite_;
+    if (shown_) shown_(*sprite_);
+    return true;
 }
 
-Node* AnswerMark::showAnother(const std::string& picture, const Node& option) const {
+void AnswerMark::showAnother(const std::string& picture, const Node& option) const {
     auto mark = Sprite::create(picture);
-    if (!mark || !option.getParent()) return nullptr;
+    if (!mark || !option.getParent()) return;
     mark->setScale(0);
     mark->setPosition(option.getPosition() + Vec2{kOffset, 0});
     mark->runAction(Sequence::create(popHoldShrink(), RemoveSelf::create()));
     option.getParent()->addChild(mark, z_);
-    return mark.get();
+    if (shown_) shown_(*mark);
 }
 
 void AnswerMark::hide() {

@@ -167,6 +167,7 @@ void Bermain2::buildPlay() {
     benarCounter_ = counter("bermain/jawaban_benar.png");
     salahCounter_ = counter("bermain/jawaban_salah.png");
     mark_.build(container, "bermain2-mark", 3);
+    mark_.onShow([this](const Node& mark) { tools_.makeRoomFor(mark, quiz::AnswerMark::seconds()); });
     if (auto cross = Sprite::create("bermain/j_false1.png")) {
         cross->setScale(0);
         cross_ = cross.get();
@@ -402,9 +403,7 @@ void Bermain2::judge(Button& button) {
         if (salahCounter_.number) salahCounter_.number->setString(MyHelper::ToString(salah_));
         appendItem(question.pertanyaan, right, chosen);
     }
-    if (Node* mark = mark_.show(
-            button.getName() == "0" ? "bermain/j_true.png" : "bermain/j_false.png", button))
-        tools_.makeRoomFor(*mark, quiz::AnswerMark::seconds());
+    mark_.show(button.getName() == "0" ? "bermain/j_true.png" : "bermain/j_false.png", button);
     // The next question follows on the layer, so no animation stopped under it can hold it.
     auto next = Sequence::create(DelayTime::create(kFeedbackSeconds),
                                  CallFunc::create([this] { reload(); }));
