@@ -83,6 +83,7 @@ bool Bermain::init() {
     start("Bermain", "Kerjakan Soal", [this] { keyBack(); });
     if (!readQuestion()) return true;
     readAloud_.attach(*this);
+    readAloud_.markParts([this] { return static_cast<Node*>(panel_); }, options_);
     buildHeader();
     hint_.load();
     buildPlay();
@@ -115,6 +116,7 @@ bool Bermain::readQuestion() {
         backToGrid("the subject is not in the question bank");
         return false;
     }
+    subjectName_ = subject->nama_mapel;
     const std::vector<Question> all = QuestionBank::questions(subject->soal);
     count_ = static_cast<int>(all.size());
     if (index_ < 0 || index_ >= count_) {
@@ -164,11 +166,9 @@ void Bermain::buildTools() {
         underTools_.saveAndDisable(controls);
         helpsUnderTools_ = helps_.saveAndDisable();
     };
-    // What was on comes back on, but the lamp stays off until the next question.
     hooks.closed = [this] {
         underTools_.restore();
         helps_.restore(helpsUnderTools_);
-        helps_.setLampEnabled(false);
     };
     tools_.build(*this, *this, std::move(hooks));
 }
@@ -222,6 +222,7 @@ void Bermain::buildPlay() {
     options_.place(visible.width / 2, panelTop - panelHeight - kFirstOptionGap);
     buildHelps(container, panelTop - panelHeight - kHelpRowBelowPanel);
     mark_.build(container, "tanda", 2);
+    mark_.onShow([this](const Node& mark) { tools_.makeRoomFor(mark, quiz::AnswerMark::seconds()); });
     addChild(scroll, screen::layer::kContent);
 }
 
@@ -269,6 +270,8 @@ std::shared_ptr<Node> Bermain::buildDialog() {
 
 void Bermain::buildFeedback() {
     const Size visible = Director::instance().getVisibleSize();
+    rightAnswer_.build(*this, {visible.width / 2, visible.height - kFeedbackBelowTop},
+                       screen::layer::kDim);
     if (auto feedback = Sprite::create("bermain/j-salah.png")) {
         feedback->setPosition(visible.width / 2, visible.height - kFeedbackBelowTop);
         feedback->setScale(0);
@@ -308,6 +311,7 @@ void Bermain::pickTwo(Button& button) {
         right(button);
     } else {
         wrongAnswer(button);
+        quiz::OptionList::showWrong(*first->button);
         mark_.showAnother("bermain/j_false.png", *first->button);
     }
 }
@@ -319,14 +323,14 @@ void Bermain::showPick(int position) {
 }
 
 void Bermain::right(Button& button) {
-    Audio::instance().playEffect("sound/ceting.mp3");
+    rightAnswer_.show(button);
     if (!mark_.show("bermain/j_true.png", button,
                     Sequence::create(DelayTime::create(0.25f),
                                      CallFunc::create([this] { reload(); })))) {
         runAction(
             Sequence::create(DelayTime::create(1.75f), CallFunc::create([this] { reload(); })));
     }
-    button.loadTextureNormal("bermain/btn_pilihan_benar.png");
+    quiz::OptionList::showRight(button);
     StoredKeys::solveLevel(stage_, index_);
     if (static_cast<size_t>(stage_) < MyHelper::data_score.size()) {
         auto& row = MyHelper::data_score[static_cast<size_t>(stage_)];
@@ -339,6 +343,8 @@ void Bermain::wrongAnswer(Button& button) {
     const int lives = StoredKeys::nyawa();
     Audio::instance().playEffect("sound/tungg.mp3");
     Audio::instance().playEffect("sound/salah.mp3");
+    quiz::OptionList::showWrong(button);
+    practice::loseHeart(hearts_, lives, Director::instance().getVisibleSize().width / 2);
     if (lives > 1) {
         StoredKeys::setNyawa(lives - 1);
     } else {
@@ -463,7 +469,8 @@ void Bermain::reload() {
     }
     HitungSoalBenar();
     MyHelper::StopAllChildAction(this);
-    leaveToGrid(kLastLeaveSeconds);
+    runAction(Sequence::create(DelayTime::create(kLastLeaveSeconds),
+                               CallFunc::create([this] { showFinished(); })));
     if (panel_) {
         const Size visible = Director::instance().getVisibleSize();
         panel_->runAction(Sequence::create(DelayTime::create(0.25f),
@@ -492,10 +499,21 @@ void Bermain::leaveToGrid(float seconds) {
                                })));
 }
 
+void Bermain::showFinished() {
+    const int stars = practice::finishedStars(StoredKeys::nyawa());
+    addModal(finished_.modal(), practice::buildFinishedPanel(finished_, subjectName_, stars),
+             {.dimOpacity = 125});
+    Audio::instance().playEffect("sound/star.mp3");
+    finished_.show([this] {
+        screen::switchTo(*this, screen::marker::kBermain, [] { return Soal::createScene(); });
+    });
+}
+
 void Bermain::shrinkPlay() {
     for (const quiz::Option& o : options_.all()) o.button->runAction(screen::shrinkOut());
     for (Button* b : helps_.buttons()) b->runAction(screen::shrinkOut());
     if (feedback_) feedback_->runAction(FadeOut::create(quiz::kQuickFade));
+    rightAnswer_.hide();
     mark_.hide();
 }
 
@@ -516,11 +534,13 @@ void Bermain::resetOptionPictures() {
     showPick(twoPick_.first());
 }
 
-// The help panel first, then the tools panel (a sliding one lets the key go), then an open
-// dialog, then the way home.
+// A finished subject's panel goes on; else the help panel first, then the tools panel (a
+// sliding one lets the key go), then an open dialog, then the way home.
 void Bermain::keyBack() {
     readAloud_.stop();
-    if (!helpPanel_.modal().isClosed()) {
+    if (finished_.isShown()) {
+        finished_.goOn();
+    } else if (!helpPanel_.modal().isClosed()) {
         helpPanel_.closeClick();
     } else if (!tools_.isClosed()) {
         tools_.close();
@@ -567,7 +587,6 @@ void Bermain::declineHelp() {
         phase_ = Phase::Asking;
         setAnswerControlsEnabled(true);
         helps_.setHelpsEnabled(true);
-        helps_.setLampEnabled(true);
     };
     if (!dialog_.close(closed)) closed();
 }
@@ -575,6 +594,7 @@ void Bermain::declineHelp() {
 void Bermain::habisCloseIklan() {
     phase_ = Phase::Asking;
     setAnswerControlsEnabled(true);
+    helps_.setHelpsEnabled(true);  // the lamp; the helps stay used
     applyHelp(hintKind_);
 }
 
@@ -603,18 +623,11 @@ void Bermain::applyHelp(int kind) {
     }
 }
 
-// A removed option shows its disabled picture without its letter and takes no touch.
 void Bermain::removeWrongOptions(int count) {
     std::vector<int> shownWrong;
     for (const quiz::Option& o : options_.all())
         if (!o.removed && o.button->getName() != "0") shownWrong.push_back(o.position);
-    for (int position : practice::drawWrongOptions(shownWrong, count)) {
-        quiz::Option* o = options_.atPosition(position);
-        if (!o) continue;
-        o->removed = true;
-        o->button->setEnabled(false);
-        if (o->letter) o->letter->setVisible(false);
-    }
+    for (int position : practice::drawWrongOptions(shownWrong, count)) options_.remove(position);
 }
 
 void Bermain::openHelpPanel() {

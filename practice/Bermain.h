@@ -17,10 +17,12 @@
 #include "practice/HelpRow.h"
 #include "practice/TwoPick.h"
 #include "practice/EnabledState.h"
+#include "practice/FinishedPanel.h"
 #include "practice/QuestionShare.h"
 #include "quiz/AnswerMark.h"
 #include "quiz/OptionList.h"
 #include "quiz/ReadAloud.h"
+#include "quiz/RightAnswer.h"
 #include "quiz/ToolsPanel.h"
 
 namespace engine {
@@ -99,6 +101,8 @@ private:
     void showSecondMark(const engine::Button& button);
     void resume();
     void leaveToGrid(float seconds);
+    // The subject's last question is solved: its panel, then the grid.
+    void showFinished();
     void shrinkPlay();
     // Every option but those a help removed.
     void setOptionsEnabled(bool on);
@@ -114,6 +118,7 @@ private:
 
     // The question shown.
     int stage_ = 0, index_ = 0, count_ = 0;
+    std::string subjectName_;
     Question question_;
     practice::HelpCount hint_;
     practice::HelpRow helps_;
@@ -128,7 +133,8 @@ private:
     engine::Scale9Sprite* panel_ = nullptr;
     quiz::OptionList options_;
     quiz::AnswerMark mark_;
-    engine::Sprite* feedback_ = nullptr;
+    quiz::RightAnswer rightAnswer_;
+    engine::Sprite* feedback_ = nullptr;  // "Salah!" or "Game Over"
 
     // The dialog of the game over and of the helps: each opening fills and lays it out.
     struct Dialog {
@@ -145,6 +151,7 @@ private:
     practice::EnabledState underTools_;  // what the tools panel covers, as it was when it opened
     practice::HelpRow::State helpsUnderTools_;
     practice::QuestionShare share_;
+    quiz::NoticePanel finished_;  // the subject's last question is solved
 
     Phase phase_ = Phase::Asking;
 };

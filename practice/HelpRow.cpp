@@ -53,7 +53,6 @@ void HelpRow::build(Node& parent, float y, bool popIn, std::function<void(Button
         buttons_[static_cast<size_t>(kind)] = button.get();
         parent.addChild(button, 1);
     }
-    setEnabled(kLamp, false);
 }
 
 void HelpRow::ruleOut(int kind) {
@@ -64,7 +63,7 @@ void HelpRow::ruleOut(int kind) {
 
 void HelpRow::markUsed() {
     used_ = true;
-    setHelpsEnabled(false);
+    for (int kind : {kHilang2, kHilang1, kPilih2}) setEnabled(kind, false);
 }
 
 bool HelpRow::allowed(int kind) const {
@@ -77,7 +76,7 @@ void HelpRow::setEnabled(int kind, bool on) {
 }
 
 void HelpRow::setHelpsEnabled(bool on) {
-    for (int kind : {kHilang2, kHilang1, kPilih2}) setEnabled(kind, on);
+    for (int kind : {kHilang2, kHilang1, kPilih2, kLamp}) setEnabled(kind, on);
 }
 
 void HelpRow::setLampEnabled(bool on) {

@@ -26,18 +26,20 @@ public:
         std::array<bool, kButtons> enabled{};
     };
 
-    // The four buttons on `parent`, centred on height `y`; the lamp starts off. `popIn`
-    // grows them in. `click` hears the button pressed.
+    // The four buttons on `parent`, centred on height `y`, each on as far as the question
+    // allows. `popIn` grows them in. `click` hears the button pressed.
     void build(engine::Node& parent, float y, bool popIn,
                std::function<void(engine::Button*)> click);
 
     // This question has no room for help `kind` (too few wrong answers).
     void ruleOut(int kind);
-    // The question's one help was taken: the three helps stay off until the next question.
+    // The question's one help was taken: the three helps stay off until the next question;
+    // the lamp, which only earns more, does not.
     void markUsed();
     bool used() const { return used_; }
 
-    // The three helps, each as far as the question allows it.
+    // The row (the three helps, each as far as the question allows it, and the lamp): the
+    // lamp takes presses whenever the helps could.
     void setHelpsEnabled(bool on);
     void setLampEnabled(bool on);
     bool isEnabled(int kind) const;

@@ -38,6 +38,10 @@ void AnswerMark::build(Node& container, const std::string& name, int z) {
     container.addChild(mark, z);
 }
 
+float AnswerMark::seconds() {
+    return kPopSeconds + kHoldSeconds + kShrinkSeconds;
+}
+
 bool AnswerMark::show(const std::string& picture, const Node& option,
                       std::shared_ptr<Action> then) {
     if (!sprite_) return false;
@@ -45,6 +49,7 @@ bool AnswerMark::show(const std::string& picture, const Node& option,
     sprite_->setPosition(option.getPosition() + Vec2{kOffset, 0});
     sprite_->runAction(then ? Sequence::create(popHoldShrink(), std::move(then))
                             : popHoldShrink());
+    if (shown_) shown_(*sprite_);
     return true;
 }
 
@@ -55,6 +60,7 @@ void AnswerMark::showAnother(const std::string& picture, const Node& option) con
     mark->setPosition(option.getPosition() + Vec2{kOffset, 0});
     mark->runAction(Sequence::create(popHoldShrink(), RemoveSelf::create()));
     option.getParent()->addChild(mark, z_);
+    if (shown_) shown_(*mark);
 }
 
 void AnswerMark::hide() {

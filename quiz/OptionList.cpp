@@ -18,6 +18,9 @@ constexpr float kTextWidth = 450, kTextX = 114, kTextSize = 36, kLetterX = 60;
 constexpr float kFirstDelay = 0.5f, kDelayStep = 0.125f;
 
 const char* const kNormal = "bermain/btn_pilihan_normal.png";
+const char* const kRight = "bermain/btn_pilihan_benar.png";
+const char* const kWrong = "bermain/btn_pilihan_salah.png";
+const Color4 kRemovedText(150, 150, 150, 255);
 
 std::string letterFile(int position, bool pressed) {
     return "bermain/btn_" + MyHelper::ToString(position + 1) +
@@ -51,7 +54,7 @@ void OptionList::build(const std::vector<std::string>& texts, Node& container, i
         label->setAnchorPoint({0, 0.5f});
         label->setPosition(kTextX, size.height / 2);
         button->addChild(label, 1);
-        Option option{button.get(), nullptr, position, source, text};
+        Option option{button.get(), nullptr, label.get(), position, source, text};
         if (auto letter = Sprite::create(letterFile(position, false))) {
             letter->setPosition(kLetterX, size.height / 2);
             option.letter = letter.get();
@@ -109,6 +112,23 @@ void OptionList::setLetterPressed(int position, bool pressed) {
     for (const Option& o : options_) {
         if (o.position == position && o.letter) o.letter->setTexture(letterFile(position, pressed));
     }
+}
+
+void OptionList::showRight(Button& button) {
+    button.loadTextureNormal(kRight);
+}
+
+void OptionList::showWrong(Button& button) {
+    button.loadTextureNormal(kWrong);
+}
+
+void OptionList::remove(int position) {
+    Option* o = atPosition(position);
+    if (!o) return;
+    o->removed = true;
+    o->button->setEnabled(false);
+    if (o->letter) o->letter->setVisible(false);
+    if (o->label) o->label->setTextColor(kRemovedText);
 }
 
 void OptionList::resetPictures() {

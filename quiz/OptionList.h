@@ -8,6 +8,7 @@
 
 namespace engine {
 class Button;
+class Label;
 class Node;
 class Sprite;
 }  // namespace engine
@@ -17,6 +18,7 @@ namespace quiz {
 struct Option {
     engine::Button* button = nullptr;
     engine::Sprite* letter = nullptr;
+    engine::Label* label = nullptr;
     int position = 0;  // from the top, 0 first
     int source = 0;    // index into the question's options
     std::string text;
@@ -51,8 +53,15 @@ public:
     // Every option but the removed ones.
     void setEnabled(bool on);
     void setLetterPressed(int position, bool pressed);
+    // The verdict on an option: green for the right one, red for one picked wrongly, until
+    // resetPictures.
+    static void showRight(engine::Button& button);
+    static void showWrong(engine::Button& button);
     // Every option back to its normal picture.
     void resetPictures();
+    // Out of play for the rest of the question (a help took it away): it takes no touch,
+    // loses its letter and greys its text.
+    void remove(int position);
     // The texts in display order; a removed option has none.
     std::vector<std::string> shownTexts() const;
 

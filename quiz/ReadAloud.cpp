@@ -1,5 +1,7 @@
 #include "quiz/ReadAloud.h"
 
+#include <cmath>
+#include <numbers>
 #include <map>
 #include <optional>
 #include <rapidjson/document.h>
@@ -10,8 +12,10 @@
 #include "engine/audio/Audio.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/render/DrawNode.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Button.h"
+#include "quiz/OptionList.h"
 
 using namespace engine;
 
@@ -26,6 +30,27 @@ const char* const kLetters[] = {"A", "B", "C", "D"};
 // The speaker's centre from the panel's top-right corner: half in the panel's top margin,
 // half above it, so it stays clear of the first line even on the shortest panel.
 constexpr float kSpeakerFromRight = 52, kSpeakerAboveTop = 0;
+// The highlight behind the part read: a soft yellow rim this far round it, rounded.
+constexpr float kGlowMargin = 12, kGlowRadius = 36, kGlowFade = 0.15f;
+constexpr unsigned kGlowCornerSteps = 6;
+const Color4F kGlowColour{1.0f, 0.88f, 0.3f, 0.9f};
+const char* const kGlowName = "baca-sorot";
+constexpr int kGlowZ = -10;
+
+// A rounded rectangle from `low` to `high`, corners of `radius`, as one convex outline.
+std::vector<Vec2> roundedBox(Vec2 low, Vec2 high, float radius) {
+    const Vec2 centres[4] = {{high.x - radius, high.y - radius}, {low.x + radius, high.y - radius},
+                             {low.x + radius, low.y + radius}, {high.x - radius, low.y + radius}};
+    std::vector<Vec2> points;
+    for (int corner = 0; corner < 4; ++corner) {
+        for (unsigned k = 0; k <= kGlowCornerSteps; ++k) {
+            const float a = (static_cast<float>(corner) + static_cast<float>(k) / kGlowCornerSteps) *
+                            std::numbers::pi_v<float> / 2;
+            points.push_back(centres[corner] + Vec2{radius * std::cos(a), radius * std::sin(a)});
+        }
+    }
+    return points;
+}
 
 struct Index {
     std::string path;  // the file it was read from: another asset folder reads its own
@@ -123,7 +148,7 @@ bool ReadAloud::read(const Texts& texts) {
     steps_.clear();
     next_ = 0;
     if (const Clip q = clipOf(texts.question); !q.file.empty()) {
-        steps_.push_back({q, kAfterQuestion});
+        steps_.push_back({q, kAfterQuestion, kQuestionPart});
     } else {
         log("ReadAloud: the question \"%s\" has no spoken clip", texts.question.c_str());
     }
@@ -135,9 +160,10 @@ bool ReadAloud::read(const Texts& texts) {
             log("ReadAloud: the option \"%s\" has no spoken clip", option.c_str());
             continue;
         }
+        const int part = static_cast<int>(p);
         if (const Clip letter = letterClip(p); !letter.file.empty())
-            steps_.push_back({letter, kAfterLetter});
-        steps_.push_back({o, kAfterOption});
+            steps_.push_back({letter, kAfterLetter, part});
+        steps_.push_back({o, kAfterOption, part});
     }
     if (steps_.empty() || !timer_) return false;
     reading_ = true;
@@ -153,6 +179,7 @@ void ReadAloud::playNext() {
         return;
     }
     const Step& step = steps_[next_++];
+    highlight(step.part);
     effect_ = Audio::instance().playVoice(step.clip.file);
     timer_->runAction(Sequence::create(DelayTime::create(step.clip.seconds + step.pause),
                                        CallFunc::create([this] { playNext(); })));
@@ -166,10 +193,44 @@ void ReadAloud::stop() {
 
 void ReadAloud::end() {
     if (timer_) timer_->stopAllActions();
+    clearHighlight();
     effect_ = -1;
     reading_ = false;
     restoreMusic();
     showState();
+}
+
+void ReadAloud::markParts(std::function<Node*()> card, OptionList& options) {
+    partNode_ = [card = std::move(card), &options](int part) -> Node* {
+        if (part == kQuestionPart) return card();
+        const Option* o = options.atPosition(part);
+        return o ? o->button : nullptr;
+    };
+}
+
+void ReadAloud::highlight(int part) {
+    if (part == glowPart_ && !glow_.expired()) return;
+    clearHighlight();
+    Node* target = partNode_ ? partNode_(part) : nullptr;
+    if (!target) return;
+    const Size size = target->getContentSize();
+    auto glow = DrawNode::create();
+    glow->drawPolygon(roundedBox({-kGlowMargin, -kGlowMargin},
+                                 {size.width + kGlowMargin, size.height + kGlowMargin}, kGlowRadius),
+                      kGlowColour);
+    glow->setName(kGlowName);
+    glow->setOpacity(0);
+    glow->runAction(FadeIn::create(kGlowFade));
+    glow_ = glow;
+    glowPart_ = part;
+    // Under everything the part draws, a button's own picture included.
+    target->addChild(glow, kGlowZ);
+}
+
+void ReadAloud::clearHighlight() {
+    if (auto glow = glow_.lock()) glow->removeFromParent();
+    glow_.reset();
+    glowPart_ = kQuestionPart - 1;
 }
 
 void ReadAloud::showState() {

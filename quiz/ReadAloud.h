@@ -22,6 +22,8 @@ class Node;
 
 namespace quiz {
 
+class OptionList;
+
 class ReadAloud {
 public:
     struct Texts {
@@ -35,6 +37,11 @@ public:
     ReadAloud& operator=(const ReadAloud&) = delete;
 
     void attach(engine::Node& layer);
+    // What is being read, for the screen to show: the question, or option p (0 the top one).
+    static constexpr int kQuestionPart = -1;
+    // While a part is read, a soft highlight lies behind it: the card `card` gives, or the
+    // option shown at that place in `options` (which outlives the reading).
+    void markParts(std::function<engine::Node*()> card, OptionList& options);
     // Reads from the top, stopping a reading under way. False (and nothing played) when
     // none of the texts has a clip.
     bool read(const Texts& texts);
@@ -68,13 +75,20 @@ private:
     struct Step {
         Clip clip;
         float pause = 0;
+        int part = kQuestionPart;  // what it reads
     };
     void playNext();
     void end();
     void showState();
+    void highlight(int part);
+    void clearHighlight();
 
     engine::Node* timer_ = nullptr;
     engine::Button* button_ = nullptr;
+    std::function<engine::Node*(int part)> partNode_;
+    // The highlight lives on the part it marks, so it goes with it; null when none shows.
+    std::weak_ptr<engine::Node> glow_;
+    int glowPart_ = kQuestionPart - 1;
     std::vector<Step> steps_;
     size_t next_ = 0;
     int effect_ = -1;

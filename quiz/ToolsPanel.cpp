@@ -1,5 +1,7 @@
 #include "quiz/ToolsPanel.h"
 
+#include <algorithm>
+
 #include "app/MyHelper.h"
 #include "app/Screen.h"
 #include "engine/actions/CompositeActions.h"
@@ -42,6 +44,19 @@ const Color3 kOperatorTint{247, 247, 247};
 constexpr float kLineRight = 20, kExpressionBelowTop = 180, kDisplayBelowTop = 310;
 constexpr float kExpressionSize = 60, kDisplaySize = 100;
 const Color4 kDisplayColour(239, 130, 13, 255);
+
+// The button's way out of a mark's sight: a quick fade each way.
+constexpr float kMakeRoomFade = 0.15f;
+constexpr int kMakeRoomTag = 3301;
+
+// Where `node` lies on the screen at full size, whatever its scale now.
+Rect screenBox(const Node& node) {
+    const Node* parent = node.getParent();
+    const Vec2 centre = parent ? parent->convertToWorldSpace(node.getPosition()) : node.getPosition();
+    const Size size = node.getContentSize();
+    const Vec2 anchor = node.getAnchorPoint();
+    return {centre.x - size.width * anchor.x, centre.y - size.height * anchor.y, size.width, size.height};
+}
 
 bool isOperatorKey(const std::string& key) { return key == "/" || key == "x" || key == "-" || key == "+"; }
 
@@ -213,6 +228,16 @@ bool ToolsPanel::close() {
     return true;
 }
 
+void ToolsPanel::makeRoomFor(const Node& mark, float seconds) {
+    if (!button_ || !screenBox(mark).intersects(screenBox(*button_))) return;
+    button_->stopActionByTag(kMakeRoomTag);
+    auto away = Sequence::create(FadeTo::create(kMakeRoomFade, 0),
+                                 DelayTime::create(std::max(seconds - 2 * kMakeRoomFade, 0.0f)),
+                                 FadeTo::create(kMakeRoomFade, 255));
+    away->setTag(kMakeRoomTag);
+    button_->runAction(away);
+}
+
 void ToolsPanel::slide(State to) {
     state_ = to;
     const bool in = to == State::Opening;
@@ -224,6 +249,7 @@ void ToolsPanel::slide(State to) {
     if (button_) {
         button_->stopAllActions();
         button_->setScale(1);
+        button_->setOpacity(255);
         button_->runAction(ease(MoveTo::create(kSlideSeconds, in ? buttonHome_ - Vec2{width, 0} : buttonHome_)));
     }
     if (!panel_) {

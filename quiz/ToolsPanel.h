@@ -54,6 +54,10 @@ public:
     bool isClosed() const { return state_ == State::Closed; }
     bool isMoving() const { return state_ == State::Opening || state_ == State::Closing; }
 
+    // The button floats over the lowest options: while `mark` (at full size) would show under
+    // it, the button fades out of its way, and back once `seconds` have passed.
+    void makeRoomFor(const engine::Node& mark, float seconds);
+
     void CalcClick();
     void CoretClick();
     // A calculator key by its label.

@@ -45,6 +45,13 @@ constexpr float kFirstOptionGap = 38, kContentExtra = 327;
 // Timings.
 constexpr float kFeedbackSeconds = 1.5f, kSwitchHalf = 0.25f, kEndSeconds = 0.75f;
 constexpr float kBeepFrom = 10;
+// In the last seconds the clock turns red and pulses with each beep.
+constexpr float kPulseScale = 1.25f, kPulseUp = 0.12f, kPulseDown = 0.3f;
+constexpr int kPulseTag = 2202;
+const Color4 kClockRed(255, 70, 60, 255);
+// The time-up panel.
+constexpr float kTimeUpWidth = 600, kTimeUpHeight = 400, kTimeUpTextBelowTop = 170;
+constexpr float kTimeUpTextSize = 40, kTimeUpTextWidth = 540;
 // The intro panel, by distance from its top.
 constexpr float kIntroSize = 600, kIntroAboveCentre = 55, kIntroDim = 100;
 constexpr float kIntroTitle = 44, kIntroMapelCaption = 150, kIntroMapel = 200,
@@ -73,6 +80,7 @@ const screen::Registration kScreen{"Bermain2", Bermain2::createScene};
 bool Bermain2::init() {
     start("Bermain2", "", [this] { keyBack(); });
     readAloud_.attach(*this);
+    readAloud_.markParts([this] { return card_; }, options_);
     screen::playBackgroundMusic();
     chooseQuestions();
     buildHeader();
@@ -80,6 +88,14 @@ bool Bermain2::init() {
     buildTools();
     buildIntro();
     addModal(exitConfirm_, buildExitConfirm());
+    auto timeUp = timeUp_.build("waktu-habis", "Waktu Habis!", {kTimeUpWidth, kTimeUpHeight});
+    auto text = Label::createWithTTF("Waktu mengerjakan sudah selesai. Ayo lihat nilaimu!",
+                                     screen::kFont, kTimeUpTextSize, Size{kTimeUpTextWidth, 0},
+                                     TextHAlignment::Center);
+    text->setTextColor(screen::kBlack);
+    text->setPosition(kTimeUpWidth / 2, kTimeUpHeight - kTimeUpTextBelowTop);
+    timeUp->addChild(text, 1);
+    addModal(timeUp_.modal(), timeUp, {.dimOpacity = 125});
     return true;
 }
 
@@ -151,11 +167,13 @@ void Bermain2::buildPlay() {
     benarCounter_ = counter("bermain/jawaban_benar.png");
     salahCounter_ = counter("bermain/jawaban_salah.png");
     mark_.build(container, "bermain2-mark", 3);
+    mark_.onShow([this](const Node& mark) { tools_.makeRoomFor(mark, quiz::AnswerMark::seconds()); });
     if (auto cross = Sprite::create("bermain/j_false1.png")) {
         cross->setScale(0);
         cross_ = cross.get();
         addChild(cross, screen::layer::kContent + 1);
     }
+    rightAnswer_.build(*this, {}, screen::layer::kContent + 6);
     showQuestion(false);
     if (card_) card_->setScale(0);
     for (const quiz::Option& o : options_.all()) o.button->setScale(0);
@@ -287,9 +305,11 @@ void Bermain2::showQuestion(bool narrow) {
         benarCounter_.box->setPosition(visible.width / 2 - kCounterDX, inner - kCountersBelowTop);
     if (salahCounter_.box)
         salahCounter_.box->setPosition(visible.width / 2 + kCounterDX, inner - kCountersBelowTop);
-    if (cross_)
-        cross_->setPosition(visible.width / 2, visible.height - screen::kHeaderHeight -
-                                                   kCardBelowTop - cardHeight / 2);
+    // The verdicts over the card: the cross of a wrong answer, the banner of a right one.
+    const Vec2 cardMiddle{visible.width / 2,
+                          visible.height - screen::kHeaderHeight - kCardBelowTop - cardHeight / 2};
+    if (cross_) cross_->setPosition(cardMiddle);
+    rightAnswer_.place(cardMiddle);
     options_.place(visible.width / 2, inner - kCardBelowTop - cardHeight - kFirstOptionGap);
     for (const quiz::Option& o : options_.all()) {
         if (narrow) {
@@ -359,8 +379,8 @@ void Bermain2::judge(Button& button) {
     const quiz::Option* picked = options_.find(button);
     const std::string chosen = picked ? picked->text : std::string();
     if (button.getName() == "0") {
-        Audio::instance().playEffect("sound/ceting.mp3");
-        button.loadTextureNormal("bermain/btn_pilihan_benar.png");
+        rightAnswer_.show(button);
+        quiz::OptionList::showRight(button);
         ++benar_;
         if (benarCounter_.number) benarCounter_.number->setString(MyHelper::ToString(benar_));
         appendItem(question.pertanyaan, chosen, chosen);
@@ -371,10 +391,11 @@ void Bermain2::judge(Button& button) {
             cross_->setTexture("bermain/j_false1.png");
             cross_->runAction(quiz::popHoldShrink());
         }
+        quiz::OptionList::showWrong(button);
         std::string right = question.jawaban_benar;
         for (const quiz::Option& o : options_.all()) {
             if (o.button->getName() == "0") {
-                o.button->loadTextureNormal("bermain/btn_pilihan_benar.png");
+                quiz::OptionList::showRight(*o.button);
                 right = o.text;
             }
         }
@@ -418,17 +439,31 @@ void Bermain2::hitung(float elapsed) {
     if (ended()) return;
     remaining_ -= elapsed;
     if (timerText_) timerText_->setString(MyHelper::ToTime(std::max(remaining_, 0.0f)));
-    if (remaining_ <= kBeepFrom) Audio::instance().playEffect("sound/beep.mp3");
+    if (remaining_ <= kBeepFrom) {
+        Audio::instance().playEffect("sound/beep.mp3");
+        pulseClock();
+    }
     if (remaining_ > 0) return;
     remaining_ = 0;
     for (size_t p = static_cast<size_t>(benar_ + salah_); p < order_.size(); ++p) {
         const Question& question = bank_[static_cast<size_t>(order_[p])];
         appendItem(question.pertanyaan, question.jawaban_benar, tryout::kBelumDikerjakan);
     }
-    endExam();
+    endExam(true);
 }
 
-void Bermain2::endExam() {
+void Bermain2::pulseClock() {
+    if (!timerText_) return;
+    timerText_->setTextColor(kClockRed);
+    timerText_->stopActionByTag(kPulseTag);
+    timerText_->setScale(1);
+    auto pulse = Sequence::create(EaseSineOut::create(ScaleTo::create(kPulseUp, kPulseScale)),
+                                  EaseSineIn::create(ScaleTo::create(kPulseDown, 1)));
+    pulse->setTag(kPulseTag);
+    timerText_->runAction(pulse);
+}
+
+void Bermain2::endExam(bool timeUp) {
     if (ended()) return;
     phase_ = Phase::Ended;
     readAloud_.stop();
@@ -462,14 +497,22 @@ void Bermain2::endExam() {
     }
     for (const quiz::Option& o : options_.all()) o.button->runAction(screen::shrinkOut());
     if (cross_) cross_->runAction(FadeOut::create(quiz::kQuickFade));
+    rightAnswer_.hide();
     mark_.hide();
     const int benar = benar_, salah = count - benar_;
-    runAction(Sequence::create(
-        DelayTime::create(kEndSeconds), CallFunc::create([this, benar, salah, record] {
-            unscheduleAllCallbacks();
-            screen::switchTo(*this, screen::marker::kBermain2,
-                             [=] { return tryout::resultScene(benar, salah, record); });
-        })));
+    auto toResult = [this, benar, salah, record] {
+        unscheduleAllCallbacks();
+        screen::switchTo(*this, screen::marker::kBermain2,
+                         [=] { return tryout::resultScene(benar, salah, record); });
+    };
+    runAction(Sequence::create(DelayTime::create(kEndSeconds),
+                               CallFunc::create([this, timeUp, toResult] {
+                                   if (timeUp) {
+                                       timeUp_.show(toResult);
+                                   } else {
+                                       toResult();
+                                   }
+                               })));
 }
 
 void Bermain2::setPlayEnabled(bool on) {
@@ -527,6 +570,10 @@ void Bermain2::closeBantuanClick() {
 }
 
 void Bermain2::keyBack() {
+    if (timeUp_.isShown()) {
+        timeUp_.goOn();
+        return;
+    }
     if (!started() || ended()) return;
     readAloud_.stop();
     if (!exitConfirm_.isClosed()) {

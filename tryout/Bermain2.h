@@ -11,8 +11,10 @@
 #include "content/QuestionBank.h"
 #include "engine/ui/Button.h"
 #include "quiz/AnswerMark.h"
+#include "quiz/NoticePanel.h"
 #include "quiz/OptionList.h"
 #include "quiz/ReadAloud.h"
+#include "quiz/RightAnswer.h"
 #include "quiz/ToolsPanel.h"
 
 namespace engine {
@@ -63,7 +65,9 @@ private:
     void judge(engine::Button& button);
     void appendItem(const std::string& soal, const std::string& benar,
                     const std::string& jawabanmu);
-    void endExam();
+    // `timeUp`: the clock ran out, which a panel tells before the result.
+    void endExam(bool timeUp = false);
+    void pulseClock();
     void setPlayEnabled(bool on);
     bool canAnswer() const;
     // The intro has left: the clock runs, or ran until the end.
@@ -99,10 +103,12 @@ private:
     engine::Node* card_ = nullptr;
     quiz::OptionList options_;
     quiz::AnswerMark mark_;
+    quiz::RightAnswer rightAnswer_;
     engine::Sprite* cross_ = nullptr;
     quiz::ToolsPanel tools_;
     quiz::ReadAloud readAloud_;
     engine::Node* introDim_ = nullptr;
     engine::Node* intro_ = nullptr;
     screen::Modal exitConfirm_;
+    quiz::NoticePanel timeUp_;
 };

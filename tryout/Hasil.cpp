@@ -3,6 +3,7 @@
 #include "app/AdmobHelper.h"
 #include "app/MyHelper.h"
 #include "app/ScreenRegistry.h"
+#include "content/QuestionBank.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
@@ -35,7 +36,16 @@ constexpr float kTextX = 300, kScoreBelowTop = 385, kRuleBelowTop = 420, kBenarB
 constexpr float kFirstStar = 0.5f, kStarGrow = 1.0f;
 constexpr float kLeaveSeconds = 0.5f;
 
+// The title bar: the subject's name, clear of the close button.
+constexpr float kTitleX = 270, kTitleBelowTop = 44, kTitleSize = 48, kTitleWidth = 420;
+const Color4 kTitleOutline(150, 89, 17, 255);
+// Under the stars of a result without any, a word of courage.
+constexpr float kCheerBelowTop = 305, kCheerSize = 30, kCheerWidth = 560;
+const char* const kCheer = "Ayo belajar lagi, kamu pasti bisa!";
+
+// A score that earns a star is a pass, shown green; below that it stays red.
 const Color4 kRed(232, 25, 25, 255);
+const Color4 kPassGreen(22, 140, 40, 255);
 
 }  // namespace
 
@@ -139,8 +149,26 @@ void Hasil::buildPanel(int shownScore) {
         label->setPosition(at(kTextX, belowTop));
         node->addChild(label, 3);
     };
-    place(screen::label("Nilai : " + MyHelper::ToString(shownScore), 60, kRed), kScoreBelowTop);
-    place(screen::label(std::string(28, '-'), 30, kRed), kRuleBelowTop);
+    const bool passed = stars(shownScore) > 0;
+    const Color4 scoreColour = passed ? kPassGreen : kRed;
+    place(screen::label("Nilai : " + MyHelper::ToString(shownScore), 60, scoreColour),
+          kScoreBelowTop);
+    place(screen::label(std::string(28, '-'), 30, scoreColour), kRuleBelowTop);
+    if (!passed) {
+        auto cheer = Label::createWithTTF(kCheer, screen::kFont, kCheerSize,
+                                          Size{kCheerWidth, 0}, TextHAlignment::Center);
+        cheer->setTextColor(screen::kBlack);
+        cheer->setName("hasil-semangat");
+        place(cheer, kCheerBelowTop);
+    }
+    const std::optional<Subject> subject = QuestionBank::subject(MyHelper::stage);
+    auto title = screen::label(subject ? subject->nama_mapel : std::string(), kTitleSize,
+                               Color4(255, 255, 255, 255));
+    title->enableOutline(kTitleOutline, 4);
+    title->setMaxLineWidth(kTitleWidth);
+    title->setName("hasil-judul");
+    title->setPosition(at(kTitleX, kTitleBelowTop));
+    node->addChild(title, 3);
     place(screen::label("Benar : " + MyHelper::ToString(benar), 48), kBenarBelowTop);
     place(screen::label("Salah : " + MyHelper::ToString(salah), 48), kSalahBelowTop);
     panel_ = node.get();

@@ -453,6 +453,7 @@ PICTURES["bermain/btn_pilihan_normal.png"] = lambda n: option("#FFFFFF", "#FFEAC
 PICTURES["bermain/btn_pilihan_pressed.png"] = lambda n: option(YELLOW_L, YELLOW, YELLOW_D, YELLOW_D, "pressed")
 PICTURES["bermain/btn_pilihan_disable.png"] = lambda n: option("#F0F0F0", "#CDCDCD", "#9E9E9E", "#858585", "normal")
 PICTURES["bermain/btn_pilihan_benar.png"] = lambda n: option("#D8FBDB", "#7DEB86", GREEN_D, "#056011", "normal")
+PICTURES["bermain/btn_pilihan_salah.png"] = lambda n: option("#FFE0DF", "#F58A87", RED_D, "#7A1613", "normal")
 
 LETTER_HUES = ["red", "blue", "orange", "green", "sky", "brown"]
 
@@ -622,6 +623,8 @@ def banner(w, h, label, hue, size, icon=""):
 
 PICTURES["bermain/j-salah.png"] = lambda n: banner(
     460, 180, "Salah!", "red", 96, sparkle(40, 40, 16) + sparkle(420, 140, 12))
+PICTURES["bermain/j-benar.png"] = lambda n: banner(
+    460, 180, "Benar!", "green", 96, sparkle(40, 40, 16) + sparkle(420, 140, 12))
 PICTURES["bermain/j-gameOver.png"] = lambda n: banner(
     560, 200, "Game Over", "brown", 96, icon_heart(56, 52, 40, RED, RED_D, 3) + icon_heart(504, 52, 40, RED, RED_D, 3))
 

@@ -291,6 +291,8 @@ TEST(Bermain, HomeStoresNothingAndTheLastQuestionReturnsToTheGrid) {
     h.wait(2.0);
     EXPECT_EQ(h.sceneClass(), "Bermain");  // the question leaves upward first
     h.wait(1.0);
+    EXPECT_TRUE(h.hasText("Selamat!"));  // then the finished subject's panel
+    h.wait(3.6);
     ASSERT_EQ(h.sceneClass(), "Soal");
     EXPECT_EQ(h.store().rawText("done0_1").value_or("?"), "true");
     EXPECT_EQ(h.store().rawText("opened0_2").value_or("?"), "true");
@@ -391,7 +393,7 @@ TEST(Bermain, AMalformedQuestionShowsWhatItHas) {
     EXPECT_TRUE(h.hasText("Tanpa pilihan salah"));
     EXPECT_TRUE(h.hasText("Benar"));
     tapOption(h, 0);
-    h.wait(3.0);
+    h.wait(7.0);  // the finished subject's panel goes on by itself
     EXPECT_EQ(h.sceneClass(), "Soal");
 }
 

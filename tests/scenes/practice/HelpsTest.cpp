@@ -90,10 +90,8 @@ void answer(engine::testing::Harness& h, const char* yaOrTidak) {
     h.wait(0.6);
 }
 
-// The lamp takes presses once a help was declined; then the panel opens.
+// The lamp opens the panel.
 void openPanel(engine::testing::Harness& h) {
-    askHelp(h, 1);
-    answer(h, "Tidak");
     tapButton(h, help(h, 3));
     h.wait(0.6);
 }
@@ -175,7 +173,7 @@ TEST(Helps, ARemovedOptionAndAUsedHelpStayThroughEveryLaterStep) {
         h.store().setInt("nyawa", 1);
         openQuestion(game, 0);
         askHelp(h, 1);
-        answer(h, "Tidak");  // the lamp now takes presses
+        answer(h, "Tidak");
         askHelp(h, 0);
         answer(h, "Ya");
         ASSERT_EQ(enabledOptions(h), 2u);
@@ -225,7 +223,7 @@ TEST(Helps, EachQuestionOffersTheHelpsItHasRoomFor) {
         openQuestion(game, c.level);
         for (int kind = 0; kind < 3; ++kind)
             EXPECT_EQ(help(h, kind)->isEnabled(), c.offered[kind]) << c.level << " " << kind;
-        EXPECT_FALSE(help(h, 3)->isEnabled());  // the lamp waits for a declined help
+        EXPECT_TRUE(help(h, 3)->isEnabled());  // the lamp takes presses from the start
         if (!c.offered[1]) continue;
         // Declining turns the row on again, but never a help the question has no room for.
         askHelp(h, 1);
@@ -598,7 +596,7 @@ TEST(HelpRow, APanelOverTheRowLeavesItAsItFoundIt) {
     practice::HelpRow row;
     row.build(*parent, 100, false, [](engine::Button*) {});
     row.ruleOut(practice::HelpRow::kHilang2);
-    const std::array<bool, 4> atStart{false, true, true, false};
+    const std::array<bool, 4> atStart{false, true, true, true};
     ASSERT_EQ(enabled(row), atStart);
 
     practice::HelpRow::State saved = row.saveAndDisable();

@@ -83,6 +83,39 @@ TEST(ReadAloud, ATapReadsTheQuestionThenEachOptionWithItsLetterInTheOrderShown) 
     EXPECT_FLOAT_EQ(engine::Audio::instance().getBackgroundMusicVolume(), music);
 }
 
+// What is being read is marked by a highlight behind it: the question's panel, then each
+// option from its letter to the end of its text; nothing once the reading is over.
+TEST(ReadAloud, TheHighlightFollowsThePartBeingRead) {
+    Reading r;
+    GameHarness game(r.device.options());
+    auto& h = game.harness;
+    openFirstQuestion(h);
+    EXPECT_FALSE(h.findNode("baca-sorot"));
+    engine::Node* panel = speaker(h)->getParent();
+    const auto marked = [&]() -> engine::Node* {
+        engine::Node* glow = h.findNode("baca-sorot");
+        return glow ? glow->getParent() : nullptr;
+    };
+    const auto optionAt = [&](int position) -> engine::Node* {
+        for (int s = 0; s < 3; ++s)
+            if (option(h, s)->getTag() == position) return option(h, s);
+        return nullptr;
+    };
+    tapNode(h, "baca");
+    EXPECT_EQ(marked(), panel);
+    // Each clip lasts 1 s: the question and its pause, then per option its letter and its text.
+    const float letter = 1.0f + ReadAloud::kAfterLetter, text = 1.0f + ReadAloud::kAfterOption;
+    h.wait(1.0 + ReadAloud::kAfterQuestion + 0.05);
+    EXPECT_EQ(marked(), optionAt(0));
+    h.wait(letter);
+    EXPECT_EQ(marked(), optionAt(0));  // its text, after its letter
+    h.wait(text);
+    EXPECT_EQ(marked(), optionAt(1));
+    h.wait(2 * (letter + text));
+    EXPECT_FALSE(h.findNode("baca-sorot"));
+    EXPECT_EQ(heard().size(), 7u);
+}
+
 TEST(ReadAloud, ASecondTapStopsAndAThirdStartsOver) {
     Reading r;
     GameHarness game(r.device.options());
@@ -130,7 +163,9 @@ TEST(ReadAloud, WhatThePlayerDoesNextStopsTheReading) {
         const float music = engine::Audio::instance().getBackgroundMusicVolume();
         tapNode(h, "baca");
         h.wait(0.3);
+        ASSERT_TRUE(h.findNode("baca-sorot"));
         c.act(h);
+        EXPECT_FALSE(h.findNode("baca-sorot"));  // nothing is marked as read any more
         h.wait(10);
         EXPECT_EQ(h.sceneClass(), c.scene);
         EXPECT_EQ(heard().size(), 1u);

@@ -111,6 +111,7 @@ TEST_F(Bermain2Exam, TheTimeRunningOutRecordsTheRestAsNotAnswered) {
     EXPECT_EQ(h.store().getInt("nilai_0_ujian", -1), 15);
 }
 
+// In its last ten seconds the clock also turns red and pulses with each beep.
 TEST_F(Bermain2Exam, TheClockStepsByTheElapsedTimeAndBeepsFromTenSecondsDown) {
     auto& h = open({plain(2), plain(1)});  // a second subject keeps the try-out open
     Bermain2* b = exam(h);
@@ -123,11 +124,20 @@ TEST_F(Bermain2Exam, TheClockStepsByTheElapsedTimeAndBeepsFromTenSecondsDown) {
     EXPECT_EQ(timer->getString(), "00:29:58");
     const size_t from = engine::Audio::instance().records().size();
     b->hitung(1798.98f - 11.5f);
+    const engine::Color4 colour = timer->getTextColor();
     b->hitung(1.0f);  // 10.5 left: no beep yet
     EXPECT_EQ(countOf(engine::Audio::instance().records(), "sound/beep.mp3", from), 0);
+    h.wait(0.1);
+    EXPECT_EQ(timer->getTextColor(), colour);
+    EXPECT_FLOAT_EQ(timer->getScale(), 1.0f);
     b->hitung(1.0f);  // 9.5
     EXPECT_EQ(timer->getString(), "00:00:09");
     EXPECT_EQ(countOf(engine::Audio::instance().records(), "sound/beep.mp3", from), 1);
+    const engine::Color4 red = timer->getTextColor();
+    EXPECT_GT(red.r, 200);
+    EXPECT_LT(red.g, 100);
+    h.wait(0.1);
+    EXPECT_GT(timer->getScale(), 1.1f);  // the pulse
     h.wait(10.2);  // the engine's own steps, down to the end: every one beeps
     EXPECT_EQ(countOf(engine::Audio::instance().records(), "sound/beep.mp3", from), 11);
     EXPECT_EQ(h.store().getInt("nilai_0_ujian", -1), 0);
@@ -186,6 +196,10 @@ TEST_F(Bermain2Exam, TheTimeRunningOutUnderTheExitConfirmationEndsTheExamOnce) {
     h.key("back");
     tapText(h, "Ya");
     h.wait(1.5);
+    ASSERT_TRUE(h.hasText("Waktu Habis!"));
+    h.key("back");
+    h.key("back");
+    h.wait(0.7);
     EXPECT_EQ(h.sceneClass(), "Hasil");
     EXPECT_EQ(resultsShown(game()), 1);
     EXPECT_TRUE(h.hasText("Benar : 1"));
@@ -200,7 +214,7 @@ TEST_F(Bermain2Exam, TheTimeRunningOutDuringTheLastFeedbackEndsTheExamOnce) {
     answer(h, true, 0.5);
     exam(h)->hitung(1800);
     h.key("back");
-    h.wait(2.5);
+    h.wait(4.5);  // the time-up panel goes on by itself
     EXPECT_EQ(h.sceneClass(), "Hasil");
     EXPECT_EQ(resultsShown(game()), 1);
     const auto items = storedRecord(h, 0);
@@ -212,6 +226,22 @@ TEST_F(Bermain2Exam, TheTimeRunningOutDuringTheLastFeedbackEndsTheExamOnce) {
 
 // Taps during the feedback, or the exit confirmation opened and refused during it, never judge
 // the question a second time: the exam keeps one item per question.
+// A wrong pick turns red and the right option green; a right pick cheers.
+TEST_F(Bermain2Exam, TheVerdictShowsOnThePickedAndTheRightOption) {
+    auto& h = open({plain(2), plain(1)});  // a second subject keeps the try-out open
+    answer(h, false, 0.3);
+    engine::Button* right = dynamic_cast<engine::Button*>(h.findNode("0"));
+    engine::Button* picked = dynamic_cast<engine::Button*>(h.findNode("1"));
+    ASSERT_TRUE(right && picked);
+    EXPECT_EQ(picked->normalFile(), "bermain/btn_pilihan_salah.png");
+    EXPECT_EQ(right->normalFile(), "bermain/btn_pilihan_benar.png");
+    EXPECT_FALSE(h.findNode("benar"));
+    h.wait(1.8);
+    answer(h, true, 0.3);
+    EXPECT_TRUE(h.findNode("benar"));
+    EXPECT_TRUE(h.findNode("benar-partikel"));
+}
+
 TEST_F(Bermain2Exam, AQuestionIsJudgedOnce) {
     auto& h = open({plain(3), plain(1)});  // a second subject keeps the try-out open
     answer(h, false, 0.3);

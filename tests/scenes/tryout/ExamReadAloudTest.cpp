@@ -44,9 +44,13 @@ TEST(ExamReadAloud, ATapReadsTheQuestionAndItsOptionsWhileTheClockRuns) {
     const auto first = heard();
     ASSERT_EQ(first.size(), 1u);
     EXPECT_TRUE(first[0] == "baca/t0.mp3" || first[0] == "baca/t1.mp3") << first[0];
+    engine::Node* glow = h.findNode("baca-sorot");  // the card is marked as it is read
+    ASSERT_TRUE(glow);
+    EXPECT_EQ(glow->getParent(), h.findNode("bermain2-card"));
     h.wait(12);
     // the question, then three letters each with its option
     EXPECT_EQ(heard().size(), 7u);
+    EXPECT_FALSE(h.findNode("baca-sorot"));
     EXPECT_EQ(before, "00:29:59");
     EXPECT_EQ(timeShown(h), "00:29:47");  // twelve more steps of the clock while it read
     // A second tap stops a reading under way.

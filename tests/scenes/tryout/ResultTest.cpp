@@ -70,15 +70,19 @@ std::string record(int items, int right) {
     return tryout::recordXml(all);
 }
 
+// A score that earns a star is green, below that red with a word of courage; the title bar
+// names the subject.
 TEST(Hasil, TheScoreAndItsStarsWithTheRaysForThree) {
     struct Case {
         int benar, salah, score, stars;
     };
+    const engine::Color4 red(232, 25, 25, 255);
     for (const Case c :
          {Case{17, 3, 85, 3}, Case{16, 4, 80, 2}, Case{9, 11, 45, 1}, Case{8, 12, 40, 0},
           Case{0, 0, 0, 0}, Case{13, 7, 65, 2}, Case{20, 0, 100, 3}}) {
         SCOPED_TRACE(std::to_string(c.benar) + "/" + std::to_string(c.benar + c.salah));
         Device device;
+        device.useBank({plain(1)});
         GameHarness game(device.options());
         auto& h = game.harness;
         show(h, [&] {
@@ -87,7 +91,11 @@ TEST(Hasil, TheScoreAndItsStarsWithTheRaysForThree) {
         ASSERT_EQ(h.sceneClass(), "Hasil");
         engine::Audio::instance().clearRecords();
         h.wait(0.6);  // the panel has grown
-        EXPECT_TRUE(h.hasText("Nilai : " + std::to_string(c.score)));
+        engine::Label* score = h.findLabel("Nilai : " + std::to_string(c.score));
+        ASSERT_TRUE(score);
+        EXPECT_EQ(score->getTextColor() == red, c.stars == 0);
+        EXPECT_EQ(h.hasText("Ayo belajar lagi, kamu pasti bisa!"), c.stars == 0);
+        EXPECT_TRUE(h.hasText("Mapel 0"));
         EXPECT_TRUE(h.hasText("Benar : " + std::to_string(c.benar)));
         EXPECT_TRUE(h.hasText("Salah : " + std::to_string(c.salah)));
         h.wait(1.8);
