@@ -323,7 +323,8 @@ class ShippedContent(unittest.TestCase):
         # one comes after the others; each names its own voice clip
         expected = [("Shalat", "shalat"), ("Tauhid", "tauhid"), ("Wudhu", "wudhu"),
                     ("Puasa", "puasa"), ("Zakat", "zakat"), ("Fiqih", "fiqih"),
-                    ("Sejarah Islam", "sejarah_islam"), ("Haji", "haji")]
+                    ("Sejarah Islam", "sejarah_islam"), ("Haji", "haji"),
+                    ("Al-Qur'an Hadis", "quran_hadis"), ("Akhlak", "akhlak")]
         got = [(s["nama_mapel"], s["suara"]) for s in self.index]
         self.assertEqual(got, [(n, f"sound/mapel/{v}.mp3") for n, v in expected])
 
