@@ -42,8 +42,6 @@ import unicodedata
 REPO = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 SUBJECT_KEYS = ("soal", "nama_mapel", "icon", "suara")
-# the subject voice clips are played by position, so the bank has exactly these
-SUBJECT_COUNT = 8
 MIN_QUESTIONS = 40
 MIN_PICTURES = 2
 # practice play draws question texts up to this many bytes large, longer ones small
@@ -244,9 +242,8 @@ def check_bank(report, assets):
     index = load_plist(report, assets, "datasoal.plist", ("datasoal.plist", None))
     if index is None:
         return spoken
-    if len(index) != SUBJECT_COUNT:
-        report.problem("datasoal.plist", None,
-                       f"has {len(index)} subjects, the game's voice clips name {SUBJECT_COUNT}")
+    if not index:
+        report.problem("datasoal.plist", None, "has no subjects")
     seen_files = set()
     for i, s in enumerate(index):
         entry = f"subject {i}"

@@ -16,12 +16,12 @@ PLAY_PACKAGES=(
   fonts-noto-ui-core fonts-noto-color-emoji fonts-symbola fonts-droid-fallback
 )
 # Testing: GoogleTest and Google Benchmark, clang for the fuzzers, a JDK for the JNI bridge's
-# test, PHP's web server and the sound tools the tests judge with, an X server for the
-# windowed tests, and the package checkers.
+# test, PHP's web server, the sound tools the tests judge with and the voice that makes the
+# spoken clips, an X server for the windowed tests, and the package checkers.
 TEST_PACKAGES=(
   git clang libclang-rt-14-dev sqlite3
   libgtest-dev libgmock-dev libbenchmark-dev
-  default-jdk-headless php-cli ffmpeg sox lame openssl
+  default-jdk-headless php-cli ffmpeg sox lame openssl espeak-ng
   xvfb xauth libgl1-mesa-dri
   lintian appstream desktop-file-utils man-db
 )

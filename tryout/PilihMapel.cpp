@@ -40,12 +40,6 @@ constexpr float kLeaveSeconds = 0.75f, kFadeSeconds = 0.5f;
 const char* const kWarningMessage =
     "Anda belum menyelesaikan tryout ini. Apa anda yakin ingin melihat sertifikat?";
 
-// The subjects' voices, by index; a subject past them has none.
-const char* const kVoices[] = {"sound/mapel/shalat.mp3",        "sound/mapel/tauhid.mp3",
-                               "sound/mapel/wudhu.mp3",         "sound/mapel/puasa.mp3",
-                               "sound/mapel/zakat.mp3",         "sound/mapel/fiqih.mp3",
-                               "sound/mapel/sejarah_islam.mp3", "sound/mapel/haji.mp3"};
-
 }  // namespace
 
 std::shared_ptr<Scene> PilihMapel::createScene() {
@@ -193,7 +187,9 @@ void PilihMapel::buttonClick(Button* sender) {
     };
     if (!exit_.leave(*this, kLeaveSeconds, screen::marker::kPilihMapel, next)) return;
     MyHelper::stage = i;
-    if (static_cast<size_t>(i) < std::size(kVoices)) Audio::instance().playEffect(kVoices[i]);
+    // Each subject names its own voice, so a subject added to the bank is heard too.
+    const std::string& voice = subjects_[static_cast<size_t>(i)].suara;
+    if (!voice.empty()) Audio::instance().playEffect(voice);
     if (header_.title) header_.title->runAction(FadeOut::create(kFadeSeconds));
     shrinkAll();
 }

@@ -30,8 +30,13 @@ constexpr float kDimOpacity = 100, kFadeSeconds = 0.5f;
 // On the certificate: x and distance from its top.
 constexpr float kCloseX = 65, kCloseBelowTop = 54, kCloseScale = 0.6f;
 constexpr float kCentreX = 384, kTitleBelowTop = 367, kNameBelowTop = 503, kSmallestName = 0.4f;
-constexpr float kSubjectX = 138, kScoreX = 446, kFirstLineBelowTop = 623, kLineStep = 36,
-                kLineSize = 24;
+// The table of subjects: its body runs from kTableTop to kTableBottom below the certificate's
+// top, between kTableLeft and kTableRight. Eight lines fill it at kLineStep apart; more lines
+// share the same height, closer and in smaller letters, so any number of subjects fits.
+constexpr float kTableTop = 605, kTableBottom = 893, kTableLeft = 112, kTableRight = 524;
+constexpr float kSubjectX = 138, kScoreX = 446, kLineStep = 36, kLineSize = 24;
+constexpr float kSubjectWidth = kScoreX - kSubjectX - 24, kSmallestSubject = 0.6f;
+const Color4 kStripe{255, 246, 224, 230};
 constexpr float kAverageX = 604, kAverageBelowTop = 729;
 constexpr float kDateX = 537, kDateBelowTop = 913, kDateSize = 18;
 constexpr float kShareBelowBottom = 37, kShareScale = 0.7f;
@@ -144,7 +149,12 @@ void Sertifikat::fillScores(Node& certificate) {
     log("success");
     log("tanggal: %s", entry->tanggal.c_str());
     const std::vector<Subject> subjects = QuestionBank::subjects();
-    for (size_t p = 0; p < entry->scores.size(); ++p) {
+    const size_t lines = entry->scores.size();
+    const float step = lines == 0 ? kLineStep
+                                  : std::min(kLineStep, (kTableBottom - kTableTop) /
+                                                            static_cast<float>(lines));
+    const float size = kLineSize * step / kLineStep;
+    for (size_t p = 0; p < lines; ++p) {
         const tryout::SubjectScore& s = entry->scores[p];
         std::string nama;
         if (s.subject && static_cast<size_t>(*s.subject) < subjects.size()) {
@@ -155,11 +165,19 @@ void Sertifikat::fillScores(Node& certificate) {
                 s.name.c_str());
         }
         log("%s : %i", nama.c_str(), s.score);
-        const float y = h - kFirstLineBelowTop - kLineStep * static_cast<float>(p);
-        auto name = screen::label(nama, kLineSize, screen::kBlack, kFromLeft);
+        const float top = h - kTableTop - step * static_cast<float>(p);
+        const float y = top - step / 2;
+        if (p % 2 == 1) {  // every other line on a stripe, so a line is easy to follow
+            auto stripe = ColorLayer::create(kStripe, kTableRight - kTableLeft, step);
+            stripe->setPosition(kTableLeft, top - step);
+            certificate.addChild(stripe, 0);
+        }
+        auto name = screen::label(nama, size, screen::kBlack, kFromLeft);
+        name->setFitWidth(kSubjectWidth, kSmallestSubject);
         name->setPosition(kSubjectX, y);
+        name->setName("sertifikat-mapel-" + MyHelper::ToString(static_cast<int>(p)));
         certificate.addChild(name, 1);
-        auto score = screen::label(MyHelper::ToString(s.score), kLineSize, screen::kBlack, kFromLeft);
+        auto score = screen::label(MyHelper::ToString(s.score), size, screen::kBlack, kFromLeft);
         score->setPosition(kScoreX, y);
         score->setName("sertifikat-nilai-" + MyHelper::ToString(static_cast<int>(p)));
         certificate.addChild(score, 1);

@@ -800,8 +800,8 @@ def star_full(_):
 @picture("ujian/sertifikat.png")
 def sertifikat(_):
     # 768 x 1180; the game writes on it (from the top): title at 367, name at 503, the subject
-    # lines from 623 every 36 (names at x 138, scores at x 446), the average at (604, 729),
-    # the date at (537, 913)
+    # lines in the table's body from 605 to 893 (names at x 138, scores at x 446, every other
+    # line on a stripe the game lays under it), the average at (604, 729), the date at (537, 913)
     w, h = 768, 1180
     body = rrect(0, 0, w, h, 30, BROWN_D)
     body += rrect(14, 14, w - 28, h - 28, 22, YELLOW, YELLOW_D, 4)
@@ -819,14 +819,11 @@ def sertifikat(_):
     body += text(384, 300, "Hasil", 30, BROWN, "none", 0)
     body += text(384, 442, "diberikan kepada", 28, BROWN, "none", 0)
     body += path("M164 542 L604 542", "none", BROWN_L, 3)
-    # subject table: header row, then eight lines at 623 + 36 p
+    # subject table: header row, then the body the game fills with one line per subject
     body += rrect(108, 566, 420, 334, 16, WHITE, BROWN_L, 3)
     body += rrect(108, 566, 420, 34, 16, GREEN_L, extra='opacity="0.6"')
     body += text(138, 583, "Mata Pelajaran", 20, BROWN_D, "none", 0, anchor="start")
     body += text(446, 583, "Nilai", 20, BROWN_D, "none", 0, anchor="start")
-    for p in range(8):
-        if p % 2:
-            body += rrect(112, 605 + 36 * p, 412, 36, 6, CREAM, extra='opacity="0.9"')
     body += path("M430 604 L430 894", "none", BROWN_L, 2)
     # average seal
     body += circle(604, 733, 96, ORANGE_D)

@@ -23,8 +23,8 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 REPO = os.path.dirname(os.path.dirname(HERE))
 
-# Order matters: the position is the subject number the game stores progress under,
-# and the try-out plays the voice clip of the same position.
+# Order matters: the position is the subject number the game stores progress under, so
+# a subject keeps its place and a new one comes last.
 SUBJECTS = [
     ("shalat", "Shalat"),
     ("tauhid", "Tauhid"),
@@ -34,6 +34,8 @@ SUBJECTS = [
     ("fiqih", "Fiqih"),
     ("sejarah_islam", "Sejarah Islam"),
     ("haji", "Haji"),
+    ("quran_hadis", "Al-Qur'an Hadis"),
+    ("akhlak", "Akhlak"),
 ]
 
 

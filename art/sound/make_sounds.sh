@@ -111,6 +111,8 @@ voice "$out/sound/mapel/zakat.mp3" "Zakat"
 voice "$out/sound/mapel/fiqih.mp3" "Fikih"
 voice "$out/sound/mapel/sejarah_islam.mp3" "Sejarah Islam"
 voice "$out/sound/mapel/haji.mp3" "Haji"
+voice "$out/sound/mapel/quran_hadis.mp3" "Al Quran Hadis"
+voice "$out/sound/mapel/akhlak.mp3" "Akhlak"
 
 voice "$out/sound/pilih_mata_pelajaran.mp3" "Pilih mata pelajaran"
 voice "$out/sound/pilih_bermain.mp3" "Pilih permainan"

@@ -124,7 +124,7 @@ def drop_key(d, key):
 BROKEN = [
     ("subject without its sound",
      lambda f: drop_key(f.index[2], "suara"), 'datasoal.plist: subject 2: "suara" is missing'),
-    ("seven subjects", lambda f: (f.index.pop(), f.banks.pop()), "datasoal.plist: has 7 subjects"),
+    ("no subjects", lambda f: (f.index.clear(), f.banks.clear()), "datasoal.plist: has no subjects"),
     ("icon missing", lambda f: f.index[1].update(icon="mapel/nope.png"),
      'datasoal.plist: subject 1 "Mapel 1": icon "mapel/nope.png" does not exist'),
     ("question file missing", lambda f: f.index[4].update(soal="soal/nope.plist"),
@@ -318,11 +318,13 @@ class ShippedContent(unittest.TestCase):
         total = sum(os.path.getsize(os.path.join(folder, n)) for n in os.listdir(folder))
         self.assertLess(total, 40 * 1024 * 1024)
 
-    def test_subjects_in_the_order_of_the_voice_clips(self):
-        # the try-out plays the subject voices by position, so names and clips must line up
+    def test_subjects_keep_their_places_and_voice_clips(self):
+        # progress is stored under a subject's position: a subject never moves, and a new
+        # one comes after the others; each names its own voice clip
         expected = [("Shalat", "shalat"), ("Tauhid", "tauhid"), ("Wudhu", "wudhu"),
                     ("Puasa", "puasa"), ("Zakat", "zakat"), ("Fiqih", "fiqih"),
-                    ("Sejarah Islam", "sejarah_islam"), ("Haji", "haji")]
+                    ("Sejarah Islam", "sejarah_islam"), ("Haji", "haji"),
+                    ("Al-Qur'an Hadis", "quran_hadis"), ("Akhlak", "akhlak")]
         got = [(s["nama_mapel"], s["suara"]) for s in self.index]
         self.assertEqual(got, [(n, f"sound/mapel/{v}.mp3") for n, v in expected])
 

@@ -31,6 +31,8 @@ SOUNDS = [
     ('sound/mapel/fiqih.mp3', 'voice', 2.0),
     ('sound/mapel/sejarah_islam.mp3', 'voice', 2.5),
     ('sound/mapel/haji.mp3', 'voice', 2.0),
+    ('sound/mapel/quran_hadis.mp3', 'voice', 2.5),
+    ('sound/mapel/akhlak.mp3', 'voice', 2.0),
     ('sound/pilih_mata_pelajaran.mp3', 'voice', 3.0),
     ('sound/pilih_bermain.mp3', 'voice', 3.0),
     ('sound/ujian/pilih_ujian.mp3', 'voice', 3.0),

@@ -197,9 +197,40 @@ def icon_haji():
     return icon(SKY_L, SKY, SKY_D, top + left + right + band + door)
 
 
+PURPLE_L, PURPLE, PURPLE_D = "#C5B3F0", "#8E6BD8", "#4F2E9A"
+PINK_L, PINK, PINK_D = "#FFC7DA", "#F06292", "#A8174F"
+ARABIC = 'font-family="Noto Sans Arabic UI" font-weight="bold"'
+
+
+def icon_quran_hadis():
+    # the Qur'an open on its wooden stand, with a star above
+    stand = (path("M34,118 L116,118 L100,132 L50,132 Z", BROWN, BROWN_D, 4)
+             + path("M50,132 L40,140 M100,132 L110,140", "none", BROWN_D, 5))
+    left = path("M75,56 Q54,44 28,50 L28,114 Q54,106 75,120 Z", WHITE, BROWN_D, 4)
+    right = path("M75,56 Q96,44 122,50 L122,114 Q96,106 75,120 Z", CREAM, BROWN_D, 4)
+    cover = path("M22,54 L22,120 Q50,112 75,126 Q100,112 128,120 L128,54", "none", GREEN_D, 6)
+    lines = "".join(path(f"M{a},{y} Q{(a + b) / 2},{y - 3} {b},{y}", "none", GREEN, 3)
+                    for y in (70, 82, 94, 104) for a, b in ((36, 66), (84, 114)))
+    return icon(PURPLE_L, PURPLE, PURPLE_D, stand + cover + left + right + lines
+                + star(75, 30, 13, YELLOW, YELLOW_D, 3))
+
+
+def icon_akhlak():
+    # a heart held in two open hands: a kind heart and good deeds
+    heart = path("M75,110 C40,86 34,66 40,52 C47,36 68,36 75,52 C82,36 103,36 110,52 "
+                 "C116,66 110,86 75,110 Z", RED, RED_D, 5)
+    gloss = ellipse(56, 56, 8, 5, WHITE, extra='opacity="0.6" transform="rotate(-35 56 56)"')
+    hands = (path("M18,96 Q30,122 60,126 L75,126 L75,116 Q50,112 34,92 Z", "#F5C9A0", BROWN_D, 4)
+             + path("M132,96 Q120,122 90,126 L75,126 L75,116 Q100,112 116,92 Z", "#F5C9A0",
+                    BROWN_D, 4))
+    sparks = star(118, 30, 9, YELLOW_L, YELLOW_D, 3) + star(32, 34, 7, YELLOW_L, YELLOW_D, 3)
+    return icon(PINK_L, PINK, PINK_D, heart + gloss + hands + sparks)
+
+
 ICONS = {
     "shalat": icon_shalat, "tauhid": icon_tauhid, "wudhu": icon_wudhu, "puasa": icon_puasa,
     "zakat": icon_zakat, "fiqih": icon_fiqih, "sejarah_islam": icon_sejarah, "haji": icon_haji,
+    "quran_hadis": icon_quran_hadis, "akhlak": icon_akhlak,
 }
 
 
@@ -560,6 +591,119 @@ def pic_kerikil():
     return frame(sand + "".join(stones) + bag, "#E9D3A8", "#E9D3A8")
 
 
+def letter_card(letters, size, base):
+    """Hijaiyah letters written big on a lined page, the way a child's first reading book
+    shows them; `base` is the baseline, higher for a mark written under the letter."""
+    page = (rrect(60, 26, 320, 208, 18, WHITE, BROWN_D, 5)
+            + "".join(path(f"M84,{y} L356,{y}", "none", "#D7ECFF", 3) for y in (70, 110, 150, 190)))
+    text = (f'<text x="220" y="{base}" {ARABIC} font-size="{size}" '
+            f'text-anchor="middle" fill="{GREEN_D}">{letters}</text>')
+    return frame(page + text, "#FFE7B3", "#FFD27A")
+
+
+def pic_quran_syin():
+    return letter_card("\u0634", 150, 178)
+
+
+def pic_quran_jim():
+    return letter_card("\u062c", 150, 178)
+
+
+def pic_quran_bi():
+    return letter_card("\u0628\u0650", 140, 150)
+
+
+def pic_quran_du():
+    return letter_card("\u062f\u064f", 150, 184)
+
+
+def pic_quran_qalqalah():
+    # the five letters that bounce when they are still, each on its own tile
+    tiles = []
+    # read from the right, as Arabic is: qaf, tha, ba, jim, dal
+    for k, ch in enumerate(("\u062f", "\u062c", "\u0628", "\u0637", "\u0642")):
+        x = 34 + 78 * k
+        tiles.append(rrect(x, 78, 64, 96, 14, WHITE, BROWN_D, 4)
+                     + f'<text x="{x + 32}" y="148" {ARABIC} font-size="56" '
+                       f'text-anchor="middle" fill="{GREEN_D}">{ch}</text>')
+    return frame("".join(tiles), "#DFF6FF", "#BDE7FF")
+
+
+def pic_akhlak_makan():
+    # a meal on the table: rice with egg and greens, a glass of water, a spoon
+    table = path("M0,170 L440,170 L440,260 L0,260 Z", BROWN_L, BROWN_D, 4) + rrect(
+        0, 164, 440, 12, 0, BROWN, BROWN_D, 3)
+    plate = ellipse(200, 170, 110, 30, WHITE, GREY_D, 4) + ellipse(200, 166, 86, 20, GREY_L)
+    rice = path("M140,166 Q150,116 200,112 Q250,116 260,166 Z", WHITE, GREY, 3)
+    egg = ellipse(232, 150, 22, 14, WHITE, GREY_D, 3) + circle(234, 150, 8, YELLOW, ORANGE_D, 2)
+    greens = "".join(ellipse(x, 158, 12, 6, GREEN, GREEN_D, 2, f'transform="rotate({a} {x} 158)"')
+                     for x, a in ((160, -20), (176, 15)))
+    glass = (path("M340,92 L384,92 L378,172 L346,172 Z", "#E3F6FF", BLUE_D, 4)
+             + path("M343,118 L381,118 L378,172 L346,172 Z", SKY_L, None, extra='opacity="0.9"'))
+    spoon = (path("M300,178 L364,214", "none", GREY_D, 7)
+             + ellipse(292, 174, 14, 9, GREY_L, GREY_D, 3, 'transform="rotate(30 292 174)"'))
+    return frame(table + plate + rice + egg + greens + glass + spoon, "#FFF3D6", "#FFE1A8")
+
+
+def pic_akhlak_tidur():
+    # a bed under a window with the night sky
+    wall = rrect(0, 0, 440, 260, 0, "#CFE3FF")
+    window = (rrect(270, 30, 130, 100, 10, "#1B2A5C", BROWN_D, 5)
+              + crescent(312, 72, 20, YELLOW_L, YELLOW_D, 3)
+              + star(364, 56, 8, YELLOW_L) + star(350, 104, 6, YELLOW_L)
+              + path("M335,30 L335,130 M270,80 L400,80", "none", BROWN_D, 5))
+    bed = (rrect(30, 150, 300, 60, 10, BROWN_L, BROWN_D, 5)
+           + rrect(30, 110, 22, 130, 6, BROWN, BROWN_D, 4)
+           + rrect(308, 140, 22, 100, 6, BROWN, BROWN_D, 4)
+           + rrect(56, 124, 78, 34, 14, WHITE, GREY_D, 4)
+           + path("M124,136 Q200,118 306,140 L306,176 L124,176 Z", BLUE_L, BLUE_D, 4)
+           + "".join(circle(x, 156, 4, WHITE) for x in range(150, 300, 26)))
+    floor = rrect(0, 236, 440, 24, 0, "#B58A5E")
+    return frame(wall + window + floor + bed, "#CFE3FF", "#CFE3FF")
+
+
+def pic_akhlak_toilet():
+    # a tiled bathroom: the toilet, a water tub with its dipper, a tap
+    wall = rrect(0, 0, 440, 260, 0, "#E8F4F8") + "".join(
+        path(f"M0,{y} L440,{y}", "none", "#C9DEE6", 3) for y in (45, 90, 135, 180)) + "".join(
+        path(f"M{x},0 L{x},180", "none", "#C9DEE6", 3) for x in range(45, 440, 45))
+    floor = rrect(0, 180, 440, 80, 0, "#B9CED6") + path("M0,180 L440,180", "none", GREY_D, 4)
+    toilet = (rrect(78, 86, 56, 64, 8, WHITE, GREY_D, 4)
+              + path("M64,150 L168,150 Q166,186 130,192 L120,222 L90,222 L90,192 Q66,184 64,150 Z",
+                     WHITE, GREY_D, 4)
+              + ellipse(116, 150, 52, 8, GREY_L, GREY_D, 3))
+    tub = (rrect(250, 120, 120, 96, 10, SKY, SKY_D, 5)
+           + ellipse(310, 124, 56, 10, SKY_L, SKY_D, 3))
+    dipper = (ellipse(300, 110, 20, 10, ORANGE, ORANGE_D, 3)
+              + path("M318,108 L350,90", "none", ORANGE_D, 7))
+    tap = (rrect(294, 40, 50, 16, 6, GREY_L, GREY_D, 4) + rrect(334, 40, 14, 36, 5, GREY_L, GREY_D, 4))
+    return frame(wall + floor + toilet + tub + dipper + tap, "#E8F4F8", "#E8F4F8")
+
+
+def pic_akhlak_masjid():
+    # a mosque seen from its yard, sandals left in a row at the steps
+    sandals = "".join(ellipse(x, 240, 9, 5, c, BROWN_D, 2) for x, c in
+                      ((172, RED), (190, RED), (226, BLUE), (244, BLUE)))
+    steps = rrect(140, 226, 120, 10, 3, CREAM_D, BROWN_D, 3)
+    return frame(cloud(90, 50) + cloud(360, 40, 0.8) + ground(222, GREEN, GREEN_D)
+                 + mosque(200, 226, 1.0, SKY, SKY_D) + steps + sandals, SKY, SKY_L)
+
+
+def pic_akhlak_kendaraan():
+    # a family car on the road
+    road = (path("M0,204 L440,204 L440,260 L0,260 Z", "#6B6B75", DARK, 4)
+            + "".join(rrect(x, 228, 40, 8, 3, WHITE) for x in range(20, 440, 80)))
+    body = (path("M60,190 L60,150 Q62,136 80,134 L124,132 L158,96 Q166,88 180,88 L276,88 "
+                 "Q290,88 300,98 L334,132 L370,136 Q384,140 384,156 L384,190 Z", RED, RED_D, 5)
+            + path("M168,128 L184,102 L222,102 L222,128 Z", SKY_L, BLUE_D, 4)
+            + path("M236,128 L236,102 L276,102 Q282,102 288,108 L306,128 Z", SKY_L, BLUE_D, 4)
+            + rrect(364, 148, 18, 12, 4, YELLOW_L, YELLOW_D, 2)
+            + path("M100,150 L350,150", "none", RED_D, 3))
+    wheels = "".join(circle(x, 192, 26, DARK, DARK, 3) + circle(x, 192, 11, GREY_L, GREY_D, 3)
+                     for x in (128, 316))
+    return frame(cloud(80, 48, 0.8) + cloud(340, 56, 0.7) + road + body + wheels, SKY, SKY_L)
+
+
 PICTURES_SOAL = {
     "shalat_maghrib": pic_shalat_maghrib, "shalat_masjid": pic_shalat_masjid,
     "tauhid_alam": pic_tauhid_alam, "tauhid_alquran": pic_tauhid_alquran,
@@ -570,6 +714,11 @@ PICTURES_SOAL = {
     "sejarah_gua_hira": pic_gua_hira, "sejarah_gua_tsur": pic_gua_tsur,
     "sejarah_nabawi": pic_nabawi,
     "haji_kabah": pic_kabah, "haji_ihram": pic_ihram, "haji_kerikil": pic_kerikil,
+    "quran_syin": pic_quran_syin, "quran_jim": pic_quran_jim, "quran_bi": pic_quran_bi,
+    "quran_du": pic_quran_du, "quran_qalqalah": pic_quran_qalqalah,
+    "akhlak_makan": pic_akhlak_makan, "akhlak_tidur": pic_akhlak_tidur,
+    "akhlak_toilet": pic_akhlak_toilet, "akhlak_masjid": pic_akhlak_masjid,
+    "akhlak_kendaraan": pic_akhlak_kendaraan,
 }
 
 

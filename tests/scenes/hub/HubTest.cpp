@@ -716,6 +716,31 @@ TEST(Laporan, FiguresPercentageAndBarOfEachSubject) {
     EXPECT_EQ(MyHelper::prevScene, 2);
 }
 
+// Ten subjects are more than the report's list shows at once: it scrolls down to the last.
+TEST(Laporan, TheListScrollsToTheLastOfTenSubjects) {
+    Device device;
+    device.useBank(std::vector<int>(10, 4));
+    GameHarness game(device.options());
+    auto& h = game.harness;
+    toSetting(h);
+    h.tap(h.screenCentreOf(*h.findNode("setting/b_laporan.png")));
+    h.wait(2.5);
+    ASSERT_EQ(h.sceneClass(), "Laporan");
+    engine::Node* list = h.findNode("laporan-scroll");
+    engine::Label* last = h.findLabel("Mapel 9");
+    ASSERT_TRUE(list && last);
+    auto inList = [&](engine::Node& node) {
+        const float apart = h.screenCentreOf(node).y - h.screenCentreOf(*list).y;
+        return std::abs(apart) <= list->getContentSize().height / 2;
+    };
+    EXPECT_TRUE(inList(*h.findLabel("Mapel 0")->getParent()));
+    EXPECT_FALSE(inList(*last->getParent()));
+    for (int i = 0; i < 12; ++i) h.wheel(h.screenCentreOf(*list), {0, -3});
+    h.wait(1.0);
+    EXPECT_TRUE(inList(*last->getParent()));
+    EXPECT_FALSE(inList(*h.findLabel("Mapel 0")->getParent()));
+}
+
 TEST(Hub, ScreensOnATallPhone) {
     GameHarness game(headlessOptions(1080, 2340));
     auto& h = game.harness;

@@ -8,6 +8,7 @@
 
 #include "../GameHarness.h"
 #include "app/Screen.h"
+#include "content/QuestionBank.h"
 #include "engine/render/Label.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextShaper.h"
@@ -62,7 +63,8 @@ TEST(TextLayout, TheReportCardsLinesKeepClearOfEachOtherAndOfTheBar) {
         SCOPED_TRACE(sizeName(size));
         GameHarness game(headlessOptions(size.width, size.height));
         auto& h = game.harness;
-        for (int i = 0; i < 8; ++i) h.store().setText("latestplay_" + std::to_string(i), "23-12-2026");
+        for (size_t i = 0; i < QuestionBank::subjects().size(); ++i)
+            h.store().setText("latestplay_" + std::to_string(i), "23-12-2026");
         toMainMenu(h);
         h.tap(h.screenCentreOf(*h.findNode("mainmenu/b_setting.png")));
         h.wait(2.0);

@@ -51,6 +51,7 @@ struct Device {
     struct Subject {
         std::vector<Q> questions;
         bool missing = false;
+        std::string suara = "sound/mapel/shalat.mp3";
     };
     void useBank(const std::vector<Subject>& subjects) {
         const fs::path root = dir / "assets";
@@ -62,7 +63,7 @@ struct Device {
                 "<dict><key>soal</key><string>" + file +
                 "</string><key>nama_mapel</key><string>Mapel " + std::to_string(i) +
                 "</string><key>icon</key><string>mapel/icon_shalat.png</string><key>suara</key>"
-                "<string>sound/mapel/shalat.mp3</string></dict>";
+                "<string>" + subjects[i].suara + "</string></dict>";
             if (subjects[i].missing) continue;
             std::string body = "<array>";
             for (const Q& q : subjects[i].questions) body += entry(q);

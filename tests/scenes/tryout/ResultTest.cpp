@@ -282,6 +282,61 @@ TEST(Sertifikat, EverySubjectWithItsScoreTheAverageAndTheDate) {
     EXPECT_EQ(h.sceneClass(), "PilihMapel");  // not opened from the try-out screens
 }
 
+// However many subjects an entry holds, its lines share the table on the certificate: in
+// order, evenly apart, inside the table's body, and never on top of each other. An entry
+// stored when the bank had eight subjects keeps its eight lines after the bank grows.
+TEST(Sertifikat, AnyNumberOfSubjectsFitsTheTable) {
+    constexpr float kBodyTop = 605, kBodyBottom = 893;
+    struct Case {
+        int lines;
+        const char* average;  // of the scores 50, 51, ...
+    };
+    for (const auto& [lines, average] : {Case{8, "54"}, Case{10, "55"}, Case{14, "57"}}) {
+        SCOPED_TRACE(lines);
+        Device device;
+        device.useBank(std::vector<std::vector<Q>>(10, plain(1)));
+        GameHarness game(device.options());
+        auto& h = game.harness;
+        std::string entry = "<riwayat><tanggal>05 March 2026</tanggal><mapel>";
+        for (int i = 0; i < lines; ++i)
+            entry += "<" + std::to_string(i) + ">" + std::to_string(50 + i) + "</" +
+                     std::to_string(i) + ">";
+        show(h, [&] {
+            return Sertifikat::createScene(tryout::certificateInput(entry + "</mapel></riwayat>"));
+        });
+        h.wait(1.0);
+        engine::Node* certificate = h.findNode("sertifikat");
+        ASSERT_TRUE(certificate);
+        const float top = certificate->getContentSize().height;
+        float previous = 0, step = 0;
+        for (int p = 0; p < lines; ++p) {
+            auto* score =
+                dynamic_cast<engine::Label*>(h.findNode("sertifikat-nilai-" + std::to_string(p)));
+            auto* name =
+                dynamic_cast<engine::Label*>(h.findNode("sertifikat-mapel-" + std::to_string(p)));
+            ASSERT_TRUE(score && name) << p;
+            EXPECT_EQ(score->getString(), std::to_string(50 + p));
+            // past the bank's ten subjects a line has a score but no name
+            EXPECT_EQ(name->getString(), p < 10 ? "Mapel " + std::to_string(p) : "");
+            const float below = top - score->getPositionY();
+            const float half = score->getContentSize().height * score->getScaleY() / 2;
+            EXPECT_GE(below - half, kBodyTop) << p;
+            EXPECT_LE(below + half, kBodyBottom) << p;
+            if (p == 1) step = below - previous;
+            if (p > 1) {
+                EXPECT_NEAR(below - previous, step, 0.01f) << p;
+            }
+            if (p > 0) {
+                EXPECT_GE(below - previous, 2 * half) << p;
+            }
+            previous = below;
+        }
+        EXPECT_FALSE(h.findNode("sertifikat-nilai-" + std::to_string(lines)));
+        EXPECT_EQ(dynamic_cast<engine::Label*>(h.findNode("sertifikat-rata"))->getString(),
+                  average);
+    }
+}
+
 TEST(Sertifikat, AnEntryWithoutSubjectsOrWithAnUnknownOneStillShows) {
     Device device;
     device.useBank({plain(1)});

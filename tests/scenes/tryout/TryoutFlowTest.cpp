@@ -211,17 +211,26 @@ TEST(PilihMapel, EachWayOutOfTheTryoutScreensActsOnce) {
     EXPECT_EQ(hostCalls(game, "trackLayar", "[SCENE] Main Menu"), 1);
 }
 
-TEST(PilihMapel, ASubjectPlaysItsVoiceByIndex) {
+// Every subject is heard with the voice its bank entry names, the tenth one too, which is
+// further down the list than the first screen shows.
+TEST(PilihMapel, ASubjectPlaysTheVoiceItsEntryNames) {
     Device device;
-    device.useBank({plain(1), plain(1), plain(1)});
+    std::vector<Device::Subject> bank(10, Device::Subject{plain(1)});
+    bank[9].suara = "sound/mapel/akhlak.mp3";
+    device.useBank(bank);
     GameHarness game(device.options());
     auto& h = game.harness;
     toPilihMapel(h);
+    const engine::Vec2 list = h.screenCentreOf(*h.findNode("pilihmapel-scroll"));
+    for (int i = 0; i < 10; ++i) h.wheel(list, {0, -3});
+    h.wait(1.0);
     engine::Audio::instance().clearRecords();
-    tapNode(h, "mapel-2");
+    tapNode(h, "mapel-9");
     h.wait(0.1);
-    EXPECT_TRUE(played("sound/mapel/wudhu.mp3"));
+    EXPECT_TRUE(played("sound/mapel/akhlak.mp3"));
     EXPECT_FALSE(played("sound/mapel/shalat.mp3"));
+    h.wait(1.0);
+    EXPECT_EQ(h.sceneClass(), "Bermain2");
 }
 
 }  // namespace
