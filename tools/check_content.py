@@ -252,7 +252,7 @@ GIVEAWAY_STOP_WORDS = frozenset("""
     al an as ash ar at ad bin binti abu nabi rasul allah swt saw rasulullah siti
     shalat wudhu puasa zakat haji hukum wajib sunnah islam muslim umat
     disebut artinya berapa apa siapa mana manakah membatalkan batal sah
-    rakaat waktu putaran kg gram persen macam
+    rakaat raka'at waktu putaran kg gram persen macam
     """.split())
 
 
