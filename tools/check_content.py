@@ -2,7 +2,7 @@
 """Checks the shipped game content and reports every problem it finds.
 
     tools/check_content.py [--assets DIR] [--generated DIR] [--sources DIR]
-                           [--contact-sheet FILE.png]
+                           [--spelling FILE] [--allowed FILE] [--contact-sheet FILE.png]
 
 What is checked:
   * "datasoal.plist": a list of subjects, each with the strings "soal", "nama_mapel",
@@ -13,7 +13,13 @@ What is checked:
     case, blanks, punctuation, diacritics or spelling variants of Arabic words);
     no repeated questions; no text the
     answer records cannot hold (they are XML written without escaping);
-    at least MIN_QUESTIONS questions and MIN_PICTURES pictures per subject.
+    at least MIN_QUESTIONS questions and MIN_PICTURES pictures per subject (each
+    subject's count is reported);
+  * no giveaways: within a subject, no question's text holds the distinctive words
+    (GIVEAWAY_STOP_WORDS aside) of another question's right answer, except the pairs
+    listed with a reason in art/giveaways_allowed.txt.
+  * one spelling of every Arabic term: no variant listed in art/spelling.txt,
+    nor a listed term in other capitals, in the bank or in the game's string literals.
   * every asset path written as a string literal in the game's sources exists
     (in the asset tree or, for files the build makes such as fonts, in the
     generated tree).
@@ -42,7 +48,7 @@ import unicodedata
 REPO = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 SUBJECT_KEYS = ("soal", "nama_mapel", "icon", "suara")
-MIN_QUESTIONS = 40
+MIN_QUESTIONS = 50
 MIN_PICTURES = 2
 # practice play draws question texts up to this many bytes large, longer ones small
 LONG_TEXT_BYTES = 75
@@ -53,6 +59,10 @@ READINGS = "baca/index.json"
 LETTERS = ("A", "B", "C", "D")
 OUTLINES = ("bee", "tupai", "duri", "player1", "player2", "gawang1")
 GAME_DIRS = ("app", "content", "practice", "tryout", "hub", "minigames", "submit")
+# the folders whose string literals hold texts the player reads
+TEXT_DIRS = GAME_DIRS + ("quiz",)
+SPELLING = os.path.join(REPO, "art", "spelling.txt")
+GIVEAWAYS_ALLOWED = os.path.join(REPO, "art", "giveaways_allowed.txt")
 ASSET_EXTENSIONS = ("png", "mp3", "ttf", "plist", "json")
 # a literal that is an asset path: folders and a file name, nothing else
 ASSET_LITERAL = re.compile(r'^[A-Za-z0-9][A-Za-z0-9_./-]*\.(%s)$' % "|".join(ASSET_EXTENSIONS))
@@ -183,6 +193,115 @@ def spelling_key(text):
     return "".join(words)
 
 
+class Spelling:
+    """The one spelling of every Arabic term the game writes, from the spelling list.
+
+    Each entry is a form and the variants it replaces. A variant is wrong in any
+    capitals; the form itself must keep its capitals ("Tarawih", "Hari Raya"), and a
+    form written in lower case may still begin a sentence or a title ("Shalat")."""
+
+    def __init__(self, entries):
+        self.entries = [(form, self.pattern(form), [self.pattern(v) for v in variants])
+                        for form, variants in entries]
+
+    @staticmethod
+    def pattern(phrase):
+        body = r"\s+".join(re.escape(w) for w in phrase.split())
+        return re.compile(r"(?<![\w'])" + body + r"(?![\w'])", re.IGNORECASE)
+
+    @classmethod
+    def load(cls, path):
+        """Reads "form: variant, variant" lines (or a form alone, kept for its capitals);
+        '#' starts a comment."""
+        entries = []
+        with open(path, encoding="utf-8") as f:
+            for n, raw in enumerate(f, 1):
+                line = raw.split("#", 1)[0].strip()
+                if not line:
+                    continue
+                form, _, rest = line.partition(":")
+                if not form.strip():
+                    raise ValueError(f"{path}:{n}: expected \"form: variants\"")
+                entries.append((form.strip(), [v.strip() for v in rest.split(",") if v.strip()]))
+        return cls(entries)
+
+    def problems(self, text):
+        """One message per misspelt term in `text`."""
+        found = []
+        for form, exact, variants in self.entries:
+            for p in variants:
+                for m in p.finditer(text):
+                    found.append(f'"{m.group(0)}" is spelt "{form}"')
+            for m in exact.finditer(text):
+                w = m.group(0)
+                if w == form or w.isupper() or (form[0].islower() and w == form[0].upper() + form[1:]):
+                    continue
+                found.append(f'"{w}" is written "{form}"')
+        return found
+
+
+# Words too common to give an answer away when another question's text holds them.
+GIVEAWAY_STOP_WORDS = frozenset("""
+    yang dan di ke dari pada dengan untuk atau itu ini adalah ialah yaitu juga tidak bukan
+    dalam oleh sebagai saja hanya sudah belum akan tetapi karena jika agar setiap semua
+    seluruh sebelum sesudah setelah saat ketika sampai antara lain baru lebih paling sangat
+    orang hari bulan tahun kali kedua satu dua tiga empat lima enam tujuh delapan sembilan
+    sepuluh pertama terakhir sebagian besar kecil baik buruk ada tanpa tempat
+    al an as ash ar at ad bin binti abu nabi rasul allah swt saw rasulullah siti
+    shalat wudhu puasa zakat haji hukum wajib sunnah islam muslim umat
+    disebut artinya berapa apa siapa mana manakah membatalkan batal sah
+    rakaat raka'at waktu putaran kg gram persen macam
+    """.split())
+
+
+def words_of(text):
+    """The words of a text, folded: lower case, no diacritics, hyphenated parts apart."""
+    t = unicodedata.normalize("NFKD", text.casefold().replace("\u2019", "'"))
+    t = "".join(c for c in t if not unicodedata.combining(c))
+    return re.findall(r"[^\W_]+(?:'[^\W_]+)*", t)
+
+
+def distinctive_words(answer):
+    return {w for w in words_of(answer) if w not in GIVEAWAY_STOP_WORDS}
+
+
+def load_allowed_giveaways(path):
+    """{(file, right answer, start of the other question's text)} from the reviewed list of
+    "file | right answer | start of the question that holds it | reason" lines."""
+    allowed = set()
+    if not os.path.isfile(path):
+        return allowed
+    with open(path, encoding="utf-8") as f:
+        for n, raw in enumerate(f, 1):
+            line = raw.strip()
+            if not line or line.startswith("#"):
+                continue
+            parts = [p.strip() for p in line.split("|")]
+            if len(parts) != 4 or not all(parts):
+                raise ValueError(f"{path}:{n}: expected \"file | answer | question start | reason\"")
+            allowed.add(tuple(parts[:3]))
+    return allowed
+
+
+def giveaways(rel, questions, allowed):
+    """[(j, k)]: the text of question k holds every distinctive word of question j's answer."""
+    texts = [set(words_of(q["pertanyaan"])) for q in questions]
+    found = []
+    for j, q in enumerate(questions):
+        key = distinctive_words(q["jawaban_benar"])
+        if not key:
+            continue
+        for k, other in enumerate(texts):
+            if k == j or not key <= other:
+                continue
+            if any(f == rel and a == q["jawaban_benar"]
+                   and (start == "*" or questions[k]["pertanyaan"].startswith(start))
+                   for f, a, start in allowed):
+                continue
+            found.append((j, k))
+    return found
+
+
 def check_question(report, assets, rel, j, q):
     entry = f"question {j + 1}"
     if not isinstance(q, dict):
@@ -236,9 +355,9 @@ def check_question(report, assets, rel, j, q):
     return q
 
 
-def check_bank(report, assets):
+def check_bank(report, assets, spelling, allowed):
     """Checks the bank; returns [(file, entry, what, text)] of every text it reads aloud."""
-    spoken = []
+    spoken, counts = [], []
     index = load_plist(report, assets, "datasoal.plist", ("datasoal.plist", None))
     if index is None:
         return spoken
@@ -270,15 +389,25 @@ def check_bank(report, assets):
         rel = s["soal"]
         good = [q for j, q in enumerate(questions)
                 if check_question(report, assets, rel, j, q) is not None]
+        counts.append(f'{s["nama_mapel"]} {len(questions)}')
         if len(questions) < MIN_QUESTIONS:
             report.problem(rel, None, f"has {len(questions)} questions, fewer than {MIN_QUESTIONS}")
         pictures = sum(1 for q in good if "image" in q)
         if pictures < MIN_PICTURES:
             report.problem(rel, None, f"has {pictures} questions with a picture, fewer than {MIN_PICTURES}")
+        for j, k in giveaways(rel, good, allowed):
+            report.problem(rel, f"question {questions.index(good[k]) + 1}",
+                           f'its text gives away the answer of question {questions.index(good[j]) + 1}, '
+                           f'"{good[j]["jawaban_benar"]}"')
         for j, q in enumerate(questions):
             if not isinstance(q, dict) or q not in good:
                 continue
             entry = f"question {j + 1}"
+            for what, text in [("pertanyaan", q["pertanyaan"]), ("jawaban_benar", q["jawaban_benar"])] + \
+                    [(f"wrong answer {k + 1}", w.get("teks", "")) for k, w in enumerate(q["jawaban"])
+                     if isinstance(w, dict)]:
+                for message in spelling.problems(text if isinstance(text, str) else ""):
+                    report.problem(rel, entry, f"{what}: {message}")
             spoken.append((rel, entry, "pertanyaan", q["pertanyaan"]))
             spoken.append((rel, entry, "jawaban_benar", q["jawaban_benar"]))
             for k, w in enumerate(q["jawaban"]):
@@ -295,6 +424,7 @@ def check_bank(report, assets):
             report.note(f"{rel}: every question text is "
                         f"{'long' if min(lengths) > LONG_TEXT_BYTES else 'short'}"
                         f" (both text sizes of practice play are worth showing)")
+    report.note(f"{len(index)} subjects: " + ", ".join(counts))
     return spoken
 
 
@@ -340,10 +470,10 @@ def check_readings(report, assets, spoken):
             report.problem(f"baca/{name}", None, "is a spoken clip no question uses")
 
 
-def asset_literals(sources):
-    """{asset path: first "file:line" naming it} over the game's C++ sources."""
-    found = {}
-    for d in GAME_DIRS:
+def string_literals(sources, dirs=GAME_DIRS):
+    """(literal, "file:line") of every string literal in the C++ sources under `dirs`,
+    comment lines left out."""
+    for d in dirs:
         top = os.path.join(sources, d)
         for base, _, files in os.walk(top):
             for name in sorted(files):
@@ -355,10 +485,25 @@ def asset_literals(sources):
                         if line.lstrip().startswith(("//", "*", "/*")):
                             continue  # comments may mention files that are not loaded
                         for m in STRING_LITERAL.finditer(line):
-                            lit = m.group(1)
-                            if ASSET_LITERAL.match(lit):
-                                found.setdefault(lit, f"{os.path.relpath(path, sources)}:{n}")
+                            yield m.group(1), f"{os.path.relpath(path, sources)}:{n}"
+
+
+def asset_literals(sources):
+    """{asset path: first "file:line" naming it} over the game's C++ sources."""
+    found = {}
+    for lit, where in string_literals(sources):
+        if ASSET_LITERAL.match(lit):
+            found.setdefault(lit, where)
     return found
+
+
+def check_code_spelling(report, sources, spelling):
+    """The player's texts in the code spell Arabic terms as the bank does."""
+    for lit, where in string_literals(sources, TEXT_DIRS):
+        if ASSET_LITERAL.match(lit):
+            continue
+        for message in spelling.problems(lit):
+            report.problem(where, None, message)
 
 
 def check_code_assets(report, assets, sources):
@@ -461,11 +606,17 @@ def contact_sheet(assets_root, out):
     return True
 
 
-def run(assets_root, generated=None, sources=REPO):
+def run(assets_root, generated=None, sources=REPO, spelling=SPELLING, allowed=GIVEAWAYS_ALLOWED):
     report = Report()
     assets = Assets(assets_root, generated)
-    check_readings(report, assets, check_bank(report, assets))
+    try:
+        rules = Spelling.load(spelling), load_allowed_giveaways(allowed)
+    except (OSError, ValueError) as e:
+        report.problem("content lists", None, f"cannot be read: {e}")
+        return report
+    check_readings(report, assets, check_bank(report, assets, *rules))
     check_code_assets(report, assets, sources)
+    check_code_spelling(report, sources, rules[0])
     check_outlines(report, assets)
     return report
 
@@ -476,9 +627,11 @@ def main(argv=None):
     ap.add_argument("--generated", default=os.environ.get("NURVELO_GENERATED") or None,
                     help="the assets the build makes (fonts); default $NURVELO_GENERATED")
     ap.add_argument("--sources", default=REPO, help="the source tree whose code names assets")
+    ap.add_argument("--spelling", default=SPELLING, help="the spelling list of Arabic terms")
+    ap.add_argument("--allowed", default=GIVEAWAYS_ALLOWED, help="the reviewed list of allowed giveaways")
     ap.add_argument("--contact-sheet", metavar="FILE", help="also write a contact sheet PNG")
     args = ap.parse_args(argv)
-    report = run(args.assets, args.generated, args.sources)
+    report = run(args.assets, args.generated, args.sources, args.spelling, args.allowed)
     for n in report.notes:
         print("note: " + n)
     for p in report.problems:

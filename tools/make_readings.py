@@ -115,7 +115,10 @@ def say(spoken, dst):
     """Speaks `spoken` into the MP3 `dst`; returns its length in seconds."""
     with tempfile.TemporaryDirectory() as work:
         raw, shaped, done = (os.path.join(work, n) for n in ("raw.wav", "shaped.wav", "done.wav"))
-        run(["espeak-ng"] + VOICE + ["-w", raw, spoken])
+        # markup (the stress of a negative question) needs espeak's SSML switch; texts
+        # without it are spoken as before, so their clips stay the same
+        markup = ["-m"] if "<" in spoken else []
+        run(["espeak-ng"] + VOICE + markup + ["-w", raw, spoken])
         run(["sox", "-R", raw, "-r", "22050", "-c", "1", "-b", "16", shaped,
              "silence", "1", "0.001", "-55d", "reverse", "silence", "1", "0.001", "-60d",
              "reverse"] + COLOUR)

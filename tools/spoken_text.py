@@ -5,7 +5,10 @@
 Numbers, fractions and percentages become Indonesian words, so the voice never
 guesses at "1/2" or "10%"; the blank of a question ("...") is read the way a
 teacher reads it ("titik-titik"); Arabic terms, honorifics and acronyms are
-respelt the way an Indonesian teacher says them (PRONOUNCE, ACRONYMS).
+respelt the way an Indonesian teacher says them (PRONOUNCE, ACRONYMS); where a
+respelling cannot say it, the word is given as espeak phonemes ("[[...]]"); the
+"TIDAK" or "BUKAN" of a negative question is stressed (SSML emphasis, which
+make_readings.py speaks with espeak's markup switch on).
 """
 import re
 
@@ -57,6 +60,22 @@ def ordinal_words(n):
 # reads letter by letter (sh, dh, dz, ts, th, gh), q read as "kw", and the glottal
 # stop written as an apostrophe ("Ka'bah" is said "Kakbah").
 PRONOUNCE = {
+    # new spellings of the bank (art/spelling.txt) said the everyday way
+    "zhuhur": "zuhur", "adzan": "azan", "mu'adzin": "muazin", "dzikir": "zikir",
+    "berdzikir": "berzikir", "thawaf": "tawaf", "berthawaf": "bertawaf", "hadats": "hadas",
+    "berhadats": "berhadas", "baligh": "balig", "nishab": "nisab", "shadaqah": "sadakah",
+    "bershadaqah": "bersadakah", "ridhwan": "ridwan", "aqsha": "aksa", "ma'mum": "makmum",
+    "i'tidal": "iktidal", "tuma'ninah": "tumakninah", "rabi'ul": "rabi-ul",
+    # two vowels the voice would glide into one: said as two syllables
+    "sa'i": "sa-i", "mikail": "mika-il", "izrail": "izra-il", "ismail": "isma-il",
+    "daud": "da-ud", "aisyah": "a-isyah", "asmaul": "asma-ul", "khulafaur": "khulafa-ur",
+    "haul": "ha-ul",
+    # respellings would make other words ("kasar" is rude, "makam" a grave): a real q
+    "qashar": "[[q'asar]]", "diqashar": "[[diq'asar]]", "maqam": "[[maq'am]]",
+    # the voice says these e as in "enak"; they have the short e of "senang"
+    "empat": "[['@mpat]]", "enam": "[['@nam]]", "belas": "[[b'@las]]", "beras": "[[b'@Ras]]",
+    "emas": "[['@mas]]", "lebih": "[[l'@bih]]", "dengan": "[[d'@Nan]]", "besar": "[[b'@saR]]",
+    "kecil": "[[k'@tSil]]", "sebelum": "[[s@b'@lum]]", "setelah": "[[s@t'@lah]]",
     "'adziimi": "azimi", "a'laa": "ala", "subhaana": "subhana", "huwallaahu": "huwallahu",
     "al-'alaq": "al alak", "al-baqarah": "al bakarah", "al-kautsar": "al kausar",
     "al-khaliq": "al khalik", "al-qur'an": "alkuran", "as-sa'diyah": "as sakdiyah",
@@ -64,14 +83,14 @@ PRONOUNCE = {
     "al-fatihah": "al fatihah", "al-fil": "al fil", "al-ikhlas": "al ikhlas",
     "al-lahab": "al lahab", "an-nas": "an nas",
     "aqabah": "akabah", "aqiqah": "akikah", "aqsa": "aksa", "ashar": "asar",
-    "dhuha": "duha", "dzuhur": "zuhur", "dzulhijjah": "zulhijah", "fardhu": "fardu",
+    "dhuha": "duha", "dzulhijjah": "zulhijah", "fardhu": "fardu",
     "haritsah": "harisah", "iqamah": "ikamah", "iqra": "ikra", "istinsyaq": "istinsyak",
     "istighfar": "istigfar", "istisqa": "istiska", "ka'bah": "kakbah", "khandaq": "khandak",
-    "maghrib": "magrib", "maqam": "makam", "miqat": "mikat", "muthalib": "mutalib",
+    "maghrib": "magrib", "miqat": "mikat", "muthalib": "mutalib",
     "mughallazah": "mugalazah", "musta'mal": "mustakmal", "mushaf": "mus haf",
-    "qada": "kada", "qadar": "kadar", "qadha": "kada", "qasar": "kasar", "diqasar": "dikasar",
+    "qadar": "kadar", "qadha": "kada",
     "qaswa": "kaswa", "qiran": "kiran", "quba": "kuba", "qudum": "kudum", "qul": "kul",
-    "baqa": "baka", "ramadhan": "ramadan", "raqib": "rakib", "sa'ad": "saad", "sa'i": "sai",
+    "baqa": "baka", "ramadhan": "ramadan", "raqib": "rakib", "sa'ad": "saad",
     "sya'ban": "syakban", "syafi'i": "syafii", "shafa": "safa", "shalat": "salat",
     "menshalatkan": "mensalatkan", "shaum": "saum", "tsur": "sur", "utsman": "usman",
     "thaharah": "taharah", "thaif": "taif", "thalib": "talib", "wada'": "wadak",
@@ -92,16 +111,24 @@ ACRONYMS = {
     "BMKG": "be em ka ge",
     "KPU": "ka pe u",
     "PLN": "pe el en",
+    # the word a negative question turns on
+    "TIDAK": '<emphasis level="strong">tidak</emphasis>',
+    "BUKAN": '<emphasis level="strong">bukan</emphasis>',
 }
 
 WORD = re.compile(r"[A-Za-z']+(?:-[A-Za-z']+)*")
+
+
+# what the voice takes as it is: phonemes and SSML tags
+VERBATIM = re.compile(r"(\[\[.*?\]\]|<[^<>]*>)")
 
 
 def respell(match):
     word = match.group(0)
     if word in ACRONYMS:
         return ACRONYMS[word]
-    return PRONOUNCE.get(word.lower(), word)
+    # "sj" is read as the old spelling of "sy": "masjid" would come out "masyid"
+    return PRONOUNCE.get(word.lower(), re.sub(r"(?i)sj", lambda m: m.group(0)[0] + "dj", word))
 
 
 def spell_numbers(text):
@@ -125,8 +152,11 @@ def prepare(text):
     text = re.sub(r"\s*\.{2,}", ", titik-titik,", text)
     text = spell_numbers(text)
     text = WORD.sub(respell, text)
-    # quotes and brackets are pauses at most; a stray apostrophe is not said
-    text = re.sub(r"[\"()]", ", ", text).replace("'", "")
+    # quotes and brackets are pauses at most; a stray apostrophe is not said (in phonemes
+    # it is the stress mark, and an SSML tag keeps its quotes)
+    text = "".join(part if VERBATIM.fullmatch(part) else
+                   re.sub(r"[\"()]", ", ", part).replace("'", "")
+                   for part in VERBATIM.split(text))
     text = re.sub(r"\s+([,.?!])", r"\1", text)
     text = re.sub(r",(\s*,)+", ",", text)
     return re.sub(r"\s+", " ", text).strip(" ,")

@@ -1,8 +1,9 @@
 """The content checker on the shipped tree and on small broken copies of a bank.
 
-The fixture is a complete, valid little game tree (eight subjects of forty
-questions, their pictures and sounds, an outline file and a source file naming
-assets); each case breaks one thing in it and expects the checker to name it.
+The fixture is a complete, valid little game tree (eight subjects of fifty
+questions, their pictures and sounds, an outline file, a source file naming
+assets, a short spelling list and a list of allowed giveaways); each case breaks
+one thing in it and expects the checker to name it.
 """
 import json
 import os
@@ -51,7 +52,7 @@ class Fixture:
             self.index.append({"soal": f"soal/s{i}.plist", "nama_mapel": f"Mapel {i}",
                                "icon": f"mapel/i{i}.png", "suara": f"sound/mapel/m{i}.mp3"})
             questions = []
-            for j in range(40):
+            for j in range(50):
                 q = {"pertanyaan": f"Pertanyaan nomor {j} dari mapel {i}?",
                      "jawaban_benar": f"Benar {j}",
                      "jawaban": [{"teks": f"Salah {j} a"}, {"teks": f"Salah {j} b"},
@@ -69,6 +70,8 @@ class Fixture:
                      'auto b = std::string("bermain/btn_") + "1" + "_normal.png";\n'
                      '// "commented/out.png" is not loaded\n'
                      'log("Data Level DB = %s", s);\n')
+        self.spelling = "Zhuhur: Dzuhur, Zuhur\nTarawih\nshalat: salat, sholat\n"
+        self.allowed = "# file | answer | question start | reason\n"
         # the texts with a clip: the letters and every text above, so one edited later has none
         self.spoken = {"A", "B", "C", "D"}
         for bank in self.banks:
@@ -96,6 +99,9 @@ class Fixture:
             os.makedirs(os.path.dirname(path), exist_ok=True)
             with open(path, "wb") as f:
                 f.write(data)
+        for name, text in (("spelling.txt", self.spelling), ("allowed.txt", self.allowed)):
+            with open(os.path.join(self.tmp, name), "w", encoding="utf-8") as f:
+                f.write(text)
         path = os.path.join(self.sources, "app", "Splash.cpp")
         os.makedirs(os.path.dirname(path), exist_ok=True)
         with open(path, "w") as f:
@@ -113,7 +119,12 @@ class Fixture:
 
     def check(self):
         self.write()
-        return check_content.run(self.assets, None, self.sources)
+        return self.run()
+
+    def run(self):
+        return check_content.run(self.assets, None, self.sources,
+                                 os.path.join(self.tmp, "spelling.txt"),
+                                 os.path.join(self.tmp, "allowed.txt"))
 
 
 def drop_key(d, key):
@@ -159,7 +170,7 @@ BROKEN = [
      "soal/s2.plist: question 8: repeats question 1"),
     ("picture missing", lambda f: f.banks[4][1].update(image="soal/gambar/nope.png"),
      'soal/s4.plist: question 2: image "soal/gambar/nope.png" does not exist'),
-    ("too few questions", lambda f: f.banks[1].pop(), "soal/s1.plist: has 39 questions, fewer than 40"),
+    ("too few questions", lambda f: f.banks[1].pop(), "soal/s1.plist: has 49 questions, fewer than 50"),
     ("too few pictures", lambda f: drop_key(f.banks[0][1], "image"),
      "soal/s0.plist: has 1 questions with a picture, fewer than 2"),
     ("code names a missing asset", lambda f: setattr(f, "code", f.code + 'play("sound/nope.mp3");\n'),
@@ -225,6 +236,86 @@ class BrokenContent(unittest.TestCase):
                 flagged = [p for p in f.check().problems if "spelt differently" in p]
                 self.assertEqual(bool(flagged), same, flagged)
 
+    def test_count_of_each_subject_is_reported(self):
+        f = Fixture(self.tmp.name)
+        f.banks[3].append(dict(f.banks[3][0], pertanyaan="Satu lagi?"))
+        f.spoken.add("Satu lagi?")
+        report = f.check()
+        self.assertEqual(report.problems, [])
+        self.assertIn("8 subjects: Mapel 0 50, Mapel 1 50, Mapel 2 50, Mapel 3 51, Mapel 4 50, "
+                      "Mapel 5 50, Mapel 6 50, Mapel 7 50", report.notes)
+
+    def test_giveaways_within_a_subject(self):
+        # question 4 asks for "Takbiratul ihram"; the case puts a text into question 10
+        # of the same subject (or of another one), and maybe an allowed pair on the list
+        asks = "Gerakan pertama shalat disebut ..."
+        cases = [
+            ("text states the answer", 0, "Shalat diawali dengan takbiratul ihram dan diakhiri dengan ...",
+             "", True),
+            ("in other capitals", 0, "Sesudah TAKBIRATUL Ihram kita membaca ...", "", True),
+            ("one of its two words only", 0, "Takbir di awal shalat diucapkan ...", "", False),
+            ("another subject", 1, "Shalat diawali dengan takbiratul ihram dan diakhiri dengan ...",
+             "", False),
+            ("allowed pair", 0, "Shalat diawali dengan takbiratul ihram dan diakhiri dengan ...",
+             "soal/s0.plist | Takbiratul ihram | Shalat diawali | names it, not what it is\n", False),
+            ("allowed for another question only", 0, "Sesudah takbiratul ihram kita membaca ...",
+             "soal/s0.plist | Takbiratul ihram | Shalat diawali | names it, not what it is\n", True),
+            ("allowed in every question", 0, "Sesudah takbiratul ihram kita membaca ...",
+             "soal/s0.plist | Takbiratul ihram | * | the subject's own word\n", False),
+            ("allowed in another file", 0, "Sesudah takbiratul ihram kita membaca ...",
+             "soal/s1.plist | Takbiratul ihram | * | the subject's own word\n", True),
+        ]
+        for case, subject, text, allowed, flagged in cases:
+            with self.subTest(case=case), tempfile.TemporaryDirectory() as tmp:
+                f = Fixture(tmp)
+                f.banks[0][3].update(pertanyaan=asks, jawaban_benar="Takbiratul ihram")
+                f.banks[subject][9].update(pertanyaan=text)
+                f.spoken.update([asks, "Takbiratul ihram", text])
+                f.allowed += allowed
+                found = [p for p in f.check().problems if "gives away" in p]
+                want = [f'soal/s0.plist: question 10: its text gives away the answer of question 4, '
+                        f'"Takbiratul ihram"'] if flagged else []
+                self.assertEqual(found, want)
+
+    def test_common_words_give_nothing_away(self):
+        # "Lima waktu" is two common words: every shalat question may say them
+        f = Fixture(self.tmp.name)
+        f.banks[2][0].update(jawaban_benar="Lima waktu")
+        f.banks[2][5].update(pertanyaan="Shalat wajib yang lima waktu itu dikerjakan oleh ...")
+        f.spoken.update(["Lima waktu", f.banks[2][5]["pertanyaan"]])
+        self.assertEqual([p for p in f.check().problems if "gives away" in p], [])
+
+    def test_spelling_list(self):
+        # (text of a question, or of a string literal in the code; the message, or None)
+        cases = [
+            ("Shalat Dzuhur ada berapa rakaat?", '"Dzuhur" is spelt "Zhuhur"'),
+            ("SHOLAT itu wajib", '"SHOLAT" is spelt "shalat"'),
+            ("Sesudah shalat tarawih", '"tarawih" is written "Tarawih"'),
+            ("Sesudah shalat Tarawih", None),
+            ("Shalat di masjid", None),  # a lower-case form may begin a sentence
+            ("Malam Zuhurnya", None),  # only whole words
+        ]
+        for text, message in cases:
+            for where in ("bank", "code"):
+                with self.subTest(text=text, where=where), tempfile.TemporaryDirectory() as tmp:
+                    f = Fixture(tmp)
+                    if where == "bank":
+                        f.banks[6][2].update(pertanyaan=text)
+                        f.spoken.add(text)
+                        prefix = "soal/s6.plist: question 3: pertanyaan: "
+                    else:
+                        f.code += f'label("{text}");\n'
+                        prefix = "app/Splash.cpp:6: "
+                    found = [p for p in f.check().problems if "spelt" in p or "written" in p]
+                    self.assertEqual(found, [prefix + message] if message else [])
+
+    def test_unreadable_lists(self):
+        f = Fixture(self.tmp.name)
+        f.allowed = "soal/s0.plist | only two parts\n"
+        problems = f.check().problems
+        self.assertEqual(len(problems), 1, problems)
+        self.assertIn("allowed.txt:1: expected", problems[0])
+
     def test_unreadable_files(self):
         f = Fixture(self.tmp.name)
         f.write()
@@ -234,7 +325,7 @@ class BrokenContent(unittest.TestCase):
             out.write(b"GIF89a")
         with open(os.path.join(f.assets, "data.json"), "w") as out:
             out.write('{"rigidBodies": [')
-        problems = check_content.run(f.assets, None, f.sources).problems
+        problems = f.run().problems
         for message in ("soal/s3.plist: not a readable property list",
                         'icon "mapel/i0.png" is not a readable PNG',
                         "data.json: not readable JSON"):
@@ -248,12 +339,12 @@ class BrokenContent(unittest.TestCase):
         os.remove(os.path.join(f.assets, clip))
         with open(os.path.join(f.assets, "baca", "stray.mp3"), "wb") as out:
             out.write(b"ID3\x04\x00" + bytes(64))
-        problems = check_content.run(f.assets, None, f.sources).problems
+        problems = f.run().problems
         for message in (f'question 5: jawaban_benar clip "{clip}" does not exist',
                         "baca/stray.mp3: is a spoken clip no question uses"):
             self.assertTrue(any(message in p for p in problems), f"{message!r} in {problems}")
         os.remove(os.path.join(f.assets, "baca", "index.json"))
-        problems = check_content.run(f.assets, None, f.sources).problems
+        problems = f.run().problems
         self.assertTrue(any(p.startswith("baca/index.json: does not exist") for p in problems), problems)
 
     def test_root_that_is_not_a_list(self):
@@ -261,7 +352,7 @@ class BrokenContent(unittest.TestCase):
         f.write()
         with open(os.path.join(f.assets, "datasoal.plist"), "wb") as out:
             out.write(plistlib.dumps({"soal": "soal/s0.plist"}))
-        problems = check_content.run(f.assets, None, f.sources).problems
+        problems = f.run().problems
         self.assertIn("datasoal.plist: root is a dict, not an array", problems)
 
     def test_outline_file_absent_is_skipped_with_a_note(self):

@@ -34,9 +34,33 @@ TEXTS = [
     ("Tahun ke-10 Hijriah", "Tahun kesepuluh Hijriah"),
     ("ayat 1-5", "ayat satu sampai lima"),
     ("Ilmu yang mempelajari hukum Islam disebut ilmu ...", "Ilmu yang mempelajari hukum Islam disebut ilmu, titik-titik"),
-    ("Shalat Dzuhur dan Ashar", "salat zuhur dan asar"),
+    ("Shalat Zhuhur dan Ashar", "salat zuhur dan asar"),
+    ("Adzan dan dzikir sesudah thawaf", "azan dan zikir sesudah tawaf"),
+    # "sj" is the voice's old spelling of "sy": masjid would be said "masyid"
+    ("Masjidil Haram dan Masjid Quba", "Masdjidil Haram dan Masdjid kuba"),
+    ("masjid", "masdjid"),
+    # two vowels said as two syllables, not one glide
+    ("Sa'i dimulai dari Shafa", "sa-i dimulai dari safa"),
+    ("Malaikat Mikail dan Izrail", "Malaikat mika-il dan izra-il"),
+    ("Nabi Ismail AS dan Nabi Daud AS", "Nabi isma-il alaihissalam dan Nabi da-ud alaihissalam"),
+    ("Aisyah", "a-isyah"),
+    ("Asmaul Husna", "asma-ul Husna"),
+    ("Khulafaur Rasyidin", "khulafa-ur Rasyidin"),
+    ("Nishab dan haul", "nisab dan ha-ul"),
+    # the short e, as phonemes; numbers are spelt first, so "14" has it too
+    ("14 kg beras", "[['@mpat]] [[b'@las]] kilogram [[b'@Ras]]"),
+    ("Enam", "[['@nam]]"),
+    ("Emas lebih dari 85 gram", "[['@mas]] [[l'@bih]] dari delapan puluh lima gram"),
+    # respellings that would be other words: a real q instead
+    ("Shalat qashar", "salat [[q'asar]]"),
+    ("Maqam Ibrahim", "[[maq'am]] Ibrahim"),
+    # the word a negative question turns on is stressed; a lower-case one is not
+    ("Manakah yang TIDAK benar?", 'Manakah yang <emphasis level="strong">tidak</emphasis> benar?'),
+    ("Yang BUKAN \"rukun\" adalah ...",
+     'Yang <emphasis level="strong">bukan</emphasis>, rukun, adalah, titik-titik'),
+    ("tidak", "tidak"),
     ("Rukun wudhu yang pertama adalah ...", "Rukun wudu yang pertama adalah, titik-titik"),
-    ("Zakat fitrah dibayar sebelum shalat Idul Fitri", "Zakat fitrah dibayar sebelum salat Idul Fitri"),
+    ("Zakat fitrah dibayar sebelum shalat Idul Fitri", "Zakat fitrah dibayar [[s@b'@lum]] salat Idul Fitri"),
     ("Ka'bah di Makkah", "kakbah di Makkah"),
     ("Surah Al-Qur'an", "Surah alkuran"),
     ("Nabi Muhammad SAW", "Nabi Muhammad sallallahu alaihi wasallam"),
@@ -64,8 +88,9 @@ class Preparation(unittest.TestCase):
                 self.assertEqual(spoken_text.prepare(text), said)
 
     def test_no_digit_or_sign_reaches_the_voice(self):
+        # phonemes and markup aside, which the voice takes as they are
         for text in make_readings.bank_texts(os.path.join(ROOT, "assets")):
-            said = spoken_text.prepare(text)
+            said = spoken_text.VERBATIM.sub(" ", spoken_text.prepare(text))
             with self.subTest(text=text):
                 self.assertNotRegex(said, r"[0-9%/'\"()]")
 

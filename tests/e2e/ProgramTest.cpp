@@ -472,7 +472,7 @@ TEST_F(ProgramTest, HostCallbacksReachThePracticeQuestionFromAScenario) {
                                            "expect-store done0_0 true\n"
                                            "expect-store opened0_1 true\n"
                                            "wait 2\n"
-                                           "expect-text \"Soal 2 dari 41\"\n");
+                                           "expect-text \"Soal 2 dari 50\"\n");
     const ProgramRun run = program("--headless --data-dir " + data.string() + " --script " + play);
     EXPECT_EQ(run.status, 0) << run.output;
     const std::string after = writeScenario("after.txt", "expect-store done0_0 true\nexpect-store nyawa 5\n");

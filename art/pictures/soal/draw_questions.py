@@ -389,17 +389,21 @@ def pic_puasa_kurma():
 
 
 def pic_puasa_hilal():
-    stars = "".join(star(x, y, r, WHITE) for x, y, r in
-                    ((60, 40, 5), (130, 70, 4), (380, 36, 6), (330, 90, 4), (250, 30, 4)))
-    # a young moon is a thin sliver low in the west just after sunset
-    hilal = (f'<mask id="hm"><circle cx="200" cy="150" r="40" fill="white"/>'
-             f'<circle cx="209" cy="143" r="39" fill="black"/></mask>'
-             f'<circle cx="200" cy="150" r="40" fill="{YELLOW_L}" mask="url(#hm)"/>')
-    glow = circle(196, 154, 56, YELLOW, extra='opacity="0.12"')
-    land = (path("M0,206 Q80,188 160,204 Q250,220 330,198 Q390,186 440,200 L440,260 L0,260 Z",
+    # dusk: the sun has just set and the sky still glows above the western horizon;
+    # the young moon is a thin sliver low over that glow, lit from below like a boat
+    glow = ('<linearGradient id="dusk" x1="0" y1="0" x2="0" y2="1">'
+            '<stop offset="0" stop-color="#FFB36B" stop-opacity="0"/>'
+            '<stop offset="1" stop-color="#FFB36B" stop-opacity="0.9"/></linearGradient>')
+    sky_glow = rrect(0, 96, 440, 110, 0, "url(#dusk)")
+    stars = "".join(star(x, y, r, WHITE) for x, y, r in ((70, 34, 4), (360, 28, 5), (292, 64, 3)))
+    cx, cy, r = 190, 150, 30
+    hilal = (f'<mask id="hm"><circle cx="{cx}" cy="{cy}" r="{r}" fill="white"/>'
+             f'<circle cx="{cx}" cy="{cy - 6}" r="{r}" fill="black"/></mask>'
+             f'<circle cx="{cx}" cy="{cy}" r="{r}" fill="{YELLOW_L}" mask="url(#hm)"/>')
+    land = (path("M0,200 Q80,190 160,198 Q250,206 330,194 Q390,188 440,196 L440,260 L0,260 Z",
                  "#22304F", "#111A30", 4)
-            + mosque(360, 214, 0.35, "#2E3F66", "#111A30", "#2E3F66", minaret=False))
-    return frame(glow + hilal + stars + land, "#1B2A5C", "#F08A5D")
+            + mosque(372, 206, 0.32, "#2E3F66", "#111A30", "#2E3F66", minaret=False))
+    return frame(sky_glow + stars + hilal + land, "#1B2A5C", "#B8606A", glow)
 
 
 def pic_zakat_beras():
@@ -551,19 +555,35 @@ def pic_kabah():
                  + door + people, SKY, SKY_L)
 
 
+SKIN, SKIN_D = "#E2A979", "#9A5F36"
+
+
 def pic_ihram():
-    bg = rrect(0, 190, 440, 70, 0, "#CDB98E")
-    # one cloth folded in a stack, the other hanging over a wooden rail
-    rail = rrect(40, 50, 160, 12, 6, BROWN, BROWN_D, 4) + rrect(46, 58, 10, 140, 4, BROWN, BROWN_D, 4) \
-        + rrect(184, 58, 10, 140, 4, BROWN, BROWN_D, 4)
-    hang = path("M60,56 L180,56 L172,170 Q120,182 68,170 Z", WHITE, GREY_D, 4)
-    folds = "".join(path(f"M{x},64 Q{x + 4},120 {x - 2},168", "none", GREY_L, 4)
-                    for x in (90, 120, 150))
-    stack = (rrect(240, 170, 160, 36, 10, WHITE, GREY_D, 4)
-             + rrect(250, 138, 140, 34, 10, WHITE, GREY_D, 4)
-             + path("M262,156 L378,156", "none", GREY_L, 4)
-             + path("M252,190 L388,190", "none", GREY_L, 4))
-    return frame(bg + rail + hang + folds + stack, "#EAF7FF", "#FFFFFF")
+    # a pilgrim in ihram: two white unsewn sheets, one wrapped round the waist, the
+    # other over the left shoulder and under the right arm, the right shoulder bare;
+    # the head uncovered and sandals on the feet (he faces us: his right is our left)
+    ground_ = rrect(0, 226, 440, 34, 0, "#E5CF9E") + path("M0,226 L440,226", "none", "#C9AE76", 4)
+    legs = (rrect(196, 214, 16, 28, 6, SKIN, SKIN_D, 3) + rrect(228, 214, 16, 28, 6, SKIN, SKIN_D, 3)
+            + rrect(188, 238, 30, 9, 4, BROWN, BROWN_D, 3) + rrect(222, 238, 30, 9, 4, BROWN, BROWN_D, 3))
+    izar = (path("M184,160 L256,160 L262,222 L178,222 Z", WHITE, GREY_D, 4)
+            + path("M228,162 Q232,192 238,220", "none", GREY_L, 4)
+            + path("M186,168 L254,168", "none", GREY_L, 3))
+    chest = path("M182,98 Q220,88 258,98 L256,166 L184,166 Z", SKIN, SKIN_D, 4)
+    right_arm = path("M184,100 Q166,104 164,128 L160,164 Q166,176 176,168 L180,132 Q184,120 190,116 Z",
+                     SKIN, SKIN_D, 4)
+    left_hand = circle(286, 170, 9, SKIN, SKIN_D, 3)
+    rida = (path("M226,92 Q246,90 262,96 Q282,104 284,124 L288,166 L268,168 L262,150 "
+                 "L258,172 L182,172 L184,134 Z", WHITE, GREY_D, 4)
+            + path("M214,150 Q238,128 262,104", "none", GREY_L, 4)
+            + path("M200,166 Q228,150 256,132", "none", GREY_L, 4))
+    neck = rrect(211, 78, 18, 18, 6, SKIN, SKIN_D, 3)
+    head = (circle(220, 56, 27, SKIN, SKIN_D, 4)
+            + path("M195,50 Q198,26 220,26 Q244,26 246,50 Q238,38 220,38 Q202,38 195,50 Z", DARK)
+            + circle(210, 58, 3, DARK) + circle(230, 58, 3, DARK)
+            + path("M211,68 Q220,75 229,68", "none", SKIN_D, 3)
+            + path("M199,70 Q220,92 241,70 Q236,84 220,86 Q204,84 199,70 Z", DARK, extra='opacity="0.85"'))
+    return frame(cloud(80, 52, 0.8) + cloud(370, 44, 0.7) + ground_ + legs + izar + chest
+                 + right_arm + left_hand + rida + neck + head, SKY, SKY_L)
 
 
 def pic_kerikil():
