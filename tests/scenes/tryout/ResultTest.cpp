@@ -211,10 +211,16 @@ TEST(Pembahasan, ARecordThatDoesNotReadShowsTheMessageAndHomeStillWorks) {
     show(h, [&] { return Pembahasan::createScene(broken); });
     const auto shown = engine::MessageBox::shown();
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].title, "error");
-    EXPECT_EQ(shown[0].text, "xml can't be read");
+    EXPECT_EQ(shown[0].title, "Maaf!");
+    EXPECT_EQ(shown[0].text, "Pembahasan ujian ini tidak dapat dibuka.");
     EXPECT_TRUE(engine::Log::contains("xml: " + broken));
     EXPECT_EQ(dynamic_cast<engine::Label*>(h.findNode("pembahasan-tally"))->getString(), "0/0");
+    // The words are on the game's panel over the review, which closes with its button.
+    h.wait(0.6);
+    EXPECT_TRUE(h.hasText("Pembahasan ujian ini tidak dapat dibuka."));
+    tapText(h, "OK");
+    h.wait(0.6);
+    EXPECT_FALSE(h.hasText("Maaf!"));
     tapNode(h, "stage/btn_home.png");
     h.wait(0.8);
     EXPECT_EQ(h.sceneClass(), "PilihMapel");
