@@ -1,5 +1,6 @@
 #include "app/MyHelper.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -74,6 +75,45 @@ std::vector<std::string> MyHelper::split(const std::string& text, char delimiter
     std::vector<std::string> pieces;
     split(text, delimiter, pieces);
     return pieces;
+}
+
+namespace {
+
+struct Month {
+    const char* stored;  // as the C locale's %B writes it
+    const char* shown;
+};
+constexpr Month kMonths[] = {{"January", "Januari"}, {"February", "Februari"}, {"March", "Maret"},
+                             {"April", "April"},     {"May", "Mei"},           {"June", "Juni"},
+                             {"July", "Juli"},       {"August", "Agustus"},    {"September", "September"},
+                             {"October", "Oktober"}, {"November", "November"}, {"December", "Desember"}};
+
+// A number of `digits` decimal digits (or 1 to `digits` when `exact` is false) in [low, high].
+bool number(const std::string& text, size_t digits, bool exact, int low, int high, int& value) {
+    if (text.empty() || text.size() > digits || (exact && text.size() != digits)) return false;
+    if (!std::all_of(text.begin(), text.end(), [](unsigned char c) { return c >= '0' && c <= '9'; })) return false;
+    value = std::stoi(text);
+    return value >= low && value <= high;
+}
+
+}  // namespace
+
+std::string MyHelper::ToTanggal(const std::string& stored) {
+    // "%d %B %Y" (the try-out's) or "%d-%m-%Y" (the last practice day's).
+    const bool dashed = stored.find(' ') == std::string::npos;
+    const std::vector<std::string> parts = split(stored, dashed ? '-' : ' ');
+    int day = 0, month = 0, year = 0;
+    if (parts.size() != 3 || !number(parts[0], 2, false, 1, 31, day) || !number(parts[2], 4, true, 0, 9999, year))
+        return stored;
+    if (dashed) {
+        if (!number(parts[1], 2, true, 1, 12, month)) return stored;
+    } else {
+        const auto* found = std::find_if(std::begin(kMonths), std::end(kMonths),
+                                         [&](const Month& m) { return parts[1] == m.stored; });
+        if (found == std::end(kMonths)) return stored;
+        month = static_cast<int>(found - std::begin(kMonths)) + 1;
+    }
+    return ToDigits(day, 2) + " " + kMonths[month - 1].shown + " " + parts[2];
 }
 
 std::string MyHelper::ToNamaPendek(const std::string& name) {

@@ -459,7 +459,7 @@ TEST(Setting, TheResetShowsItsProgressAndClearsOnlySolvedLevels) {
     h.wait(2.5);
     ASSERT_EQ(h.sceneClass(), "Laporan");
     EXPECT_TRUE(h.hasText("Soal Dikerjakan: 0/10"));
-    EXPECT_TRUE(h.hasText("Terakhir Main: 03-04-2026"));
+    EXPECT_TRUE(h.hasText("Terakhir Main: 03 April 2026"));
     EXPECT_FALSE(h.findNode("laporan-fill"));
 }
 

@@ -79,7 +79,7 @@ TEST(TextLayout, TheReportCardsLinesKeepClearOfEachOtherAndOfTheBar) {
         Label* name = labels[0];
         Label* figures = labels[1];
         ASSERT_EQ(figures->getStringNumLines(), 3u);
-        EXPECT_EQ(figures->lines()[1], "Terakhir Main: 23-12-2026");
+        EXPECT_EQ(figures->lines()[1], "Terakhir Main: 23 Desember 2026");
         const Rect boxRect{0, 0, box.getContentSize().width, box.getContentSize().height};
         EXPECT_TRUE(apartVertically(name->getBoundingBox(), figures->getBoundingBox()));
         EXPECT_TRUE(apartVertically(figures->getBoundingBox(), track->getBoundingBox()));

@@ -261,7 +261,7 @@ TEST(Sertifikat, EverySubjectWithItsScoreTheAverageAndTheDate) {
     ASSERT_EQ(h.sceneClass(), "Sertifikat");
     EXPECT_TRUE(h.hasText("Try Out Ujian Madrasah"));
     EXPECT_TRUE(h.hasText("username"));
-    EXPECT_TRUE(h.hasText("05 March 2026"));
+    EXPECT_TRUE(h.hasText("05 Maret 2026"));  // stored as "05 March 2026"
     EXPECT_EQ(dynamic_cast<engine::Label*>(h.findNode("sertifikat-rata"))->getString(), "82");
     engine::Node* certificate = h.findNode("sertifikat");
     ASSERT_TRUE(certificate);
@@ -371,7 +371,7 @@ TEST(Sertifikat, AnUnfinishedTryoutThroughTheWarningShowsZeroForTheRest) {
     EXPECT_EQ(dynamic_cast<engine::Label*>(h.findNode("sertifikat-nilai-1"))->getString(), "0");
     EXPECT_EQ(dynamic_cast<engine::Label*>(h.findNode("sertifikat-rata"))->getString(),
               "52");                                                   // 155 / 3
-    EXPECT_TRUE(h.hasText(StoredKeys::today(StoredKeys::kLongDate)));  // "no date" is not a date
+    EXPECT_TRUE(h.hasText(MyHelper::ToTanggal(StoredKeys::today(StoredKeys::kLongDate))));  // "no date" is not a date
     EXPECT_FALSE(h.hasText("00-00-0000"));
     EXPECT_EQ(h.store().getInt("nilai_0_ujian", -1), 85);  // nothing stored
     EXPECT_EQ(h.store().getText("riwayat_tryout", ""), "");
@@ -483,9 +483,9 @@ TEST(Sertifikat, OpenedFromTheHistoryItShowsThatEntryAndGoesBackThere) {
         "<riwayat><tanggal>06 March 2026</tanggal><mapel><0>10</0><1>20</1></mapel></riwayat>");
     tapNode(h, "mainmenu/b_ujian.png");
     h.wait(1.6);
-    for (const char* date : {"05 March 2026", "06 March 2026"}) {
+    for (const char* date : {"05 Maret 2026", "06 Maret 2026"}) {
         SCOPED_TRACE(date);
-        tapNode(h, date == std::string("05 March 2026") ? "lihat-0" : "lihat-1");
+        tapNode(h, date == std::string("05 Maret 2026") ? "lihat-0" : "lihat-1");
         tapNode(h, "ujian/b_btn.png");  // a second press while leaving does nothing
         h.wait(0.8);
         ASSERT_EQ(h.sceneClass(), "Sertifikat");
@@ -517,7 +517,7 @@ TEST(Sertifikat, AFinishedTryoutGoesStraightToItsCertificate) {
     h.wait(1.0);
     ASSERT_EQ(h.sceneClass(), "Sertifikat");
     h.wait(0.6);
-    EXPECT_TRUE(h.hasText("08 March 2026"));
+    EXPECT_TRUE(h.hasText("08 Maret 2026"));
     EXPECT_EQ(dynamic_cast<engine::Label*>(h.findNode("sertifikat-rata"))->getString(),
               "83");  // 82.5
     EXPECT_EQ(hostCalls(game, "showAdInterstitial"), 0);

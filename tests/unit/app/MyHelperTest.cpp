@@ -102,6 +102,37 @@ TEST(MyHelperText, ShortNames) {
     EXPECT_EQ(MyHelper::nama_pendek.count("Ali Bin Abi Thalib"), 0u);
 }
 
+// Dates are stored in English (or in figures) and read in Indonesian; what is not such a date
+// shows as stored.
+TEST(MyHelperText, StoredDatesShowWithIndonesianMonths) {
+    struct Case {
+        const char *stored, *shown;
+    };
+    const Case cases[] = {
+        {"04 January 2027", "04 Januari 2027"},   {"29 February 2028", "29 Februari 2028"},
+        {"31 March 2027", "31 Maret 2027"},       {"01 April 2027", "01 April 2027"},
+        {"15 May 2027", "15 Mei 2027"},           {"30 June 2027", "30 Juni 2027"},
+        {"17 July 2027", "17 Juli 2027"},         {"17 August 2045", "17 Agustus 2045"},
+        {"09 September 2027", "09 September 2027"}, {"28 October 2027", "28 Oktober 2027"},
+        {"10 November 2027", "10 November 2027"}, {"25 December 2027", "25 Desember 2027"},
+        {"4 January 2027", "04 Januari 2027"},    {"04-01-2027", "04 Januari 2027"},
+        {"31-12-2026", "31 Desember 2026"},
+        // Not a stored date: as it is.
+        {"", ""},
+        {"00-00-0000", "00-00-0000"},
+        {"04 Januari 2027", "04 Januari 2027"},
+        {"04 january 2027", "04 january 2027"},
+        {"32 January 2027", "32 January 2027"},
+        {"04 January 27", "04 January 27"},
+        {"04-13-2027", "04-13-2027"},
+        {"04 January 2027 extra", "04 January 2027 extra"},
+        {"x4 May 2027", "x4 May 2027"},
+        {"04  May 2027", "04  May 2027"},
+        {"Tanggal", "Tanggal"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(MyHelper::ToTanggal(c.stored), c.shown) << '"' << c.stored << '"';
+}
+
 TEST(MyHelperLayout, DesignResolutionMarginsAndNormalPositions) {
     engine::Log::clear();
     MyHelper::SetDesignResolutionSize({768, 1280}, {768, 1664});
