@@ -25,9 +25,17 @@ int MyHelper::main_squirrel_count = 0;
 
 namespace {
 
-constexpr size_t kShortNameBytes = 12;
+// A name is shortened in whole letters, as a reader counts them: a letter with its marks, a
+// joined emoji or an emoji with its variation selector is one, whatever its bytes.
+constexpr size_t kShortNameLetters = 12;
 constexpr size_t kShortLine = 11;
 constexpr size_t kFirstWordCut = 8;
+
+size_t letterCount(const std::string& text) {
+    size_t letters = 0;
+    for (size_t at = 0; at < text.size(); at = engine::utf8::nextLetter(text, at)) ++letters;
+    return letters;
+}
 
 }  // namespace
 
@@ -118,21 +126,22 @@ std::string MyHelper::ToTanggal(const std::string& stored) {
 
 std::string MyHelper::ToNamaPendek(const std::string& name) {
     if (auto it = nama_pendek.find(name); it != nama_pendek.end()) return it->second;
-    if (name.size() <= kShortNameBytes) {
+    if (letterCount(name) <= kShortNameLetters) {
         nama_pendek[name] = name;
         return name;
     }
     const std::vector<std::string> words = split(name, ' ');
     std::string result;
+    size_t shown = 0;  // letters in result
     for (size_t i = 0; i < words.size(); ++i) {
         const std::string& word = words[i];
-        if (result.size() + word.size() <= kShortLine) {
+        const size_t letters = letterCount(word);
+        if (shown + letters <= kShortLine) {
             result += word;
             result += ' ';
+            shown += letters + 1;
         } else if (i == 0) {
-            // Letter by letter until past 8 bytes: a letter cut in half (a byte of Arabic, a
-            // code point of a joined emoji) would show as a broken glyph.
-            for (size_t at = 0; at < word.size() && result.size() <= kFirstWordCut;) {
+            for (size_t at = 0; at < word.size() && shown <= kFirstWordCut; ++shown) {
                 const size_t next = engine::utf8::nextLetter(word, at);
                 result.append(word, at, next - at);
                 at = next;
@@ -140,13 +149,14 @@ std::string MyHelper::ToNamaPendek(const std::string& name) {
             result += "...";
             nama_pendek[name] = result;
             return result;
-        } else if (result.size() + 1 <= kShortLine) {
+        } else if (shown + 1 <= kShortLine) {
             result.append(word, 0, word.empty() ? 0 : engine::utf8::nextLetter(word, 0));
             result += '.';
             nama_pendek[name] = result;
             return result;
         } else {
             result += ' ';
+            ++shown;
         }
     }
     return result;

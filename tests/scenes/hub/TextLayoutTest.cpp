@@ -147,6 +147,43 @@ protected:
     test_support::TempDir temp_;
 };
 
+// However wide its letters, a name shows at a size a child reads; only what does not fit
+// even then ends in "…".
+TEST_F(NameBox, AWideNameKeepsAReadableSizeAndEndsInAnEllipsisOnlyBeyondIt) {
+    struct Case {
+        const char* name;
+        bool whole;  // shown whole, without "…"
+    };
+    const Case cases[] = {
+        {"Aisyah", true},
+        {"WWWWWWWWWWWW", true},
+        {"Aisyah 🌙⭐", true},
+        {"عبد الرحمن", true},
+        {"😀😀😀😀😀😀😀😀😀😀😀😀", true},
+        {"﷽﷽﷽﷽﷽﷽﷽﷽﷽﷽﷽﷽", false},  // the widest letters there are
+    };
+    for (FrameSize size : kSizes) {
+        GameHarness game(headlessOptions(size.width, size.height));
+        auto& h = game.harness;
+        toMainMenu(h);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(sizeName(size) + " " + c.name);
+            rename(h, c.name);
+            auto* name = dynamic_cast<Label*>(h.findNode("nama"));
+            ASSERT_TRUE(name);
+            EXPECT_EQ(name->getString(), c.name);
+            EXPECT_GE(name->getShownFontSize(), 0.6f * name->getFontSize() - 0.01f);
+            ASSERT_EQ(name->getStringNumLines(), 1u);
+            const std::string& shown = name->lines()[0];
+            const bool ellipsis = shown.size() >= 3 && shown.compare(shown.size() - 3, 3, Label::kEllipsis) == 0;
+            EXPECT_EQ(!ellipsis, c.whole) << shown;
+            if (c.whole) {
+                EXPECT_EQ(shown, c.name);
+            }
+        }
+    }
+}
+
 TEST_F(NameBox, NamesOfAnyScriptAndLengthFitTheBoxAndShowEveryLetter) {
     struct Case {
         const char* name;

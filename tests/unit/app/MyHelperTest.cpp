@@ -76,20 +76,35 @@ TEST(MyHelperText, ShortNames) {
         {"Siti Nur Aisyah Putri", "Siti Nur A."},
         {"Abdurrahmanwahid Saleh", "Abdurrahm..."},
         {"Ali Bin Abi Thalib", "Ali Bin Abi  "},
-        {"Abcdefghijkl", "Abcdefghijkl"},      // exactly 12 bytes stays
-        {"Abcdefghijklm", "Abcdefghi..."},     // 13 bytes in one word
+        {"Abcdefghijkl", "Abcdefghijkl"},      // exactly 12 letters stays
+        {"Abcdefghijklm", "Abcdefghi..."},     // 13 letters in one word
+        {"WWWWWWWWWWWW", "WWWWWWWWWWWW"},
         {"", ""},
-        // A letter is never cut in half: "é" is two bytes and would straddle the ninth.
+        // Letters are counted, not bytes, and never cut: "é" is two bytes.
         {"Abcdefghéijklmno", "Abcdefghé..."},
-        {"Ali Zain \xD8\xB9\xD9\x85\xD8\xB1", "Ali Zain \xD8\xB9."},
+        {"Zoë Anandaku", "Zoë Anandaku"},
+        {"Zoe\u0308 Anandaku", "Zoe\u0308 Anandaku"},  // e with a combining diaeresis
+        {"Zoe\u0308 Anandita Putri", "Zoe\u0308 A."},
+        {"Ali Zain \xD8\xB9\xD9\x85\xD8\xB1", "Ali Zain \xD8\xB9\xD9\x85\xD8\xB1"},
+        {"عبد الرحمن", "عبد الرحمن"},
+        {"عبدالرحمنوحيدصالح", "عبدالرحمن..."},
+        {"عبد الرحمن بن عوف", "عبد الرحمن   "},
+        {"عبد عبدالرحمن", "عبد ع."},
         // Whole letters also where a letter is several code points: an Arabic consonant with
-        // its vowel mark, a skin-toned or joined emoji, a flag.
-        {"عَبْدُالرَّحْمَن", "عَبْدُ..."},
-        {"Ali Zain عَلِي", "Ali Zain عَ."},
-        {"👍🏽👍🏽👍🏽 Budi", "👍🏽👍🏽..."},
-        {"👨‍👩‍👧‍👦 Keluarga", "👨‍👩‍👧‍👦..."},
+        // its vowel mark, an emoji with a skin tone, a variation selector or joiners, a flag.
+        {"عَبْدُالرَّحْمَن", "عَبْدُالرَّحْمَن"},
+        {"عَبْدُالرَّحْمَنِالصَّالِحُ", "عَبْدُالرَّحْمَنِ..."},
+        {"Ali Zain عَلِي", "Ali Zain عَلِي"},
+        {"Ali Zain Abdullah عَلِي", "Ali Zain A."},
+        {"Aisyah 🌙⭐", "Aisyah 🌙⭐"},
+        {"Aisyah ⭐️🌙 Putri", "Aisyah ⭐️🌙 P."},
+        {"Ani Putri ⭐️", "Ani Putri ⭐️"},
+        {"Ani Putri ⭐️⭐️⭐️⭐️", "Ani Putri ⭐️."},
+        {"👍🏽👍🏽👍🏽 Budi", "👍🏽👍🏽👍🏽 Budi"},
+        {"👍🏽👍🏽👍🏽👍🏽👍🏽👍🏽👍🏽👍🏽👍🏽👍🏽👍🏽👍🏽👍🏽", "👍🏽👍🏽👍🏽👍🏽👍🏽👍🏽👍🏽👍🏽👍🏽..."},
+        {"👨‍👩‍👧‍👦 Keluargaku Besar", "👨‍👩‍👧‍👦 K."},
         {"Ali Zain 👩🏽‍🏫Guru", "Ali Zain 👩🏽‍🏫."},
-        {"🇮🇩🇮🇩🇮🇩", "🇮🇩🇮🇩..."},
+        {"🇮🇩🇮🇩🇮🇩🇮🇩🇮🇩🇮🇩🇮🇩🇮🇩🇮🇩🇮🇩🇮🇩🇮🇩🇮🇩", "🇮🇩🇮🇩🇮🇩🇮🇩🇮🇩🇮🇩🇮🇩🇮🇩🇮🇩..."},
     };
     MyHelper::nama_pendek.clear();
     for (const Case& c : cases) {
