@@ -42,6 +42,9 @@ constexpr float kNameGap = 8;
 // A wide name shrinks no further than this share of its size, so it stays readable; what is
 // still too wide then ends in "…".
 constexpr float kNameSmallest = 0.6f;
+// The rename panel's two buttons, side by side under the field.
+constexpr float kNamePanelFirstButtonX = 160, kNamePanelButtonPitch = 280, kNamePanelButtonY = 230;
+constexpr float kNamePanelButtonScale = 0.8f;
 // The exit question reads in two lines; a face too wide for that shrinks it a little.
 constexpr size_t kQuestionLines = 2;
 
@@ -185,7 +188,7 @@ std::shared_ptr<Node> MainMenu::buildExitPanel() {
     question->setMaxLines(kQuestionLines, 0.8f);
     question->setPosition(MyHelper::ToNormal(313, 137, size));
     panel->addChild(question);
-    if (auto later = exitButton("Nanti Saja", [this] { nantiClick(); })) {
+    if (auto later = exitButton("Keluar", [this] { nantiClick(); })) {
         later->setPosition(MyHelper::ToNormal(162, 303, size));
         panel->addChild(later);
     }
@@ -224,11 +227,17 @@ std::shared_ptr<Node> MainMenu::buildNamePanel() {
     input->setName("nama-input");
     nameInput_ = input.get();
     panel->addChild(input, 1);
-    if (auto ok = screen::titledButton("mainmenu/btn.png", "", "OK", 45, Color4(107, 59, 38, 255), 6,
-                                       [this] { okClick(); })) {
-        ok->setScale(0.8f);
-        ok->setPosition(MyHelper::ToNormal(300, 230, size));
-        panel->addChild(ok, 1);
+    // Batal leaves the name as it was; OK keeps what is typed.
+    const std::pair<const char*, std::function<void()>> buttons[] = {{"Batal", [this] { batalClick(); }},
+                                                                     {"OK", [this] { okClick(); }}};
+    float x = kNamePanelFirstButtonX;
+    for (const auto& [title, click] : buttons) {
+        if (auto button = screen::titledButton("mainmenu/btn.png", "", title, 45, Color4(107, 59, 38, 255), 6, click)) {
+            button->setScale(kNamePanelButtonScale);
+            button->setPosition(MyHelper::ToNormal(x, kNamePanelButtonY, size));
+            panel->addChild(button, 1);
+        }
+        x += kNamePanelButtonPitch;
     }
     return panel;
 }
@@ -276,6 +285,12 @@ void MainMenu::okClick() {
         showName(typed);
     });
     if (!closing) return;
+    screen::playTouchSound();
+    if (nameInput_) nameInput_->closeKeyboard();
+}
+
+void MainMenu::batalClick() {
+    if (!namePanel_.close()) return;
     screen::playTouchSound();
     if (nameInput_) nameInput_->closeKeyboard();
 }

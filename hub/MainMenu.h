@@ -23,6 +23,7 @@ public:
 
     void editName();
     void okClick();
+    void batalClick();
     void mainclick();
     void tryOutClick();
     void istirahatClick();

@@ -104,7 +104,7 @@ TEST(TextLayout, TheExitQuestionFitsItsPanelInTwoLinesAboveTheButtons) {
         Node& panel = *question->getParent();
         const Rect panelRect{0, 0, panel.getContentSize().width, panel.getContentSize().height};
         EXPECT_TRUE(inside(question->getBoundingBox(), panelRect));
-        for (const char* button : {"Nanti Saja", "Review"}) {
+        for (const char* button : {"Keluar", "Review"}) {
             Node* target = h.tapTargetFor(h.findLabel(button));
             ASSERT_TRUE(target);
             EXPECT_GE(question->getBoundingBox().minY(), target->getBoundingBox().maxY()) << button;
