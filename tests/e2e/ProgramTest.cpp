@@ -185,6 +185,45 @@ std::map<std::string, std::string> statsFields(const std::string& output) {
     return fields;
 }
 
+// With no helps left, a help press shows the game's own panel (never a dialog of the desktop):
+// it covers the question until OK, then the lamp it names opens.
+TEST_F(ProgramTest, NoHelpsLeftShowsTheGamesPanelUntilOk) {
+    const std::string script = writeScenario("nohelp.txt",
+                                             "set-store hint int 0\n"
+                                             "wait 1\n"
+                                             "tap-node mainmenu/btn_mulai.png\n"
+                                             "wait 1.5\n"
+                                             "tap-node mapel/icon_shalat.png\n"
+                                             "wait 1.5\n"
+                                             "tap-node level-1\n"
+                                             "wait 2\n"
+                                             "expect-scene Bermain\n"
+                                             "tap-node hint2\n"
+                                             "wait 0.6\n"
+                                             "expect-text \"Bantuan Habis!\"\n"
+                                             "expect-text \"Bantuan telah habis, silakan menekan tombol bantuan "
+                                             "(gambar lampu) untuk menambah jumlah bantuan\"\n"
+                                             "expect-log \"message box: Bantuan Habis!\"\n"
+                                             "tap-node hint4\n"
+                                             "wait 0.6\n"
+                                             "expect-no-text \"Dapatkan Tambahan Bantuan\"\n"
+                                             "key back\n"
+                                             "wait 1.5\n"
+                                             "expect-scene Bermain\n"
+                                             "expect-no-text \"Bantuan Habis!\"\n"
+                                             "tap-node hint2\n"
+                                             "wait 0.6\n"
+                                             "tap-text \"OK\"\n"
+                                             "tap-text \"OK\"\n"
+                                             "wait 0.6\n"
+                                             "expect-no-text \"Bantuan Habis!\"\n"
+                                             "tap-node hint4\n"
+                                             "wait 0.6\n"
+                                             "expect-text \"Dapatkan Tambahan Bantuan\"\n");
+    const ProgramRun run = program("--headless --skip-splash --script " + script);
+    EXPECT_EQ(run.status, 0) << run.output;
+}
+
 }  // namespace
 
 TEST_F(ProgramTest, PrintStatsReportsTheRunSoFar) {
