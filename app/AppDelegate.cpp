@@ -1,5 +1,6 @@
 #include "app/AppDelegate.h"
 
+#include "app/MessagePanel.h"
 #include "app/MyHelper.h"
 #include "app/Screen.h"
 #include "app/ScreenRegistry.h"
@@ -30,6 +31,7 @@ bool AppDelegate::applicationDidFinishLaunching(bool skipSplash, const std::stri
     firstScreen_ = firstScreen;
     // The text the engine draws for the game (toasts, button titles, text boxes) is in its font.
     Label::setDefaultFont(screen::kFont);
+    screen::useMessagePanel();
     // Told once, on the frame thread, whichever thread found that nothing can be saved.
     SettingsStore::instance().setCannotSaveNotice([] {
         MainThreadQueue::instance().post([] { Toast::show(kCannotSaveText, 4.0f); });

@@ -1,5 +1,6 @@
 #include "app/MyHelper.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -24,9 +25,17 @@ int MyHelper::main_squirrel_count = 0;
 
 namespace {
 
-constexpr size_t kShortNameBytes = 12;
+// A name is shortened in whole letters, as a reader counts them: a letter with its marks, a
+// joined emoji or an emoji with its variation selector is one, whatever its bytes.
+constexpr size_t kShortNameLetters = 12;
 constexpr size_t kShortLine = 11;
 constexpr size_t kFirstWordCut = 8;
+
+size_t letterCount(const std::string& text) {
+    size_t letters = 0;
+    for (size_t at = 0; at < text.size(); at = engine::utf8::nextLetter(text, at)) ++letters;
+    return letters;
+}
 
 }  // namespace
 
@@ -76,23 +85,63 @@ std::vector<std::string> MyHelper::split(const std::string& text, char delimiter
     return pieces;
 }
 
+namespace {
+
+struct Month {
+    const char* stored;  // as the C locale's %B writes it
+    const char* shown;
+};
+constexpr Month kMonths[] = {{"January", "Januari"}, {"February", "Februari"}, {"March", "Maret"},
+                             {"April", "April"},     {"May", "Mei"},           {"June", "Juni"},
+                             {"July", "Juli"},       {"August", "Agustus"},    {"September", "September"},
+                             {"October", "Oktober"}, {"November", "November"}, {"December", "Desember"}};
+
+// A number of `digits` decimal digits (or 1 to `digits` when `exact` is false) in [low, high].
+bool number(const std::string& text, size_t digits, bool exact, int low, int high, int& value) {
+    if (text.empty() || text.size() > digits || (exact && text.size() != digits)) return false;
+    if (!std::all_of(text.begin(), text.end(), [](unsigned char c) { return c >= '0' && c <= '9'; })) return false;
+    value = std::stoi(text);
+    return value >= low && value <= high;
+}
+
+}  // namespace
+
+std::string MyHelper::ToTanggal(const std::string& stored) {
+    // "%d %B %Y" (the try-out's) or "%d-%m-%Y" (the last practice day's).
+    const bool dashed = stored.find(' ') == std::string::npos;
+    const std::vector<std::string> parts = split(stored, dashed ? '-' : ' ');
+    int day = 0, month = 0, year = 0;
+    if (parts.size() != 3 || !number(parts[0], 2, false, 1, 31, day) || !number(parts[2], 4, true, 0, 9999, year))
+        return stored;
+    if (dashed) {
+        if (!number(parts[1], 2, true, 1, 12, month)) return stored;
+    } else {
+        const auto* found = std::find_if(std::begin(kMonths), std::end(kMonths),
+                                         [&](const Month& m) { return parts[1] == m.stored; });
+        if (found == std::end(kMonths)) return stored;
+        month = static_cast<int>(found - std::begin(kMonths)) + 1;
+    }
+    return ToDigits(day, 2) + " " + kMonths[month - 1].shown + " " + parts[2];
+}
+
 std::string MyHelper::ToNamaPendek(const std::string& name) {
     if (auto it = nama_pendek.find(name); it != nama_pendek.end()) return it->second;
-    if (name.size() <= kShortNameBytes) {
+    if (letterCount(name) <= kShortNameLetters) {
         nama_pendek[name] = name;
         return name;
     }
     const std::vector<std::string> words = split(name, ' ');
     std::string result;
+    size_t shown = 0;  // letters in result
     for (size_t i = 0; i < words.size(); ++i) {
         const std::string& word = words[i];
-        if (result.size() + word.size() <= kShortLine) {
+        const size_t letters = letterCount(word);
+        if (shown + letters <= kShortLine) {
             result += word;
             result += ' ';
+            shown += letters + 1;
         } else if (i == 0) {
-            // Letter by letter until past 8 bytes: a letter cut in half (a byte of Arabic, a
-            // code point of a joined emoji) would show as a broken glyph.
-            for (size_t at = 0; at < word.size() && result.size() <= kFirstWordCut;) {
+            for (size_t at = 0; at < word.size() && shown <= kFirstWordCut; ++shown) {
                 const size_t next = engine::utf8::nextLetter(word, at);
                 result.append(word, at, next - at);
                 at = next;
@@ -100,13 +149,14 @@ std::string MyHelper::ToNamaPendek(const std::string& name) {
             result += "...";
             nama_pendek[name] = result;
             return result;
-        } else if (result.size() + 1 <= kShortLine) {
+        } else if (shown + 1 <= kShortLine) {
             result.append(word, 0, word.empty() ? 0 : engine::utf8::nextLetter(word, 0));
             result += '.';
             nama_pendek[name] = result;
             return result;
         } else {
             result += ' ';
+            ++shown;
         }
     }
     return result;

@@ -35,6 +35,10 @@ public:
     static std::string ToTime(float seconds);  // hh:mm:ss
     static std::vector<std::string> split(const std::string& text, char delimiter);
     static void split(const std::string& text, char delimiter, std::vector<std::string>& out);
+    // A stored date as the player reads it, with the month's Indonesian name: "04 January 2027"
+    // and "04-01-2027" both show as "04 Januari 2027". A text that is not such a date shows as
+    // it is stored.
+    static std::string ToTanggal(const std::string& stored);
     // The name as the main menu shows it (cached).
     static std::string ToNamaPendek(const std::string& name);
 

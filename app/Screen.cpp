@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "app/AdmobHelper.h"
+#include "app/MessagePanel.h"
 #include "app/MyHelper.h"
 #include "content/StoredKeys.h"
 #include "engine/actions/CompositeActions.h"
@@ -382,7 +383,10 @@ void ScreenLayer::startWithoutBackground(const std::string& name, const std::str
                                          std::function<void()> back, bool step) {
     setName(name);
     if (!reported.empty()) AdmobHelper::setScreenName("[SCENE] " + reported);
-    onBackKey(*this, std::move(back));
+    // A message over the screen takes the back key for itself.
+    onBackKey(*this, [back = std::move(back)] {
+        if (!messageShowing() && back) back();
+    });
     if (step) scheduleUpdate();
 }
 

@@ -28,6 +28,7 @@ constexpr float kFirstBoxCentre = 127;
 constexpr float kListTrim = 9;  // the list ends that much short of a whole last pitch
 // Inside a box, in its top-left coordinates.
 constexpr float kTextX = 190, kNameY = 38, kFiguresY = 124;
+constexpr float kTextRightMargin = 20;  // a long line (a date with its month's name) shrinks short of the edge
 constexpr float kIconLeft = 25, kIconY = 150;
 constexpr float kPercentX = 620, kPercentY = 208;
 constexpr float kBarX = 18, kBarY = 207, kBarWidth = 550, kBarHeight = 40;
@@ -101,10 +102,11 @@ void Laporan::addSubjectBox(Node& container, const Subject& subject, int i, floa
     const int total = static_cast<int>(row.size());
     const std::string last = StoredKeys::latestPlay(i);
     auto figures = screen::label("Total Main: " + MyHelper::ToString(StoredKeys::totalMain(i)) + "\nTerakhir Main: " +
-                                     (last.empty() ? "-" : last) + "\nSoal Dikerjakan: " + MyHelper::ToString(solved) +
+                                     (last.empty() ? "-" : MyHelper::ToTanggal(last)) + "\nSoal Dikerjakan: " + MyHelper::ToString(solved) +
                                      "/" + MyHelper::ToString(total),
                                  30, screen::kBlack, {0, 0.5f});
     figures->setPosition(MyHelper::ToNormal(kTextX, kFiguresY, size));
+    figures->setFitWidth(kBoxWidth - kTextX - kTextRightMargin);
     box->addChild(figures);
 
     auto percent = screen::label(MyHelper::ToString(total == 0 ? 0 : solved * 100 / total) + "%", 36);

@@ -1,6 +1,7 @@
 #include "hub/MainMenu.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "app/AdmobHelper.h"
 #include "app/MyHelper.h"
@@ -27,10 +28,23 @@ using namespace engine;
 namespace {
 
 // Name box, in its top-left coordinates: the name ends left of the edit button and starts
-// clear of the avatar framed at its left edge.
+// clear of the avatar framed at its left edge. A name too wide for it widens the box to the
+// left (up to kNameBoxMostExtra), so the name and the edit button keep their distance from its
+// right edge.
+constexpr Size kNameBoxSize{346, 107};
+constexpr float kNameBoxMostExtra = 160;
+// Text is fitted in whole pixels: a little room spare keeps a name that just fits whole.
+constexpr float kNameSpare = 6;
 constexpr float kAvatarX = 1, kAvatarY = 54;
-constexpr float kNameRight = 267, kNameY = 53;
+constexpr float kNameFromRight = 79, kNameY = 53;
+constexpr float kEditFromRight = 43, kEditY = 53;
 constexpr float kNameGap = 8;
+// A wide name shrinks no further than this share of its size, so it stays readable; what is
+// still too wide then ends in "…".
+constexpr float kNameSmallest = 0.6f;
+// The rename panel's two buttons, side by side under the field.
+constexpr float kNamePanelFirstButtonX = 160, kNamePanelButtonPitch = 280, kNamePanelButtonY = 230;
+constexpr float kNamePanelButtonScale = 0.8f;
 // The exit question reads in two lines; a face too wide for that shrinks it a little.
 constexpr size_t kQuestionLines = 2;
 
@@ -85,37 +99,53 @@ void MainMenu::buildNameBox() {
     const Size visible = Director::instance().getVisibleSize();
     auto box = Scale9Sprite::create("mainmenu/box_nama.png");
     if (!box) return;
-    const Size size{346, 107};
-    box->setContentSize(size);
+    box->setContentSize(kNameBoxSize);
     box->setAnchorPoint({1, 1});
     box->setPosition(visible.width - 20, visible.height + 107 + 20);
     box->runAction(EaseBackOut::create(MoveTo::create(0.5f, {visible.width - 20, visible.height - 20})));
 
     float avatarRight = kAvatarX;
-    if (auto avatar = Sprite::create("mainmenu/avatar.png")) {
-        avatar->setPosition(MyHelper::ToNormal(kAvatarX, kAvatarY, size));
-        avatarRight = std::max(avatarRight, kAvatarX + avatar->getContentSize().width / 2);
-        box->addChild(avatar);
+    // The avatar, and its frame drawn over it.
+    const std::pair<const char*, int> avatarParts[] = {{"mainmenu/avatar.png", 0}, {"mainmenu/panel_avatar.png", 1}};
+    for (const auto& [picture, z] : avatarParts) {
+        if (auto avatar = Sprite::create(picture)) {
+            avatar->setPosition(MyHelper::ToNormal(kAvatarX, kAvatarY, kNameBoxSize));
+            avatarRight = std::max(avatarRight, kAvatarX + avatar->getContentSize().width / 2);
+            box->addChild(avatar, z);
+        }
     }
-    if (auto frame = Sprite::create("mainmenu/panel_avatar.png")) {
-        frame->setPosition(MyHelper::ToNormal(kAvatarX, kAvatarY, size));
-        avatarRight = std::max(avatarRight, kAvatarX + frame->getContentSize().width / 2);
-        box->addChild(frame, 1);
-    }
-    auto name = screen::label(MyHelper::ToNamaPendek(StoredKeys::username()), 36, screen::kBlack, {1, 0.5f});
-    name->setPosition(MyHelper::ToNormal(kNameRight, kNameY, size));
-    // A wide name shrinks rather than run over the avatar.
-    name->setFitWidth(kNameRight - avatarRight - kNameGap);
+    nameLeft_ = avatarRight + kNameGap;
+    auto name = screen::label("", 36, screen::kBlack, {1, 0.5f});
     name->setName("nama");
     nameLabel_ = name.get();
     box->addChild(name);
     if (auto edit = Button::create("mainmenu/edit_nama.png")) {
-        edit->setPosition(MyHelper::ToNormal(303, 53, size));
         edit->addClickEventListener([this](Button*) { editName(); });
+        editButton_ = edit.get();
         box->addChild(edit);
     }
     nameBox_ = box.get();
     addChild(box, screen::layer::kContent);
+    showName(StoredKeys::username());
+}
+
+void MainMenu::showName(const std::string& name) {
+    if (!nameLabel_ || !nameBox_) return;
+    nameLabel_->setFitWidth(0);
+    nameLabel_->setString(MyHelper::ToNamaPendek(name));
+    const float room = kNameBoxSize.width - kNameFromRight - nameLeft_;
+    const float smallest = nameLabel_->getContentSize().width * kNameSmallest + kNameSpare;
+    const float extra = std::clamp(smallest - room, 0.0f, kNameBoxMostExtra);
+    const Size size{kNameBoxSize.width + extra, kNameBoxSize.height};
+    nameBox_->setContentSize(size);
+    for (const auto& child : nameBox_->getChildren()) {
+        if (child.get() != nameLabel_ && child.get() != editButton_)
+            child->setPosition(MyHelper::ToNormal(kAvatarX, kAvatarY, size));
+    }
+    nameLabel_->setPosition(MyHelper::ToNormal(size.width - kNameFromRight, kNameY, size));
+    // A wide name shrinks rather than run over the avatar.
+    nameLabel_->setFitWidth(room + extra, kNameSmallest);
+    if (editButton_) editButton_->setPosition(MyHelper::ToNormal(size.width - kEditFromRight, kEditY, size));
 }
 
 void MainMenu::buildButtons() {
@@ -158,7 +188,7 @@ std::shared_ptr<Node> MainMenu::buildExitPanel() {
     question->setMaxLines(kQuestionLines, 0.8f);
     question->setPosition(MyHelper::ToNormal(313, 137, size));
     panel->addChild(question);
-    if (auto later = exitButton("Nanti Saja", [this] { nantiClick(); })) {
+    if (auto later = exitButton("Keluar", [this] { nantiClick(); })) {
         later->setPosition(MyHelper::ToNormal(162, 303, size));
         panel->addChild(later);
     }
@@ -197,11 +227,17 @@ std::shared_ptr<Node> MainMenu::buildNamePanel() {
     input->setName("nama-input");
     nameInput_ = input.get();
     panel->addChild(input, 1);
-    if (auto ok = screen::titledButton("mainmenu/btn.png", "", "OK", 45, Color4(107, 59, 38, 255), 6,
-                                       [this] { okClick(); })) {
-        ok->setScale(0.8f);
-        ok->setPosition(MyHelper::ToNormal(300, 230, size));
-        panel->addChild(ok, 1);
+    // Batal leaves the name as it was; OK keeps what is typed.
+    const std::pair<const char*, std::function<void()>> buttons[] = {{"Batal", [this] { batalClick(); }},
+                                                                     {"OK", [this] { okClick(); }}};
+    float x = kNamePanelFirstButtonX;
+    for (const auto& [title, click] : buttons) {
+        if (auto button = screen::titledButton("mainmenu/btn.png", "", title, 45, Color4(107, 59, 38, 255), 6, click)) {
+            button->setScale(kNamePanelButtonScale);
+            button->setPosition(MyHelper::ToNormal(x, kNamePanelButtonY, size));
+            panel->addChild(button, 1);
+        }
+        x += kNamePanelButtonPitch;
     }
     return panel;
 }
@@ -246,9 +282,15 @@ void MainMenu::okClick() {
     const bool closing = namePanel_.close([this] {
         const std::string typed = nameInput_ ? nameInput_->getText() : "";
         StoredKeys::setUsername(typed);
-        if (nameLabel_) nameLabel_->setString(MyHelper::ToNamaPendek(typed));
+        showName(typed);
     });
     if (!closing) return;
+    screen::playTouchSound();
+    if (nameInput_) nameInput_->closeKeyboard();
+}
+
+void MainMenu::batalClick() {
+    if (!namePanel_.close()) return;
     screen::playTouchSound();
     if (nameInput_) nameInput_->closeKeyboard();
 }

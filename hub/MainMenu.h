@@ -8,6 +8,7 @@
 #include "app/Screen.h"
 
 namespace engine {
+class Button;
 class EditBox;
 class Label;
 class MenuItemImage;
@@ -22,6 +23,7 @@ public:
 
     void editName();
     void okClick();
+    void batalClick();
     void mainclick();
     void tryOutClick();
     void istirahatClick();
@@ -37,6 +39,8 @@ public:
 
 private:
     void buildNameBox();
+    // The name as the box shows it, the box as wide as the name needs.
+    void showName(const std::string& name);
     void buildButtons();
     void buildTitle();
     std::shared_ptr<engine::Node> buildExitPanel();
@@ -47,6 +51,8 @@ private:
 
     engine::Scale9Sprite* nameBox_ = nullptr;
     engine::Label* nameLabel_ = nullptr;
+    engine::Button* editButton_ = nullptr;
+    float nameLeft_ = 0;  // where the name may begin, clear of the avatar
     engine::Node* title_ = nullptr;  // the title picture (or its stand-in)
     engine::MenuItemImage* play_ = nullptr;
     engine::MenuItemImage* tryOut_ = nullptr;

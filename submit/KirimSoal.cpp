@@ -13,6 +13,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Toast.h"
 
 using namespace engine;
 
@@ -24,18 +25,19 @@ struct Field {
     const char* name;   // in the log
     Size frame, box;
     float frameDown;  // the frame's centre below the top of the screen
+    int limit;        // letters the field takes, shown with its counter
 };
 constexpr Size kLineFrame{420, 55}, kLineBox{360, 35};
 constexpr Size kQuestionFrame{420, 150}, kQuestionBox{360, 130};
 constexpr Size kAnswerFrame{420, 90}, kAnswerBox{360, 70};
 const Field kFieldRows[KirimSoal::kFields] = {
-    {"Username FB / Twitter", "username=", "username", kLineFrame, kLineBox, 210},
-    {"Mata Pelajaran", "&mapel=", "mapel", kLineFrame, kLineBox, 310},
-    {"Kelas", "&kelas=", "kelas", kLineFrame, kLineBox, 420},
-    {"Pertanyaan", "&pertanyaan=", "pertanyaan", kQuestionFrame, kQuestionBox, 575},
-    {"Jawaban Benar", "&jwb_benar=", "jwb_benar", kAnswerFrame, kAnswerBox, 740},
-    {"Jawaban Lainnya", "&jwb1=", "jwb1", kAnswerFrame, kAnswerBox, 880},
-    {nullptr, "&jwb2=", "jwb2", kAnswerFrame, kAnswerBox, 985},
+    {"Username FB / Twitter", "username=", "username", kLineFrame, kLineBox, 210, 60},
+    {"Mata Pelajaran", "&mapel=", "mapel", kLineFrame, kLineBox, 310, 60},
+    {"Kelas", "&kelas=", "kelas", kLineFrame, kLineBox, 420, 20},
+    {"Pertanyaan", "&pertanyaan=", "pertanyaan", kQuestionFrame, kQuestionBox, 575, 500},
+    {"Jawaban Benar", "&jwb_benar=", "jwb_benar", kAnswerFrame, kAnswerBox, 740, 200},
+    {"Jawaban Lainnya", "&jwb1=", "jwb1", kAnswerFrame, kAnswerBox, 880, 200},
+    {nullptr, "&jwb2=", "jwb2", kAnswerFrame, kAnswerBox, 985, 200},
 };
 // The labels' centres below the top, in field order (the last field shares the one before).
 constexpr float kLabelDown[] = {160, 260, 370, 480, 675, 812};
@@ -47,6 +49,11 @@ const Color4 kSendOutline{9, 91, 97, 255};
 // Leaving: the header waits, then rises to just above the screen while the rest fades.
 constexpr float kHeaderWait = 0.5f, kHeaderRise = 0.25f, kHeaderGoneAbove = 109, kFadeOut = 0.5f;
 constexpr const char* kTag = "Get test";
+// Each field's count of letters against its limit, at the frame's lower right, outside it.
+constexpr float kCounterSize = 24, kCounterGap = 8;
+const Color4 kCounterOutline{150, 89, 17, 255};
+// The send button shows faded while a send is under way and takes no press.
+constexpr uint8_t kSendingOpacity = 120;
 
 }  // namespace
 
@@ -117,7 +124,16 @@ void KirimSoal::buildFields() {
         frame->setOpacity(0);
         frame->runAction(FadeIn::create(kFrameFade));
         box->setPosition(f.frame.width / 2, f.frame.height / 2);
+        box->setMaxLength(f.limit);
         frame->addChild(box);
+        auto counter = Label::createWithTTF("", screen::kFont, kCounterSize);
+        counter->enableOutline(kCounterOutline, 2);
+        counter->setAnchorPoint({0, 0});
+        counter->setPosition(f.frame.width + kCounterGap, 0);
+        counter->setName("counter" + std::to_string(i + 1));
+        counters_[i] = counter.get();
+        frame->addChild(counter);
+        showCount(i);
         fading_.push_back(frame.get());
         addChild(frame, screen::layer::kContent);
     }
@@ -128,6 +144,7 @@ void KirimSoal::buildSendButton() {
     auto send = screen::titledButton("mainmenu/button.png", "mainmenu/button2.png", "Kirim",
                                      kSendTitleSize, kSendOutline, 6, [this] { kirimClick(); });
     if (!send) return;
+    send_ = send.get();
     send->setPosition(visible.width / 2, kSendY);
     send->setCascadeOpacityEnabled(true);
     send->setOpacity(0);
@@ -140,7 +157,23 @@ void KirimSoal::copyField(EditBox& box) {
     const int tag = box.getTag();
     log("tag: %i", tag);
     log("hasil: %s", box.getText().c_str());
-    if (tag >= 1 && tag <= kFields) fields_[tag - 1] = box.getText();
+    if (tag < 1 || tag > kFields) return;
+    fields_[tag - 1] = box.getText();
+    showCount(tag - 1);
+}
+
+void KirimSoal::showCount(int field) {
+    if (!counters_[field] || !boxes_[field]) return;
+    counters_[field]->setString(MyHelper::ToString(static_cast<int>(EditBox::letterCount(boxes_[field]->getText()))) +
+                                "/" + MyHelper::ToString(kFieldRows[field].limit));
+}
+
+void KirimSoal::setSending(bool on) {
+    sending_ = on;
+    if (!send_ || exit_.hasBegun()) return;  // leaving fades the button out
+    send_->setEnabled(!on);
+    send_->stopAllActions();  // the entrance's fade, should the player be that quick
+    send_->setOpacity(on ? kSendingOpacity : 255);
 }
 
 void KirimSoal::editBoxTextChanged(EditBox* box, const std::string&) {
@@ -166,6 +199,7 @@ std::string KirimSoal::endpoint() {
 
 void KirimSoal::kirimClick() {
     screen::playTouchSound();
+    if (sending_ || exit_.hasBegun()) return;
     // What the boxes show now is what is sent, whatever the notifications copied before.
     for (int i = 0; i < kFields; ++i)
         if (boxes_[i]) fields_[i] = boxes_[i]->getText();
@@ -173,16 +207,23 @@ void KirimSoal::kirimClick() {
     log("data: %s", body.c_str());
     for (int i = 0; i < kFields; ++i) log("%s: %s", kFieldRows[i].name, fields_[i].c_str());
 
-    // The handler holds nothing of this screen: an answer that comes after the player left
-    // has nothing to touch. Failures without a response are logged by the client. The form
-    // looks at the status alone, so the reply's body is never read.
+    // The answer reaches the form only while it is still there: one that comes after the
+    // player left has nothing to touch. Failures without a response are logged by the client.
+    // The form looks at the status alone, so the reply's body is never read.
     HttpReplyLimit statusOnly;
     statusOnly.statusOnly = true;
+    setSending(true);
+    std::weak_ptr<Node> self = shared_from_this();
     HttpClient::instance().post(
         endpoint(), body, kTag,
-        [](const HttpResponse& response) {
-            if (response.succeeded && response.status != 200)
+        [self, this](const HttpResponse& response) {
+            const bool taken = response.succeeded && response.status >= 200 && response.status < 300;
+            if (response.succeeded && !taken)
                 log("kirim: the server answered %ld; the question was not taken", response.status);
+            const auto form = self.lock();
+            if (!form) return;
+            setSending(false);
+            Toast::show(taken ? kSent : kNotSent);
         },
         statusOnly);
 }

@@ -10,6 +10,8 @@
 #include "engine/ui/EditBox.h"
 
 namespace engine {
+class Button;
+class Label;
 class Scene;
 }
 
@@ -17,6 +19,9 @@ class KirimSoal : public screen::ScreenLayer, public engine::EditBoxDelegate {
 public:
     static constexpr int kFields = 7;
     static constexpr const char* kPath = "/bimbelnurvelo/submit.php";
+    // What the player is told once the endpoint has answered (2xx) or not.
+    static constexpr const char* kSent = "Terkirim, terima kasih!";
+    static constexpr const char* kNotSent = "Gagal mengirim, coba lagi";
 
     static std::shared_ptr<engine::Scene> createScene();
     bool init();
@@ -40,9 +45,15 @@ private:
     void buildFields();
     void buildSendButton();
     void copyField(engine::EditBox& box);
+    void showCount(int field);
+    // While a send is under way "Kirim" takes no press.
+    void setSending(bool on);
 
     screen::Header header_;
     std::array<engine::EditBox*, kFields> boxes_{};
+    std::array<engine::Label*, kFields> counters_{};
+    engine::Button* send_ = nullptr;
+    bool sending_ = false;
     std::array<std::string, kFields> fields_;
     std::vector<engine::Node*> fading_;  // the labels, frames and button, faded out on leaving
 };

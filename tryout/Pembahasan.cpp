@@ -19,6 +19,10 @@ using namespace engine;
 
 namespace {
 
+// A record that does not read: the child is told in words, the log keeps the record itself.
+constexpr const char* kUnreadableTitle = "Maaf!";
+constexpr const char* kUnreadableText = "Pembahasan ujian ini tidak dapat dibuka.";
+
 constexpr float kHeaderSlideSeconds = 0.3f;
 constexpr float kTallyWidth = 160, kTallyHeight = 70, kTallyFromRight = 104;
 constexpr float kListMargins = 238;
@@ -109,7 +113,7 @@ void Pembahasan::buildList() {
 
     const auto items = tryout::parseRecord(xml_pembahasan);
     if (!items) {
-        MessageBox::show("xml can't be read", "error");
+        MessageBox::show(kUnreadableText, kUnreadableTitle);
         log("xml: %s", xml_pembahasan.c_str());
         return;
     }

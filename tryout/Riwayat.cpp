@@ -36,7 +36,7 @@ constexpr float kFadeSeconds = 0.5f, kLeaveSeconds = 0.5f;
 const char* const kEmptyHistory = "Anda belum pernah mengikuti\nTry Out apapun";
 
 std::string entryText(const tryout::HistoryEntry& entry) {
-    return "Tanggal : " + entry.tanggal +
+    return "Tanggal : " + MyHelper::ToTanggal(entry.tanggal) +
            "\nNilai Rata-rata : " + MyHelper::ToString(entry.average()) +
            "\nTotal Nilai : " + MyHelper::ToString(entry.total()) +
            "\nJumlah Mata Pelajaran : " + MyHelper::ToString(static_cast<int>(entry.scores.size()));

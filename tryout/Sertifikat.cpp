@@ -191,7 +191,7 @@ void Sertifikat::fillScores(Node& certificate) {
     average->setPosition(kAverageX, h - kAverageBelowTop);
     average->setName("sertifikat-rata");
     certificate.addChild(average, 1);
-    auto date = screen::label(entry->tanggal, kDateSize, screen::kBlack, kFromLeft);
+    auto date = screen::label(MyHelper::ToTanggal(entry->tanggal), kDateSize, screen::kBlack, kFromLeft);
     date->setPosition(kDateX, h - kDateBelowTop);
     certificate.addChild(date, 1);
 }

@@ -482,15 +482,7 @@ Node* Harness::tapTargetFor(Label* label) const {
     return label;
 }
 
-bool Harness::hasText(const std::string& text) const {
-    if (findLabel(text)) return true;
-    // A message box is a dialog of the system: what it showed counts as shown text.
-    if (!booted_) return false;
-    for (const auto& box : MessageBox::shown()) {
-        if (box.title == text || box.text == text) return true;
-    }
-    return false;
-}
+bool Harness::hasText(const std::string& text) const { return findLabel(text) != nullptr; }
 
 std::vector<std::string> Harness::visibleTexts() const {
     std::vector<std::string> texts;
@@ -499,10 +491,6 @@ std::vector<std::string> Harness::visibleTexts() const {
         if (label && isDrawn(*label)) texts.push_back(label->getString());
         return false;
     });
-    for (const auto& box : MessageBox::shown()) {
-        texts.push_back(box.title);
-        texts.push_back(box.text);
-    }
     return texts;
 }
 

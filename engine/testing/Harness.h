@@ -81,8 +81,8 @@ public:
         Vec2 centre;
     };
     std::vector<NodeEntry> visibleNodes() const;
-    // The first visible label whose text, or one of its lines, equals `text`. hasText also
-    // counts the title and text of the message boxes shown.
+    // The first visible label whose text, or one of its lines, equals `text` (the overlays,
+    // toasts and message panels, included).
     Label* findLabel(const std::string& text) const;
     // What to tap for a label: its button when it sits on one, else the label.
     Node* tapTargetFor(Label* label) const;

@@ -275,27 +275,72 @@ void EditBox::setContentSize(Size size) {
     layout();
 }
 
+// What does not fit is left out in whole lines or letters, never cut through by the box's
+// edge, and the box says so with "…" where text is left out: in a row of its own above the
+// last lines that fit, or before the end of a long line.
+void EditBox::showLastLines(Label& label, const std::string& text, float height, bool newLineBelow) {
+    label.setString(text);
+    const std::vector<std::string> all = label.lines();
+    const float pitch = std::max(1.0f, label.getLineHeight());
+    const size_t rows = std::max<size_t>(1, static_cast<size_t>(std::floor(height / pitch + 0.01f)));
+    // A text ending in a line break writes on the empty line below its last.
+    const size_t below = newLineBelow ? 1 : 0;
+    if (all.size() + below <= rows) return;
+    if (rows - below < 2) {
+        // No row to spare for the "…": the end of the last line after it, on one line.
+        const float width = label.getDimensions().width;
+        label.setDimensions(0, 0);
+        showEnd(label, all.empty() ? std::string() : all.back(), width, true);
+        const std::string shown = label.getString();
+        label.setDimensions(width, 0);
+        label.setString(newLineBelow ? shown + "\n" : shown);
+        return;
+    }
+    std::string shown = Label::kEllipsis;
+    for (size_t i = all.size() - (rows - below - 1); i < all.size(); ++i) shown += "\n" + all[i];
+    if (newLineBelow) shown += "\n";
+    label.setString(shown);
+}
+
+void EditBox::showEnd(Label& label, const std::string& text, float width, bool cut) {
+    label.setString(text);
+    if (text.empty() || (!cut && label.getContentSize().width <= width)) return;
+    // The earliest letter from which "…" and the rest fit, found by halving (the last letter
+    // is shown whatever its width).
+    std::vector<size_t> starts;
+    for (size_t at = 0; at < text.size(); at = utf8::nextLetter(text, at)) starts.push_back(at);
+    size_t low = 0, high = starts.size() - 1;
+    while (low < high) {
+        const size_t mid = (low + high) / 2;
+        label.setString(Label::kEllipsis + text.substr(starts[mid]));
+        if (label.getContentSize().width <= width) {
+            high = mid;
+        } else {
+            low = mid + 1;
+        }
+    }
+    label.setString(Label::kEllipsis + text.substr(starts[high]));
+}
+
 void EditBox::layout() {
     if (!label_) return;
     const Size s = getContentSize();
     if (background_) background_->setContentSize(s);
     const float inner = std::max(1.0f, s.width - 2 * kPadding);
     for (Label* l : {label_.get(), placeholderLabel_.get()}) {
-        l->setString(l == label_.get() ? shownText() : placeholder_);
+        const std::string text = l == label_.get() ? shownText() : placeholder_;
         if (multiLine()) {
             l->setDimensions(inner, 0);
             l->setAlignment(TextHAlignment::Left, TextVAlignment::Top);
             l->setAnchorPoint({0, 1});
-            const float h = l->getContentSize().height;
-            // Keep the last lines in view once the text outgrows the box.
-            l->setPosition(kPadding, std::max(s.height - kPadding, kPadding + h));
+            showLastLines(*l, text, s.height - 2 * kPadding, l == label_.get() && !text_.empty() && text_.back() == '\n');
+            l->setPosition(kPadding, s.height - kPadding);
         } else {
             l->setDimensions(0, 0);
             l->setAlignment(TextHAlignment::Left, TextVAlignment::Center);
             l->setAnchorPoint({0, 0.5f});
-            const float w = l->getContentSize().width;
-            // Keep the end of a long line (where typing happens) in view.
-            l->setPosition(std::min(kPadding, s.width - kPadding - w), s.height / 2);
+            showEnd(*l, text, inner);
+            l->setPosition(kPadding, s.height / 2);
         }
     }
     placeholderLabel_->setVisible(text_.empty());

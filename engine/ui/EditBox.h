@@ -1,6 +1,8 @@
 #pragma once
 // A text input box: a nine-slice background of a given size, the text (or a placeholder
-// while it is empty) clipped to the box, single line or several lines. A tap on the box
+// while it is empty) inside the box, single line or several lines. Text that does not fit
+// shows its end: the last whole lines under a row reading "…", or the end of a long line
+// after "…"; no line or letter is ever cut by the box's edge. A tap on the box
 // gives it the keyboard focus; typing arrives through the platform's text input and editing
 // is letter-aware, so backspace removes a whole letter however many bytes it takes (combining
 // marks go with their letter). The delegate hears when editing begins and ends, every change
@@ -102,6 +104,9 @@ private:
     void key(int code);
     void changed();
     void layout();
+    static void showLastLines(Label& label, const std::string& text, float height, bool newLineBelow);
+    // `cut`: the text is the end of a longer one, so it shows after "…" even when it fits.
+    static void showEnd(Label& label, const std::string& text, float width, bool cut = false);
     std::string shownText() const;
     bool multiLine() const { return mode_ == InputMode::Any; }
 

@@ -1,11 +1,8 @@
 #include "engine/ui/MessageBox.h"
 
-#include <SDL.h>
-
 #include <mutex>
 
 #include "engine/base/Log.h"
-#include "engine/scene/Director.h"
 
 namespace engine {
 namespace {
@@ -20,6 +17,11 @@ std::vector<MessageBox::Shown>& record() {
     return r;
 }
 
+MessageBox::Presenter& presenter() {
+    static MessageBox::Presenter p;
+    return p;
+}
+
 }  // namespace
 
 void MessageBox::show(const std::string& text, const std::string& title) {
@@ -28,11 +30,10 @@ void MessageBox::show(const std::string& text, const std::string& title) {
         record().push_back({title, text});
     }
     log("message box: %s: %s", title.c_str(), text.c_str());
-    auto& director = Director::instance();
-    if (!director.isInitialized() || director.isHeadless()) return;
-    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(), director.sdlWindow()) != 0)
-        logWarning("message box could not be shown: %s", SDL_GetError());
+    if (presenter()) presenter()(title, text);
 }
+
+void MessageBox::setPresenter(Presenter p) { presenter() = std::move(p); }
 
 std::vector<MessageBox::Shown> MessageBox::shown() {
     std::lock_guard<std::mutex> lock(recordMutex());

@@ -41,6 +41,12 @@ HostResult logOnly(const std::string& what) {
     return {};
 }
 
+// Where a shared picture went, in words a parent reads; the log keeps the whole path.
+std::string savedNotice(const std::filesystem::path& folder) {
+    return "Gambar disimpan di folder " +
+           pictures::folderForPeople(folder, pictures::processEnvironment("HOME").value_or(""));
+}
+
 }  // namespace
 
 DesktopHost::DesktopHost(Pictures where) : where_(where) {
@@ -126,6 +132,6 @@ HostResult DesktopHost::share(const std::string& path, const std::string& messag
     }
     if (!engine::Director::instance().isHeadless()) SDL_SetClipboardText(message.c_str());
     engine::log("host: shared %s to %s", path.c_str(), target->c_str());
-    engine::Toast::show("Gambar disimpan di " + target->string());
+    engine::Toast::show(savedNotice(target->parent_path()));
     return {};
 }

@@ -91,6 +91,17 @@ fs::path userFolder(const Environment& env) {
     return fs::path(home.empty() ? "." : home) / "Pictures";
 }
 
+std::string folderForPeople(const fs::path& folder, const std::string& home) {
+    fs::path shown = folder.lexically_normal();
+    if (!shown.empty() && shown.filename().empty()) shown = shown.parent_path();  // a trailing '/'
+    if (home.empty()) return shown.string();
+    fs::path base = fs::path(home).lexically_normal();
+    if (!base.empty() && base.filename().empty()) base = base.parent_path();
+    const fs::path below = shown.lexically_relative(base);
+    if (below.empty() || below == "." || *below.begin() == "..") return shown.string();
+    return below.string();
+}
+
 std::string copyName(const std::string& fileName, const std::tm& local) {
     const fs::path name(fileName);
     std::string stem = name.stem().string();

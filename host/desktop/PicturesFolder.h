@@ -25,6 +25,11 @@ std::filesystem::path userFolder(const Environment& env = processEnvironment);
 // as it would for the shell that reads the file.
 std::optional<std::filesystem::path> fromUserDirs(const std::string& text, const std::string& home);
 
+// How a notice names `folder` to a parent: its path below the home folder ("Gambar/Nurvelo",
+// the desktop's own name of the pictures folder), or the folder as it is when it lies
+// elsewhere, so no notice spells out the home folder.
+std::string folderForPeople(const std::filesystem::path& folder, const std::string& home);
+
 // The copy's name for a share at `local`: a name without a number of its own (the
 // certificate's) gets the date and time put in, "SertifikatMadrasah_2024-02-03_09.05.07.png";
 // one that carries its time already (a question's) is kept.

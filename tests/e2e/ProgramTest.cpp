@@ -121,7 +121,7 @@ TEST_F(ProgramTest, FailedExpectationExitsOneNamingTheLine) {
         {"fly 1 2\n", "line 1:"},
         {"expect-end\n", "line 1: the game has not ended"},
         // Lines after the end cannot be checked, so they fail rather than pass unseen.
-        {"wait 8.2\nkey back\nwait 0.6\ntap-text \"Nanti Saja\"\nexpect-end\nexpect-text \"Tidak Ada\"\n",
+        {"wait 8.2\nkey back\nwait 0.6\ntap-text \"Keluar\"\nexpect-end\nexpect-text \"Tidak Ada\"\n",
          "line 6: the game has ended"},
     };
     int i = 0;
@@ -138,13 +138,13 @@ TEST_F(ProgramTest, TextCountsAsShownOnlyWhenItIsDrawn) {
     // neither is shown then, whatever the labels' own opacity.
     const std::string script = writeScenario("shown.txt",
                                              "wait 8.2\n"
-                                             "expect-no-text \"Nanti Saja\"\n"
+                                             "expect-no-text \"Keluar\"\n"
                                              "key back\n"
                                              "wait 0.6\n"
-                                             "expect-text \"Nanti Saja\"\n"
+                                             "expect-text \"Keluar\"\n"
                                              "key back\n"
                                              "wait 1.1\n"
-                                             "expect-no-text \"Nanti Saja\"\n"
+                                             "expect-no-text \"Keluar\"\n"
                                              "tap-node mainmenu/b_setting.png\n"
                                              "wait 2\n"
                                              "tap-node setting/b_laporan.png\n"
@@ -162,7 +162,7 @@ TEST_F(ProgramTest, TextCountsAsShownOnlyWhenItIsDrawn) {
                                              "expect-scene MainMenu\n"
                                              "key back\n"
                                              "wait 0.6\n"
-                                             "tap-text \"Nanti Saja\"\n"
+                                             "tap-text \"Keluar\"\n"
                                              "expect-end\n");
     const ProgramRun run = program("--headless --script " + script);
     EXPECT_EQ(run.status, 0) << run.output;
@@ -183,6 +183,45 @@ std::map<std::string, std::string> statsFields(const std::string& output) {
         }
     }
     return fields;
+}
+
+// With no helps left, a help press shows the game's own panel (never a dialog of the desktop):
+// it covers the question until OK, then the lamp it names opens.
+TEST_F(ProgramTest, NoHelpsLeftShowsTheGamesPanelUntilOk) {
+    const std::string script = writeScenario("nohelp.txt",
+                                             "set-store hint int 0\n"
+                                             "wait 1\n"
+                                             "tap-node mainmenu/btn_mulai.png\n"
+                                             "wait 1.5\n"
+                                             "tap-node mapel/icon_shalat.png\n"
+                                             "wait 1.5\n"
+                                             "tap-node level-1\n"
+                                             "wait 2\n"
+                                             "expect-scene Bermain\n"
+                                             "tap-node hint2\n"
+                                             "wait 0.6\n"
+                                             "expect-text \"Bantuan Habis!\"\n"
+                                             "expect-text \"Bantuan telah habis, silakan menekan tombol bantuan "
+                                             "(gambar lampu) untuk menambah jumlah bantuan\"\n"
+                                             "expect-log \"message box: Bantuan Habis!\"\n"
+                                             "tap-node hint4\n"
+                                             "wait 0.6\n"
+                                             "expect-no-text \"Dapatkan Tambahan Bantuan\"\n"
+                                             "key back\n"
+                                             "wait 1.5\n"
+                                             "expect-scene Bermain\n"
+                                             "expect-no-text \"Bantuan Habis!\"\n"
+                                             "tap-node hint2\n"
+                                             "wait 0.6\n"
+                                             "tap-text \"OK\"\n"
+                                             "tap-text \"OK\"\n"
+                                             "wait 0.6\n"
+                                             "expect-no-text \"Bantuan Habis!\"\n"
+                                             "tap-node hint4\n"
+                                             "wait 0.6\n"
+                                             "expect-text \"Dapatkan Tambahan Bantuan\"\n");
+    const ProgramRun run = program("--headless --skip-splash --script " + script);
+    EXPECT_EQ(run.status, 0) << run.output;
 }
 
 }  // namespace

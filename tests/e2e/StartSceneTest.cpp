@@ -59,6 +59,42 @@ expect-scene MainMenu
               (std::pair<std::string, std::string>{"pertanyaan", "a & b = c + 5%"}));
 }
 
+// The form tells the player what became of a question: sent to a server that takes it, and
+// refused by one that answers 500.
+TEST(StartScene, TheFormSaysSentOrFailedAsTheServerAnswers) {
+    struct Case {
+        int status;
+        const char* shown;
+        const char* notShown;
+    };
+    for (const Case& c : {Case{200, "Terkirim, terima kasih!", "Gagal mengirim, coba lagi"},
+                          Case{500, "Gagal mengirim, coba lagi", "Terkirim, terima kasih!"}}) {
+        SCOPED_TRACE(c.status);
+        test_support::PhpFormServer server(c.status);
+        ASSERT_TRUE(server.running()) << "php -S did not start; tools/setup.sh installs php-cli";
+        test_support::TempDir dir;
+        const std::string script = dir.write("kirim.txt", std::string(R"(wait 1
+expect-scene KirimSoal
+expect-text "0/500"
+tap 384 575
+type "Berapa rakaat shalat subuh?"
+expect-text "27/500"
+tap-text "Kirim"
+wait-network
+expect-text ")") + c.shown + R"("
+expect-no-text ")" + c.notShown + R"("
+expect-text "Berapa rakaat shalat subuh?"
+)");
+        const ProgramRun run = runProgram("NURVELO_SUBMIT_URL=" + server.base(),
+                                          "--headless --skip-splash --start-scene KirimSoal --script " + script);
+        ASSERT_EQ(run.status, 0) << run.output;
+        const auto posts = server.posts();
+        ASSERT_EQ(posts.size(), 1u);
+        EXPECT_EQ(posts[0].fields[3],
+                  (std::pair<std::string, std::string>{"pertanyaan", "Berapa rakaat shalat subuh?"}));
+    }
+}
+
 TEST(StartScene, AnUnknownNameExitsWithTheListOfScreens) {
     const ProgramRun run = runProgram("", "--headless --start-scene Kirim");
     EXPECT_EQ(run.status, 2);

@@ -19,6 +19,9 @@
 #include "engine/base/Log.h"
 #include "engine/platform/HttpClient.h"
 #include "engine/scene/Node.h"
+#include "engine/ui/EditBox.h"
+#include "engine/ui/Toast.h"
+#include "submit/KirimSoal.h"
 #include "tests/scenes/GameHarness.h"
 #include "tests/support/PhpFormServer.h"
 #include "tests/support/TempDir.h"
@@ -179,9 +182,9 @@ size_t darkPixelsIn(engine::testing::Harness& h, engine::Rect box) {
     return dark;
 }
 
-// A question of 9,000 letters is far taller than a texture holds: the box still shows its
-// last lines, no text texture is refused, and the whole of it is sent.
-TEST_F(KirimSoalTest, AVeryLongQuestionStaysInItsBoxAndIsSentWhole) {
+// A question typed past its 500 letters stops there: the box shows its last whole lines under
+// a "…" row, the counter says how far it is, and the 500 letters are what is sent.
+TEST_F(KirimSoalTest, AVeryLongQuestionStopsAtItsLimitAndIsSentAsShown) {
     const engine::Rect questionBox{{214, 520}, {340, 110}};  // inside the question's frame
     ASSERT_EQ(darkPixelsIn(h(), questionBox), 0u);
     std::string question;
@@ -191,10 +194,40 @@ TEST_F(KirimSoalTest, AVeryLongQuestionStaysInItsBoxAndIsSentWhole) {
     h().wait(0.5);
     EXPECT_GT(darkPixelsIn(h(), questionBox), 500u);
     EXPECT_EQ(test_support::warningsNaming("label"), 0u);
+    EXPECT_TRUE(h().hasText("500/500"));
+    auto* box = dynamic_cast<engine::EditBox*>(h().findNode("field4"));
+    ASSERT_TRUE(box);
+    const auto& lines = box->textLabel()->lines();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[0], engine::Label::kEllipsis);
     send();
     const auto posts = postsAfterSettling(server_, 1);
     ASSERT_EQ(posts.size(), 1u);
-    EXPECT_EQ(posts.back().fields, form("", "", "", question, "", "", ""));
+    EXPECT_EQ(posts.back().fields, form("", "", "", question.substr(0, 500), "", "", ""));
+}
+
+// Every field stops at its limit, counted in letters however many bytes each takes.
+TEST_F(KirimSoalTest, EachFieldCountsItsLettersUpToItsLimit) {
+    struct Case {
+        int field, limit;
+        std::string letter;
+    };
+    for (const Case& c : {Case{1, 60, "a"}, Case{2, 60, "\xD9\x85"}, Case{3, 20, "5"}, Case{4, 500, "\xF0\x9F\x8C\x99"},
+                          Case{5, 200, "\xD8\xB9"}, Case{6, 200, "b"}, Case{7, 200, "\xC3\xA9"}}) {
+        SCOPED_TRACE(c.field);
+        const std::string limit = std::to_string(c.limit);
+        EXPECT_TRUE(h().hasText("0/" + limit));
+        fill(c.field, c.letter + c.letter + c.letter);
+        EXPECT_TRUE(h().hasText("3/" + limit));
+        std::string full;
+        for (int i = 0; i < c.limit + 5; ++i) full += c.letter;
+        for (int i = 0; i < 3; ++i) h().key("backspace");
+        h().type(full);
+        EXPECT_TRUE(h().hasText(limit + "/" + limit));
+        auto* box = dynamic_cast<engine::EditBox*>(h().findNode("field" + std::to_string(c.field)));
+        ASSERT_TRUE(box);
+        EXPECT_EQ(box->getText(), full.substr(0, c.letter.size() * static_cast<size_t>(c.limit)));
+    }
 }
 
 TEST_F(KirimSoalTest, WhatIsSentIsWhatTheBoxShowsAtThePress) {
@@ -217,21 +250,43 @@ TEST_F(KirimSoalTest, WhatIsSentIsWhatTheBoxShowsAtThePress) {
     EXPECT_TRUE(h().hasText("Dua"));
 }
 
-TEST_F(KirimSoalTest, TwoQuickPressesSendTwoIdenticalRequests) {
+// "Kirim" takes no press while its send is under way; the answer tells the player and gives
+// the button back.
+TEST_F(KirimSoalTest, APressWhileSendingIsIgnoredAndTheAnswerTellsThePlayer) {
+    auto held = std::make_unique<effects_test::LoopbackServer>(effects_test::LoopbackServer::Mode::Silent);
+    pointAt("http://127.0.0.1:" + std::to_string(held->port()));
     fill(2, "Tauhid");
     fill(4, "Siapa nabi terakhir?");
+    engine::Toast::clearRecord();
     send();
+    send();  // the same moment
+    ASSERT_TRUE(pumpUntil([&] { return held->requests().size() == 1; }));
+    send();  // while the server holds the answer back
+    h().wait(0.5);
     send();
-    const auto posts = postsAfterSettling(server_, 2);
-    ASSERT_EQ(posts.size(), 2u);
-    EXPECT_EQ(posts[0].raw, posts[1].raw);
+    h().wait(0.5);
+    EXPECT_EQ(held->requests().size(), 1u);
+    EXPECT_EQ(HttpClient::instance().pendingRequests(), 1u);
+    EXPECT_TRUE(engine::Toast::shown().empty());
+    held.reset();  // no answer after all
+    EXPECT_TRUE(settle());
+    EXPECT_TRUE(h().hasText(KirimSoal::kNotSent));
+
+    pointAt(server_.base());
+    send();
+    const auto posts = postsAfterSettling(server_, 1);
+    ASSERT_EQ(posts.size(), 1u);
     EXPECT_EQ(posts[0].fields, form("", "Tauhid", "", "Siapa nabi terakhir?", "", "", ""));
-    EXPECT_EQ(posts[1].fields, posts[0].fields);
+    EXPECT_TRUE(h().hasText(KirimSoal::kSent));
+    EXPECT_EQ(engine::Toast::shown(), (std::vector<std::string>{KirimSoal::kNotSent, KirimSoal::kSent}));
+    EXPECT_TRUE(h().hasText("Siapa nabi terakhir?"));  // the fields stay as they were
 }
 
-TEST_F(KirimSoalTest, AFailedSendChangesNothingOnScreenAndALaterPressStillSends) {
+TEST_F(KirimSoalTest, AFailedSendSaysSoKeepsTheFieldsAndALaterPressStillSends) {
     PhpFormServer failing(500);
     ASSERT_TRUE(failing.running());
+    PhpFormServer redirecting(302);
+    ASSERT_TRUE(redirecting.running());
     PhpFormServer stopped;
     ASSERT_TRUE(stopped.running());
     stopped.stop();
@@ -244,6 +299,7 @@ TEST_F(KirimSoalTest, AFailedSendChangesNothingOnScreenAndALaterPressStillSends)
     };
     const Case cases[] = {
         {"the server answers 500", failing.base(), "answered 500", 30},
+        {"the server answers 302", redirecting.base(), "answered 302", 30},
         {"the connection is refused", stopped.base(), "onnect", 30},
         {"the server never answers", "http://127.0.0.1:" + std::to_string(silent.port()),
          "timed out", 0.5},
@@ -253,13 +309,15 @@ TEST_F(KirimSoalTest, AFailedSendChangesNothingOnScreenAndALaterPressStillSends)
     size_t delivered = 0;
     for (const Case& c : cases) {
         engine::Log::clear();
+        engine::Toast::clearRecord();
         HttpClient::instance().setTimeout(c.timeout);
         pointAt(c.base);
-        const std::vector<std::string> before = h().visibleTexts();
         send();
         EXPECT_TRUE(settle()) << c.what;
         EXPECT_EQ(h().sceneClass(), "KirimSoal") << c.what;
-        EXPECT_EQ(h().visibleTexts(), before) << c.what;
+        EXPECT_TRUE(h().hasText(KirimSoal::kNotSent)) << c.what;
+        EXPECT_EQ(engine::Toast::shown(), std::vector<std::string>{KirimSoal::kNotSent}) << c.what;
+        EXPECT_TRUE(h().hasText("Rukun Islam ada berapa?")) << c.what;
         EXPECT_TRUE(anyLogLineHas(c.logged)) << c.what;
         EXPECT_TRUE(engine::Log::warnings().empty()) << c.what;
 
@@ -270,6 +328,7 @@ TEST_F(KirimSoalTest, AFailedSendChangesNothingOnScreenAndALaterPressStillSends)
         ASSERT_EQ(posts.size(), delivered) << c.what;
         EXPECT_EQ(posts.back().fields, form("", "", "", "Rukun Islam ada berapa?", "Lima", "", ""))
             << c.what;
+        EXPECT_TRUE(h().hasText(KirimSoal::kSent)) << c.what;
     }
     EXPECT_EQ(failing.posts().size(), 1u);
     EXPECT_EQ(silent.requests().size(), 1u);
@@ -281,7 +340,6 @@ TEST_F(KirimSoalTest, AReplyThatNeverEndsIsLeftUnread) {
     HttpClient::instance().setTimeout(2);
     pointAt("http://127.0.0.1:" + std::to_string(endless.port()));
     fill(4, "Berapa rukun iman?");
-    const std::vector<std::string> before = h().visibleTexts();
     engine::Log::clear();
     send();
     EXPECT_TRUE(settle());
@@ -289,7 +347,7 @@ TEST_F(KirimSoalTest, AReplyThatNeverEndsIsLeftUnread) {
     EXPECT_FALSE(anyLogLineHas("no response"));
     EXPECT_TRUE(engine::Log::warnings().empty());
     EXPECT_EQ(h().sceneClass(), "KirimSoal");
-    EXPECT_EQ(h().visibleTexts(), before);
+    EXPECT_TRUE(h().hasText(KirimSoal::kSent));
 }
 
 TEST_F(KirimSoalTest, AnAnswerAfterLeavingTouchesNothing) {

@@ -88,7 +88,16 @@ TEST(HostBridge, DesktopShareCopiesBesideEarlierPicturesInTheDataFolder) {
     h.frame();
     EXPECT_TRUE(fs::exists(folder / "screenshot_3220241067.png"));
     EXPECT_TRUE(fs::exists(folder / "screenshot_3220241067-2.png"));
-    EXPECT_TRUE(h.hasText("Gambar disimpan di " + (folder / "screenshot_3220241067-2.png").string()));
+    // The notice names the folder, under the home folder without it.
+    fs::path data = fs::path(h.dataDir()).lexically_normal();
+    if (data.filename().empty()) data = data.parent_path();
+    const std::string home = data.parent_path().string();
+    test_support::ScopedEnv homeFolder("HOME", home.c_str());
+    AdmobHelper::ShareImage(question.string(), "Ayo jawab soal ini!");
+    h.frame();
+    EXPECT_TRUE(h.hasText("Gambar disimpan di folder " + fs::relative(folder, home).string()))
+        << ::testing::PrintToString(h.visibleTexts());
+    for (const std::string& text : h.visibleTexts()) EXPECT_EQ(text.find(home), std::string::npos) << text;
     AdmobHelper::ShareImage(certificate.string(), "Sertifikat");
     AdmobHelper::ShareImage(certificate.string(), "Sertifikat");
     std::vector<std::string> certificates;

@@ -201,11 +201,11 @@ TEST(MainMenu, TheBackKeyClosesTheNamePanelThenTheExitPanelThenOpensIt) {
     engine::Node* panel = h.findNode("mainmenu/panel_exit.png");
     ASSERT_TRUE(panel);
     EXPECT_EQ(panel->getScale(), 0.0f);
-    EXPECT_FALSE(h.hasText("Nanti Saja"));
+    EXPECT_FALSE(h.hasText("Keluar"));
     h.key("back");  // opens the exit question
     h.wait(0.6);
     EXPECT_EQ(panel->getScale(), 1.0f);
-    EXPECT_TRUE(h.hasText("Nanti Saja"));
+    EXPECT_TRUE(h.hasText("Keluar"));
     // The main buttons are off while it is open.
     h.tap(h.screenCentreOf(*h.findNode("mainmenu/b_setting.png")));
     h.wait(1.0);
@@ -217,7 +217,7 @@ TEST(MainMenu, TheBackKeyClosesTheNamePanelThenTheExitPanelThenOpensIt) {
 }
 
 TEST(MainMenu, LaterEndsTheAppAndReviewAsksTheHostFirst) {
-    for (const char* choice : {"Nanti Saja", "Review"}) {
+    for (const char* choice : {"Keluar", "Review"}) {
         GameHarness game;
         auto& h = game.harness;
         toMainMenu(h);
@@ -459,7 +459,7 @@ TEST(Setting, TheResetShowsItsProgressAndClearsOnlySolvedLevels) {
     h.wait(2.5);
     ASSERT_EQ(h.sceneClass(), "Laporan");
     EXPECT_TRUE(h.hasText("Soal Dikerjakan: 0/10"));
-    EXPECT_TRUE(h.hasText("Terakhir Main: 03-04-2026"));
+    EXPECT_TRUE(h.hasText("Terakhir Main: 03 April 2026"));
     EXPECT_FALSE(h.findNode("laporan-fill"));
 }
 
@@ -816,6 +816,50 @@ TEST(MainMenu, OneDialogAtATimeAndEachPressActsOnce) {
         EXPECT_FLOAT_EQ(input->getParent()->getScale(), c.nameScale);
         EXPECT_TRUE(h.hasText("username"));
         EXPECT_FALSE(h.hasEnded());
+    }
+}
+
+// Batal closes the rename panel once and keeps the name as it was; whichever of Batal and OK
+// comes first decides, and nothing after it acts again during that closing.
+TEST(MainMenu, BatalLeavesTheNameAsItWasAndEachCloseActsOnce) {
+    const char* edit = "mainmenu/edit_nama.png";
+    struct Case {
+        const char* name;
+        std::vector<Press> presses;  // after "Budi" is typed into the open panel
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"Batal", {{0, "text:Batal"}}, "username"},
+        {"Batal twice", {{0, "text:Batal"}, {0.1, "text:Batal"}}, "username"},
+        {"Batal then OK", {{0, "text:Batal"}, {0, "text:OK"}}, "username"},
+        {"OK then Batal", {{0, "text:OK"}, {0.1, "text:Batal"}}, "Budi"},
+        {"Batal then the back key", {{0, "text:Batal"}, {0.1, "back"}, {0.2, "back"}}, "username"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameHarness game;
+        auto& h = game.harness;
+        toMainMenu(h);
+        h.tap(h.screenCentreOf(*h.findNode(edit)));
+        h.wait(0.6);
+        clearAndType(h, "Budi");
+        const auto sounds = [] {
+            const auto records = engine::Audio::instance().records();
+            return std::count_if(records.begin(), records.end(), [](const auto& r) { return r.file == "sound/touch.mp3"; });
+        };
+        const auto before = sounds();
+        press(h, c.presses, 1.0);
+        EXPECT_EQ(sounds(), before + 1) << "one close, one sound";
+        engine::Node* input = h.findNode("nama-input");
+        ASSERT_TRUE(input);
+        EXPECT_FLOAT_EQ(input->getParent()->getScale(), 0);
+        EXPECT_FLOAT_EQ(h.findNode("mainmenu/panel_exit.png")->getScale(), 0);
+        EXPECT_TRUE(h.hasText(c.shown));
+        EXPECT_EQ(h.store().rawText("username").value_or("username"), c.shown);
+        // The menu under it works again.
+        h.tap(h.screenCentreOf(*h.findNode(edit)));
+        h.wait(0.6);
+        EXPECT_FLOAT_EQ(input->getParent()->getScale(), 1);
     }
 }
 

@@ -81,7 +81,7 @@ TEST(TextLayout, TheReportCardsLinesKeepClearOfEachOtherAndOfTheBar) {
         Label* name = labels[0];
         Label* figures = labels[1];
         ASSERT_EQ(figures->getStringNumLines(), 3u);
-        EXPECT_EQ(figures->lines()[1], "Terakhir Main: 23-12-2026");
+        EXPECT_EQ(figures->lines()[1], "Terakhir Main: 23 Desember 2026");
         const Rect boxRect{0, 0, box.getContentSize().width, box.getContentSize().height};
         EXPECT_TRUE(apartVertically(name->getBoundingBox(), figures->getBoundingBox()));
         EXPECT_TRUE(apartVertically(figures->getBoundingBox(), track->getBoundingBox()));
@@ -106,7 +106,7 @@ TEST(TextLayout, TheExitQuestionFitsItsPanelInTwoLinesAboveTheButtons) {
         Node& panel = *question->getParent();
         const Rect panelRect{0, 0, panel.getContentSize().width, panel.getContentSize().height};
         EXPECT_TRUE(inside(question->getBoundingBox(), panelRect));
-        for (const char* button : {"Nanti Saja", "Review"}) {
+        for (const char* button : {"Keluar", "Review"}) {
             Node* target = h.tapTargetFor(h.findLabel(button));
             ASSERT_TRUE(target);
             EXPECT_GE(question->getBoundingBox().minY(), target->getBoundingBox().maxY()) << button;
@@ -148,6 +148,43 @@ protected:
     }
     test_support::TempDir temp_;
 };
+
+// However wide its letters, a name shows at a size a child reads; only what does not fit
+// even then ends in "…".
+TEST_F(NameBox, AWideNameKeepsAReadableSizeAndEndsInAnEllipsisOnlyBeyondIt) {
+    struct Case {
+        const char* name;
+        bool whole;  // shown whole, without "…"
+    };
+    const Case cases[] = {
+        {"Aisyah", true},
+        {"WWWWWWWWWWWW", true},
+        {"Aisyah 🌙⭐", true},
+        {"عبد الرحمن", true},
+        {"😀😀😀😀😀😀😀😀😀😀😀😀", true},
+        {"﷽﷽﷽﷽﷽﷽﷽﷽﷽﷽﷽﷽", false},  // the widest letters there are
+    };
+    for (FrameSize size : kSizes) {
+        GameHarness game(headlessOptions(size.width, size.height));
+        auto& h = game.harness;
+        toMainMenu(h);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(sizeName(size) + " " + c.name);
+            rename(h, c.name);
+            auto* name = dynamic_cast<Label*>(h.findNode("nama"));
+            ASSERT_TRUE(name);
+            EXPECT_EQ(name->getString(), c.name);
+            EXPECT_GE(name->getShownFontSize(), 0.6f * name->getFontSize() - 0.01f);
+            ASSERT_EQ(name->getStringNumLines(), 1u);
+            const std::string& shown = name->lines()[0];
+            const bool ellipsis = shown.size() >= 3 && shown.compare(shown.size() - 3, 3, Label::kEllipsis) == 0;
+            EXPECT_EQ(!ellipsis, c.whole) << shown;
+            if (c.whole) {
+                EXPECT_EQ(shown, c.name);
+            }
+        }
+    }
+}
 
 TEST_F(NameBox, NamesOfAnyScriptAndLengthFitTheBoxAndShowEveryLetter) {
     struct Case {

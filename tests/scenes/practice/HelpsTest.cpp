@@ -364,8 +364,15 @@ TEST(Helps, NoHelpLeftShowsBantuanHabisAndPointsToTheLamp) {
                   "menambah jumlah bantuan"));
     EXPECT_FALSE(h.hasText("Hilang 1 Jawaban"));
     EXPECT_EQ(enabledOptions(h), 4u);
-    // The lamp the message names opens the panel.
+    // The message is the game's own panel: nothing under it takes a tap until OK.
     ASSERT_TRUE(help(h, 3)->isEnabled());
+    tapButton(h, help(h, 3));
+    h.wait(0.6);
+    EXPECT_FALSE(h.hasText("Dapatkan Tambahan Bantuan"));
+    tapText(h, "OK");
+    h.wait(0.6);
+    EXPECT_FALSE(h.hasText("Bantuan Habis!"));
+    // The lamp the message names opens the panel.
     tapButton(h, help(h, 3));
     h.wait(0.6);
     EXPECT_TRUE(h.hasText("Dapatkan Tambahan Bantuan"));

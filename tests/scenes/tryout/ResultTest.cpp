@@ -219,10 +219,16 @@ TEST(Pembahasan, ARecordThatDoesNotReadShowsTheMessageAndHomeStillWorks) {
     show(h, [&] { return Pembahasan::createScene(broken); });
     const auto shown = engine::MessageBox::shown();
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].title, "error");
-    EXPECT_EQ(shown[0].text, "xml can't be read");
+    EXPECT_EQ(shown[0].title, "Maaf!");
+    EXPECT_EQ(shown[0].text, "Pembahasan ujian ini tidak dapat dibuka.");
     EXPECT_TRUE(engine::Log::contains("xml: " + broken));
     EXPECT_EQ(dynamic_cast<engine::Label*>(h.findNode("pembahasan-tally"))->getString(), "0/0");
+    // The words are on the game's panel over the review, which closes with its button.
+    h.wait(0.6);
+    EXPECT_TRUE(h.hasText("Pembahasan ujian ini tidak dapat dibuka."));
+    tapText(h, "OK");
+    h.wait(0.6);
+    EXPECT_FALSE(h.hasText("Maaf!"));
     tapNode(h, "stage/btn_home.png");
     h.wait(0.8);
     EXPECT_EQ(h.sceneClass(), "PilihMapel");
@@ -263,7 +269,7 @@ TEST(Sertifikat, EverySubjectWithItsScoreTheAverageAndTheDate) {
     ASSERT_EQ(h.sceneClass(), "Sertifikat");
     EXPECT_TRUE(h.hasText("Try Out Ujian Madrasah"));
     EXPECT_TRUE(h.hasText("username"));
-    EXPECT_TRUE(h.hasText("05 March 2026"));
+    EXPECT_TRUE(h.hasText("05 Maret 2026"));  // stored as "05 March 2026"
     EXPECT_EQ(dynamic_cast<engine::Label*>(h.findNode("sertifikat-rata"))->getString(), "82");
     engine::Node* certificate = h.findNode("sertifikat");
     ASSERT_TRUE(certificate);
@@ -428,7 +434,7 @@ TEST(Sertifikat, AnUnfinishedTryoutThroughTheWarningShowsZeroForTheRest) {
     EXPECT_EQ(dynamic_cast<engine::Label*>(h.findNode("sertifikat-nilai-1"))->getString(), "0");
     EXPECT_EQ(dynamic_cast<engine::Label*>(h.findNode("sertifikat-rata"))->getString(),
               "52");                                                   // 155 / 3
-    EXPECT_TRUE(h.hasText(StoredKeys::today(StoredKeys::kLongDate)));  // "no date" is not a date
+    EXPECT_TRUE(h.hasText(MyHelper::ToTanggal(StoredKeys::today(StoredKeys::kLongDate))));  // "no date" is not a date
     EXPECT_FALSE(h.hasText("00-00-0000"));
     EXPECT_EQ(h.store().getInt("nilai_0_ujian", -1), 85);  // nothing stored
     EXPECT_EQ(h.store().getText("riwayat_tryout", ""), "");
@@ -540,9 +546,9 @@ TEST(Sertifikat, OpenedFromTheHistoryItShowsThatEntryAndGoesBackThere) {
         "<riwayat><tanggal>06 March 2026</tanggal><mapel><0>10</0><1>20</1></mapel></riwayat>");
     tapNode(h, "mainmenu/b_ujian.png");
     h.wait(1.6);
-    for (const char* date : {"05 March 2026", "06 March 2026"}) {
+    for (const char* date : {"05 Maret 2026", "06 Maret 2026"}) {
         SCOPED_TRACE(date);
-        tapNode(h, date == std::string("05 March 2026") ? "lihat-0" : "lihat-1");
+        tapNode(h, date == std::string("05 Maret 2026") ? "lihat-0" : "lihat-1");
         tapNode(h, "ujian/b_btn.png");  // a second press while leaving does nothing
         h.wait(0.8);
         ASSERT_EQ(h.sceneClass(), "Sertifikat");
@@ -574,7 +580,7 @@ TEST(Sertifikat, AFinishedTryoutGoesStraightToItsCertificate) {
     h.wait(1.0);
     ASSERT_EQ(h.sceneClass(), "Sertifikat");
     h.wait(0.6);
-    EXPECT_TRUE(h.hasText("08 March 2026"));
+    EXPECT_TRUE(h.hasText("08 Maret 2026"));
     EXPECT_EQ(dynamic_cast<engine::Label*>(h.findNode("sertifikat-rata"))->getString(),
               "83");  // 82.5
     EXPECT_EQ(hostCalls(game, "showAdInterstitial"), 0);

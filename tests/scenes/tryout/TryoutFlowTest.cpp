@@ -39,10 +39,10 @@ TEST(Riwayat, StoredEntriesShowNewestFirstWithTheirAveragesAndCertificates) {
     ASSERT_EQ(h.sceneClass(), "Riwayat");
     EXPECT_TRUE(h.hasText("Lanjutkan TryOut"));
     EXPECT_TRUE(
-        h.hasText("Tanggal : 05 March 2026\nNilai Rata-rata : 82\nTotal Nilai : 655\nJumlah Mata "
+        h.hasText("Tanggal : 05 Maret 2026\nNilai Rata-rata : 82\nTotal Nilai : 655\nJumlah Mata "
                   "Pelajaran : 8"));
     EXPECT_TRUE(
-        h.hasText("Tanggal : 06 March 2026\nNilai Rata-rata : 83\nTotal Nilai : 165\nJumlah Mata "
+        h.hasText("Tanggal : 06 Maret 2026\nNilai Rata-rata : 83\nTotal Nilai : 165\nJumlah Mata "
                   "Pelajaran : 2"));
     EXPECT_FALSE(h.hasText(kEmptyHistory));
     engine::Node* older = h.findNode("riwayat-0");
@@ -77,7 +77,7 @@ TEST(Riwayat, EveryEntryOfALongHistoryCanBeScrolledTo) {
     h.wait(2.0);
     ASSERT_TRUE(h.findNode("riwayat-0"));
     EXPECT_TRUE(h.hasText(
-        "Tanggal : 1 March 2026\nNilai Rata-rata : 0\nTotal Nilai : 0\nJumlah Mata Pelajaran : 2"));
+        "Tanggal : 01 Maret 2026\nNilai Rata-rata : 0\nTotal Nilai : 0\nJumlah Mata Pelajaran : 2"));
     EXPECT_FALSE(h.findNode("riwayat-39"));
     engine::Node* lihat = h.findNode("lihat-0");
     ASSERT_TRUE(lihat);
@@ -160,7 +160,7 @@ TEST(PilihMapel, TheLastSubjectClosesTheTryoutOnce) {
     ASSERT_EQ(h.sceneClass(), "Riwayat");
     h.wait(0.6);
     EXPECT_TRUE(h.hasText("Mulai TryOut"));
-    EXPECT_TRUE(h.hasText("Tanggal : " + date +
+    EXPECT_TRUE(h.hasText("Tanggal : " + MyHelper::ToTanggal(date) +
                           "\nNilai Rata-rata : 50\nTotal Nilai : 150\nJumlah Mata Pelajaran : 3"));
 }
 

@@ -122,6 +122,7 @@ TEST(EditBox, ReturnKeyByModeAndKind) {
     {
         BoxStage s(EditBox::InputMode::Any);
         s.box->setReturnType(EditBox::KeyboardReturnType::Default);
+        s.box->setContentSize({515, 200});
         s.focus();
         s.stage->harness.type("satu\ndua");
         EXPECT_EQ(s.box->getText(), "satu\ndua");
@@ -133,15 +134,68 @@ TEST(EditBox, ReturnKeyByModeAndKind) {
     }
 }
 
+// What a box does not show it leaves out in whole letters or lines, and says so with "…";
+// nothing is cut by the box's edge.
+bool insideBox(const engine::Label& label, const EditBox& box) {
+    const engine::Rect r = label.getBoundingBox();
+    const engine::Size s = box.getContentSize();
+    return r.minX() >= EditBox::kPadding - 0.5f && r.maxX() <= s.width - EditBox::kPadding + 0.5f &&
+           r.minY() >= EditBox::kPadding - 0.5f && r.maxY() <= s.height - EditBox::kPadding + 0.5f;
+}
+
+std::string afterEllipsis(const std::string& shown) {
+    const std::string mark = engine::Label::kEllipsis;
+    return shown.rfind(mark, 0) == 0 ? shown.substr(mark.size()) : "<no ellipsis>";
+}
+
 TEST(EditBox, LongSingleLineKeepsItsEndInView) {
     BoxStage s;
     s.focus();
-    s.stage->harness.type("Muhammad Abdurrahman Al Fatih Ramadhan");
+    const std::string typed = "Muhammad Abdurrahman Al Fatih Ramadhan";
+    s.stage->harness.type(typed);
     engine::Label* label = s.box->textLabel();
-    const engine::Rect shown = label->getBoundingBox();
-    EXPECT_GT(shown.size.width, 515);
-    EXPECT_NEAR(shown.maxX(), 515 - EditBox::kPadding, 0.5f);
+    EXPECT_EQ(s.box->getText(), typed);
+    EXPECT_TRUE(typed.ends_with(afterEllipsis(label->getString()))) << label->getString();
+    EXPECT_GT(afterEllipsis(label->getString()).size(), 10u);
+    EXPECT_TRUE(insideBox(*label, *s.box));
     EXPECT_TRUE(s.box->isSensitive());
+    // Text that fits shows whole, without the mark.
+    s.box->setText("Budi");
+    EXPECT_EQ(label->getString(), "Budi");
+}
+
+// A box of several lines shows the last whole lines that fit under a row reading "…"; a box
+// of one row shows the end of the last line after "…".
+TEST(EditBox, TallTextShowsItsLastWholeLinesUnderAnEllipsisRow) {
+    struct Case {
+        float height;
+        size_t rowsOfText;  // the lines shown under the "…"
+    };
+    for (const Case c : {Case{200, 0}, Case{80, 0}}) {  // four rows; one
+        SCOPED_TRACE(c.height);
+        BoxStage s(EditBox::InputMode::Any);
+        s.box->setReturnType(EditBox::KeyboardReturnType::Default);
+        s.box->setContentSize({515, c.height});
+        s.focus();
+        std::string typed;
+        for (int line = 1; line <= 9; ++line) typed += "baris " + std::to_string(line) + (line < 9 ? "\n" : "");
+        s.stage->harness.type(typed);
+        engine::Label* label = s.box->textLabel();
+        EXPECT_EQ(s.box->getText(), typed);
+        EXPECT_TRUE(insideBox(*label, *s.box)) << label->getString();
+        const auto& lines = label->lines();
+        ASSERT_FALSE(lines.empty());
+        if (lines.size() == 1) {
+            EXPECT_EQ(lines[0], std::string(engine::Label::kEllipsis) + "baris 9");
+        } else {
+            EXPECT_EQ(lines[0], engine::Label::kEllipsis);
+            EXPECT_EQ(lines.back(), "baris 9");
+            EXPECT_EQ(lines[1], "baris " + std::to_string(9 - (lines.size() - 2)));
+        }
+        // Short text again: every line, no mark.
+        s.box->setText("satu\ndua");
+        EXPECT_EQ(label->getString(), c.height > 100 ? "satu\ndua" : std::string(engine::Label::kEllipsis) + "dua");
+    }
 }
 
 TEST(EditBox, AnyLengthIsKeptWholeWhileOnlyItsEndIsLaidOutOnOneLine) {
@@ -157,11 +211,10 @@ TEST(EditBox, AnyLengthIsKeptWholeWhileOnlyItsEndIsLaidOutOnOneLine) {
     typed.resize(typed.size() - 2);  // the last letter, two bytes
     EXPECT_EQ(s.box->getText(), typed);
     engine::Label* label = s.box->textLabel();
-    const std::string& shown = label->getString();
-    EXPECT_LE(shown.size(), 260u);
-    EXPECT_TRUE(typed.ends_with(shown.substr(shown.size() - 200)));
-    EXPECT_GT(label->getContentSize().width, 515);  // drawn, not blank
-    EXPECT_NEAR(label->getBoundingBox().maxX(), 515 - EditBox::kPadding, 0.5f);
+    const std::string shown = afterEllipsis(label->getString());
+    EXPECT_GT(shown.size(), 10u);  // drawn, not blank
+    EXPECT_TRUE(typed.ends_with(shown)) << shown;
+    EXPECT_TRUE(insideBox(*label, *s.box));
 
     // Line breaks in a name set from outside stay in it, shown on one line.
     s.box->setText("Siti\nNurhaliza\nPutri");

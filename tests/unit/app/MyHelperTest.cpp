@@ -76,20 +76,35 @@ TEST(MyHelperText, ShortNames) {
         {"Siti Nur Aisyah Putri", "Siti Nur A."},
         {"Abdurrahmanwahid Saleh", "Abdurrahm..."},
         {"Ali Bin Abi Thalib", "Ali Bin Abi  "},
-        {"Abcdefghijkl", "Abcdefghijkl"},      // exactly 12 bytes stays
-        {"Abcdefghijklm", "Abcdefghi..."},     // 13 bytes in one word
+        {"Abcdefghijkl", "Abcdefghijkl"},      // exactly 12 letters stays
+        {"Abcdefghijklm", "Abcdefghi..."},     // 13 letters in one word
+        {"WWWWWWWWWWWW", "WWWWWWWWWWWW"},
         {"", ""},
-        // A letter is never cut in half: "é" is two bytes and would straddle the ninth.
+        // Letters are counted, not bytes, and never cut: "é" is two bytes.
         {"Abcdefghéijklmno", "Abcdefghé..."},
-        {"Ali Zain \xD8\xB9\xD9\x85\xD8\xB1", "Ali Zain \xD8\xB9."},
+        {"Zoë Anandaku", "Zoë Anandaku"},
+        {"Zoe\u0308 Anandaku", "Zoe\u0308 Anandaku"},  // e with a combining diaeresis
+        {"Zoe\u0308 Anandita Putri", "Zoe\u0308 A."},
+        {"Ali Zain \xD8\xB9\xD9\x85\xD8\xB1", "Ali Zain \xD8\xB9\xD9\x85\xD8\xB1"},
+        {"عبد الرحمن", "عبد الرحمن"},
+        {"عبدالرحمنوحيدصالح", "عبدالرحمن..."},
+        {"عبد الرحمن بن عوف", "عبد الرحمن   "},
+        {"عبد عبدالرحمن", "عبد ع."},
         // Whole letters also where a letter is several code points: an Arabic consonant with
-        // its vowel mark, a skin-toned or joined emoji, a flag.
-        {"عَبْدُالرَّحْمَن", "عَبْدُ..."},
-        {"Ali Zain عَلِي", "Ali Zain عَ."},
-        {"👍🏽👍🏽👍🏽 Budi", "👍🏽👍🏽..."},
-        {"👨‍👩‍👧‍👦 Keluarga", "👨‍👩‍👧‍👦..."},
+        // its vowel mark, an emoji with a skin tone, a variation selector or joiners, a flag.
+        {"عَبْدُالرَّحْمَن", "عَبْدُالرَّحْمَن"},
+        {"عَبْدُالرَّحْمَنِالصَّالِحُ", "عَبْدُالرَّحْمَنِ..."},
+        {"Ali Zain عَلِي", "Ali Zain عَلِي"},
+        {"Ali Zain Abdullah عَلِي", "Ali Zain A."},
+        {"Aisyah 🌙⭐", "Aisyah 🌙⭐"},
+        {"Aisyah ⭐️🌙 Putri", "Aisyah ⭐️🌙 P."},
+        {"Ani Putri ⭐️", "Ani Putri ⭐️"},
+        {"Ani Putri ⭐️⭐️⭐️⭐️", "Ani Putri ⭐️."},
+        {"👍🏽👍🏽👍🏽 Budi", "👍🏽👍🏽👍🏽 Budi"},
+        {"👍🏽👍🏽👍🏽👍🏽👍🏽👍🏽👍🏽👍🏽👍🏽👍🏽👍🏽👍🏽👍🏽", "👍🏽👍🏽👍🏽👍🏽👍🏽👍🏽👍🏽👍🏽👍🏽..."},
+        {"👨‍👩‍👧‍👦 Keluargaku Besar", "👨‍👩‍👧‍👦 K."},
         {"Ali Zain 👩🏽‍🏫Guru", "Ali Zain 👩🏽‍🏫."},
-        {"🇮🇩🇮🇩🇮🇩", "🇮🇩🇮🇩..."},
+        {"🇮🇩🇮🇩🇮🇩🇮🇩🇮🇩🇮🇩🇮🇩🇮🇩🇮🇩🇮🇩🇮🇩🇮🇩🇮🇩", "🇮🇩🇮🇩🇮🇩🇮🇩🇮🇩🇮🇩🇮🇩🇮🇩🇮🇩..."},
     };
     MyHelper::nama_pendek.clear();
     for (const Case& c : cases) {
@@ -100,6 +115,37 @@ TEST(MyHelperText, ShortNames) {
     EXPECT_EQ(MyHelper::nama_pendek.count("Muhammad Rizky Pratama"), 1u);
     // The form that ends with spaces is not cached.
     EXPECT_EQ(MyHelper::nama_pendek.count("Ali Bin Abi Thalib"), 0u);
+}
+
+// Dates are stored in English (or in figures) and read in Indonesian; what is not such a date
+// shows as stored.
+TEST(MyHelperText, StoredDatesShowWithIndonesianMonths) {
+    struct Case {
+        const char *stored, *shown;
+    };
+    const Case cases[] = {
+        {"04 January 2027", "04 Januari 2027"},   {"29 February 2028", "29 Februari 2028"},
+        {"31 March 2027", "31 Maret 2027"},       {"01 April 2027", "01 April 2027"},
+        {"15 May 2027", "15 Mei 2027"},           {"30 June 2027", "30 Juni 2027"},
+        {"17 July 2027", "17 Juli 2027"},         {"17 August 2045", "17 Agustus 2045"},
+        {"09 September 2027", "09 September 2027"}, {"28 October 2027", "28 Oktober 2027"},
+        {"10 November 2027", "10 November 2027"}, {"25 December 2027", "25 Desember 2027"},
+        {"4 January 2027", "04 Januari 2027"},    {"04-01-2027", "04 Januari 2027"},
+        {"31-12-2026", "31 Desember 2026"},
+        // Not a stored date: as it is.
+        {"", ""},
+        {"00-00-0000", "00-00-0000"},
+        {"04 Januari 2027", "04 Januari 2027"},
+        {"04 january 2027", "04 january 2027"},
+        {"32 January 2027", "32 January 2027"},
+        {"04 January 27", "04 January 27"},
+        {"04-13-2027", "04-13-2027"},
+        {"04 January 2027 extra", "04 January 2027 extra"},
+        {"x4 May 2027", "x4 May 2027"},
+        {"04  May 2027", "04  May 2027"},
+        {"Tanggal", "Tanggal"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(MyHelper::ToTanggal(c.stored), c.shown) << '"' << c.stored << '"';
 }
 
 TEST(MyHelperLayout, DesignResolutionMarginsAndNormalPositions) {

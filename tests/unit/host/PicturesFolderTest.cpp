@@ -111,4 +111,21 @@ TEST(PicturesFolder, ACopyNeverReplacesAPictureAlreadyThere) {
     EXPECT_TRUE(ec);
 }
 
+// A notice names the folder below the home folder, never the home folder itself.
+TEST(PicturesFolder, ANoticeNamesTheFolderBelowHome) {
+    struct Case {
+        const char *folder, *home, *shown;
+    };
+    for (const Case& c : {Case{"/home/ani/Gambar/Nurvelo", "/home/ani", "Gambar/Nurvelo"},
+                          Case{"/home/ani/Pictures/Nurvelo/", "/home/ani/", "Pictures/Nurvelo"},
+                          Case{"/home/ani/./foto/../Gambar/Nurvelo", "/home/ani", "Gambar/Nurvelo"},
+                          Case{"/home/ani/Nurvelo", "/home/ani", "Nurvelo"},
+                          // A folder whose name only begins like the home folder's lies elsewhere.
+                          Case{"/home/anita/Gambar/Nurvelo", "/home/ani", "/home/anita/Gambar/Nurvelo"},
+                          Case{"/media/foto/Nurvelo", "/home/ani", "/media/foto/Nurvelo"},
+                          Case{"/home/ani/Gambar/Nurvelo", "", "/home/ani/Gambar/Nurvelo"}}) {
+        EXPECT_EQ(pictures::folderForPeople(c.folder, c.home), c.shown) << c.folder << " under " << c.home;
+    }
+}
+
 }  // namespace
