@@ -116,9 +116,9 @@ TEST(StoreUpgrade, AnEightSubjectStoreOpensWhole) {
 
         // The try-out stays under way: the two new subjects still have to be taken.
         EXPECT_TRUE(h.hasText("Lanjutkan TryOut"));
-        EXPECT_TRUE(h.hasText("Tanggal : 05 March 2026\nNilai Rata-rata : 82\nTotal Nilai : "
+        EXPECT_TRUE(h.hasText("Tanggal : 05 Maret 2026\nNilai Rata-rata : 82\nTotal Nilai : "
                               "655\nJumlah Mata Pelajaran : 8"));
-        EXPECT_TRUE(h.hasText("Tanggal : 12 October 2026\nNilai Rata-rata : 65\nTotal Nilai : "
+        EXPECT_TRUE(h.hasText("Tanggal : 12 Oktober 2026\nNilai Rata-rata : 65\nTotal Nilai : "
                               "520\nJumlah Mata Pelajaran : 8"));
 
         tapNode(h, "ujian/b_btn.png");
