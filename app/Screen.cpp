@@ -58,17 +58,69 @@ void ScrollingBackground::show() {
     pattern_->setTextureRect({MyHelper::tx, MyHelper::ty, visible.width, visible.height});
 }
 
-std::shared_ptr<engine::ScrollView> listUnderHeader(float margins, const std::string& name) {
+std::shared_ptr<engine::ScrollView> listUnderHeader(const std::string& name, float top) {
     const engine::Size visible = engine::Director::instance().getVisibleSize();
     auto scroll = engine::ScrollView::create();
     scroll->setDirection(engine::ScrollView::Direction::Vertical);
-    scroll->setContentSize({visible.width, visible.height - margins});
+    scroll->setContentSize({visible.width, listHeight(top)});
     scroll->setAnchorPoint({0.5f, 1});
-    scroll->setPosition(visible.width / 2, visible.height - kHeaderHeight);
+    scroll->setPosition(visible.width / 2, visible.height - top);
     scroll->setScrollBarEnabled(false);
     scroll->setBounceEnabled(true);
     scroll->setName(name);
     return scroll;
+}
+
+float listHeight(float top) {
+    return std::max(engine::Director::instance().getVisibleSize().height - top, 0.0f);
+}
+
+float listInnerHeight(float contentHeight, float endRoom, float top) {
+    return std::max(listHeight(top), contentHeight + endRoom);
+}
+
+namespace {
+
+// The arrow: a round badge with a chevron pointing down, bobbing a little.
+constexpr float kMoreBelowRadius = 30, kMoreBelowAbove = 44, kMoreBelowBob = 10, kMoreBelowBobSeconds = 0.6f;
+// Content hidden by less than this is a bounce settling, not more to see.
+constexpr float kMoreBelowSlack = 2;
+
+std::shared_ptr<engine::DrawNode> moreBelowArrow() {
+    auto arrow = engine::DrawNode::create();
+    arrow->setSmooth(true);
+    const float r = kMoreBelowRadius;
+    arrow->drawSolidCircle({0, -3}, r, 48, engine::Color4F(0, 0, 0, 0.18f));
+    arrow->drawSolidCircle({0, 0}, r, 48, engine::Color4F(engine::Color4(150, 89, 17, 255)));
+    arrow->drawSolidCircle({0, 0}, r - 4, 48, engine::Color4F(engine::Color4(255, 201, 60, 255)));
+    const engine::Color4F white(1, 1, 1, 1);
+    arrow->drawSegment({-12, 6}, {0, -8}, 4.5f, white);
+    arrow->drawSegment({0, -8}, {12, 6}, 4.5f, white);
+    return arrow;
+}
+
+}  // namespace
+
+void addMoreBelow(engine::Node& layer, engine::ScrollView& view, float raise) {
+    auto holder = engine::Node::create();
+    holder->setName("lagi-di-bawah");
+    const engine::Rect box = view.getBoundingBox();
+    holder->setPosition(box.midX(), box.minY() + kMoreBelowAbove + raise);
+    auto arrow = moreBelowArrow();
+    arrow->runAction(engine::RepeatForever::create(engine::Sequence::create(
+        engine::EaseSineInOut::create(engine::MoveBy::create(kMoreBelowBobSeconds, {0, -kMoreBelowBob})),
+        engine::EaseSineInOut::create(engine::MoveBy::create(kMoreBelowBobSeconds, {0, kMoreBelowBob})))));
+    holder->addChild(arrow);
+    engine::Node* shown = holder.get();
+    // The inner container's bottom lies this far under the view's bottom edge.
+    std::weak_ptr<engine::Node> watched = view.shared_from_this();
+    auto moreBelow = [watched] {
+        auto v = std::static_pointer_cast<engine::ScrollView>(watched.lock());
+        return v && -v->getInnerContainerPosition().y > kMoreBelowSlack;
+    };
+    shown->setVisible(moreBelow());
+    shown->schedule([shown, moreBelow](float) { shown->setVisible(moreBelow()); }, 0, "lagi-di-bawah");
+    layer.addChild(holder, layer::kContent + 4);
 }
 
 std::shared_ptr<engine::Node> pictureOrStandIn(const std::string& file) {

@@ -20,9 +20,8 @@ using namespace engine;
 
 namespace {
 
-// The list hangs from the header, 30 in from each side, and ends 110 above the bottom.
+// The list hangs from the header, 30 in from each side, down to the bottom edge.
 constexpr float kListSideMargins = 60;
-constexpr float kListMargins = screen::kHeaderHeight + 110;
 constexpr float kRowWidth = 704, kRowHeight = 224;
 constexpr float kNameLeft = 198;
 constexpr float kRowDelay = 0.25f, kRowStagger = 0.05f;
@@ -59,7 +58,7 @@ bool PilihBermain::init() {
 
     const Size visible = Director::instance().getVisibleSize();
     auto list = ListView::create();
-    list->setContentSize({visible.width - kListSideMargins, visible.height - kListMargins});
+    list->setContentSize({visible.width - kListSideMargins, screen::listHeight()});
     list->setAnchorPoint({0.5f, 1});
     list->setPosition(visible.width / 2, visible.height - screen::kHeaderHeight);
     list->setScrollBarEnabled(false);
@@ -72,7 +71,9 @@ bool PilihBermain::init() {
         rows_.push_back(row);
         list->pushBackCustomItem(row);
     }
+    ScrollView& view = *list;
     addChild(list, screen::layer::kContent);
+    screen::addMoreBelow(*this, view);
     return true;
 }
 
