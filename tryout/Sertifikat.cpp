@@ -34,7 +34,9 @@ constexpr float kSubjectX = 138, kScoreX = 446, kFirstLineBelowTop = 623, kLineS
                 kLineSize = 24;
 constexpr float kAverageX = 604, kAverageBelowTop = 729;
 constexpr float kDateX = 537, kDateBelowTop = 913, kDateSize = 18;
-constexpr float kShareBelowBottom = 37, kShareScale = 0.7f;
+// The share button hangs kShareGap under the certificate's frame; the two stand together in
+// the middle of the screen's height.
+constexpr float kShareGap = 12, kShareScale = 0.7f;
 
 const char* const kTitle = "Try Out Ujian Madrasah";
 // The subjects, their scores and the date start at their x.
@@ -87,7 +89,6 @@ void Sertifikat::buildCertificate() {
     if (!sprite) node = Node::create();  // the texts and buttons still show, on the backdrop
     if (!sprite) node->setContentSize({visible.width, visible.height});
     node->setAnchorPoint({0.5f, 1});
-    node->setPosition(visible.width / 2, visible.height);
     node->setCascadeOpacityEnabled(true);
     node->setOpacity(0);
     node->runAction(FadeIn::create(kFadeSeconds));
@@ -118,10 +119,13 @@ void Sertifikat::buildCertificate() {
         close->setName("sertifikat-tutup");
         items.push_back(close);
     }
+    const float shareHeight = share ? share->getContentSize().height * kShareScale : 0;
+    const float block = size.height + kShareGap + shareHeight;
+    node->setPosition(visible.width / 2, std::min(visible.height, (visible.height + block) / 2));
     if (share) {
         share->setScale(kShareScale);
         share->setPosition(visible.width / 2 - (node->getPositionX() - size.width / 2),
-                           -kShareBelowBottom);
+                           -kShareGap - shareHeight / 2);
         share->setName("sertifikat-bagikan");
         share_ = share.get();
         items.push_back(share);
