@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <utility>
 
 #include "app/AdmobHelper.h"
@@ -224,38 +223,15 @@ std::shared_ptr<engine::Label> label(const std::string& text, float size, engine
     return made;
 }
 
-std::shared_ptr<engine::DrawNode> createRays() {
-    constexpr int kWedges = 16;
-    constexpr float kHalfWidth = 5.5f * std::numbers::pi_v<float> / 180;
-    // Each wedge is four nested triangles of one colour, opacities 0.18, 0.3, 0.45 and 0.65 from
-    // the longest in. Drawn as the bands between them, each at the opacity of the layers it lies
-    // under, every pixel is blended once.
-    struct Band {
-        float outer, inner, opacity;
-    };
-    constexpr Band kBands[] = {{kRaysRadius, 430, 0.18f},
-                               {430, 320, 1 - 0.82f * 0.7f},
-                               {320, 210, 1 - 0.82f * 0.7f * 0.55f},
-                               {210, 0, 1 - 0.82f * 0.7f * 0.55f * 0.35f}};
-    constexpr engine::Color4 kRay{255, 226, 122, 255}, kDisc{255, 243, 176, 255};
-    auto rays = engine::DrawNode::create();
-    rays->setSmooth(true);
-    for (const Band& band : kBands) {
-        engine::Color4F colour(kRay);
-        colour.a = band.opacity;
-        for (int k = 0; k < kWedges; ++k) {
-            const float middle = 2 * std::numbers::pi_v<float> * static_cast<float>(k) / kWedges;
-            const engine::Vec2 left{std::cos(middle - kHalfWidth), std::sin(middle - kHalfWidth)};
-            const engine::Vec2 right{std::cos(middle + kHalfWidth), std::sin(middle + kHalfWidth)};
-            if (band.inner > 0)
-                rays->drawPolygon({left * band.inner, left * band.outer, right * band.outer, right * band.inner}, colour);
-            else
-                rays->drawTriangle({0, 0}, left * band.outer, right * band.outer, colour);
-        }
+std::shared_ptr<engine::Node> createRays() {
+    auto rays = engine::Node::create();
+    rays->setName("sinar");
+    if (auto picture = engine::Sprite::create(kRaysPicture)) {
+        picture->setLinearFilter(true);
+        const float width = picture->getContentSize().width;
+        if (width > 0) picture->setScale(2 * kRaysRadius / width);
+        rays->addChild(picture);
     }
-    engine::Color4F disc(kDisc);
-    disc.a = 0.35f;
-    rays->drawSolidCircle({0, 0}, 260, 128, disc);
     return rays;
 }
 

@@ -180,11 +180,13 @@ std::shared_ptr<engine::Action> popAway(float seconds, float scale = 0);
 std::shared_ptr<engine::Label> label(const std::string& text, float size, engine::Color4 color = kBlack,
                                      engine::Vec2 anchor = {0.5f, 0.5f});
 
-// The rays that turn behind a winner's panel: sixteen wedges in four flat rings of falling
-// opacity over a soft disc, 1100 units across, centred on the node's position. They are shapes
-// with smooth edges, so turning them costs a fill rather than resampling a large picture.
+// The rays that turn behind a winner's panel: the soft-light picture "result/sinar.png" drawn
+// 1100 units across whatever its own size, centred on the node's position. It is one textured
+// quad, so turning it costs the GPU a quad a frame and the CPU nothing. An empty node when the
+// picture is missing.
 constexpr float kRaysRadius = 550;
-std::shared_ptr<engine::DrawNode> createRays();
+inline constexpr const char* kRaysPicture = "result/sinar.png";
+std::shared_ptr<engine::Node> createRays();
 
 // The pieces Exit is made of, for a screen that wants a press to restart its exit instead.
 // First steps of leaving: the touch sound, then every action below the layer stops (a
