@@ -72,11 +72,13 @@ struct Foot {
     const char* view;
     const char* standsAtFoot;  // a button the view ends above ("" when it reaches the edge)
     bool tools;                // the tools button floats over the view's foot
+    const char* start = "";    // what the child taps first to see the list (the exam's start)
 };
 
 TEST(ListFoot, TheLastRowScrollsFullyIntoViewAndClearOfTheTools) {
     const Foot kFeet[] = {
         {"Bermain", "bermain-scroll", "", true},
+        {"Bermain2", "bermain2-scroll", "", true, "mainmenu/btn_mulai.png"},
         {"Stage", "stage-scroll", "", false},
         {"PilihMapel", "pilihmapel-scroll", "ujian/b_cetak.png", false},
         {"Laporan", "laporan-scroll", "", false},
@@ -91,6 +93,12 @@ TEST(ListFoot, TheLastRowScrollsFullyIntoViewAndClearOfTheTools) {
             auto& h = game.harness;
             h.wait(3.0);  // every row has grown in
             ASSERT_EQ(h.sceneClass(), foot.screen);
+            if (*foot.start) {
+                Node* start = h.findNode(foot.start);
+                ASSERT_TRUE(start);
+                h.tap(h.screenCentreOf(*start));
+                h.wait(2.0);
+            }
             auto* view = dynamic_cast<engine::ScrollView*>(h.findNode(foot.view));
             ASSERT_TRUE(view);
             const Rect viewBox = worldBox(*view);

@@ -164,8 +164,10 @@ TEST(Soal, ALevelOpenedSinceTheGridWasLastShownSparkles) {
     ASSERT_EQ(h.sceneClass(), "Soal");
     EXPECT_EQ(sparkleAt(), "level-2");
 
+    h.key("back");  // while the level pops
     h.key("back");
     h.wait(1.5);
+    ASSERT_EQ(h.sceneClass(), "Stage");
     tapText(h, "Mapel 0");
     h.wait(1.0);
     ASSERT_EQ(h.sceneClass(), "Soal");
