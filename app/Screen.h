@@ -139,7 +139,7 @@ std::shared_ptr<engine::ScrollView> listUnderHeader(const std::string& name, flo
 // Such a view's height.
 float listHeight(float top = kHeaderHeight);
 // The inner height of such a view for content `contentHeight` tall from the inner top, with
-// `endRoom` kept under it, so that scrolled to its end the content's last part lies that far
+// `endRoom` kept under it, so that scrolled to its end the content ends that far
 // above the bottom edge (clear of a button floating over the list's foot). At least the view.
 float listInnerHeight(float contentHeight, float endRoom = 0, float top = kHeaderHeight);
 // A list with more below says so: a small arrow bobs over its lower edge, `raise` above it,
