@@ -43,7 +43,6 @@ const char* const kSparkle = "result/bintang_particle.plist";
 constexpr float kShakeDegrees = 9, kShakeStep = 0.06f;
 const char* const kLockedSound = "sound/terkunci.mp3";
 
-
 // The solved-level row of the chosen subject; none when the subject is not in the table.
 const std::vector<int>* chosenRow() {
     const int s = MyHelper::stage;
