@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <utility>
 
 #include "app/AdmobHelper.h"
@@ -59,17 +58,69 @@ void ScrollingBackground::show() {
     pattern_->setTextureRect({MyHelper::tx, MyHelper::ty, visible.width, visible.height});
 }
 
-std::shared_ptr<engine::ScrollView> listUnderHeader(float margins, const std::string& name) {
+std::shared_ptr<engine::ScrollView> listUnderHeader(const std::string& name, float top) {
     const engine::Size visible = engine::Director::instance().getVisibleSize();
     auto scroll = engine::ScrollView::create();
     scroll->setDirection(engine::ScrollView::Direction::Vertical);
-    scroll->setContentSize({visible.width, visible.height - margins});
+    scroll->setContentSize({visible.width, listHeight(top)});
     scroll->setAnchorPoint({0.5f, 1});
-    scroll->setPosition(visible.width / 2, visible.height - kHeaderHeight);
+    scroll->setPosition(visible.width / 2, visible.height - top);
     scroll->setScrollBarEnabled(false);
     scroll->setBounceEnabled(true);
     scroll->setName(name);
     return scroll;
+}
+
+float listHeight(float top) {
+    return std::max(engine::Director::instance().getVisibleSize().height - top, 0.0f);
+}
+
+float listInnerHeight(float contentHeight, float endRoom, float top) {
+    return std::max(listHeight(top), contentHeight + endRoom);
+}
+
+namespace {
+
+// The arrow: a round badge with a chevron pointing down, bobbing a little.
+constexpr float kMoreBelowRadius = 30, kMoreBelowAbove = 44, kMoreBelowBob = 10, kMoreBelowBobSeconds = 0.6f;
+// Content hidden by less than this is a bounce settling, not more to see.
+constexpr float kMoreBelowSlack = 2;
+
+std::shared_ptr<engine::DrawNode> moreBelowArrow() {
+    auto arrow = engine::DrawNode::create();
+    arrow->setSmooth(true);
+    const float r = kMoreBelowRadius;
+    arrow->drawSolidCircle({0, -3}, r, 48, engine::Color4F(0, 0, 0, 0.18f));
+    arrow->drawSolidCircle({0, 0}, r, 48, engine::Color4F(engine::Color4(150, 89, 17, 255)));
+    arrow->drawSolidCircle({0, 0}, r - 4, 48, engine::Color4F(engine::Color4(255, 201, 60, 255)));
+    const engine::Color4F white(1, 1, 1, 1);
+    arrow->drawSegment({-12, 6}, {0, -8}, 4.5f, white);
+    arrow->drawSegment({0, -8}, {12, 6}, 4.5f, white);
+    return arrow;
+}
+
+}  // namespace
+
+void addMoreBelow(engine::Node& layer, engine::ScrollView& view, float raise) {
+    auto holder = engine::Node::create();
+    holder->setName("lagi-di-bawah");
+    const engine::Rect box = view.getBoundingBox();
+    holder->setPosition(box.midX(), box.minY() + kMoreBelowAbove + raise);
+    auto arrow = moreBelowArrow();
+    arrow->runAction(engine::RepeatForever::create(engine::Sequence::create(
+        engine::EaseSineInOut::create(engine::MoveBy::create(kMoreBelowBobSeconds, {0, -kMoreBelowBob})),
+        engine::EaseSineInOut::create(engine::MoveBy::create(kMoreBelowBobSeconds, {0, kMoreBelowBob})))));
+    holder->addChild(arrow);
+    engine::Node* shown = holder.get();
+    // The inner container's bottom lies this far under the view's bottom edge.
+    std::weak_ptr<engine::Node> watched = view.shared_from_this();
+    auto moreBelow = [watched] {
+        auto v = std::static_pointer_cast<engine::ScrollView>(watched.lock());
+        return v && -v->getInnerContainerPosition().y > kMoreBelowSlack;
+    };
+    shown->setVisible(moreBelow());
+    shown->schedule([shown, moreBelow](float) { shown->setVisible(moreBelow()); }, 0, "lagi-di-bawah");
+    layer.addChild(holder, layer::kContent + 4);
 }
 
 std::shared_ptr<engine::Node> pictureOrStandIn(const std::string& file) {
@@ -173,38 +224,15 @@ std::shared_ptr<engine::Label> label(const std::string& text, float size, engine
     return made;
 }
 
-std::shared_ptr<engine::DrawNode> createRays() {
-    constexpr int kWedges = 16;
-    constexpr float kHalfWidth = 5.5f * std::numbers::pi_v<float> / 180;
-    // Each wedge is four nested triangles of one colour, opacities 0.18, 0.3, 0.45 and 0.65 from
-    // the longest in. Drawn as the bands between them, each at the opacity of the layers it lies
-    // under, every pixel is blended once.
-    struct Band {
-        float outer, inner, opacity;
-    };
-    constexpr Band kBands[] = {{kRaysRadius, 430, 0.18f},
-                               {430, 320, 1 - 0.82f * 0.7f},
-                               {320, 210, 1 - 0.82f * 0.7f * 0.55f},
-                               {210, 0, 1 - 0.82f * 0.7f * 0.55f * 0.35f}};
-    constexpr engine::Color4 kRay{255, 226, 122, 255}, kDisc{255, 243, 176, 255};
-    auto rays = engine::DrawNode::create();
-    rays->setSmooth(true);
-    for (const Band& band : kBands) {
-        engine::Color4F colour(kRay);
-        colour.a = band.opacity;
-        for (int k = 0; k < kWedges; ++k) {
-            const float middle = 2 * std::numbers::pi_v<float> * static_cast<float>(k) / kWedges;
-            const engine::Vec2 left{std::cos(middle - kHalfWidth), std::sin(middle - kHalfWidth)};
-            const engine::Vec2 right{std::cos(middle + kHalfWidth), std::sin(middle + kHalfWidth)};
-            if (band.inner > 0)
-                rays->drawPolygon({left * band.inner, left * band.outer, right * band.outer, right * band.inner}, colour);
-            else
-                rays->drawTriangle({0, 0}, left * band.outer, right * band.outer, colour);
-        }
+std::shared_ptr<engine::Node> createRays() {
+    auto rays = engine::Node::create();
+    rays->setName("sinar");
+    if (auto picture = engine::Sprite::create(kRaysPicture)) {
+        picture->setLinearFilter(true);
+        const float width = picture->getContentSize().width;
+        if (width > 0) picture->setScale(2 * kRaysRadius / width);
+        rays->addChild(picture);
     }
-    engine::Color4F disc(kDisc);
-    disc.a = 0.35f;
-    rays->drawSolidCircle({0, 0}, 260, 128, disc);
     return rays;
 }
 

@@ -132,9 +132,19 @@ private:
 // its place, so that the animations and steps chained on it still run and the screen goes on.
 std::shared_ptr<engine::Node> pictureOrStandIn(const std::string& file);
 
-// The vertical list under the header (subjects, the usage report): the screen's width and
-// `margins` less than its height, hanging from the header, bouncing, without a bar.
-std::shared_ptr<engine::ScrollView> listUnderHeader(float margins, const std::string& name);
+// The vertical lists and question views: the screen's width, hanging `top` below the top of
+// the screen (under the header) down to its bottom edge, bouncing, without a bar. No banner
+// takes a strip under them in this build, so they use the whole height.
+std::shared_ptr<engine::ScrollView> listUnderHeader(const std::string& name, float top = kHeaderHeight);
+// Such a view's height.
+float listHeight(float top = kHeaderHeight);
+// The inner height of such a view for content `contentHeight` tall from the inner top, with
+// `endRoom` kept under it, so that scrolled to its end the content ends that far
+// above the bottom edge (clear of a button floating over the list's foot). At least the view.
+float listInnerHeight(float contentHeight, float endRoom = 0, float top = kHeaderHeight);
+// A list with more below says so: a small arrow bobs over its lower edge, `raise` above it,
+// while any of its content is hidden under that edge. Call it once the view is on `layer`.
+void addMoreBelow(engine::Node& layer, engine::ScrollView& view, float raise = 0);
 
 // The brown strip across the top with the screen's title and the home button.
 struct Header {
@@ -170,11 +180,13 @@ std::shared_ptr<engine::Action> popAway(float seconds, float scale = 0);
 std::shared_ptr<engine::Label> label(const std::string& text, float size, engine::Color4 color = kBlack,
                                      engine::Vec2 anchor = {0.5f, 0.5f});
 
-// The rays that turn behind a winner's panel: sixteen wedges in four flat rings of falling
-// opacity over a soft disc, 1100 units across, centred on the node's position. They are shapes
-// with smooth edges, so turning them costs a fill rather than resampling a large picture.
+// The rays that turn behind a winner's panel: the soft-light picture "result/sinar.png" drawn
+// 1100 units across whatever its own size, centred on the node's position. It is one textured
+// quad, so turning it costs the GPU a quad a frame and the CPU nothing. An empty node when the
+// picture is missing.
 constexpr float kRaysRadius = 550;
-std::shared_ptr<engine::DrawNode> createRays();
+inline constexpr const char* kRaysPicture = "result/sinar.png";
+std::shared_ptr<engine::Node> createRays();
 
 // The pieces Exit is made of, for a screen that wants a press to restart its exit instead.
 // First steps of leaving: the touch sound, then every action below the layer stops (a

@@ -19,9 +19,6 @@ using namespace engine;
 
 namespace {
 
-// The scrolling list fills the screen between the header and a bottom margin.
-constexpr float kBottomMargin = 110;
-constexpr float kListMargins = screen::kHeaderHeight + kBottomMargin;
 // Boxes, one under the other; the first one's centre lies kFirstBoxCentre below the top.
 constexpr float kBoxWidth = 680, kBoxHeight = 247, kBoxPitch = 263;
 constexpr float kFirstBoxCentre = 127;
@@ -61,16 +58,18 @@ bool Laporan::init() {
     screen::enterHeader(header_, false);
 
     const Size visible = Director::instance().getVisibleSize();
-    auto scroll = screen::listUnderHeader(kListMargins, "laporan-scroll");
+    auto scroll = screen::listUnderHeader("laporan-scroll");
 
     const std::vector<Subject> subjects = QuestionBank::subjects();
     const float n = static_cast<float>(subjects.size());
-    const float innerHeight = std::max(visible.height - kListMargins, n * kBoxPitch - kListTrim);
+    const float innerHeight = screen::listInnerHeight(n * kBoxPitch - kListTrim);
     scroll->setInnerContainerSize({visible.width, innerHeight});
     for (size_t i = 0; i < subjects.size(); ++i) {
         addSubjectBox(*scroll->getInnerContainer(), subjects[i], static_cast<int>(i), innerHeight);
     }
+    ScrollView& view = *scroll;
     addChild(scroll, screen::layer::kContent);
+    screen::addMoreBelow(*this, view);
 
     screen::playBackgroundMusic();
     return true;

@@ -8,6 +8,7 @@
 #include "app/Screen.h"
 #include "app/ScreenRegistry.h"
 #include "engine/actions/CompositeActions.h"
+#include "engine/actions/Ease.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/audio/Audio.h"
@@ -16,6 +17,7 @@
 #include "engine/input/Touch.h"
 #include "engine/input/TouchListener.h"
 #include "engine/physics/PhysicsScene.h"
+#include "engine/render/DrawNode.h"
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
@@ -40,6 +42,11 @@ constexpr float kStillSpeed = 5;       // below this the ball counts as at rest
 constexpr float kSpawnLeft = 258, kSpawnRight = 200, kSpawnTop = 200, kSpawnBelowMiddle = 9;
 constexpr float kPlusRise = 50, kPlusSeconds = 3;
 constexpr float kStartDelay = 0.5f;
+// The first ball shows how to throw it: a finger draws, again and again, a drag that sends the
+// ball into the hoop, until the child throws for the first time.
+constexpr Vec2 kHintDrag{190, -330};
+constexpr float kHintFingerRadius = 24, kHintDragSeconds = 0.9f, kHintFadeSeconds = 0.2f, kHintPause = 0.5f;
+constexpr int kHintDashes = 9;
 constexpr float kFadeSeconds = 1;
 constexpr float kRimPitch = 2.0f;
 // A landing this fast or faster sounds at full gain, slower ones quieter in proportion, and
@@ -108,6 +115,7 @@ bool Basket::init() {
     touches->onTouchCancelled = [this](const Touch&) {
         aiming_ = false;
         showDots(false);
+        if (throwHint_) throwHint_->setVisible(true);
     };
     addTouchListener(touches);
     if (auto* physics = dynamic_cast<PhysicsScene*>(getParent())) {
@@ -170,6 +178,42 @@ void Basket::buildPictures() {
 
     at("basket/jaring.png", netAt_);
     at("basket/ring lubang1.png", design(142, 191));
+    buildThrowHint(ballStart);
+}
+
+void Basket::buildThrowHint(Vec2 ball) {
+    auto hint = Node::create();
+    hint->setName("basket-petunjuk");
+    hint->setPosition(ball);
+    // The path of the drag: dashes with an arrowhead at its end.
+    auto path = DrawNode::create();
+    path->setSmooth(true);
+    const Color4F trail(1, 1, 1, 0.75f);
+    for (int k = 0; k < kHintDashes; ++k) {
+        const float from = (static_cast<float>(k) + 0.2f) / kHintDashes, to = (static_cast<float>(k) + 0.7f) / kHintDashes;
+        path->drawSegment(kHintDrag * from, kHintDrag * to, 4, trail);
+    }
+    const float length = std::hypot(kHintDrag.x, kHintDrag.y);
+    const Vec2 along = kHintDrag * (1 / length), across{-along.y, along.x};
+    path->drawTriangle(kHintDrag + along * 18, kHintDrag - along * 10 + across * 16, kHintDrag - along * 10 - across * 16,
+                       trail);
+    hint->addChild(path);
+    // The finger: a fingertip pressing the ball, sliding along the path and lifting.
+    auto finger = DrawNode::create();
+    finger->setSmooth(true);
+    finger->drawSolidCircle({0, -3}, kHintFingerRadius + 4, 40, Color4F(0, 0, 0, 0.2f));
+    finger->drawSolidCircle({0, 0}, kHintFingerRadius + 4, 40, Color4F(Color4(150, 89, 17, 255)));
+    finger->drawSolidCircle({0, 0}, kHintFingerRadius, 40, Color4F(Color4(255, 224, 189, 255)));
+    finger->drawSolidCircle({-7, 7}, kHintFingerRadius / 3, 24, Color4F(1, 1, 1, 0.6f));
+    finger->setOpacity(0);
+    Node* tip = finger.get();
+    finger->runAction(RepeatForever::create(Sequence::create(
+        CallFunc::create([tip] { tip->setPosition(0, 0); }), FadeIn::create(kHintFadeSeconds),
+        EaseSineInOut::create(MoveTo::create(kHintDragSeconds, kHintDrag)), FadeOut::create(kHintFadeSeconds),
+        DelayTime::create(kHintPause))));
+    hint->addChild(finger);
+    throwHint_ = hint.get();
+    addChild(hint, 5);
 }
 
 void Basket::buildBodies() {
@@ -241,6 +285,7 @@ bool Basket::touchBegan(const Touch& touch) {
     aiming_ = true;
     touchStart_ = touch.getLocation();
     showDots(true);
+    if (throwHint_) throwHint_->setVisible(false);  // the child's own drag shows now
     return true;
 }
 
@@ -262,6 +307,10 @@ void Basket::touchEnded(const Touch& touch) {
     Audio::instance().playEffect("basket/sfx_shot.mp3");
     log("ended");
     showDots(false);
+    if (throwHint_) {  // the child knows now
+        throwHint_->removeFromParent();
+        throwHint_ = nullptr;
+    }
 }
 
 bool Basket::contactBegin(PhysicsContact& contact) {

@@ -61,6 +61,7 @@ private:
     void leaveFadingCopy();
     void respawn();
     void showDots(bool shown);
+    void buildThrowHint(engine::Vec2 ball);
     void endGame();
     // The game ends once, for the result or the menu: its steps stop, nothing reacts any more
     // (exit_.hasBegun()) and the switch comes.
@@ -77,6 +78,7 @@ private:
     engine::PhysicsBody* ballBody_ = nullptr;
     std::array<engine::Sprite*, kDots> dots_{};
     engine::Sprite* shadow_ = nullptr;
+    engine::Node* throwHint_ = nullptr;  // until the first throw: a finger drawing the drag
     engine::Vec2 netAt_;
     engine::Sprite* plusOne_ = nullptr;
     engine::Label* scoreLabel_ = nullptr;

@@ -48,6 +48,11 @@ constexpr float kGemAbove = 200, kGemBand = 880, kGemSide = 300;
 // Floor lines wait unlit at this opacity; the floor they number is not reached yet.
 constexpr uint8_t kUnlit = 100;
 constexpr int kThemeEvery = 10, kLastTheme = 39;
+// The backdrop: how much of the floor's colour its shade keeps, how long it takes to change,
+// and its light spots (x and y as parts of the screen, radius).
+constexpr float kBackdropShade = 0.2f, kThemeSeconds = 0.6f;
+constexpr float kBackdropSpots[][3] = {{0.18f, 0.82f, 120}, {0.8f, 0.62f, 160}, {0.3f, 0.36f, 140},
+                                       {0.75f, 0.14f, 110}, {0.55f, 0.95f, 90}};
 // HUD, from the top corners.
 constexpr float kHudDrop = 45, kFloorLeft = 120, kGemCountRight = 184, kGemIconRight = 120;
 constexpr float kHudSize = 48, kLineSize = 72, kGemIconScale = 0.75f;
@@ -91,11 +96,10 @@ bool BirdClimb::init() {
     if (auto* scene = dynamic_cast<PhysicsScene*>(getScene())) physics_ = scene->getPhysicsWorld();
 
     const Size visible = Director::instance().getVisibleSize();
-    auto white = DrawNode::create();
-    white->drawSolidRect({0, 0}, {visible.width, visible.height}, Color4F(1, 1, 1, 1));
-    addChild(white, -1);
     current_color = colors[0];
-    auto world = ColorLayer::create(Color4(255, 255, 255, 255));
+    buildBackdrop();
+    // The shaft scrolls over the backdrop, which stays where it is.
+    auto world = ColorLayer::create(Color4(255, 255, 255, 0));
     world->setName("birdclimb-world");
     world_ = world.get();
     addChild(world);
@@ -432,8 +436,35 @@ void BirdClimb::reachFloor() {
     log("tambah floor");
 }
 
+// A pale shade of `color`: what stands in that colour on it (floor lines, thorns) still reads.
+Color3 BirdClimb::backdropShade(Color3 color) {
+    auto pale = [](uint8_t c) { return static_cast<uint8_t>(c * kBackdropShade + 255 * (1 - kBackdropShade) + 0.5f); };
+    return {pale(color.r), pale(color.g), pale(color.b)};
+}
+
+// The shaft's backdrop: a pale shade of the floor's colour with soft light spots over it, still
+// while the shaft scrolls, changing colour with the floors.
+void BirdClimb::buildBackdrop() {
+    const Size visible = Director::instance().getVisibleSize();
+    auto backdrop = ColorLayer::create(Color4(backdropShade(current_color)), visible.width, visible.height);
+    backdrop->setName("birdclimb-latar");
+    backdrop_ = backdrop.get();
+    auto spots = DrawNode::create();
+    spots->setSmooth(true);
+    for (const auto& spot : kBackdropSpots) {
+        const Vec2 at{visible.width * spot[0], visible.height * spot[1]};
+        for (int ring = 0; ring < 3; ++ring) {
+            const float r = spot[2] * (1 - 0.22f * static_cast<float>(ring));
+            spots->drawSolidCircle(at, r, 48, Color4F(1, 1, 1, 0.16f));
+        }
+    }
+    backdrop->addChild(spots);
+    addChild(backdrop, -1);
+}
+
 void BirdClimb::changeTheme(Color3 color) {
     current_color = color;
+    if (backdrop_) backdrop_->runAction(TintTo::create(kThemeSeconds, backdropShade(color)));
     for (Label* label : {floorLabel_, gemLabel_, overFloor_}) label->setTextColor(Color4(color));
     for (const auto& line : floorLabels_) line->setTextColor(Color4(color));
     for (Node* tinted : std::initializer_list<Node*>{overPicture_, home_, replay_}) {

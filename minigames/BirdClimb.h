@@ -66,6 +66,8 @@ private:
     void takeGem(engine::PhysicsBody* gem);
     void reachFloor();
     void changeTheme(engine::Color3 color);
+    void buildBackdrop();
+    static engine::Color3 backdropShade(engine::Color3 color);
     void addFloorLine(int number, float y);
     void addGem();
     void dropBelowCamera();
@@ -84,6 +86,7 @@ private:
 
     std::unique_ptr<Bird> squirrel_;
     engine::ColorLayer* world_ = nullptr;
+    engine::ColorLayer* backdrop_ = nullptr;  // behind the shaft, a pale shade of the floor's colour
     engine::PhysicsBody* walls_[2] = {nullptr, nullptr};  // left, right
     engine::Button* play_ = nullptr;
     engine::Label* floorLabel_ = nullptr;

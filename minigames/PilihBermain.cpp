@@ -7,6 +7,7 @@
 #include "engine/actions/IntervalActions.h"
 #include "engine/audio/Audio.h"
 #include "engine/render/Label.h"
+#include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ListView.h"
@@ -20,9 +21,8 @@ using namespace engine;
 
 namespace {
 
-// The list hangs from the header, 30 in from each side, and ends 110 above the bottom.
+// The list hangs from the header, 30 in from each side, down to the bottom edge.
 constexpr float kListSideMargins = 60;
-constexpr float kListMargins = screen::kHeaderHeight + 110;
 constexpr float kRowWidth = 704, kRowHeight = 224;
 constexpr float kNameLeft = 198;
 constexpr float kRowDelay = 0.25f, kRowStagger = 0.05f;
@@ -59,7 +59,7 @@ bool PilihBermain::init() {
 
     const Size visible = Director::instance().getVisibleSize();
     auto list = ListView::create();
-    list->setContentSize({visible.width - kListSideMargins, visible.height - kListMargins});
+    list->setContentSize({visible.width - kListSideMargins, screen::listHeight()});
     list->setAnchorPoint({0.5f, 1});
     list->setPosition(visible.width / 2, visible.height - screen::kHeaderHeight);
     list->setScrollBarEnabled(false);
@@ -72,7 +72,9 @@ bool PilihBermain::init() {
         rows_.push_back(row);
         list->pushBackCustomItem(row);
     }
+    ScrollView& view = *list;
     addChild(list, screen::layer::kContent);
+    screen::addMoreBelow(*this, view);
     return true;
 }
 
@@ -89,10 +91,26 @@ std::shared_ptr<Node> PilihBermain::buildRow(int tag) {
         button->addClickEventListener([this](Button* sender) { buttonClick(sender); });
         row->addChild(button);
     }
+    // The game's name starts it too: it lies on a button of its own size that shows nothing
+    // but the name, so a tap on it counts as a tap on the picture and a drag still scrolls.
     auto name = Label::createWithTTF(kGames[tag].name, screen::kFont, 60);
-    name->setAnchorPoint({0, 0.5f});
-    name->setPosition(kNameLeft, kRowHeight / 2);
-    row->addChild(name);
+    const Size nameSize = name->getContentSize();
+    if (auto nameButton = Button::create("dot.png")) {
+        nameButton->setScale9Enabled(true);
+        nameButton->setContentSize({nameSize.width, kRowHeight});
+        if (nameButton->picture()) nameButton->picture()->setOpacity(0);
+        nameButton->setAnchorPoint({0, 0.5f});
+        nameButton->setTag(tag);
+        nameButton->setPosition(kNameLeft, kRowHeight / 2);
+        nameButton->addClickEventListener([this](Button* sender) { buttonClick(sender); });
+        name->setPosition(nameSize.width / 2, kRowHeight / 2);
+        nameButton->addChild(name);
+        row->addChild(nameButton);
+    } else {
+        name->setAnchorPoint({0, 0.5f});
+        name->setPosition(kNameLeft, kRowHeight / 2);
+        row->addChild(name);
+    }
     return row;
 }
 

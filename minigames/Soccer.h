@@ -110,7 +110,7 @@ private:
     engine::ColorLayer* dim_ = nullptr;
     engine::Sprite* box_ = nullptr;
     engine::Sprite* stars_[3] = {};
-    engine::DrawNode* rays_ = nullptr;
+    engine::Node* rays_ = nullptr;
     engine::Label* pointsLabel_ = nullptr;
     float groundTop_ = 0;
 };

@@ -30,8 +30,8 @@ constexpr float kLivesBelowTop = 64;
 constexpr size_t kLongText = 75;  // bytes
 constexpr float kTextSize = 36, kLongTextSize = 30, kCentredTextDrop = 10;
 // The scroll content: the panel hangs kPanelBelowTop below its top; the help row sits between
-// the panel and the first option.
-constexpr float kPanelBelowTop = 35, kFirstOptionGap = 138, kContentExtra = 237;
+// the panel and the first option; the last option can scroll clear of the tools button.
+constexpr float kPanelBelowTop = 35, kFirstOptionGap = 138;
 constexpr float kHelpRowBelowPanel = 69;
 // Feedback and dialog.
 constexpr float kFeedbackBelowTop = 349, kDialogDrop = 150;
@@ -197,15 +197,15 @@ void Bermain::buildOptions(Node& container) {
 
 void Bermain::buildPlay() {
     const Size visible = Director::instance().getVisibleSize();
-    auto scroll = screen::listUnderHeader(quiz::kScrollMargins, "bermain-scroll");
+    auto scroll = screen::listUnderHeader("bermain-scroll");
     scroll_ = scroll.get();
     Node& container = *scroll->getInnerContainer();
 
     auto panel = buildPanel();
     buildOptions(container);
     const float panelHeight = panel ? panel->getContentSize().height : 0;
-    const float inner = std::max(visible.height - quiz::kScrollMargins,
-                                 panelHeight + options_.height() + kContentExtra);
+    const float inner = screen::listInnerHeight(
+        kPanelBelowTop + panelHeight + kFirstOptionGap + options_.height(), quiz::ToolsPanel::kRoomOver);
     scroll->setInnerContainerSize({visible.width, inner});
 
     const float panelTop = inner - kPanelBelowTop;
@@ -224,6 +224,7 @@ void Bermain::buildPlay() {
     mark_.build(container, "tanda", 2);
     mark_.onShow([this](const Node& mark) { tools_.makeRoomFor(mark, quiz::AnswerMark::seconds()); });
     addChild(scroll, screen::layer::kContent);
+    screen::addMoreBelow(*this, *scroll_);
 }
 
 // One help per question, and only those the question has room for: removing two wrong

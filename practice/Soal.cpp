@@ -2,12 +2,15 @@
 
 #include "app/MyHelper.h"
 #include "app/ScreenRegistry.h"
+#include "content/QuestionBank.h"
 #include "content/StoredKeys.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
+#include "engine/audio/Audio.h"
 #include "engine/base/Log.h"
 #include "engine/render/Label.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/Button.h"
@@ -30,6 +33,15 @@ constexpr float kRowPitch = 150, kColumnPitch = 160;
 constexpr float kPopInStep = 0.05f;
 // Leaving: the plate shrinks, then waits a little before the switch.
 constexpr float kOpenExit = 1.0f, kHomeExit = 0.75f;
+// The subject's name stands under the grid's last row.
+constexpr float kNameBelowLastRow = 125, kNameSize = 54;
+const Color4 kNameOutline(150, 89, 17, 255);
+// A level opened since the grid was last shown pops once it has grown in, with a sparkle.
+constexpr float kGreetScale = 1.25f, kGreetSeconds = 0.2f;
+const char* const kSparkle = "result/bintang_particle.plist";
+// A locked level shakes its head and knocks softly.
+constexpr float kShakeDegrees = 9, kShakeStep = 0.06f;
+const char* const kLockedSound = "sound/terkunci.mp3";
 
 // The solved-level row of the chosen subject; none when the subject is not in the table.
 const std::vector<int>* chosenRow() {
@@ -39,6 +51,8 @@ const std::vector<int>* chosenRow() {
 }
 
 }  // namespace
+
+std::map<int, std::vector<bool>> Soal::lastShownOpen;
 
 std::shared_ptr<Scene> Soal::createScene() {
     return screen::createScene<Soal>();
@@ -57,6 +71,7 @@ bool Soal::init() {
         StoredKeys::nyawa(), visible.width / 2);
     buildGrid();
     buildPlate();
+    buildSubjectName();
     showPage();
     screen::playBackgroundMusic();
     return true;
@@ -134,6 +149,23 @@ void Soal::buildGrid() {
         pages->addPage(page);
     }
     addChild(pages, screen::layer::kContent);
+    lastShownOpen[MyHelper::stage] = open_;
+}
+
+void Soal::buildSubjectName() {
+    const std::vector<Subject> subjects = QuestionBank::subjects();
+    const int s = MyHelper::stage;
+    if (s < 0 || static_cast<size_t>(s) >= subjects.size()) return;
+    const Size visible = Director::instance().getVisibleSize();
+    auto name = screen::label(subjects[static_cast<size_t>(s)].nama_mapel, kNameSize, Color4(255, 255, 255, 255));
+    name->enableOutline(kNameOutline, 6);
+    name->setName("soal-mapel");
+    name->setPosition(visible.width / 2, visible.height - kFirstRowBelowTop -
+                                             kRowPitch * static_cast<float>(kPerPage / kPerRow - 1) -
+                                             kNameBelowLastRow);
+    name->setOpacity(0);
+    name->runAction(FadeIn::create(screen::kGrowSeconds));
+    addChild(name, screen::layer::kContent + 1);
 }
 
 void Soal::addLevelButton(Node& page, int level, Vec2 at) {
@@ -144,6 +176,7 @@ void Soal::addLevelButton(Node& page, int level, Vec2 at) {
     ButtonPtr button = locked   ? Button::create("level/b1.png")
                        : solved ? Button::create("level/b3.png", "level/b3_.png")
                                 : Button::create("level/b2.png", "level/b2_.png");
+    open_.push_back(!locked);
     if (!button) return;
     button->setTag(locked ? -1 : level);
     button->setName("level-" + MyHelper::ToString(level + 1));
@@ -160,6 +193,38 @@ void Soal::addLevelButton(Node& page, int level, Vec2 at) {
     button->runAction(screen::growIn(kPopInStep * static_cast<float>(level)));
     buttons_.push_back(button.get());
     page.addChild(button);
+    const auto& before = lastShownOpen;
+    const auto was = before.find(s);
+    const bool openedSince = !locked && was != before.end() &&
+                             static_cast<size_t>(level) < was->second.size() && !was->second[static_cast<size_t>(level)];
+    if (openedSince) greetOpened(*button, level);
+}
+
+// After its grow-in the level pops once, and a burst of stars leaves it.
+void Soal::greetOpened(Button& button, int level) {
+    Button* greeted = &button;
+    button.runAction(Sequence::create(
+        DelayTime::create(kPopInStep * static_cast<float>(level) + screen::kGrowSeconds),
+        CallFunc::create([greeted] {
+            if (auto sparkle = ParticleSystem::create(kSparkle)) {
+                sparkle->setName("soal-kilau");
+                sparkle->setPosition(greeted->getPosition());
+                sparkle->setAutoRemoveOnFinish(true);
+                greeted->getParent()->addChild(sparkle, 1);
+            }
+        }),
+        screen::pop(kGreetSeconds, kGreetScale), screen::pop(kGreetSeconds, 1)));
+}
+
+// A tap on a locked level while it still shakes from the last one changes nothing.
+void Soal::shake(Button& button) {
+    if (exit_.hasBegun() || !shaking_.insert(&button).second) return;
+    Audio::instance().playEffect(kLockedSound);
+    Button* shaken = &button;
+    button.runAction(Sequence::create(
+        RotateTo::create(kShakeStep, kShakeDegrees), RotateTo::create(kShakeStep * 2, -kShakeDegrees),
+        RotateTo::create(kShakeStep * 2, kShakeDegrees * 0.6f), RotateTo::create(kShakeStep * 2, -kShakeDegrees * 0.3f),
+        RotateTo::create(kShakeStep, 0), CallFunc::create([this, shaken] { shaking_.erase(shaken); })));
 }
 
 void Soal::update(float dt) {
@@ -193,11 +258,17 @@ void Soal::shrinkAll() {
     for (MenuItemImage* arrow : {next_, prev_}) {
         if (arrow) arrow->runAction(screen::shrinkOut());
     }
-    for (Button* button : buttons_) button->runAction(screen::shrinkOut());
+    for (Button* button : buttons_) {
+        button->setRotation(0);  // a locked level stopped mid-shake stands straight again
+        button->runAction(screen::shrinkOut());
+    }
 }
 
 void Soal::tombolClick(Button* button) {
-    if (button->getTag() < 0) return;  // a locked level says nothing at all
+    if (button->getTag() < 0) {
+        shake(*button);
+        return;
+    }
     const int level = button->getTag();
     if (!exit_.leave(*this, kOpenExit, screen::marker::kSoal,
                      [] { return Bermain::createScene(); }))

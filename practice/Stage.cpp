@@ -19,8 +19,6 @@ using namespace engine;
 
 namespace {
 
-// The list fills the screen between the header and a bottom margin.
-constexpr float kListMargins = 238;
 // Leaving: home lifts the header away; a chosen subject fades the title and waits.
 constexpr float kHomeExit = 0.75f, kChooseExit = 1.0f;
 
@@ -58,13 +56,12 @@ void Stage::update(float dt) {
 
 void Stage::buildList() {
     const Size visible = Director::instance().getVisibleSize();
-    auto scroll = screen::listUnderHeader(kListMargins, "stage-scroll");
+    auto scroll = screen::listUnderHeader("stage-scroll");
     scroll->setTouchEnabled(true);
     scroll->setSwallowTouches(true);
 
     subjects_ = QuestionBank::subjects();
-    const float innerHeight =
-        quiz::subjectListHeight(subjects_.size(), visible.height - kListMargins);
+    const float innerHeight = quiz::subjectListHeight(subjects_.size(), screen::listHeight());
     scroll->setInnerContainerSize({visible.width, innerHeight});
     // Each row counts the subject's solved questions.
     for (size_t i = 0; i < subjects_.size(); ++i) {
@@ -77,7 +74,9 @@ void Stage::buildList() {
         buttons_.push_back(button.get());
         scroll->getInnerContainer()->addChild(button);
     }
+    ScrollView& view = *scroll;
     addChild(scroll, screen::layer::kContent);
+    screen::addMoreBelow(*this, view);
 }
 
 void Stage::shrinkButtons() {

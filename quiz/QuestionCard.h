@@ -14,8 +14,6 @@ class Scale9Sprite;
 
 namespace quiz {
 
-// The scroll view fills the screen between the header and this much margin.
-constexpr float kScrollMargins = 238;
 // The question's text wraps at this width, with this much room between its lines.
 constexpr float kTextWidth = 600, kLineSpacing = 7;
 // How long the marks and feedback take to go when the screen leaves.

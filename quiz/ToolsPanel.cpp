@@ -161,7 +161,10 @@ void ToolsPanel::buildTabs(Node& panel) {
 
 void ToolsPanel::buildCalculator(Node& layer) {
     const Size visible = Director::instance().getVisibleSize();
-    auto field = ColorLayer::create(kKeyField, visible.width, kKeyFieldTop - kKeyFieldBottom);
+    // On a screen taller than the design the keys and the lines above them close up around
+    // its middle, each half the extra height in from its edge; the key field grows up to them.
+    const float lift = std::max(MyHelper::AddY, 0.0f);
+    auto field = ColorLayer::create(kKeyField, visible.width, kKeyFieldTop + lift - kKeyFieldBottom);
     field->setPosition(0, kKeyFieldBottom);
     layer.addChild(field, 0);
 
@@ -174,6 +177,7 @@ void ToolsPanel::buildCalculator(Node& layer) {
         const auto column = static_cast<float>(k % 4), row = static_cast<float>(k / 4);
         key->setPosition(equals ? Vec2{x0 + kEqualsX, kEqualsY}
                                 : Vec2{x0 + kKeyX + kKeyColumn * column, kKeyTopRow - kKeyRow * row});
+        key->setPositionY(key->getPositionY() + lift);
         key->setName(label);
         key->setTitleFontName(screen::kFont);
         key->setTitleFontSize(kKeyTitleSize);
@@ -189,7 +193,7 @@ void ToolsPanel::buildCalculator(Node& layer) {
     auto expression = Label::createWithTTF("", screen::kFont, kExpressionSize);
     expression->setTextColor(screen::kBlack);
     expression->setAnchorPoint({1, 0.5f});
-    expression->setPosition(visible.width - kLineRight, visible.height - kExpressionBelowTop);
+    expression->setPosition(visible.width - kLineRight, visible.height - kExpressionBelowTop - lift);
     expression->setName("kalkulator-ekspresi");
     expression_ = expression.get();
     layer.addChild(expression, 1);
@@ -197,7 +201,7 @@ void ToolsPanel::buildCalculator(Node& layer) {
     auto display = Label::createWithTTF(calc_.display(), screen::kFont, kDisplaySize);
     display->setTextColor(kDisplayColour);
     display->setAnchorPoint({1, 0.5f});
-    display->setPosition(visible.width - kLineRight, visible.height - kDisplayBelowTop);
+    display->setPosition(visible.width - kLineRight, visible.height - kDisplayBelowTop - lift);
     display->setName("kalkulator-layar");
     display_ = display.get();
     layer.addChild(display, 1);

@@ -37,6 +37,9 @@ public:
     };
     enum class Mode { Calculator = 0, Scribble = 1 };
     static constexpr float kSlideSeconds = 0.5f;
+    // The tools button floats over the foot of the question's scroll view (130 up from the
+    // bottom edge, 124 tall): content that can scroll this far above the edge clears it.
+    static constexpr float kRoomOver = 274;
 
     ToolsPanel();
     ~ToolsPanel();

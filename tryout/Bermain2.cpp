@@ -41,7 +41,7 @@ constexpr float kCounterTextX = 144, kCounterTextBelowTop = 44;
 constexpr size_t kShortText = 25;  // bytes
 constexpr float kShortTextSize = 50, kTextSize = 35;
 // The options under the card.
-constexpr float kFirstOptionGap = 38, kContentExtra = 327;
+constexpr float kFirstOptionGap = 38;
 // Timings.
 constexpr float kFeedbackSeconds = 1.5f, kSwitchHalf = 0.25f, kEndSeconds = 0.75f;
 constexpr float kBeepFrom = 10;
@@ -147,9 +147,10 @@ void Bermain2::buildHeader() {
 }
 
 void Bermain2::buildPlay() {
-    auto scroll = screen::listUnderHeader(quiz::kScrollMargins, "bermain2-scroll");
+    auto scroll = screen::listUnderHeader("bermain2-scroll");
     scroll_ = scroll.get();
     addChild(scroll, screen::layer::kContent);
+    screen::addMoreBelow(*this, *scroll_);
     Node& container = *scroll->getInnerContainer();
 
     auto counter = [&](const char* file) {
@@ -282,7 +283,7 @@ void Bermain2::showQuestion(bool narrow) {
     options_.clear();
     const Size visible = Director::instance().getVisibleSize();
     if (order_.empty()) {
-        scroll_->setInnerContainerSize({visible.width, visible.height - quiz::kScrollMargins});
+        scroll_->setInnerContainerSize({visible.width, screen::listHeight()});
         return;
     }
     const Question& question = bank_[static_cast<size_t>(order_[static_cast<size_t>(pos_)])];
@@ -291,8 +292,8 @@ void Bermain2::showQuestion(bool narrow) {
     auto card = buildCard(question, cardHeight);
     options_.build(question.options(), *scroll_->getInnerContainer(), 2,
                    [this](Button& b) { opsiClick(b); });
-    const float inner = std::max(visible.height - quiz::kScrollMargins,
-                                 std::floor(kContentExtra + cardHeight + options_.height()));
+    const float inner = std::floor(screen::listInnerHeight(
+        kCardBelowTop + cardHeight + kFirstOptionGap + options_.height(), quiz::ToolsPanel::kRoomOver));
     scroll_->setInnerContainerSize({visible.width, inner});
     scroll_->jumpToTop();
     if (card) {

@@ -205,7 +205,7 @@ bool Hasil::leave(std::function<std::shared_ptr<Scene>()> next) {
         return false;
     panel_->runAction(screen::shrinkOut());
     dim_->runAction(FadeOut::create(kLeaveSeconds));
-    for (DrawNode* ray : rays_) ray->runAction(screen::shrinkOut());
+    for (Node* ray : rays_) ray->runAction(screen::shrinkOut());
     return true;
 }
 

@@ -43,7 +43,7 @@ private:
 
     engine::Node* dim_ = nullptr;
     engine::Node* panel_ = nullptr;
-    engine::DrawNode* rays_[2] = {nullptr, nullptr};
+    engine::Node* rays_[2] = {nullptr, nullptr};
     engine::Sprite* fullStars_[3] = {nullptr, nullptr, nullptr};
     double readyAt_ = 0;  // the panel has grown in
 };

@@ -25,7 +25,6 @@ constexpr const char* kUnreadableText = "Pembahasan ujian ini tidak dapat dibuka
 
 constexpr float kHeaderSlideSeconds = 0.3f;
 constexpr float kTallyWidth = 160, kTallyHeight = 70, kTallyFromRight = 104;
-constexpr float kListMargins = 238;
 // The list: boxes kBoxGap apart, the first kListTop below the top, kListBottom kept below.
 constexpr float kListStart = 25, kBoxGap = 20, kListTop = 24;
 // A box, y measured up from its bottom.
@@ -105,11 +104,12 @@ void Pembahasan::buildHeader() {
 
 void Pembahasan::buildList() {
     const Size visible = Director::instance().getVisibleSize();
-    auto scroll = screen::listUnderHeader(kListMargins, "pembahasan-scroll");
+    auto scroll = screen::listUnderHeader("pembahasan-scroll");
     scroll->setTouchEnabled(true);
     scroll->setSwallowTouches(true);
     scroll_ = scroll.get();
     addChild(scroll, screen::layer::kContent);
+    screen::addMoreBelow(*this, *scroll_);
 
     const auto items = tryout::parseRecord(xml_pembahasan);
     if (!items) {
@@ -126,7 +126,7 @@ void Pembahasan::buildList() {
         boxes_.push_back(box);
     }
     // A short list keeps the view's height and sits at its top.
-    const float inner = std::max(visible.height - kListMargins, total + kListTop);
+    const float inner = screen::listInnerHeight(total + kListTop);
     scroll->setInnerContainerSize({visible.width, inner});
     float top = inner - kListTop;
     for (const auto& box : boxes_) {

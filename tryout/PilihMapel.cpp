@@ -28,8 +28,8 @@ using namespace engine;
 namespace {
 
 constexpr float kHeaderSlideSeconds = 0.5f;
-constexpr float kListMargins = 438;
-constexpr float kCetakY = 210, kCetakScale = 0.8f;
+// The certificate button stands at the foot of the screen and the list ends just above it.
+constexpr float kCetakY = 100, kCetakScale = 0.8f, kCetakRoom = 170;
 // The warning.
 constexpr float kWarningAboveCentre = 55, kWarningWidth = 714, kWarningRoom = 110 + 150;
 constexpr float kWarningTitleBelowTop = 50, kWarningMessageBelowTop = 110,
@@ -78,12 +78,14 @@ void PilihMapel::buildHeader() {
 
 void PilihMapel::buildList() {
     const Size visible = Director::instance().getVisibleSize();
-    auto scroll = screen::listUnderHeader(kListMargins, "pilihmapel-scroll");
+    auto scroll = screen::listUnderHeader("pilihmapel-scroll");
+    const float viewHeight = screen::listHeight() - kCetakRoom;
+    scroll->setContentSize({visible.width, viewHeight});
     scroll->setTouchEnabled(true);
     scroll->setSwallowTouches(true);
     subjects_ = QuestionBank::subjects();
     log("total data: %d", static_cast<int>(subjects_.size()));
-    const float inner = quiz::subjectListHeight(subjects_.size(), visible.height - kListMargins);
+    const float inner = quiz::subjectListHeight(subjects_.size(), viewHeight);
     scroll->setInnerContainerSize({visible.width, inner});
     // Each row shows the subject's score; a row keeps its picture while the rows are off.
     for (size_t i = 0; i < subjects_.size(); ++i) {
@@ -100,7 +102,9 @@ void PilihMapel::buildList() {
         buttons_.push_back(button);
         scroll->getInnerContainer()->addChild(button);
     }
+    ScrollView& view = *scroll;
     addChild(scroll, screen::layer::kContent);
+    screen::addMoreBelow(*this, view);
     // The way out waits for the rows to be in, so a tap meant for a row that is still growing
     // does not leave the screen.
     exit_.holdFor(quiz::subjectRowsGrownIn(subjects_.size()));
@@ -115,7 +119,7 @@ void PilihMapel::buildCetak() {
     cetak->runAction(screen::pop(screen::kGrowSeconds, kCetakScale));
     cetak->addClickEventListener([this](Button*) { cetakClick(); });
     cetak_ = cetak.get();
-    addChild(cetak, screen::layer::kContent);
+    addChild(cetak, screen::layer::kContent + 1);
 }
 
 std::shared_ptr<Node> PilihMapel::buildWarning() {

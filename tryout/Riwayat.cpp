@@ -26,8 +26,8 @@ namespace {
 constexpr float kHeaderSlideSeconds = 0.3f;
 constexpr float kMulaiBelowTop = 205, kCaptionBelowTop = 365;
 constexpr float kMulaiCaptionSize = 45;
-// The list: kListTopBelowTop below the top, kListMargins shorter than the screen.
-constexpr float kListTopBelowTop = 420, kListMargins = 530;
+// The list hangs kListTopBelowTop below the top, down to the bottom edge.
+constexpr float kListTopBelowTop = 420;
 // Entry boxes, newest first, hanging kFirstBoxBelowTop below the list's top every kBoxPitch.
 constexpr float kBoxWidth = 700, kBoxHeight = 230, kFirstBoxBelowTop = 20, kBoxPitch = 250;
 constexpr float kEntryTextX = 25, kEntryTextSize = 36, kLihatFromRight = 85;
@@ -110,21 +110,14 @@ void Riwayat::buildCaption() {
 
 void Riwayat::buildHistory() {
     log("scroll");
-    const Size visible = Director::instance().getVisibleSize();
-    auto scroll = ScrollView::create();
-    scroll->setDirection(ScrollView::Direction::Vertical);
-    const Size view{visible.width, visible.height - kListMargins};
-    scroll->setContentSize(view);
+    auto scroll = screen::listUnderHeader("riwayat-scroll", kListTopBelowTop);
+    const Size view = scroll->getContentSize();
     scroll->setInnerContainerSize(view);
-    scroll->setAnchorPoint({0.5f, 1});
-    scroll->setPosition(visible.width / 2, visible.height - kListTopBelowTop);
-    scroll->setScrollBarEnabled(false);
-    scroll->setBounceEnabled(true);
     scroll->setTouchEnabled(true);
     scroll->setSwallowTouches(true);
-    scroll->setName("riwayat-scroll");
     list_ = scroll.get();
     addChild(scroll, screen::layer::kContent);
+    screen::addMoreBelow(*this, *list_);
 
     log("parse xml");
     const std::string record = StoredKeys::riwayatTryout();
@@ -222,7 +215,7 @@ void Riwayat::showEmpty(const char* why) {
     auto text = Label::createWithTTF(kEmptyHistory, screen::kFont, kEntryTextSize, Size{},
                                      TextHAlignment::Center);
     text->setPosition(visible.width / 2,
-                      visible.height - kListTopBelowTop - (visible.height - kListMargins) / 2);
+                      visible.height - kListTopBelowTop - screen::listHeight(kListTopBelowTop) / 2);
     text->setOpacity(0);
     text->runAction(FadeIn::create(kFadeSeconds));
     emptyText_ = text.get();

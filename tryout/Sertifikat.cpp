@@ -39,7 +39,9 @@ constexpr float kSubjectWidth = kScoreX - kSubjectX - 24, kSmallestSubject = 0.6
 const Color4 kStripe{255, 246, 224, 230};
 constexpr float kAverageX = 604, kAverageBelowTop = 729;
 constexpr float kDateX = 537, kDateBelowTop = 913, kDateSize = 18;
-constexpr float kShareBelowBottom = 37, kShareScale = 0.7f;
+// The share button hangs kShareGap under the certificate's frame; the two stand together in
+// the middle of the screen's height.
+constexpr float kShareGap = 12, kShareScale = 0.7f;
 
 const char* const kTitle = "Try Out Ujian Madrasah";
 // The subjects, their scores and the date start at their x.
@@ -92,7 +94,6 @@ void Sertifikat::buildCertificate() {
     if (!sprite) node = Node::create();  // the texts and buttons still show, on the backdrop
     if (!sprite) node->setContentSize({visible.width, visible.height});
     node->setAnchorPoint({0.5f, 1});
-    node->setPosition(visible.width / 2, visible.height);
     node->setCascadeOpacityEnabled(true);
     node->setOpacity(0);
     node->runAction(FadeIn::create(kFadeSeconds));
@@ -123,10 +124,13 @@ void Sertifikat::buildCertificate() {
         close->setName("sertifikat-tutup");
         items.push_back(close);
     }
+    const float shareHeight = share ? share->getContentSize().height * kShareScale : 0;
+    const float block = size.height + kShareGap + shareHeight;
+    node->setPosition(visible.width / 2, std::min(visible.height, (visible.height + block) / 2));
     if (share) {
         share->setScale(kShareScale);
         share->setPosition(visible.width / 2 - (node->getPositionX() - size.width / 2),
-                           -kShareBelowBottom);
+                           -kShareGap - shareHeight / 2);
         share->setName("sertifikat-bagikan");
         share_ = share.get();
         items.push_back(share);

@@ -122,6 +122,29 @@ def gold_star(w, h, R, sw):
 picture("result/star2")(lambda: gold_star(STAR_W, STAR_H, 66, 6))
 
 
+@picture("result/sinar")
+def rays():
+    """Soft light turning behind a winner's panel: sixteen warm rays that fade out from a glowing
+    middle, blurred so no edge or band shows. Drawn at half the size it covers (1100 across):
+    soft light loses nothing by being enlarged, and the picture stays small to hold."""
+    size, c, wedges, half = 550, 275, 16, math.radians(5.5)
+    stops = [(0, "#FFF3B0", 0.85), (0.35, "#FFE27A", 0.55), (0.75, "#FFE27A", 0.2), (1, "#FFE27A", 0)]
+    # one gradient about the picture's middle, so every ray fades alike from the middle out
+    defs = (f'<radialGradient id="ray" gradientUnits="userSpaceOnUse" cx="{c}" cy="{c}" r="{c}">'
+            + "".join(f'<stop offset="{o}" stop-color="{col}" stop-opacity="{a}"/>' for o, col, a in stops)
+            + "</radialGradient>")
+    defs += radial("disc", [(0, "#FFF8D6", 0.6), (0.6, "#FFF3B0", 0.25), (1, "#FFF3B0", 0)])
+    defs += '<filter id="soft" x="-10%" y="-10%" width="120%" height="120%"><feGaussianBlur stdDeviation="5"/></filter>'
+    reach = c * 0.98
+    body = ""
+    for k in range(wedges):
+        mid = 2 * math.pi * k / wedges
+        a, b = mid - half, mid + half
+        body += (f'<path d="M{f(c)} {f(c)} L{f(c + reach * math.cos(a))} {f(c + reach * math.sin(a))} '
+                 f'L{f(c + reach * math.cos(b))} {f(c + reach * math.sin(b))} Z"/>')
+    return svg(size, size, f'<g fill="url(#ray)" filter="url(#soft)">{body}</g>' + circle(c, c, 130, "url(#disc)"), defs)
+
+
 @picture("result/star_particle")
 def star_particle():
     defs = radial("glow", [(0, WHITE, 0.9), (0.5, WHITE, 0.35), (1, WHITE, 0)])

@@ -379,8 +379,9 @@ def _open(state):
 
 
 def _done(state):
-    stars = "".join(star(x, 114, 10, WHITE, YELLOW_D, 2.5) for x in (44, 68, 92))
-    return button(GRID_W, GRID_H, "yellow", stars, state, r=28)
+    # A solved level carries a green tick, so it never reads as a level without stars.
+    badge = circle(106, 104, 22, GREEN, GREEN_D, 4) + icon_tick(106, 106, 30, WHITE)
+    return button(GRID_W, GRID_H, "yellow", badge, state, r=28)
 
 
 variants("level/b2.png", "level/b2_.png", _open)

@@ -136,6 +136,13 @@ mixat "$work/nurvelo.wav" "$work/nstar.wav:0:0.25" "$work/nv44.wav:0.12:1.0"
 finish "$work/nurvelo.wav" "$out/sound/nurvelo.mp3" 64 gain -6 highpass 90 reverb 18 60 25 100 0 -2
 
 # ---------------------------------------------------------------- interface
+# locked: a soft, low double knock for a level that is not open yet (nothing harsh:
+# the child only needs to hear that this one waits)
+gen "$work/knock1.wav" synth 0.09 sine 330:220 fade h 0.003 0.09 0.07 lowpass 1800
+gen "$work/knock2.wav" synth 0.09 sine 300:200 fade h 0.003 0.09 0.07 lowpass 1800
+mixat "$work/locked.wav" "$work/knock1.wav:0:0.9" "$work/knock2.wav:0.13:0.7"
+finish "$work/locked.wav" "$out/sound/terkunci.mp3" 96
+
 # touch: a soft rising "pop" for every button
 gen "$work/touch.wav" synth 0.075 sine 560:1400 fade h 0.002 0.075 0.065 lowpass 5000
 finish "$work/touch.wav" "$out/sound/touch.mp3" 96

@@ -51,6 +51,8 @@ SOUNDS = [
     ('sound/ceting.mp3', 'effect', 1.2),
     ('sound/tungg.mp3', 'effect', 1.0),
     ('sound/salah.mp3', 'effect', 1.0),
+    # a locked level's knock: a child may tap it again and again
+    ('sound/terkunci.mp3', 'effect', 0.4),
     # once a second in the last ten seconds of a clock
     ('sound/beep.mp3', 'effect', 0.4),
     ('basket/beep.mp3', 'effect', 0.4),

@@ -10,6 +10,7 @@
 #include "engine/platform/SettingsStore.h"
 #include "engine/testing/Harness.h"
 #include "host/desktop/DesktopHost.h"
+#include "practice/Soal.h"
 
 inline engine::RuntimeOptions headlessOptions(int width = 768, int height = 1280) {
     engine::RuntimeOptions o;
@@ -30,6 +31,7 @@ struct GameHarness {
         MyHelper::data_score.clear();
         MyHelper::prevScene = 0;
         MyHelper::tx = MyHelper::ty = 0;
+        Soal::lastShownOpen.clear();
     }
     ~GameHarness() { HostBridge::install(nullptr); }
 

@@ -145,6 +145,40 @@ TEST(Basket, ABallThatTouchedTheUpperSensorAndLeftSidewaysLeavesNoEntryForTheNex
     EXPECT_EQ(court.basket->getScore(), 0);
 }
 
+// The first ball shows how to throw it: a finger draws a drag from the ball, again and again,
+// that scores when the child makes it; it steps aside while the child drags and is gone after
+// the first throw, for every later ball too.
+TEST(Basket, AFingerShowsTheFirstThrowAndGoesAfterIt) {
+    Court court;
+    auto& h = court.h;
+    engine::Node* hint = h.findNode("basket-petunjuk");
+    ASSERT_TRUE(hint) << "the first ball shows no way to throw it";
+    EXPECT_EQ(hint->getPosition(), court.ball().getPosition());
+    ASSERT_EQ(hint->getChildren().size(), 2u);
+    engine::Node& finger = *hint->getChildren().back();
+    Vec2 drag{0, 0};  // the farthest the finger goes from the ball, in scene units
+    for (int frame = 0; frame < 120; ++frame) {
+        const Vec2 p = finger.getPosition();
+        if (std::hypot(p.x, p.y) > std::hypot(drag.x, drag.y)) drag = p;
+        h.frame();
+    }
+    ASSERT_GT(std::hypot(drag.x, drag.y), 100) << "the finger does not draw a drag";
+
+    const Vec2 from = court.screenPoint(court.ball().getPosition());
+    h.touchDown(from);
+    h.frame();
+    EXPECT_FALSE(hint->isVisible()) << "the finger stays over the child's own drag";
+    h.touchMove(from + Vec2{drag.x, -drag.y});
+    h.frame();
+    h.touchUp(from + Vec2{drag.x, -drag.y});
+    h.frame();
+    EXPECT_FALSE(h.findNode("basket-petunjuk"));
+    ASSERT_TRUE(court.runUntil([&] { return court.basket->getScore() > 0; }, 3)) << "the drag shown does not score";
+    ASSERT_TRUE(court.runUntil([&] { return court.basket->isHanging(); }, 4));
+    h.wait(1.0);
+    EXPECT_FALSE(h.findNode("basket-petunjuk")) << "the next ball shows the finger again";
+}
+
 TEST(Basket, ABallRestingOnTheGroundHalfASecondComesBackInTheHangingRange) {
     Court court;
     auto& h = court.h;

@@ -2,6 +2,8 @@
 // floors with their colours, and every way out of the game.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <algorithm>
 #include <vector>
 
@@ -149,6 +151,41 @@ TEST(BirdClimb, AThornKillsOnceAndTheGameStandsStill) {
     EXPECT_FLOAT_EQ(over->getScale(), 1.0f);
     EXPECT_EQ(over->getString().rfind("Floor ", 0), 0u);
     EXPECT_TRUE(h.hasText(over->getString()));
+}
+
+// Behind the shaft stands a backdrop in a pale shade of the floors' colour, not white: it
+// changes with them, keeps still while the shaft scrolls, and what is drawn in the colour
+// stands out on it.
+TEST(BirdClimb, TheBackdropIsAPaleShadeOfTheFloorsColour) {
+    GameHarness g;
+    auto& h = g.harness;
+    startPlaying(h);
+    engine::Node* backdrop = engine::Director::instance().getRunningScene()->getChildByName("BirdClimb")->getChildByName("birdclimb-latar");
+    ASSERT_TRUE(backdrop);
+    engine::Color3 before{255, 255, 255};
+    for (const int floor : {1, 10, 20, 30}) {
+        SCOPED_TRACE(floor);
+        const float y = kH + 100 + BirdClimb::kFloorHeight * static_cast<float>(floor - 1) + 1;
+        liftTo(h, y);
+        for (int frame = 0; frame < 60; ++frame) liftTo(h, y + static_cast<float>(frame) + 1, 1);  // a second there
+        const engine::Color3 colour = BirdClimb::current_color, shade = backdrop->getColor();
+        EXPECT_NE(shade, (engine::Color3{255, 255, 255})) << "the shaft is white";
+        EXPECT_NE(shade, before) << "the backdrop keeps the last floors' shade";
+        const auto channels = [](engine::Color3 c) { return std::array<int, 3>{c.r, c.g, c.b}; };
+        const auto c = channels(colour), d = channels(shade);
+        EXPECT_GE(d[0] + d[1] + d[2] - (c[0] + c[1] + c[2]), 150)
+            << "the floors' colour does not stand out on the backdrop";
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_GE(d[i], c[i]);
+            for (int j = 0; j < 3; ++j) {
+                if (c[i] > c[j] + 20) {
+                    EXPECT_GT(d[i], d[j]) << "the shade is not the floors' colour";
+                }
+            }
+        }
+        EXPECT_EQ(backdrop->getPosition(), (engine::Vec2{0, 0})) << "the backdrop scrolls with the shaft";
+        before = shade;
+    }
 }
 
 TEST(BirdClimb, FloorsAreNumberedAndTheColourChangesAtTenTwentyAndThirty) {

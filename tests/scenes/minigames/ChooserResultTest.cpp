@@ -50,6 +50,7 @@ TEST(Chooser, ListsTheFourGamesAndNamesItself) {
 
 struct RowCase {
     const char* picture;
+    const char* name;   // the game's name beside the picture
     const char* scene;  // where the tap leads
     const char* voice;  // null: none
     Size frame;
@@ -80,12 +81,32 @@ TEST_P(ChooserRows, StartTheirGameWithTheirVoiceInTheirOrientation) {
     EXPECT_EQ(RestBreak::frame(), c.frame);
 }
 
+// The name beside the picture starts the same game, once, however fast it is tapped.
+TEST_P(ChooserRows, TheirNameStartsTheirGameOnce) {
+    const RowCase& c = GetParam();
+    RestBreak rest;
+    auto& h = rest.h;
+    engine::Label* name = h.findLabel(c.name);
+    ASSERT_TRUE(name);
+    const engine::Vec2 at = h.screenCentreOf(*name);
+    h.fingerDown(1, at);
+    h.fingerUp(1, at);
+    h.fingerDown(2, at);
+    h.fingerUp(2, at);
+    h.wait(1.2);
+    EXPECT_EQ(h.sceneClass(), c.scene);
+    if (c.voice) {
+        EXPECT_EQ(RestBreak::plays(c.voice), 1u) << "the game started twice";
+    }
+    EXPECT_EQ(RestBreak::frame(), c.frame);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     EachRow, ChooserRows,
-    ::testing::Values(RowCase{"game/game1.png", "Basket", "sound/basket.mp3", {1280, 768}},
-                      RowCase{"game/game2.png", "FlappyScene", "sound/flappybee.mp3", {768, 1280}},
-                      RowCase{"game/game3.png", "BirdClimb", "sound/squirrel_jump.mp3", {768, 1280}},
-                      RowCase{"game/game4.png", "Soccer", nullptr, {1280, 768}}));
+    ::testing::Values(RowCase{"game/game1.png", "BASKET BALL", "Basket", "sound/basket.mp3", {1280, 768}},
+                      RowCase{"game/game2.png", "FLAPPY BEE", "FlappyScene", "sound/flappybee.mp3", {768, 1280}},
+                      RowCase{"game/game3.png", "SQUIRREL JUMP", "BirdClimb", "sound/squirrel_jump.mp3", {768, 1280}},
+                      RowCase{"game/game4.png", "CRAZY SOCCER", "Soccer", nullptr, {1280, 768}}));
 
 TEST(Chooser, TwoTapsOnALandscapeRowInOneFrameStartOneGameStillInLandscape) {
     RestBreak rest;

@@ -73,7 +73,7 @@ TEST(Soal, PagesHoldTwentyAndAShortLastRowIsCentred) {
     }
 }
 
-TEST(Soal, LevelsAreLockedOpenOrSolvedAndALockedOneDoesNothing) {
+TEST(Soal, LevelsAreLockedOpenOrSolvedAndALockedOneOnlyShakes) {
     Device device;
     device.useBank({plain(4)});
     GameHarness game(device.options());
@@ -92,11 +92,86 @@ TEST(Soal, LevelsAreLockedOpenOrSolvedAndALockedOneDoesNothing) {
     EXPECT_EQ(picture(3), "level/b1.png");
     EXPECT_EQ(picture(4), "level/b1.png");
     EXPECT_FALSE(h.hasText("3"));
+    EXPECT_TRUE(h.hasText("Mapel 0")) << "the grid does not name its subject";
     const size_t sounds = engine::Audio::instance().records().size();
+    engine::Node* locked = h.findNode("level-3");
     tapNode(h, "level-3");
+    h.wait(0.1);
+    EXPECT_NE(locked->getRotation(), 0) << "the locked level does not shake";
+    tapNode(h, "level-3");  // again while it shakes
     h.wait(1.5);
     EXPECT_EQ(h.sceneClass(), "Soal");
-    EXPECT_EQ(engine::Audio::instance().records().size(), sounds);
+    EXPECT_EQ(locked->getRotation(), 0);
+    const auto records = engine::Audio::instance().records();
+    ASSERT_EQ(records.size(), sounds + 1) << "a tap while shaking knocks again";
+    EXPECT_EQ(records.back().file, "sound/terkunci.mp3");
+    EXPECT_TRUE(records.back().found);
+}
+
+// The back key while a locked level shakes leaves once, and the level leaves standing straight.
+TEST(Soal, TheBackKeyWhileALockedLevelShakesLeavesOnce) {
+    Device device;
+    device.useBank({plain(4)});
+    GameHarness game(device.options());
+    auto& h = game.harness;
+    toGrid(h);
+    engine::Node* locked = h.findNode("level-2");
+    tapNode(h, "level-2");
+    h.wait(0.05);
+    h.key("back");
+    h.key("back");
+    EXPECT_EQ(locked->getRotation(), 0);
+    h.wait(0.3);
+    tapNode(h, "level-2");  // a knock while leaving says nothing
+    h.wait(1.2);
+    EXPECT_EQ(h.sceneClass(), "Stage");
+    int knocks = 0;
+    for (const auto& r : engine::Audio::instance().records()) knocks += r.file == "sound/terkunci.mp3";
+    EXPECT_EQ(knocks, 1);
+}
+
+// A level opened since the grid was last shown pops with a sparkle once it has grown in; the
+// grid seen for the first time, or again with nothing new, stays still.
+TEST(Soal, ALevelOpenedSinceTheGridWasLastShownSparkles) {
+    Device device;
+    device.useBank({plain(3)});
+    GameHarness game(device.options());
+    auto& h = game.harness;
+    // Where a sparkle shows during the grid's first two seconds (none: an empty name).
+    auto sparkleAt = [&]() -> std::string {
+        for (int k = 0; k < 20; ++k) {
+            h.wait(0.1);
+            if (engine::Node* sparkle = h.findNode("soal-kilau")) {
+                for (const char* level : {"level-1", "level-2", "level-3"})
+                    if (h.findNode(level)->getPosition() == sparkle->getPosition()) return level;
+                return "elsewhere";
+            }
+        }
+        return "";
+    };
+    toStage(h);
+    tapText(h, "Mapel 0");
+    h.wait(1.0);
+    ASSERT_EQ(h.sceneClass(), "Soal");
+    EXPECT_EQ(sparkleAt(), "");
+
+    openLevel(h, 0);
+    tapText(h, "Benar");
+    h.wait(2.5);  // the next question
+    ASSERT_EQ(h.sceneClass(), "Bermain");
+    h.key("back");
+    h.wait(0.6);
+    ASSERT_EQ(h.sceneClass(), "Soal");
+    EXPECT_EQ(sparkleAt(), "level-2");
+
+    h.key("back");  // while the level pops
+    h.key("back");
+    h.wait(1.5);
+    ASSERT_EQ(h.sceneClass(), "Stage");
+    tapText(h, "Mapel 0");
+    h.wait(1.0);
+    ASSERT_EQ(h.sceneClass(), "Soal");
+    EXPECT_EQ(sparkleAt(), "") << "a level greets the child again";
 }
 
 TEST(Soal, TwoTapsOpenTheFirstLevelTappedOnce) {

@@ -6,9 +6,11 @@
 #include <fstream>
 
 #include "TryoutFixture.h"
+#include "app/Screen.h"
 #include "engine/audio/Audio.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Label.h"
+#include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/MessageBox.h"
 #include "engine/ui/Toast.h"
@@ -16,6 +18,7 @@
 #include "tryout/History.h"
 #include "tryout/Pembahasan.h"
 #include "tryout/Sertifikat.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/Warnings.h"
 
 namespace {
@@ -116,6 +119,42 @@ TEST(Hasil, TheScoreAndItsStarsWithTheRaysForThree) {
             h.wait(0.5);
             EXPECT_NE(ray->getRotation(), turned);  // turning on
         }
+    }
+}
+
+// The rays are the soft-light picture named "result/sinar.png", one quad drawn 1100 across,
+// whatever size the game's own picture or an art set's replacement has.
+TEST(Hasil, TheRaysAreThePictureOfTheirNameAtTheirFullSize) {
+    for (int side : {0, 200, 1100}) {  // 0: the game's own picture
+        SCOPED_TRACE(side);
+        Device device;
+        auto options = device.options();
+        test_support::TempDir temp;
+        const std::filesystem::path art = temp.path();
+        if (side > 0) {
+            std::filesystem::create_directories(art / "result");
+            SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, SDL_PIXELFORMAT_RGBA32);
+            ASSERT_TRUE(picture);
+            SDL_FillRect(picture, nullptr, SDL_MapRGBA(picture->format, 255, 230, 120, 90));
+            ASSERT_EQ(IMG_SavePNG(picture, (art / "result" / "sinar.png").c_str()), 0);
+            SDL_FreeSurface(picture);
+            options.assetDir = art.string() + "/";
+        }
+        GameHarness game(options);
+        auto& h = game.harness;
+        show(h, [&] { return Hasil::createScene(17, 3, record(20, 17)); });
+        h.wait(4.5);  // the third star is in and the rays turn
+        engine::Node* rays = named("hasil-sinar");
+        ASSERT_TRUE(rays);
+        ASSERT_EQ(rays->getChildren().size(), 1u);
+        auto* picture = dynamic_cast<engine::Sprite*>(rays->getChildren().front().get());
+        ASSERT_TRUE(picture) << "the rays are not a picture";
+        EXPECT_EQ(picture->getFileName(), "result/sinar.png");
+        const engine::Size c = picture->getContentSize();
+        const engine::Rect drawn = picture->getNodeToWorldTransform().applyToRect({0, 0, c.width, c.height});
+        // turning, its box is at least the picture's own width across
+        EXPECT_GE(drawn.size.width, 2 * screen::kRaysRadius - 1);
+        EXPECT_LE(drawn.size.width, 2 * screen::kRaysRadius * 1.4143f);
     }
 }
 
