@@ -7,6 +7,7 @@
 #include "app/AppDelegate.h"
 #include "app/HostBridge.h"
 #include "app/MyHelper.h"
+#include "engine/base/Log.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/testing/Harness.h"
 #include "host/desktop/DesktopHost.h"
@@ -21,6 +22,11 @@ inline engine::RuntimeOptions headlessOptions(int width = 768, int height = 1280
 }
 
 struct GameHarness {
+    // A test's warnings are its own: none are left from the tests before it in this process.
+    struct FreshLog {
+        FreshLog() { engine::Log::clear(); }
+    } freshLog;
+
     // `firstScreen`: the registered screen that opens instead of the main menu ("" for it).
     explicit GameHarness(engine::RuntimeOptions options = headlessOptions(), std::string firstScreen = "")
         : harness(std::move(options), [this, firstScreen] {
