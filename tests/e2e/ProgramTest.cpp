@@ -310,7 +310,7 @@ TEST_F(ProgramTest, TheSameScriptGivesTheSameFramesAndStoreOnEveryRun) {
         const std::string script = writeScenario(
             "reset" + std::to_string(run) + ".txt",
             "set-store done0_0 bool true\nwait 8\ntap-node mainmenu/b_setting.png\nwait 2.5\n"
-            "tap-node setting/b_reset.png\nwait 0.7\ntap-text \"Ya\"\nwait 0.2\nshot " +
+            "tap-node setting/b_reset.png\nwait 0.7\ntest-hook grown-up-check\nwait 1.2\ntap-text \"Ya\"\nwait 0.2\nshot " +
                 during.string() +
                 "\nwait 1.3\nexpect-store done0_0 false\nexpect-text \"Data Berhasil Dihapus!\"\n");
         const ProgramRun result = program("--headless --seed 5 --script " + script);
