@@ -5,6 +5,7 @@
 #include "app/AdmobHelper.h"
 #include "app/MyHelper.h"
 #include "app/ScreenRegistry.h"
+#include "content/Profiles.h"
 #include "content/QuestionBank.h"
 #include "content/StoredKeys.h"
 #include "engine/actions/CompositeActions.h"
@@ -31,6 +32,9 @@ namespace {
 constexpr float kAvatarX = 1, kAvatarY = 54;
 constexpr float kNameRight = 267, kNameY = 53;
 constexpr float kNameGap = 8;
+// The switch to another child sits left of the name box, its centre this far from the box.
+constexpr float kSwitchLeftOfBox = 72;
+constexpr Size kSwitchButton{120, 84};
 // The exit question reads in two lines; a face too wide for that shrinks it a little.
 constexpr size_t kQuestionLines = 2;
 
@@ -55,6 +59,7 @@ bool MainMenu::init() {
     buildButtons();
     addModal(exitPanel_, buildExitPanel(), {.dimOpacity = 200, .dimIn = 0, .dimOut = 1.0f});
     addModal(namePanel_, buildNamePanel(), {.dimOpacity = 200});
+    addModal(check_.modal(), check_.build(), {.dimOpacity = 200});
 
     screen::playBackgroundMusic();
     Audio::instance().playVoice("sound/title.mp3");
@@ -92,7 +97,8 @@ void MainMenu::buildNameBox() {
     box->runAction(EaseBackOut::create(MoveTo::create(0.5f, {visible.width - 20, visible.height - 20})));
 
     float avatarRight = kAvatarX;
-    if (auto avatar = Sprite::create("mainmenu/avatar.png")) {
+    const Profile* playing = Profiles::current();
+    if (auto avatar = Sprite::create(playing ? Profiles::avatarPicture(playing->avatar) : "mainmenu/avatar.png")) {
         avatar->setPosition(MyHelper::ToNormal(kAvatarX, kAvatarY, size));
         avatarRight = std::max(avatarRight, kAvatarX + avatar->getContentSize().width / 2);
         box->addChild(avatar);
@@ -113,6 +119,14 @@ void MainMenu::buildNameBox() {
         edit->setPosition(MyHelper::ToNormal(303, 53, size));
         edit->addClickEventListener([this](Button*) { editName(); });
         box->addChild(edit);
+    }
+    if (auto ganti = screen::titledButton("mainmenu/btn.png", "mainmenu/btn2.png", "Ganti", 30, Color4(107, 59, 38, 255),
+                                          4, [this] { gantiClick(); })) {
+        ganti->setScale9Enabled(true);
+        ganti->setContentSize(kSwitchButton);
+        ganti->setPosition(MyHelper::ToNormal(-kSwitchLeftOfBox, size.height / 2, size));
+        ganti->setName("ganti-profil");
+        box->addChild(ganti);
     }
     nameBox_ = box.get();
     addChild(box, screen::layer::kContent);
@@ -254,7 +268,9 @@ void MainMenu::okClick() {
 }
 
 void MainMenu::backKey() {
-    if (!namePanel_.isClosed()) {
+    if (!check_.modal().isClosed()) {
+        check_.cancel();
+    } else if (!namePanel_.isClosed()) {
         okClick();
     } else if (!exitPanel_.isClosed()) {
         tidakClick();
@@ -268,6 +284,15 @@ void MainMenu::tidakClick() { exitPanel_.close(); }
 void MainMenu::nantiClick() { Director::instance().end(); }
 
 void MainMenu::reviewClick() {
-    AdmobHelper::showRateReview();
-    Director::instance().end();
+    check_.ask(
+        [] {
+            AdmobHelper::showRateReview();
+            Director::instance().end();
+        },
+        &exitPanel_);
+}
+
+void MainMenu::gantiClick() {
+    if (!namePanel_.isClosed() || !exitPanel_.isClosed()) return;
+    leaveFor(screen::named("PilihProfil"), true);
 }

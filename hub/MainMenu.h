@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "app/GrownUpCheck.h"
 #include "app/Screen.h"
 
 namespace engine {
@@ -30,6 +31,8 @@ public:
     void reviewClick();
     void tidakClick();
     void backKey();
+    // Another child plays: the profile chooser.
+    void gantiClick();
 
     // Rebuilds the solved-level table from the store.
     void LoadDataLevel();
@@ -54,6 +57,7 @@ private:
     engine::MenuItemImage* settings_ = nullptr;
     screen::Modal exitPanel_;
     screen::Modal namePanel_;
+    screen::GrownUpCheck check_;
     engine::EditBox* nameInput_ = nullptr;
     int counter_ = 0;
     std::string levels_;
