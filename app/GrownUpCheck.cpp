@@ -15,12 +15,12 @@ namespace {
 
 // The panel, in its top-left coordinates: title, question, the typed answer, a note, then the
 // pad of three columns and four rows (1-9, then "Hapus", 0, "OK") and "Batal" under it.
-constexpr Size kPanel{600, 860};
+constexpr Size kPanel{600, 930};
 constexpr float kPanelTitleY = 60, kQuestionY = 140, kAnswerY = 235, kNoteY = 305;
 constexpr Size kAnswerBox{300, 90};
 constexpr float kPadTop = 400, kPadPitchX = 170, kPadPitchY = 105;
 constexpr Size kKey{150, 92};
-constexpr float kCancelY = 800;
+constexpr float kCancelY = 865;
 const Color3 kPanelColor{40, 59, 157};
 const Color4 kKeyOutline{172, 113, 78, 255};
 const Color4 kNoteColor{255, 230, 120, 255};
