@@ -14,7 +14,7 @@ using namespace engine;
 
 namespace {
 
-// Cards in two columns under the header, in top-left coordinates of the screen.
+// Cards in two columns under the header, measured from the screen's top and its middle.
 constexpr Size kCard{330, 200};
 constexpr float kCardsTop = screen::kHeaderHeight + 40;
 constexpr float kColumnPitch = 360, kRowPitch = 218;
@@ -60,7 +60,9 @@ bool PilihProfil::init() {
 void PilihProfil::buildCards() {
     const auto& profiles = Profiles::all();
     const Profile* playing = Profiles::current();
-    const float mid = MyHelper::DesignResolutionSize.width / 2;
+    // Hung from the header, whatever the screen's height.
+    const Size visible = Director::instance().getVisibleSize();
+    const float mid = visible.width / 2;
     const size_t cells = profiles.size() + (profiles.size() < Profiles::kMaxProfiles ? 1 : 0);
     for (size_t i = 0; i < cells; ++i) {
         const bool adding = i == profiles.size();
@@ -69,8 +71,8 @@ void PilihProfil::buildCards() {
         card->setScale9Enabled(true);
         card->setContentSize(kCard);
         const float x = mid + (i % 2 == 0 ? -0.5f : 0.5f) * kColumnPitch;
-        const float y = kCardsTop + kCard.height / 2 + static_cast<float>(i / 2) * kRowPitch;
-        card->setPosition(MyHelper::ToNormal(x, y));
+        const float belowTop = kCardsTop + kCard.height / 2 + static_cast<float>(i / 2) * kRowPitch;
+        card->setPosition(x, visible.height - belowTop);
         if (adding) {
             card->setName("tambah");
             auto plus = screen::label("+", 110, {11, 191, 31, 255});
