@@ -107,10 +107,11 @@ std::shared_ptr<Node> GrownUpCheck::build() {
     return panel;
 }
 
-bool GrownUpCheck::ask(std::function<void()> passed, Modal* from) {
+bool GrownUpCheck::ask(std::function<void()> passed, Modal* from, std::function<void()> refused) {
     if (!(from ? from->handOver(modal_) : modal_.open())) return false;
     playTouchSound();
     passed_ = std::move(passed);
+    refused_ = std::move(refused);
     wrong_ = 0;
     decided_ = false;
     newSum();
@@ -155,6 +156,7 @@ void GrownUpCheck::confirm() {
             if (passed) passed();
         });
         passed_ = nullptr;
+        refused_ = nullptr;
         return;
     }
     if (++wrong_ >= kTries) {
@@ -170,7 +172,10 @@ void GrownUpCheck::cancel() {
     decided_ = true;
     passed_ = nullptr;
     if (openCheck == this) openCheck = nullptr;
-    modal_.close();
+    modal_.close([refused = std::move(refused_)] {
+        if (refused) refused();
+    });
+    refused_ = nullptr;
 }
 
 bool GrownUpCheck::passOpenForTesting() {

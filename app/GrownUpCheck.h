@@ -35,10 +35,11 @@ public:
     Modal& modal() { return modal_; }
     // The panel, to be added as a dialog of the screen.
     std::shared_ptr<engine::Node> build();
-    // Opens with a new sum; `passed` runs once, after the panel has closed on the right answer.
+    // Opens with a new sum; `passed` runs once, after the panel has closed on the right answer,
+    // and `refused` once it has closed on "Batal", the back key or the last wrong answer.
     // With `from`, that open dialog gives way to the check. False when the panel could not
     // open (another dialog is open or moving).
-    bool ask(std::function<void()> passed, Modal* from = nullptr);
+    bool ask(std::function<void()> passed, Modal* from = nullptr, std::function<void()> refused = {});
     bool isOpen() const { return modal_.isOpen(); }
 
     void typeDigit(int digit);
@@ -63,6 +64,7 @@ private:
     int wrong_ = 0;
     bool decided_ = true;  // a right answer, the last wrong one or "Batal" was given
     std::function<void()> passed_;
+    std::function<void()> refused_;
 };
 
 }  // namespace screen
