@@ -23,6 +23,7 @@ struct List {
     int current = 0;
     int next = 1;
     std::vector<Profile> profiles;
+    bool moving = false;  // the old store was copied into the first profile and may still be there
 };
 
 std::string dataDir_;
@@ -47,6 +48,7 @@ std::string oneLine(std::string name) {
 std::string format(const List& list) {
     std::ostringstream out;
     out << kHeader << "\ncurrent " << list.current << "\nnext " << list.next << "\n";
+    if (list.moving) out << "moving\n";
     for (const Profile& p : list.profiles) out << "profile " << p.id << " " << p.avatar << " " << oneLine(p.name) << "\n";
     return out.str();
 }
@@ -64,6 +66,8 @@ std::optional<List> parse(const std::string& text) {
             if (!(words >> list.current)) return std::nullopt;
         } else if (word == "next") {
             if (!(words >> list.next)) return std::nullopt;
+        } else if (word == "moving") {
+            list.moving = true;
         } else if (word == "profile") {
             Profile p;
             if (!(words >> p.id >> p.avatar) || p.id <= 0) return std::nullopt;
@@ -120,7 +124,8 @@ std::optional<List> firstProfile(const std::string& dataDir) {
     list.next = 2;
     if (!files::makeFolder(profileFolder(dataDir, 1))) return std::nullopt;
     std::string name = kDefaultName;
-    if (files::exists(legacy)) {
+    list.moving = files::exists(legacy);
+    if (list.moving) {
         // The game may have the store open on the file about to move.
         SettingsStore::instance().close();
         if (!files::copyStore(legacy, storeOf(dataDir, 1))) return std::nullopt;
@@ -133,9 +138,17 @@ std::optional<List> firstProfile(const std::string& dataDir) {
 }
 
 // What a kill left half done: the old store of a finished move, the folders of deleted
-// profiles.
-void tidy(const std::string& dataDir, const List& list) {
-    if (files::exists(legacyStore(dataDir))) files::removeStore(legacyStore(dataDir));
+// profiles. An old store the list does not say it moved is someone's progress: it stays.
+void tidy(const std::string& dataDir, List& list) {
+    if (list.moving) {
+        if (!files::exists(legacyStore(dataDir)) || files::removeStore(legacyStore(dataDir))) {
+            List moved = list;
+            moved.moving = false;
+            if (files::writeAtomically(joined(folderOf(dataDir), kListName), format(moved))) list = moved;
+        }
+    } else if (files::exists(legacyStore(dataDir))) {
+        engine::log("profiles: %s was never moved into a profile; it is left as it is", legacyStore(dataDir).c_str());
+    }
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(folderOf(dataDir), ec)) {
         if (!entry.is_directory()) continue;

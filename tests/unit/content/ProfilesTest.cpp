@@ -122,6 +122,21 @@ TEST_F(ProfilesTest, AnUpgradeKilledAtAnyWriteIsFinishedByTheNextStart) {
     EXPECT_GE(kills, 4);  // the folder, the copy, its rename, the list, the old store's removal
 }
 
+// Only the store the list says it moved is removed: one that turns up later (put back from a
+// backup, say) is somebody's progress and stays where it is.
+TEST_F(ProfilesTest, AnOldStoreThatWasNeverMovedIsLeftAlone) {
+    ASSERT_TRUE(Profiles::startUp(dir_.path()));
+    StoredKeys::setHint(6);
+    engine::SettingsStore::instance().close();
+    const Keys legacy = writeLegacyStore(dir_.path());
+    ASSERT_TRUE(Profiles::startUp(dir_.path()));
+    EXPECT_TRUE(fs::exists(dir_ / "settings.sqlite"));
+    EXPECT_EQ(StoredKeys::hint(), 6);  // the profile plays on as it was
+    engine::SettingsStore::instance().close();
+    engine::SettingsStore::instance().open(dir_ / "settings.sqlite");
+    EXPECT_EQ(everyKey(), legacy);
+}
+
 TEST_F(ProfilesTest, TwoChildrenKeepSeparateProgressAcrossARestart) {
     ASSERT_TRUE(Profiles::startUp(dir_.path()));
     const int ani = Profiles::current()->id;
