@@ -7,6 +7,8 @@
 #include "content/QuestionBank.h"
 #include "content/StoredKeys.h"
 #include "engine/base/Log.h"
+#include "app/Screen.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/platform/PdfDocument.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/platform/StoreFiles.h"
@@ -116,7 +118,7 @@ std::string csv(const std::vector<ChildFigures>& children) {
 }
 
 bool writePdf(const std::string& path, const std::vector<ChildFigures>& children, std::time_t made) {
-    engine::PdfDocument pdf(path);
+    engine::PdfDocument pdf(path, engine::PdfDocument::kA4, engine::FileUtils::instance().fullPathFor(screen::kFont));
     if (!pdf.isOpen()) return false;
     constexpr float kMargin = 50, kLine = 17, kText = 11;
     const engine::Color3 green{11, 150, 31}, grey{120, 120, 120}, track{225, 230, 240};

@@ -1,7 +1,10 @@
 #include "engine/platform/PdfDocument.h"
 
+#include <cairo-ft.h>
 #include <cairo-pdf.h>
 #include <cairo.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
 
 #include <cstdio>
 
@@ -9,34 +12,83 @@
 
 namespace engine {
 
+// The text is set in a face read from the game's own font file, not looked up among the
+// system's fonts, so every device prints the same letters.
+namespace {
+
+FT_Library freeType() {
+    static FT_Library library = [] {
+        FT_Library made = nullptr;
+        return FT_Init_FreeType(&made) == 0 ? made : nullptr;
+    }();
+    return library;
+}
+
+const cairo_user_data_key_t kFaceKey{};
+
+// A cairo face of its own FreeType face, which goes with it when cairo lets it go (cairo may
+// keep a face after the document that used it is gone).
+cairo_font_face_t* faceOf(const std::string& file, bool bold) {
+    FT_Face face = nullptr;
+    if (!freeType() || FT_New_Face(freeType(), file.c_str(), 0, &face) != 0) return nullptr;
+    cairo_font_face_t* made = cairo_ft_font_face_create_for_ft_face(face, 0);
+    if (cairo_font_face_set_user_data(made, &kFaceKey, face, [](void* f) { FT_Done_Face(static_cast<FT_Face>(f)); }) !=
+        CAIRO_STATUS_SUCCESS) {
+        cairo_font_face_destroy(made);
+        FT_Done_Face(face);
+        return nullptr;
+    }
+    if (bold) cairo_ft_font_face_set_synthesize(made, CAIRO_FT_SYNTHESIZE_BOLD);
+    return made;
+}
+
+}  // namespace
+
 struct PdfDocument::Cairo {
     cairo_surface_t* surface = nullptr;
     cairo_t* context = nullptr;
+    cairo_font_face_t* regular = nullptr;
+    cairo_font_face_t* bold = nullptr;
+
+    void loadFont(const std::string& file) {
+        if (file.empty()) return;
+        regular = faceOf(file, false);
+        bold = faceOf(file, true);
+        if (!regular || !bold) logWarning("pdf: the font %s cannot be read; the document has no text", file.c_str());
+    }
+    void release() {
+        if (context) cairo_destroy(context);
+        if (surface) cairo_surface_destroy(surface);
+        context = nullptr;
+        surface = nullptr;
+        if (regular) cairo_font_face_destroy(regular);
+        if (bold) cairo_font_face_destroy(bold);
+        regular = bold = nullptr;
+    }
 };
 
-PdfDocument::PdfDocument(const std::string& path, Size page) : cairo_(std::make_unique<Cairo>()), path_(path), page_(page) {
+PdfDocument::PdfDocument(const std::string& path, Size page, const std::string& fontFile)
+    : cairo_(std::make_unique<Cairo>()), path_(path), page_(page) {
     cairo_->surface = cairo_pdf_surface_create((path_ + ".part").c_str(), page.width, page.height);
     if (cairo_surface_status(cairo_->surface) != CAIRO_STATUS_SUCCESS) {
         logWarning("pdf: %s cannot be written: %s", path_.c_str(), cairo_status_to_string(cairo_surface_status(cairo_->surface)));
         return;
     }
     cairo_->context = cairo_create(cairo_->surface);
+    cairo_->loadFont(fontFile);
 }
 
 PdfDocument::~PdfDocument() {
-    if (!finished_) {
-        if (cairo_->context) cairo_destroy(cairo_->context);
-        if (cairo_->surface) cairo_surface_destroy(cairo_->surface);
-        std::remove((path_ + ".part").c_str());
-    }
+    cairo_->release();
+    if (!finished_) std::remove((path_ + ".part").c_str());
 }
 
 bool PdfDocument::isOpen() const { return cairo_->context && !finished_; }
 
 void PdfDocument::text(float x, float y, const std::string& utf8, float size, bool bold, Color3 color) {
-    if (!isOpen()) return;
+    if (!isOpen() || !cairo_->regular || !cairo_->bold) return;
     cairo_t* c = cairo_->context;
-    cairo_select_font_face(c, kFace, CAIRO_FONT_SLANT_NORMAL, bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_face(c, bold ? cairo_->bold : cairo_->regular);
     cairo_set_font_size(c, size);
     cairo_set_source_rgb(c, color.r / 255.0, color.g / 255.0, color.b / 255.0);
     cairo_move_to(c, x, y);
@@ -44,9 +96,9 @@ void PdfDocument::text(float x, float y, const std::string& utf8, float size, bo
 }
 
 float PdfDocument::textWidth(const std::string& utf8, float size, bool bold) {
-    if (!isOpen()) return 0;
+    if (!isOpen() || !cairo_->regular || !cairo_->bold) return 0;
     cairo_t* c = cairo_->context;
-    cairo_select_font_face(c, kFace, CAIRO_FONT_SLANT_NORMAL, bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_face(c, bold ? cairo_->bold : cairo_->regular);
     cairo_set_font_size(c, size);
     cairo_text_extents_t extents{};
     cairo_text_extents(c, utf8.c_str(), &extents);
@@ -90,12 +142,9 @@ bool PdfDocument::finish() {
     if (!isOpen()) return false;
     cairo_show_page(cairo_->context);
     const bool drawn = cairo_status(cairo_->context) == CAIRO_STATUS_SUCCESS;
-    cairo_destroy(cairo_->context);
     cairo_surface_finish(cairo_->surface);
     const bool written = cairo_surface_status(cairo_->surface) == CAIRO_STATUS_SUCCESS;
-    cairo_surface_destroy(cairo_->surface);
-    cairo_->context = nullptr;
-    cairo_->surface = nullptr;
+    cairo_->release();
     finished_ = true;
     const std::string part = path_ + ".part";
     if (!drawn || !written || std::rename(part.c_str(), path_.c_str()) != 0) {

@@ -13,10 +13,9 @@ class PdfDocument {
 public:
     // A4, portrait.
     static constexpr Size kA4{595.276f, 841.890f};
-    // Typesetting faces cairo finds through the system's fonts.
-    static constexpr const char* kFace = "DejaVu Sans";
-
-    PdfDocument(const std::string& path, Size page = kA4);
+    // `fontFile`: the TrueType face the text is set in (bold is drawn from it); "" for a
+    // document without text.
+    PdfDocument(const std::string& path, Size page = kA4, const std::string& fontFile = "");
     ~PdfDocument();
     PdfDocument(const PdfDocument&) = delete;
     PdfDocument& operator=(const PdfDocument&) = delete;
