@@ -25,12 +25,12 @@ bool profileAsked_ = false;
 constexpr float kTallySeconds = 15;
 
 // The time played is counted on the frame clock, so a game in the background counts nothing.
+// The step belongs to no screen: it runs on across every scene switch.
 void startPlayTally() {
-    static const auto tally = std::make_shared<Node>();
     auto& scheduler = Director::instance().scheduler();
-    scheduler.unschedule("play-time", tally.get());
+    scheduler.unschedule("play-time", nullptr);
     scheduler.schedule([](float) { StoredKeys::addPlaySeconds(StoredKeys::today(StoredKeys::kDayKeyDate), kTallySeconds); },
-                       tally.get(), kTallySeconds, "play-time");
+                       nullptr, kTallySeconds, "play-time");
 }
 }  // namespace
 

@@ -293,6 +293,6 @@ void MainMenu::reviewClick() {
 }
 
 void MainMenu::gantiClick() {
-    if (!namePanel_.isClosed() || !exitPanel_.isClosed()) return;
+    if (!namePanel_.isClosed() || !exitPanel_.isClosed() || !check_.modal().isClosed()) return;
     leaveFor(screen::named("PilihProfil"), true);
 }

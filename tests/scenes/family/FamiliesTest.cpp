@@ -253,6 +253,33 @@ TEST(FamilyProfiles, DeletingAChildIsRefusedWithoutTheAnswer) {
     EXPECT_TRUE(fs::exists(Profiles::storeFile(2)));
 }
 
+// Time is counted on the game's clock while it runs in front, into today's tally of the child
+// who plays; a game in the background counts nothing.
+TEST(FamilyProfiles, TheTimePlayedTodayIsTalliedForTheChildWhoPlays) {
+    Device device;
+    device.twoChildren();  // Budi plays, Ani has 25 minutes today already
+    GameHarness game(device.options());
+    auto& h = game.harness;
+    h.wait(8.2);
+    tapText(h, "Budi");
+    const std::string today = StoredKeys::playSecondsKey(StoredKeys::today(StoredKeys::kDayKeyDate));
+    const int before = h.store().getInt(today, 0);
+    h.wait(60);
+    const int played = h.store().getInt(today, 0) - before;
+    EXPECT_GE(played, 45);
+    EXPECT_LE(played, 60);
+    h.background();
+    h.wait(120);
+    h.foreground();
+    EXPECT_LE(h.store().getInt(today, 0) - before, 75);  // at most one more step
+    tapNode(h, "ganti-profil");
+    h.wait(1.5);
+    tapText(h, "Ani");
+    h.wait(1.5);
+    EXPECT_GE(h.store().getInt(today, 0), 25 * 60);
+    EXPECT_LT(h.store().getInt(today, 0), 25 * 60 + 30);
+}
+
 // The text of a PDF as poppler reads it; nullopt when pdftotext is not installed.
 std::optional<std::string> pdfText(const std::string& file) {
     const std::string command = "pdftotext -layout '" + file + "' - 2>/dev/null";
