@@ -32,8 +32,9 @@ namespace {
 constexpr float kAvatarX = 1, kAvatarY = 54;
 constexpr float kNameRight = 267, kNameY = 53;
 constexpr float kNameGap = 8;
-// The switch to another child sits left of the name box, its centre this far from the box.
-constexpr float kSwitchLeftOfBox = 72;
+// The switch to another child sits left of the name box, clear of the avatar hanging over
+// the box's left edge; its centre lies this far left of the box.
+constexpr float kSwitchLeftOfBox = 140;
 constexpr Size kSwitchButton{120, 84};
 // The exit question reads in two lines; a face too wide for that shrinks it a little.
 constexpr size_t kQuestionLines = 2;
