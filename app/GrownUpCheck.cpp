@@ -13,6 +13,8 @@ using namespace engine;
 namespace screen {
 namespace {
 
+// The check's pictures are its own, so nothing looked up by picture on a screen finds the
+// check's closed panel in its place.
 // The panel, in its top-left coordinates: title, question, the typed answer, a note, then the
 // pad of three columns and four rows (1-9, then "Hapus", 0, "OK") and "Batal" under it.
 constexpr Size kPanel{600, 930};
@@ -37,7 +39,7 @@ const bool kHooked = [] {
 }();
 
 ButtonPtr key(const std::string& title, float fontSize, std::function<void()> click) {
-    auto button = titledButton("mainmenu/btn.png", "mainmenu/btn2.png", title, fontSize, kKeyOutline, 5, std::move(click));
+    auto button = titledButton("cek/tombol.png", "cek/tombol2.png", title, fontSize, kKeyOutline, 5, std::move(click));
     if (!button) return nullptr;
     button->setScale9Enabled(true);
     button->setContentSize(kKey);
@@ -56,7 +58,7 @@ std::string GrownUpCheck::question(int a, int b) {
 
 std::shared_ptr<Node> GrownUpCheck::build() {
     const Size visible = Director::instance().getVisibleSize();
-    auto panel = Scale9Sprite::create("bermain/bx.png");
+    auto panel = Scale9Sprite::create("cek/panel.png");
     if (!panel) return nullptr;
     panel->setContentSize(kPanel);
     panel->setColor(kPanelColor);
@@ -71,7 +73,7 @@ std::shared_ptr<Node> GrownUpCheck::build() {
     sum->setPosition(MyHelper::ToNormal(kPanel.width / 2, kQuestionY, kPanel));
     question_ = sum.get();
     panel->addChild(sum);
-    if (auto box = Scale9Sprite::create("bermain/bx.png")) {
+    if (auto box = Scale9Sprite::create("cek/panel.png")) {
         box->setContentSize(kAnswerBox);
         box->setPosition(MyHelper::ToNormal(kPanel.width / 2, kAnswerY, kPanel));
         panel->addChild(box);
@@ -96,7 +98,7 @@ std::shared_ptr<Node> GrownUpCheck::build() {
     place(key("Hapus", 36, [this] { erase(); }), 0, 3);
     place(key("0", 48, [this] { typeDigit(0); }), 1, 3);
     place(key("OK", 48, [this] { confirm(); }), 2, 3);
-    if (auto cancelButton = titledButton("mainmenu/button.png", "mainmenu/button2.png", "Batal", 40, kKeyOutline, 5,
+    if (auto cancelButton = titledButton("cek/batal.png", "cek/batal2.png", "Batal", 40, kKeyOutline, 5,
                                          [this] {
                                              // A tap that began under the panel as it grew is no answer.
                                              if (modal_.isOpen()) cancel();
