@@ -1,6 +1,7 @@
 #include "content/Profiles.h"
 
 #include <algorithm>
+#include <charconv>
 #include <filesystem>
 #include <sstream>
 
@@ -100,11 +101,10 @@ std::string nameIn(const std::string& store) {
 // progress goes missing with it.
 List fromFolders(const std::string& dataDir) {
     List list;
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(folderOf(dataDir), ec)) {
-        const std::string name = entry.path().filename().string();
-        if (!entry.is_directory() || name.empty() || !std::all_of(name.begin(), name.end(), ::isdigit)) continue;
-        const int id = std::stoi(name);
+    for (const std::string& name : files::foldersIn(folderOf(dataDir))) {
+        int id = 0;
+        const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), id);
+        if (error != std::errc() || end != name.data() + name.size() || std::to_string(id) != name) continue;
         if (id <= 0 || !files::exists(storeOf(dataDir, id))) continue;
         list.profiles.push_back({id, 0, nameIn(storeOf(dataDir, id))});
     }
@@ -149,13 +149,10 @@ void tidy(const std::string& dataDir, List& list) {
     } else if (files::exists(legacyStore(dataDir))) {
         engine::log("profiles: %s was never moved into a profile; it is left as it is", legacyStore(dataDir).c_str());
     }
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(folderOf(dataDir), ec)) {
-        if (!entry.is_directory()) continue;
-        const std::string name = entry.path().filename().string();
+    for (const std::string& name : files::foldersIn(folderOf(dataDir))) {
         const bool named = std::any_of(list.profiles.begin(), list.profiles.end(),
                                        [&](const Profile& p) { return std::to_string(p.id) == name; });
-        if (!named) files::removeFolder(entry.path().string());
+        if (!named) files::removeFolder(joined(folderOf(dataDir), name));
     }
 }
 

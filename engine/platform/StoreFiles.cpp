@@ -150,6 +150,16 @@ bool makeFolder(const std::string& path) {
     return !ec;
 }
 
+std::vector<std::string> foldersIn(const std::string& path) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(path, ec)) {
+        std::error_code kind;
+        if (entry.is_directory(kind)) names.push_back(entry.path().filename().string());
+    }
+    return names;
+}
+
 bool exists(const std::string& path) {
     std::error_code ec;
     return std::filesystem::exists(path, ec);

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace engine::StoreFiles {
 
@@ -22,6 +23,8 @@ bool removeStore(const std::string& path);
 // Removes a folder and everything in it.
 bool removeFolder(const std::string& path);
 bool makeFolder(const std::string& path);
+// The names of the folders directly in `path`, in no order; none when it cannot be read.
+std::vector<std::string> foldersIn(const std::string& path);
 bool exists(const std::string& path);
 
 // Called just before each step above that changes the disk, so a test can stop the process

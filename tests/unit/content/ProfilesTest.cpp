@@ -245,6 +245,9 @@ TEST_F(ProfilesTest, AnUnreadableListIsMadeAgainFromTheProfilesFolders) {
     ASSERT_TRUE(budi);
     engine::SettingsStore::instance().close();
     dir_.write("profiles/profiles.txt", "\x01garbage");
+    // Folders that name no profile are not taken for one, however they are named.
+    fs::create_directories(dir_ / "profiles/99999999999999999999");
+    fs::create_directories(dir_ / "profiles/007");
     ASSERT_TRUE(Profiles::startUp(dir_.path()));
     ASSERT_EQ(Profiles::all().size(), 2u);
     EXPECT_EQ(Profiles::all()[0].name, "Ani");
