@@ -67,3 +67,6 @@ int AdmobHelper::getVersionCode() { return resultOr(call("getVersionCode", "()I"
 std::string AdmobHelper::getVersionName() {
     return resultOr<std::string>(call("getVersionName", "()Ljava/lang/String;"), "");
 }
+std::string AdmobHelper::getDocumentsFolder() {
+    return resultOr<std::string>(call("getDocumentsFolder", "()Ljava/lang/String;"), "");
+}

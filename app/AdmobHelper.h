@@ -35,4 +35,7 @@ public:
     static bool isGotPermissionReadWriteStorage();
     static int getVersionCode();
     static std::string getVersionName();
+    // Where the device keeps the player's documents (exported reports); "" when the host names
+    // none, and the game keeps them in its own data folder.
+    static std::string getDocumentsFolder();
 };

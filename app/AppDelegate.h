@@ -21,7 +21,10 @@ public:
     // The view, the frame interval, the design resolution and its fit, then the splash (or,
     // skipping it, the main menu). `firstScreen` names a registered screen that opens where
     // the main menu would ("" for the main menu), so a screen no other leads to can be reached.
-    static bool applicationDidFinishLaunching(bool skipSplash = false, const std::string& firstScreen = "");
-    // The screen the splash hands over to: the main menu or the one named at launch.
+    // `profile` names the child who plays (made when new); "" asks, when several share the device.
+    static bool applicationDidFinishLaunching(bool skipSplash = false, const std::string& firstScreen = "",
+                                              const std::string& profile = "");
+    // The screen the splash hands over to: the profile chooser when several children share the
+    // device, else the main menu or the one named at launch.
     static std::shared_ptr<engine::Scene> createFirstScreen();
 };

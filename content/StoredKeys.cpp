@@ -5,6 +5,7 @@
 #include <cmath>
 #include <ctime>
 
+#include "content/Profiles.h"
 #include "engine/base/Log.h"
 #include "engine/platform/SettingsStore.h"
 
@@ -51,7 +52,10 @@ std::string StoredKeys::nilaiKey(int subject) { return "nilai_" + std::to_string
 std::string StoredKeys::xmlKey(int subject) { return "xml" + std::to_string(subject) + "_ujian"; }
 
 std::string StoredKeys::username() { return store().getText("username", "username"); }
-void StoredKeys::setUsername(const std::string& name) { store().setText("username", name); }
+void StoredKeys::setUsername(const std::string& name) {
+    store().setText("username", name);
+    Profiles::renameCurrent(name);
+}
 bool StoredKeys::musicOff() { return store().getBool("music_off", false); }
 void StoredKeys::setMusicOff(bool off) { store().setBool("music_off", off); }
 bool StoredKeys::bacaOtomatis() { return store().getBool("baca_otomatis", false); }
@@ -193,8 +197,15 @@ std::optional<std::string> StoredKeys::completeTryout(int subjectCount, const st
 }
 
 const std::vector<std::string>& StoredKeys::datedKeys() {
-    static const std::vector<std::string> keys{"latestplay_", "tanggal_ujian", "riwayat_tryout"};
+    static const std::vector<std::string> keys{"latestplay_", "tanggal_ujian", "riwayat_tryout", "waktu_main_"};
     return keys;
+}
+
+std::string StoredKeys::playSecondsKey(const std::string& day) { return "waktu_main_" + day; }
+int StoredKeys::playSeconds(const std::string& day) { return std::max(0, store().getInt(playSecondsKey(day), 0)); }
+void StoredKeys::addPlaySeconds(const std::string& day, int seconds) {
+    const long long total = static_cast<long long>(playSeconds(day)) + std::max(0, seconds);
+    store().setInt(playSecondsKey(day), static_cast<int>(std::min<long long>(total, INT_MAX)));
 }
 
 std::string StoredKeys::today(const char* format) {

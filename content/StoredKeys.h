@@ -59,9 +59,15 @@ public:
     static int flappy();
     static void setFlappy(int best);
 
+    // --- time played ---
+    // Seconds played on a day (kDayKeyDate), counted while the game runs in front.
+    static int playSeconds(const std::string& day);
+    static void addPlaySeconds(const std::string& day, int seconds);
+
     // --- dates ---
     static constexpr const char* kShortDate = "%d-%m-%Y";  // last practice day
     static constexpr const char* kLongDate = "%d %B %Y";   // try-out dates
+    static constexpr const char* kDayKeyDate = "%Y-%m-%d"; // the day in a time-played key
     static std::string today(const char* format);
     // The keys, by the start of their names, whose values hold such a date.
     static const std::vector<std::string>& datedKeys();
@@ -73,6 +79,7 @@ public:
     static std::string totalMainKey(int subject);
     static std::string nilaiKey(int subject);
     static std::string xmlKey(int subject);
+    static std::string playSecondsKey(const std::string& day);
 
     // --- rules over many keys ---
     // The settings' data reset: clears every solved flag (store and table) and nothing else.

@@ -6,6 +6,7 @@
 #include "app/AdmobHelper.h"
 #include "app/MyHelper.h"
 #include "app/ScreenRegistry.h"
+#include "content/Profiles.h"
 #include "content/QuestionBank.h"
 #include "content/StoredKeys.h"
 #include "engine/actions/CompositeActions.h"
@@ -45,6 +46,10 @@ constexpr float kNameSmallest = 0.6f;
 // The rename panel's two buttons, side by side under the field.
 constexpr float kNamePanelFirstButtonX = 160, kNamePanelButtonPitch = 280, kNamePanelButtonY = 230;
 constexpr float kNamePanelButtonScale = 0.8f;
+// The switch to another child sits left of the name box, clear of the avatar hanging over
+// the box's left edge; its centre lies this far left of the box.
+constexpr float kSwitchLeftOfBox = 140;
+constexpr Size kSwitchButton{120, 84};
 // The exit question reads in two lines; a face too wide for that shrinks it a little.
 constexpr size_t kQuestionLines = 2;
 
@@ -69,6 +74,7 @@ bool MainMenu::init() {
     buildButtons();
     addModal(exitPanel_, buildExitPanel(), {.dimOpacity = 200, .dimIn = 0, .dimOut = 1.0f});
     addModal(namePanel_, buildNamePanel(), {.dimOpacity = 200});
+    addModal(check_.modal(), check_.build(), {.dimOpacity = 200});
 
     screen::playBackgroundMusic();
     Audio::instance().playVoice("sound/title.mp3");
@@ -105,10 +111,12 @@ void MainMenu::buildNameBox() {
     box->runAction(EaseBackOut::create(MoveTo::create(0.5f, {visible.width - 20, visible.height - 20})));
 
     float avatarRight = kAvatarX;
-    // The avatar, and its frame drawn over it.
-    const std::pair<const char*, int> avatarParts[] = {{"mainmenu/avatar.png", 0}, {"mainmenu/panel_avatar.png", 1}};
-    for (const auto& [picture, z] : avatarParts) {
-        if (auto avatar = Sprite::create(picture)) {
+    // The child's avatar, and its frame drawn over it.
+    const Profile* playing = Profiles::current();
+    const std::string picture = playing ? Profiles::avatarPicture(playing->avatar) : "mainmenu/avatar.png";
+    const std::pair<std::string, int> avatarParts[] = {{picture, 0}, {"mainmenu/panel_avatar.png", 1}};
+    for (const auto& [part, z] : avatarParts) {
+        if (auto avatar = Sprite::create(part)) {
             avatar->setPosition(MyHelper::ToNormal(kAvatarX, kAvatarY, kNameBoxSize));
             avatarRight = std::max(avatarRight, kAvatarX + avatar->getContentSize().width / 2);
             box->addChild(avatar, z);
@@ -123,6 +131,14 @@ void MainMenu::buildNameBox() {
         edit->addClickEventListener([this](Button*) { editName(); });
         editButton_ = edit.get();
         box->addChild(edit);
+    }
+    if (auto ganti = screen::titledButton("mainmenu/btn.png", "mainmenu/btn2.png", "Ganti", 30, Color4(107, 59, 38, 255),
+                                          4, [this] { gantiClick(); })) {
+        ganti->setScale9Enabled(true);
+        ganti->setContentSize(kSwitchButton);
+        ganti->setName("ganti-profil");
+        switchButton_ = ganti.get();
+        box->addChild(ganti);
     }
     nameBox_ = box.get();
     addChild(box, screen::layer::kContent);
@@ -139,13 +155,14 @@ void MainMenu::showName(const std::string& name) {
     const Size size{kNameBoxSize.width + extra, kNameBoxSize.height};
     nameBox_->setContentSize(size);
     for (const auto& child : nameBox_->getChildren()) {
-        if (child.get() != nameLabel_ && child.get() != editButton_)
+        if (child.get() != nameLabel_ && child.get() != editButton_ && child.get() != switchButton_)
             child->setPosition(MyHelper::ToNormal(kAvatarX, kAvatarY, size));
     }
     nameLabel_->setPosition(MyHelper::ToNormal(size.width - kNameFromRight, kNameY, size));
     // A wide name shrinks rather than run over the avatar.
     nameLabel_->setFitWidth(room + extra, kNameSmallest);
     if (editButton_) editButton_->setPosition(MyHelper::ToNormal(size.width - kEditFromRight, kEditY, size));
+    if (switchButton_) switchButton_->setPosition(MyHelper::ToNormal(-kSwitchLeftOfBox, size.height / 2, size));
 }
 
 void MainMenu::buildButtons() {
@@ -296,7 +313,9 @@ void MainMenu::batalClick() {
 }
 
 void MainMenu::backKey() {
-    if (!namePanel_.isClosed()) {
+    if (!check_.modal().isClosed()) {
+        check_.cancel();
+    } else if (!namePanel_.isClosed()) {
         okClick();
     } else if (!exitPanel_.isClosed()) {
         tidakClick();
@@ -310,6 +329,15 @@ void MainMenu::tidakClick() { exitPanel_.close(); }
 void MainMenu::nantiClick() { Director::instance().end(); }
 
 void MainMenu::reviewClick() {
-    AdmobHelper::showRateReview();
-    Director::instance().end();
+    check_.ask(
+        [] {
+            AdmobHelper::showRateReview();
+            Director::instance().end();
+        },
+        &exitPanel_);
+}
+
+void MainMenu::gantiClick() {
+    if (!namePanel_.isClosed() || !exitPanel_.isClosed() || !check_.modal().isClosed()) return;
+    leaveFor(screen::named("PilihProfil"), true);
 }

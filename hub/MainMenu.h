@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "app/GrownUpCheck.h"
 #include "app/Screen.h"
 
 namespace engine {
@@ -32,6 +33,8 @@ public:
     void reviewClick();
     void tidakClick();
     void backKey();
+    // Another child plays: the profile chooser.
+    void gantiClick();
 
     // Rebuilds the solved-level table from the store.
     void LoadDataLevel();
@@ -52,6 +55,7 @@ private:
     engine::Scale9Sprite* nameBox_ = nullptr;
     engine::Label* nameLabel_ = nullptr;
     engine::Button* editButton_ = nullptr;
+    engine::Node* switchButton_ = nullptr;  // the switch to another child
     float nameLeft_ = 0;  // where the name may begin, clear of the avatar
     engine::Node* title_ = nullptr;  // the title picture (or its stand-in)
     engine::MenuItemImage* play_ = nullptr;
@@ -60,6 +64,7 @@ private:
     engine::MenuItemImage* settings_ = nullptr;
     screen::Modal exitPanel_;
     screen::Modal namePanel_;
+    screen::GrownUpCheck check_;
     engine::EditBox* nameInput_ = nullptr;
     int counter_ = 0;
     std::string levels_;

@@ -36,6 +36,9 @@ constexpr float kTitleAboveRow = 320;
 constexpr float kButtonPitch = 135;     // between the centres of the row's buttons
 constexpr float kReportBelowRow = 280;  // the report button, under the row
 constexpr float kResetBelowRow = 380;   // the reset button, under the report
+constexpr float kParentsBelowRow = 500; // the parent's page, under the reset
+constexpr Size kParentsButton{360, 92};
+constexpr float kParentsDelay = 1.375f;
 // The read-aloud switch, under the music switch: the two sound switches side by side in a column.
 constexpr float kReadAloudBelowMusic = 140;
 // Where the title flies to when the report opens, top-left coordinates.
@@ -63,7 +66,8 @@ const screen::Registration kScreen{"Setting", Setting::createScene};
 
 bool Setting::init() {
     start("Setting", "Setting", [this] {
-        if (!resetting_) homeClick();
+        if (!check_.modal().isClosed()) check_.cancel();
+        else if (!resetting_) homeClick();
     });
     const Size visible = Director::instance().getVisibleSize();
     const float rowY = rowOfFive(visible.height);
@@ -85,6 +89,7 @@ bool Setting::init() {
 
     addModal(confirm_, buildConfirmation(), {.dimOpacity = 125});
     addModal(progress_, buildProgress(), {.dimOpacity = 125});
+    addModal(check_.modal(), check_.build(), {.dimOpacity = 200});
 
     screen::playBackgroundMusic();
     return true;
@@ -99,22 +104,16 @@ void Setting::buildButtons(float rowY) {
         float delay;
         std::function<void()> click;
     };
-    auto touchThen = [](std::function<void()> call) {
-        return [call = std::move(call)] {
-            screen::playTouchSound();
-            call();
-        };
-    };
     const float p = kButtonPitch;
     const Spec specs[] = {
         {"setting/b_music-on.png", "setting/b_music-on2.png", {mid - 2 * p, rowY}, 0.5f, [this] { musicClick(); }},
         {"setting/b_baca-on.png", "setting/b_baca-on2.png", {mid - 2 * p, rowY - kReadAloudBelowMusic}, 0.5625f,
          [this] { bacaClick(); }},
-        {"setting/b_rate.png", "setting/b_rate2.png", {mid - p, rowY}, 0.625f, touchThen(AdmobHelper::showRateReview)},
-        {"setting/b_add.png", "setting/b_add2.png", {mid, rowY}, 0.75f, touchThen(AdmobHelper::openPublisherPage)},
-        {"setting/b_mail.png", "setting/b_mail2.png", {mid + p, rowY}, 0.875f, touchThen(AdmobHelper::ShowMail)},
+        {"setting/b_rate.png", "setting/b_rate2.png", {mid - p, rowY}, 0.625f, [this] { linkClick(AdmobHelper::showRateReview); }},
+        {"setting/b_add.png", "setting/b_add2.png", {mid, rowY}, 0.75f, [this] { linkClick(AdmobHelper::openPublisherPage); }},
+        {"setting/b_mail.png", "setting/b_mail2.png", {mid + p, rowY}, 0.875f, [this] { linkClick(AdmobHelper::ShowMail); }},
         {"setting/b_fb.png", "setting/b_fb2.png", {mid + 2 * p, rowY}, 1.0f,
-         touchThen([] { OpenUrl::open(NURVELO_SOCIAL_URL); })},
+         [this] { linkClick([] { OpenUrl::open(NURVELO_SOCIAL_URL); }); }},
         {"setting/b_laporan.png", "setting/b_laporan2.png", {mid, rowY - kReportBelowRow}, 1.125f, [this] { laporanClick(); }},
         {"setting/b_reset.png", "setting/b_reset2.png", {mid, rowY - kResetBelowRow}, 1.25f, [this] { resetClick(); }},
     };
@@ -134,6 +133,17 @@ void Setting::buildButtons(float rowY) {
         baca_ = buttons_[1];
     }
     addChild(menu, screen::layer::kContent);
+    if (auto parents = screen::titledButton("mainmenu/button.png", "mainmenu/button2.png", "Untuk Orang Tua", 34,
+                                            kButtonOutline, 5, [this] { orangTuaClick(); })) {
+        parents->setScale9Enabled(true);
+        parents->setContentSize(kParentsButton);
+        parents->setPosition(mid, rowY - kParentsBelowRow);
+        parents->setName("untuk-orang-tua");
+        parents->setScale(0);
+        parents->runAction(screen::growIn(kParentsDelay));
+        parents_ = parents.get();
+        addChild(parents, screen::layer::kContent);
+    }
     showMusicState(StoredKeys::musicOff());
     showBacaState(StoredKeys::bacaOtomatis());
 }
@@ -217,6 +227,7 @@ void Setting::shrinkButtons() {
     for (size_t i = 0; i < buttons_.size() && i < std::size(kDelays); ++i) {
         buttons_[i]->runAction(screen::shrinkOut(kDelays[i]));
     }
+    if (parents_) parents_->runAction(screen::shrinkOut(1.0f));
 }
 
 void Setting::homeClick() {
@@ -239,8 +250,21 @@ void Setting::laporanClick() {
 }
 
 void Setting::resetClick() {
-    screen::playTouchSound();
-    confirm_.open();
+    if (exit_.hasBegun()) return;
+    check_.ask([this] { confirm_.open(); });
+}
+
+void Setting::linkClick(std::function<void()> link) {
+    if (exit_.hasBegun()) return;
+    check_.ask(std::move(link));
+}
+
+void Setting::orangTuaClick() {
+    if (exit_.hasBegun()) return;
+    check_.ask([this] {
+        if (!exit_.leave(*this, 0.5f, MyHelper::prevScene, screen::named("OrangTua"))) return;
+        shrinkButtons();
+    });
 }
 
 void Setting::tidakClick() {

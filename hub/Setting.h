@@ -2,9 +2,11 @@
 // The settings: music switch, the switch that reads each question aloud, rating, the maker's
 // other apps, mail, the social page, the usage report, and the reset of the practice progress
 // (the one piece of work done off the frame thread).
+#include <functional>
 #include <memory>
 #include <vector>
 
+#include "app/GrownUpCheck.h"
 #include "app/Screen.h"
 
 namespace engine {
@@ -25,6 +27,10 @@ public:
     void resetClick();
     void yaClick();
     void tidakClick();
+    // The parent's page, through the grown-up check.
+    void orangTuaClick();
+    // A way out of the game (rating, the maker's pages, mail), through the grown-up check.
+    void linkClick(std::function<void()> link);
 
     bool isResetting() const { return resetting_; }
 
@@ -44,6 +50,8 @@ private:
     std::vector<engine::MenuItemImage*> buttons_;  // in the order of their delays
     screen::Modal confirm_;
     screen::Modal progress_;
+    screen::GrownUpCheck check_;
+    engine::Node* parents_ = nullptr;  // the parent's page button
     engine::Label* progressLabel_ = nullptr;
     bool resetting_ = false;
 };

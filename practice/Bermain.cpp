@@ -90,6 +90,7 @@ bool Bermain::init() {
     addModal(dialog_, buildDialog(), {.dimOpacity = 125});
     addModal(helpPanel_.modal(), helpPanel_.build(hint_, [this] { helpPanelClosed(); }),
              {.dimOpacity = 125});
+    addModal(helpPanel_.check().modal(), helpPanel_.check().build(), {.dimOpacity = 125});
     hint_.onChange([this](int count) {
         helps_.showCount(count);
         helpPanel_.showCount(count);
@@ -541,6 +542,8 @@ void Bermain::keyBack() {
     readAloud_.stop();
     if (finished_.isShown()) {
         finished_.goOn();
+    } else if (!helpPanel_.check().modal().isClosed()) {
+        helpPanel_.check().cancel();
     } else if (!helpPanel_.modal().isClosed()) {
         helpPanel_.closeClick();
     } else if (!tools_.isClosed()) {

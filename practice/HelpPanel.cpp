@@ -247,17 +247,22 @@ void HelpPanel::followTwitter() {
     takeOnce(kFollowRow);
 }
 
-// The flag is checked first, so a second tap before the button greys gives nothing.
+// The flag is checked first, so a second tap before the button greys gives nothing. The page
+// lies outside the game: a grown-up lets it open, and the panel comes back either way.
 void HelpPanel::takeOnce(int row) {
-    if (taken(row)) return;
-    screen::playTouchSound();
-    OpenUrl::open(row == kLikeRow ? kSocialUrl : kFollowUrl);
-    const auto reward =
-        row == kLikeRow ? StoredKeys::OneTimeReward::Like : StoredKeys::OneTimeReward::Follow;
-    const bool kept = count_->add(kOneTimeReward, [reward](int newCount) {
-        return StoredKeys::takeOneTimeReward(reward, newCount);
-    });
-    if (kept) showTaken(row);
+    if (taken(row) || !modal_.isOpen()) return;
+    check_.ask(
+        [this, row] {
+            OpenUrl::open(row == kLikeRow ? kSocialUrl : kFollowUrl);
+            const auto reward =
+                row == kLikeRow ? StoredKeys::OneTimeReward::Like : StoredKeys::OneTimeReward::Follow;
+            const bool kept = count_->add(kOneTimeReward, [reward](int newCount) {
+                return StoredKeys::takeOneTimeReward(reward, newCount);
+            });
+            if (kept) showTaken(row);
+            open();
+        },
+        &modal_, [this] { open(); });
 }
 
 void HelpPanel::showTaken(int row) {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/GrownUpCheck.h"
 #include "app/Screen.h"
 
 namespace engine {
@@ -27,6 +28,8 @@ public:
     // It changes `count`; `closed` runs once the panel has shrunk away.
     std::shared_ptr<engine::Node> build(HelpCount& count, std::function<void()> closed);
     screen::Modal& modal() { return modal_; }
+    // The grown-up check in front of the maker's pages, for the screen to add as its modal.
+    screen::GrownUpCheck& check() { return check_; }
 
     // Opens on the count owned now; false when the panel cannot open now.
     bool open();
@@ -54,6 +57,7 @@ private:
     void showLayer(bool reward);
 
     screen::Modal modal_;
+    screen::GrownUpCheck check_;
     HelpCount* count_ = nullptr;
     std::function<void()> closed_;
     engine::Node* offer_ = nullptr;

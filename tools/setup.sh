@@ -11,7 +11,7 @@ PLAY_PACKAGES=(
   build-essential cmake pkg-config python3 librsvg2-bin
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libmpg123-dev
   libplist-dev libtinyxml2-dev rapidjson-dev libsqlite3-dev
-  libcurl4-openssl-dev libchipmunk-dev libfribidi-dev libfreetype-dev
+  libcurl4-openssl-dev libchipmunk-dev libfribidi-dev libfreetype-dev libcairo2-dev
   fonts-sil-andika fonts-league-spartan fonts-dejavu-core
   fonts-noto-ui-core fonts-noto-color-emoji fonts-symbola fonts-droid-fallback
 )
@@ -22,7 +22,7 @@ TEST_PACKAGES=(
   git clang libclang-rt-14-dev sqlite3
   libgtest-dev libgmock-dev libbenchmark-dev
   default-jdk-headless php-cli ffmpeg sox lame openssl espeak-ng
-  xvfb xauth libgl1-mesa-dri
+  xvfb xauth libgl1-mesa-dri poppler-utils
   lintian appstream desktop-file-utils man-db
 )
 

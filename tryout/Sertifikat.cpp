@@ -12,12 +12,16 @@
 #include "engine/audio/Audio.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/PdfDocument.h"
 #include "engine/render/ColorLayer.h"
+#include "engine/render/RenderTarget.h"
+#include "engine/render/TextureCache.h"
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemImage.h"
+#include "engine/ui/Toast.h"
 #include "tryout/History.h"
 #include "tryout/PilihMapel.h"
 #include "tryout/Riwayat.h"
@@ -42,6 +46,8 @@ constexpr float kDateX = 537, kDateBelowTop = 913, kDateSize = 18;
 // The share button hangs kShareGap under the certificate's frame; the two stand together in
 // the middle of the screen's height.
 constexpr float kShareGap = 12, kShareScale = 0.7f;
+// "Cetak" beside the share button, to its right.
+constexpr float kCetakRightOfShare = 215, kCetakScale = 0.75f;
 
 const char* const kTitle = "Try Out Ujian Madrasah";
 // The subjects, their scores and the date start at their x.
@@ -135,8 +141,20 @@ void Sertifikat::buildCertificate() {
         share_ = share.get();
         items.push_back(share);
     }
+    if (auto cetak = MenuItemImage::create("mainmenu/btn.png", "mainmenu/btn2.png", [this](Node*) { cetakClick(); })) {
+        auto caption = screen::label("Cetak", 44, {255, 255, 255, 255});
+        caption->enableOutline(Color4(172, 113, 78, 255), 5);
+        caption->setPosition(cetak->getContentSize().width / 2, cetak->getContentSize().height / 2);
+        cetak->addChild(caption, 1);
+        cetak->setScale(kCetakScale);
+        cetak->setPosition(visible.width / 2 - (node->getPositionX() - size.width / 2) + kCetakRightOfShare,
+                           -kShareGap - shareHeight / 2);
+        cetak->setName("sertifikat-cetak");
+        items.push_back(cetak);
+    }
     auto menu = Menu::create(items);
     menu->setPosition(0, 0);
+    menu_ = menu.get();
     node->addChild(menu, 2);
     certificate_ = sprite.get();
     addChild(node, screen::layer::kContent + 1);
@@ -221,11 +239,65 @@ void Sertifikat::capture() {
         log("success create directory: %s",
             FileUtils::instance().createDirectory(folder) ? "YES" : "NO");
     }
-    std::weak_ptr<Node> self = shared_from_this();
-    Director::instance().captureNextFrame(pictureFile(), [self](bool ok, const std::string& path) {
-        if (auto alive = self.lock())
-            static_cast<Sertifikat*>(alive.get())->afterCaptured(ok, path);
-    });
+    afterCaptured(renderForPrint(pictureFile()), pictureFile());
+}
+
+bool Sertifikat::renderForPrint(const std::string& file) {
+    Node* certificate = getChildByName("sertifikat");
+    auto target = RenderTarget::create(kPrintWidth, kPrintHeight);
+    if (!certificate || !target) return false;
+    target->setDesignScale(kPrintScale);
+    target->clear(screen::kBlack);
+    // The design's own page: the certificate hangs from its top edge, centred, without the
+    // buttons, and fully shown even while it still fades in. Its picture comes from the
+    // sharpest set for as long as it is drawn.
+    auto& pictures = TextureCache::instance();
+    const int set = pictures.pictureSet();
+    pictures.setFrameScale(kPrintScale);
+    if (certificate_) certificate_->setTexture("ujian/sertifikat.png");
+    const Vec2 shownAt = certificate->getPosition();
+    const uint8_t opacity = certificate->getOpacity();
+    Node* items = menu_;
+    if (items) items->setVisible(false);
+    certificate->setPosition(kPrintWidth / (2.0f * kPrintScale), kPrintHeight / static_cast<float>(kPrintScale));
+    certificate->setOpacity(255);
+    target->stamp(*certificate);
+    certificate->setPosition(shownAt);
+    certificate->setOpacity(opacity);
+    if (items) items->setVisible(true);
+    pictures.setFrameScale(static_cast<float>(set));
+    if (certificate_) certificate_->setTexture("ujian/sertifikat.png");
+    return target->saveToFile(file);
+}
+
+std::string Sertifikat::printFile() {
+    return FileUtils::instance().getWritablePath() + "sertifikat/SertifikatMadrasah_" +
+           MyHelper::title_piagam_ujian + ".pdf";
+}
+
+void Sertifikat::cetakClick() {
+    if (exit_.hasBegun() || capturing_) return;
+    screen::playTouchSound();
+    FileUtils::instance().createDirectory(FileUtils::instance().getWritablePath() + "sertifikat/");
+    bool made = renderForPrint(pictureFile());
+    if (made) {
+        // The page's printable area, with the certificate as large as fits it, centred.
+        PdfDocument pdf(printFile());
+        constexpr float kMargin = 28;
+        const Size page = PdfDocument::kA4;
+        const float scale = std::min((page.width - 2 * kMargin) / kPrintWidth, (page.height - 2 * kMargin) / kPrintHeight);
+        const Size shown{kPrintWidth * scale, kPrintHeight * scale};
+        made = pdf.picture(pictureFile(), {(page.width - shown.width) / 2, (page.height - shown.height) / 2,
+                                           shown.width, shown.height}) &&
+               pdf.finish();
+    }
+    if (!made) {
+        logWarning("Sertifikat: %s could not be made", printFile().c_str());
+        Toast::show("Sertifikat tidak dapat disimpan.", 4.0f);
+        return;
+    }
+    log("Sertifikat: ready to print in %s", printFile().c_str());
+    Toast::show("Sertifikat siap dicetak: " + printFile(), 4.0f);
 }
 
 void Sertifikat::afterCaptured(bool succeed, const std::string& outputFile) {

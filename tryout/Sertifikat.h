@@ -27,10 +27,18 @@ public:
     void ShareClick();
     void capture();
     void afterCaptured(bool succeed, const std::string& outputFile);
+    // "Cetak": the certificate as an A4 PDF ready to print, beside the shared picture.
+    void cetakClick();
+    // The certificate drawn off-screen at print resolution (the design at kPrintScale),
+    // whatever the window's size, and saved as a PNG.
+    bool renderForPrint(const std::string& file);
+    static constexpr int kPrintScale = 3;
+    static constexpr int kPrintWidth = 768 * kPrintScale, kPrintHeight = 1280 * kPrintScale;
 
     // Where a share writes the picture, and the text it is shared with.
     static std::string pictureFile();
     static std::string shareText();
+    static std::string printFile();
 
 private:
     void buildCertificate();
@@ -39,6 +47,7 @@ private:
 
     engine::Sprite* certificate_ = nullptr;
     engine::MenuItemImage* share_ = nullptr;
+    engine::Node* menu_ = nullptr;  // the close, share and print items
     engine::Node* dim_ = nullptr;
     bool capturing_ = false;
 };

@@ -169,6 +169,22 @@ void removeLeftovers(const std::string& path) {
 
 }  // namespace
 
+namespace {
+std::function<std::string(const std::string&)>& fileLocator() {
+    static std::function<std::string(const std::string&)> locator;
+    return locator;
+}
+}  // namespace
+
+std::string SettingsStore::fileIn(const std::string& folder) {
+    if (fileLocator()) return fileLocator()(folder);
+    return folder.empty() || folder.back() == '/' ? folder + kFileName : folder + "/" + kFileName;
+}
+
+void SettingsStore::setFileLocator(std::function<std::string(const std::string& folder)> locator) {
+    fileLocator() = std::move(locator);
+}
+
 SettingsStore& SettingsStore::instance() {
     static SettingsStore store;
     return store;
@@ -184,7 +200,7 @@ bool SettingsStore::open(const std::string& path) {
     {
         std::lock_guard lock(mutex_);
         closeLocked();
-        openLocked(path.empty() ? FileUtils::instance().getWritablePath() + kFileName : path);
+        openLocked(path.empty() ? fileIn(FileUtils::instance().getWritablePath()) : path);
         saving = durable_;
         notice = cannotSaveLocked();
         damaged = damagedNoticeLocked();

@@ -51,7 +51,12 @@ public:
     SettingsStore(const SettingsStore&) = delete;
     SettingsStore& operator=(const SettingsStore&) = delete;
 
-    // Opens (or creates) the store file; "" means the writable path + "settings.sqlite".
+    // The store file a data folder holds: "settings.sqlite" in it, unless a locator set by the
+    // game says where (a folder of several players' stores, say).
+    static std::string fileIn(const std::string& folder);
+    static void setFileLocator(std::function<std::string(const std::string& folder)> locator);
+
+    // Opens (or creates) the store file; "" means fileIn(the writable path).
     // An open store is closed first. Returns whether it can save (false: opened read-only or
     // only in memory). Using the store before open() opens the default file.
     bool open(const std::string& path = "");

@@ -67,8 +67,8 @@ void RenderTarget::begin() {
     savedOrigin_ = renderer_.visibleOrigin();
     if (SDL_SetRenderTarget(sdl, texture_->sdl()) != 0)
         logWarning("render target: cannot draw into the picture: %s", SDL_GetError());
-    // The picture's own space: one design unit per texel, origin at its bottom-left.
-    renderer_.setMapping(width_, height_, 1.0f, {});
+    // The picture's own space: designScale_ texels per design unit, origin at its bottom-left.
+    renderer_.setMapping(width_, height_, designScale_, {});
 }
 
 void RenderTarget::end() {

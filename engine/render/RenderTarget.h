@@ -34,6 +34,11 @@ public:
     // The longest side a target can have on the Director's renderer.
     static int largestSide();
 
+    // Texels per design unit while drawing (1 by default): a picture of a design at 3 is
+    // three times as sharp, its labels laid out anew at that size.
+    void setDesignScale(float texelsPerUnit) { designScale_ = texelsPerUnit > 0 ? texelsPerUnit : 1; }
+    float designScale() const { return designScale_; }
+
     // Fills the whole picture with the colour, replacing what was there (components 0..1).
     void clear(float r, float g, float b, float a);
     void clear(Color4 color);
@@ -72,6 +77,7 @@ private:
     TexturePtr texture_;
     SpritePtr sprite_;
     int depth_ = 0;
+    float designScale_ = 1;
     // The renderer's target and mapping while drawing into the picture.
     SDL_Texture* savedTarget_ = nullptr;
     int savedW_ = 0, savedH_ = 0;

@@ -59,7 +59,7 @@ bool Runtime::start(const RuntimeOptions& options) {
     FontCache::instance().clear();
 
     auto& store = SettingsStore::instance();
-    const std::string storePath = files.getWritablePath() + "settings.sqlite";
+    const std::string storePath = SettingsStore::fileIn(files.getWritablePath());
     if (!store.isOpen() || store.path() != storePath) store.open(storePath);
 
     if (options.seed) Random::seed(*options.seed);

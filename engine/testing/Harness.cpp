@@ -506,7 +506,7 @@ std::string Harness::sceneClass() const {
 
 SettingsStore& Harness::store() {
     auto& store = SettingsStore::instance();
-    if (!booted_ && !store.isOpen()) store.open(dataDir_ + "/settings.sqlite");
+    if (!booted_ && !store.isOpen()) store.open(SettingsStore::fileIn(dataDir_));
     return store;
 }
 

@@ -12,6 +12,7 @@
 #include "engine/render/Label.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/testing/TestHooks.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EditBox.h"
 #include "engine/ui/Menu.h"
@@ -21,7 +22,7 @@ namespace engine::testing {
 namespace {
 
 // What one event is made of, and how often each kind comes.
-enum class Kind { TapTarget, TapRandom, Drag, Back, Key, HoldKey, Type, Fingers, Resize, Background, Wait, Idle };
+enum class Kind { TapTarget, TapRandom, Drag, Back, Key, HoldKey, Type, Fingers, Resize, Background, Wait, Idle, Hook };
 
 constexpr int kSizes[][2] = {
     {768, 1280}, {480, 800}, {720, 1280}, {1080, 1920}, {600, 1024}, {320, 480}, {1536, 2048},
@@ -211,6 +212,9 @@ std::string Monkey::nextEvent(const Scan& scan) {
     }
     ++eventsOnScreen_;
     const double boredom = std::min(30.0, static_cast<double>(eventsOnScreen_) / 40.0);
+    std::vector<const TestHook*> ready;
+    for (const TestHook& hook : testHooks())
+        if (hook.ready()) ready.push_back(&hook);
     const std::pair<Kind, double> weights[] = {
         {Kind::TapTarget, scan.targets.empty() ? 0 : 45},
         // On a screen of one or two buttons (a game in play) a child mostly taps the field.
@@ -225,6 +229,8 @@ std::string Monkey::nextEvent(const Scan& scan) {
         {Kind::Background, foregroundAt_ < 0 ? 0.6 : 0},
         {Kind::Wait, 22},
         {Kind::Idle, 3},
+        // What a grown-up would do for the child, now and then, so what lies behind it is reached.
+        {Kind::Hook, ready.empty() ? 0 : 4},
     };
     double total = 0;
     for (const auto& w : weights) total += w.second;
@@ -257,6 +263,7 @@ std::string Monkey::nextEvent(const Scan& scan) {
         foregroundAt_ = event_ + between(1, 3);
         return "background";
     case Kind::Idle: return idleEvent();
+    case Kind::Hook: return "test-hook " + ready[static_cast<size_t>(between(0, static_cast<int>(ready.size()) - 1))]->name;
     case Kind::Wait: break;
     }
     return waitEvent();

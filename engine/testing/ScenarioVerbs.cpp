@@ -18,6 +18,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Director.h"
+#include "engine/testing/TestHooks.h"
 
 namespace engine::testing {
 namespace {
@@ -297,6 +298,18 @@ std::string hostCallback(VerbContext& c, const Args& a) {
     return c.hostCallback(a[0], a.size() > 1 ? a[1] : "");
 }
 
+// Nothing to do for a hook that is not ready: a replay meets the same state its run met.
+std::string testHook(VerbContext&, const Args& a) {
+    const TestHook* hook = findTestHook(a[0]);
+    if (!hook) {
+        std::string names;
+        for (const TestHook& h : testHooks()) names += (names.empty() ? "" : ", ") + h.name;
+        return "no test hook is called " + quoted(a[0]) + " (there are: " + (names.empty() ? "none" : names) + ")";
+    }
+    if (hook->ready()) hook->run();
+    return "";
+}
+
 std::string waitNetwork(VerbContext& c, const Args&) {
     // The peer is real, so this waits in real time; frames go on meanwhile, as they would.
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
@@ -347,6 +360,7 @@ constexpr ScenarioVerb kVerbs[] = {
     {"print-nodes", 0, 0, true, printNodesVerb},
     {"host-callback", 1, 2, true, hostCallback},
     {"wait-network", 0, 0, true, waitNetwork},
+    {"test-hook", 1, 1, true, testHook},
     {"quit", 0, 0, false, quit},
 };
 

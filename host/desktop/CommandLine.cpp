@@ -58,6 +58,12 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
             if (!parseSize(v, o.width, o.height)) { r.error = "--size takes WxH in pixels, got " + v; break; }
         } else if (a == "--data-dir") {
             if (!value(o.dataDir)) break;
+        } else if (a == "--profile") {
+            if (!value(o.profile)) break;
+            if (o.profile.empty() || o.profile.find_first_of("\r\n") != std::string::npos) {
+                r.error = "--profile takes a child's name on one line";
+                break;
+            }
         } else if (a == "--assets") {
             if (!value(o.assetDir)) break;
             std::error_code ec;
@@ -106,6 +112,7 @@ const char* commandLineHelp() {
            "  --size WxH      the window's size in pixels (default: as the last run left it)\n"
            "  --fullscreen    start fullscreen\n"
            "  --data-dir DIR  where progress is kept (default: ~/.local/share/nurvelo)\n"
+           "  --profile NAME  play as the child called NAME (a new profile when there is none)\n"
            "  --version       print the version and exit\n"
            "  --help          print this help and exit\n"
            "In the window, F11 or Alt+Enter toggles fullscreen and Escape goes back; the window's\n"

@@ -1,6 +1,6 @@
 #pragma once
 // The desktop program's command line:
-//   nurvelo [--size WxH] [--fullscreen] [--data-dir DIR] [--version] [--help]
+//   nurvelo [--size WxH] [--fullscreen] [--data-dir DIR] [--profile NAME] [--version] [--help]
 //           [--headless] [--assets DIR] [--seed N] [--script FILE] [--skip-splash]
 //           [--start-scene NAME] [--monkey N [--monkey-out FILE] [--monkey-visited FILE]]
 //           [--log] [--mute]
@@ -14,6 +14,7 @@ struct CommandLine {
     int width = 0, height = 0;  // 0: the mode's default frame size
     bool fullscreen = false;    // windowed: start fullscreen whatever the last run left
     std::string dataDir;
+    std::string profile;  // the child who plays, made when new ("" = ask when several share it)
     std::string assetDir;
     std::optional<uint32_t> seed;
     std::string script;

@@ -99,6 +99,7 @@ DesktopHost::DesktopHost(Pictures where) : where_(where) {
     add("isGotPermissionReadAndWriteStorage", "()Z", [](const auto&) { return HostResult{true}; });
     add("getVersionCode", "()I", [](const auto&) { return HostResult{NURVELO_VERSION_CODE}; });
     add("getVersionName", "()Ljava/lang/String;", [](const auto&) { return HostResult{std::string(NURVELO_VERSION_NAME)}; });
+    add("getDocumentsFolder", "()Ljava/lang/String;", [this](const auto&) { return HostResult{documentsFolder()}; });
 }
 
 void DesktopHost::add(const std::string& method, const std::string& signature, Handler handler) {
@@ -116,6 +117,12 @@ std::string DesktopHost::picturesFolder() const {
     if (where_ == Pictures::DataFolder || engine::Director::instance().isHeadless())
         return engine::FileUtils::instance().getWritablePath() + "pictures/";
     return (pictures::userFolder() / "Nurvelo").string();
+}
+
+std::string DesktopHost::documentsFolder() const {
+    if (where_ == Pictures::DataFolder || engine::Director::instance().isHeadless())
+        return engine::FileUtils::instance().getWritablePath() + "documents/";
+    return (pictures::documentsFolder() / "Nurvelo").string();
 }
 
 HostResult DesktopHost::share(const std::string& path, const std::string& message) {

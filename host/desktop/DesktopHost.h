@@ -23,6 +23,8 @@ public:
 
     // The desktop's pictures folder + "/Nurvelo", or the data folder's "pictures/".
     std::string picturesFolder() const;
+    // The desktop's documents folder + "/Nurvelo", or the data folder's "documents/", alike.
+    std::string documentsFolder() const;
 
 private:
     using Handler = std::function<HostResult(const std::vector<HostArg>&)>;

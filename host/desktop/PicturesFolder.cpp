@@ -14,7 +14,6 @@ namespace pictures {
 
 namespace {
 
-constexpr const char* kKey = "XDG_PICTURES_DIR=";
 constexpr int kMostCopiesOfOneName = 1000;
 
 std::string trimmed(const std::string& s) {
@@ -58,7 +57,8 @@ std::optional<std::string> processEnvironment(const std::string& name) {
     return std::nullopt;
 }
 
-std::optional<fs::path> fromUserDirs(const std::string& text, const std::string& home) {
+std::optional<fs::path> fromUserDirs(const std::string& text, const std::string& home, const std::string& key) {
+    const std::string kKey = key + "=";
     std::optional<fs::path> folder;
     std::istringstream lines(text);
     std::string line;
@@ -67,12 +67,15 @@ std::optional<fs::path> fromUserDirs(const std::string& text, const std::string&
         ++number;
         line = trimmed(line);
         if (line.rfind(kKey, 0) != 0) continue;
-        folder = folderOf(line.substr(std::string(kKey).size()), home, number);
+        folder = folderOf(line.substr(kKey.size()), home, number);
     }
     return folder;
 }
 
-fs::path userFolder(const Environment& env) {
+namespace {
+
+// The folder the desktop names under `key`, else `fallback` in the home folder.
+fs::path namedFolder(const Environment& env, const std::string& key, const char* fallback) {
     const std::string home = env("HOME").value_or("");
     std::string config = env("XDG_CONFIG_HOME").value_or("");
     if (config.empty() || config.front() != '/') config = home.empty() ? "" : home + "/.config";
@@ -81,15 +84,20 @@ fs::path userFolder(const Environment& env) {
         if (std::ifstream in{settings}) {
             std::ostringstream text;
             text << in.rdbuf();
-            if (auto folder = fromUserDirs(text.str(), home)) return *folder;
+            if (auto folder = fromUserDirs(text.str(), home, key)) return *folder;
         }
     }
-    if (const std::string variable = env("XDG_PICTURES_DIR").value_or(""); !variable.empty()) {
+    if (const std::string variable = env(key).value_or(""); !variable.empty()) {
         if (variable.front() == '/') return fs::path(variable);
-        engine::log("pictures: XDG_PICTURES_DIR is a relative folder: %s", variable.c_str());
+        engine::log("pictures: %s is a relative folder: %s", key.c_str(), variable.c_str());
     }
-    return fs::path(home.empty() ? "." : home) / "Pictures";
+    return fs::path(home.empty() ? "." : home) / fallback;
 }
+
+}  // namespace
+
+fs::path userFolder(const Environment& env) { return namedFolder(env, "XDG_PICTURES_DIR", "Pictures"); }
+fs::path documentsFolder(const Environment& env) { return namedFolder(env, "XDG_DOCUMENTS_DIR", "Documents"); }
 
 std::string folderForPeople(const fs::path& folder, const std::string& home) {
     fs::path shown = folder.lexically_normal();

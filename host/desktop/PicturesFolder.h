@@ -19,11 +19,14 @@ std::optional<std::string> processEnvironment(const std::string& name);
 // XDG_PICTURES_DIR variable, then ~/Pictures. A setting that cannot be used is logged and
 // the next one is tried.
 std::filesystem::path userFolder(const Environment& env = processEnvironment);
+// The same for documents: XDG_DOCUMENTS_DIR, then ~/Documents.
+std::filesystem::path documentsFolder(const Environment& env = processEnvironment);
 
 // The folder of an XDG_PICTURES_DIR line in a user-dirs file's text ("$HOME/Gambar" or an
 // absolute path, quoted); nullopt when no line names a usable one. The last such line counts,
 // as it would for the shell that reads the file.
-std::optional<std::filesystem::path> fromUserDirs(const std::string& text, const std::string& home);
+std::optional<std::filesystem::path> fromUserDirs(const std::string& text, const std::string& home,
+                                                  const std::string& key = "XDG_PICTURES_DIR");
 
 // How a notice names `folder` to a parent: its path below the home folder ("Gambar/Nurvelo",
 // the desktop's own name of the pictures folder), or the folder as it is when it lies

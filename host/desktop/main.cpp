@@ -55,7 +55,7 @@ int runScript(const CommandLine& o) {
     engine::RuntimeOptions options = runtimeOptions(o);
     if (desk) desk->chooseSize(options.width, options.height);
     engine::testing::Harness harness(options, [&o, &desk] {
-        bootGame(o.skipSplash, o.startScene, true);
+        bootGame(o.skipSplash, o.startScene, true, o.profile);
         if (desk) desk->dress(o.fullscreen);
         else if (o.fullscreen && !o.headless) engine::Director::instance().setFullscreen(true);
     });
@@ -122,7 +122,7 @@ int runMonkey(const std::string& program, const CommandLine& o) {
 int play(const CommandLine& o) {
     if (o.headless) {
         // Headless without a scenario: a fresh device, run until the game ends itself.
-        engine::testing::Harness harness(runtimeOptions(o), [&o] { bootGame(o.skipSplash, o.startScene); });
+        engine::testing::Harness harness(runtimeOptions(o), [&o] { bootGame(o.skipSplash, o.startScene, false, o.profile); });
         if (!harness.boot()) return 1;
         engine::Director::instance().mainLoop();
         return 0;
@@ -136,7 +136,7 @@ int play(const CommandLine& o) {
         std::fprintf(stderr, "nurvelo: the window could not be opened (see --log)\n");
         return 1;
     }
-    bootGame(o.skipSplash, o.startScene);
+    bootGame(o.skipSplash, o.startScene, false, o.profile);
     desk.dress(o.fullscreen);
     engine::Director::instance().mainLoop();
     desk.remember();

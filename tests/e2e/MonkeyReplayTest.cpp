@@ -75,7 +75,10 @@ SeedRun runAndReplay(uint32_t seed, long events) {
     r.resizes = countStarting(replay.lines, "resize");
     r.fingers = mostFingers(replay.lines);
     r.storeChecks = countStarting(replay.lines, "expect-store");
-    EXPECT_TRUE(replay.lines.back().starts_with("expect-store ")) << "seed " << seed << ": " << replay.lines.back();
+    // It ends on what the run ended on: its screen, then each stored key (a run that reset the
+    // data may end with none).
+    const std::string& last = replay.lines.back();
+    EXPECT_TRUE(last.starts_with("expect-store ") || last.starts_with("expect-scene ")) << "seed " << seed << ": " << last;
     // Keys holding the day they were written are left out, so the replay holds on another day.
     for (const std::string& line : replay.lines)
         for (const char* dated : {"expect-store \"latestplay_", "expect-store \"tanggal_ujian", "expect-store \"riwayat_tryout"})

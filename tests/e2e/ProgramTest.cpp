@@ -349,7 +349,7 @@ TEST_F(ProgramTest, TheSameScriptGivesTheSameFramesAndStoreOnEveryRun) {
         const std::string script = writeScenario(
             "reset" + std::to_string(run) + ".txt",
             "set-store done0_0 bool true\nwait 8\ntap-node mainmenu/b_setting.png\nwait 2.5\n"
-            "tap-node setting/b_reset.png\nwait 0.7\ntap-text \"Ya\"\nwait 0.2\nshot " +
+            "tap-node setting/b_reset.png\nwait 0.7\ntest-hook grown-up-check\nwait 1.2\ntap-text \"Ya\"\nwait 0.2\nshot " +
                 during.string() +
                 "\nwait 1.3\nexpect-store done0_0 false\nexpect-text \"Data Berhasil Dihapus!\"\n");
         const ProgramRun result = program("--headless --seed 5 --script " + script);
@@ -360,6 +360,25 @@ TEST_F(ProgramTest, TheSameScriptGivesTheSameFramesAndStoreOnEveryRun) {
     }
     EXPECT_EQ(shots[0], shots[1]);
     EXPECT_EQ(shots[0], shots[2]);
+}
+
+// Each child named on the command line plays on a store of their own, and the scenario's
+// store verbs work inside it; with two children a start without a name asks who plays.
+TEST_F(ProgramTest, EachProfileNamedOnTheCommandLineKeepsItsOwnProgress) {
+    const std::string data = (dir_ / "data").string();
+    const std::string ani = writeScenario("ani.txt", "wait 8\nexpect-scene MainMenu\nexpect-text \"Ani\"\n"
+                                                     "set-store hint int 3\nexpect-store username Ani\n");
+    const std::string budi = writeScenario("budi.txt", "wait 8\nexpect-scene MainMenu\nexpect-text \"Budi\"\n"
+                                                       "set-store hint int 9\nexpect-store username Budi\n");
+    const std::string again = writeScenario("again.txt", "wait 8\nexpect-store hint 3\nexpect-store username Ani\n");
+    const std::string ask = writeScenario("ask.txt", "wait 8\nexpect-scene PilihProfil\nexpect-text \"Siapa yang bermain?\"\n");
+    for (const auto& [profile, script] : {std::pair{"Ani", ani}, {"Budi", budi}, {"Ani", again}}) {
+        const ProgramRun run = program("--headless --data-dir " + data + " --profile " + profile + " --script " + script);
+        EXPECT_EQ(run.status, 0) << profile << ": " << run.output;
+    }
+    const ProgramRun asked = program("--headless --data-dir " + data + " --script " + ask);
+    EXPECT_EQ(asked.status, 0) << asked.output;
+    EXPECT_EQ(program("--headless --profile '' --script " + ask).status, 2);
 }
 
 // A usage error is one line naming what was wrong, then where the options are: two lines.

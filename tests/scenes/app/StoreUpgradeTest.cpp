@@ -10,6 +10,7 @@
 
 #include "../tryout/TryoutFixture.h"
 #include "app/MyHelper.h"
+#include "content/Profiles.h"
 #include "content/QuestionBank.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/render/Label.h"
@@ -147,9 +148,12 @@ TEST(StoreUpgrade, AnEightSubjectStoreOpensWhole) {
         EXPECT_FALSE(h.findNode("sertifikat-nilai-8"));
         EXPECT_EQ(labelOf(h, "sertifikat-rata"), "82");
     }
-    // Every key reads back as it was stored, with its kind.
+    // Every key reads back as it was stored, with its kind, from the first child's store that
+    // the old one moved into.
+    const std::string moved = Profiles::storeFileIn((device.dir / "data").string());
+    EXPECT_NE(moved, file);
     engine::SettingsStore store;
-    ASSERT_TRUE(store.open(file));
+    ASSERT_TRUE(store.open(moved));
     for (const auto& [key, value] : stored) {
         if (const bool* b = std::get_if<bool>(&value)) {
             EXPECT_EQ(store.getBool(key, !*b), *b) << key;

@@ -7,6 +7,7 @@
 #include <future>
 
 #include "../GameHarness.h"
+#include "../GrownUp.h"
 #include "content/StoredKeys.h"
 #include "engine/audio/Audio.h"
 #include "engine/base/Log.h"
@@ -20,6 +21,7 @@
 #include "engine/ui/MenuItemImage.h"
 #include "engine/ui/Toast.h"
 #include "app/AppDelegate.h"
+#include "app/GrownUpCheck.h"
 #include "hub/Setting.h"
 #include "tests/support/SoundRecording.h"
 #include "tests/support/TempDir.h"
@@ -224,6 +226,8 @@ TEST(MainMenu, LaterEndsTheAppAndReviewAsksTheHostFirst) {
         h.key("back");
         h.wait(0.6);
         h.tap(h.screenCentreOf(*h.tapTargetFor(h.findLabel(choice))));
+        // The review leaves the game for the store: a grown-up lets it through first.
+        if (std::string(choice) == "Review") grown_up::pass(h);
         EXPECT_TRUE(h.hasEnded()) << choice;
         const auto& calls = game.host->calls();
         const bool rated = std::any_of(calls.begin(), calls.end(), [](const HostCall& c) { return c.method == "ShowRateReview"; });
@@ -372,6 +376,7 @@ TEST(Setting, TidakRestoresTheScreenAndEveryButtonWorksAgain) {
     auto& h = game.harness;
     toSetting(h);
     h.tap(h.screenCentreOf(*h.findNode("setting/b_reset.png")));
+    grown_up::pass(h);
     h.wait(0.6);
     // Everything behind the panel is off.
     engine::OpenUrl::clearRecord();
@@ -380,6 +385,7 @@ TEST(Setting, TidakRestoresTheScreenAndEveryButtonWorksAgain) {
     h.tap(h.screenCentreOf(*h.tapTargetFor(h.findLabel("Tidak"))));
     h.wait(0.6);
     h.tap(h.screenCentreOf(*h.findNode("setting/b_mail.png")));
+    grown_up::pass(h);
     EXPECT_EQ(engine::OpenUrl::opened().size(), 1u);
 }
 
@@ -402,6 +408,7 @@ TEST(Setting, TheResetShowsItsProgressAndClearsOnlySolvedLevels) {
     auto* setting = dynamic_cast<Setting*>(Director::instance().getRunningScene()->getChildByName("Setting"));
     ASSERT_TRUE(setting);
     h.tap(h.screenCentreOf(*h.findNode("setting/b_reset.png")));
+    grown_up::pass(h);
     h.wait(0.6);
     h.tap(h.screenCentreOf(*h.tapTargetFor(h.findLabel("Ya"))));
     std::vector<std::string> shown;
@@ -442,6 +449,7 @@ TEST(Setting, TheResetShowsItsProgressAndClearsOnlySolvedLevels) {
     // A second reset starts from the last percentage and ends at 100 again.
     h.wait(1.0);
     h.tap(h.screenCentreOf(*h.findNode("setting/b_reset.png")));
+    grown_up::pass(h);
     h.wait(0.6);
     {
         HeldWorker held(h);
@@ -473,6 +481,7 @@ TEST(Setting, EndingTheAppDuringAResetFinishesItAndLeavesAWholeStore) {
         for (int j = 0; j < 200; ++j) h.store().setBool(StoredKeys::doneKey(2, j), true);
         toSetting(h);
         h.tap(h.screenCentreOf(*h.findNode("setting/b_reset.png")));
+        grown_up::pass(h);
         h.wait(0.6);
         h.tap(h.screenCentreOf(*h.tapTargetFor(h.findLabel("Ya"))));
         Director::instance().end();  // the player closes the window at once
@@ -501,6 +510,7 @@ TEST(Setting, NoOtherScreenIsBuiltWhileAResetIsUnderWay) {
         for (int j = 0; j < 4; ++j) h.store().setBool(StoredKeys::doneKey(1, j), true);
         toSetting(h);
         h.tap(h.screenCentreOf(*h.findNode("setting/b_reset.png")));
+        grown_up::pass(h);
         h.wait(0.6);
         HeldWorker worker(h);
         for (const std::string& step : c.steps) {
@@ -560,6 +570,7 @@ TEST(Setting, WithABrokenGameFontTheResetQuestionAndItsButtonsStillShowTheirText
     auto& h = game.harness;
     toSetting(h);
     h.tap(h.screenCentreOf(*h.findNode("setting/b_reset.png")));
+    grown_up::pass(h);
     h.wait(0.6);
     for (const char* text :
          {"Reset Data?", "Apakah kamu yakin ingin menghapus data levelmu?", "Ya", "Tidak"}) {
@@ -585,7 +596,7 @@ TEST(Hub, ScreensStayUsableWithAnUnreadableButtonOrPanelPicture) {
          {"mainmenu/b_setting.png", "setting/b_laporan.png", "stage/btn_home.png"},
          "Setting"},
         {"bermain/panel_hint.png",
-         {"mainmenu/b_setting.png", "setting/b_reset.png", "text:Tidak", "stage/btn_home.png"},
+         {"mainmenu/b_setting.png", "setting/b_reset.png", "pass", "text:Tidak", "stage/btn_home.png"},
          "MainMenu"},
     };
     for (const Case& c : cases) {
@@ -600,6 +611,11 @@ TEST(Hub, ScreensStayUsableWithAnUnreadableButtonOrPanelPicture) {
         toMainMenu(h);
         for (const std::string tap : c.taps) {
             SCOPED_TRACE(tap);
+            if (tap == "pass") {
+                ASSERT_TRUE(screen::GrownUpCheck::passOpenForTesting());
+                h.wait(2.5);
+                continue;
+            }
             engine::Node* target = h.findNode(tap);
             if (tap.starts_with("text:")) {
                 engine::Label* label = h.findLabel(tap.substr(5));
@@ -621,6 +637,7 @@ TEST(Setting, AResetTheStoreCannotKeepEndsWithAFailureToastNotTheSuccessOne) {
     // Full: the flags not stored yet (most of them) find no room.
     h.store().limitPagesForTesting(1);
     h.tap(h.screenCentreOf(*h.findNode("setting/b_reset.png")));
+    grown_up::pass(h);
     h.wait(0.6);
     h.tap(h.screenCentreOf(*h.tapTargetFor(h.findLabel("Ya"))));
     h.wait(1.5);
@@ -775,6 +792,8 @@ void press(engine::testing::Harness& h, const std::vector<Press>& presses, doubl
         const std::string what = p.what;
         if (what == "back") {
             h.key("back");
+        } else if (what == "pass") {
+            ASSERT_TRUE(screen::GrownUpCheck::passOpenForTesting());
         } else if (what.rfind("text:", 0) == 0) {
             engine::Label* label = h.findLabel(what.substr(5));
             ASSERT_TRUE(label) << what;
@@ -911,12 +930,17 @@ TEST(Setting, TheConfirmationOpensOnceAndClosesOncePerOpening) {
         float scale;
     };
     const Case cases[] = {
-        {"a double tap on reset opens it once", {{0, reset}, {0.2, reset}}, 0.55, 1},
+        // The grown-up check comes first: it opens on reset, and once passed and shrunk (0.5 s)
+        // the confirmation grows.
+        {"a double tap on reset opens it once", {{0, reset}, {0.2, reset}, {0.6, "pass"}}, 1.65, 1},
         {"a double tap on Tidak closes it once, and reset opens it again",
-         {{0, reset}, {0.6, "text:Tidak"}, {0.7, "text:Tidak"}, {1.3, reset}},
-         1.9,
+         {{0, reset}, {0.6, "pass"}, {1.7, "text:Tidak"}, {1.8, "text:Tidak"}, {2.4, reset}, {3.0, "pass"}},
+         4.1,
          1},
-        {"Tidak while it grows closes it once grown", {{0, reset}, {0.2, "text:Tidak"}, {0.3, "text:Tidak"}}, 1.2, 0},
+        {"Tidak while it grows closes it once grown",
+         {{0, reset}, {0.6, "pass"}, {1.3, "text:Tidak"}, {1.4, "text:Tidak"}},
+         2.3,
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

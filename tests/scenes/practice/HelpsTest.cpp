@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <array>
 
+#include "../GrownUp.h"
 #include "PracticeFixture.h"
+#include "app/GrownUpCheck.h"
 #include "app/HostCallbacks.h"
 #include "engine/platform/OpenUrl.h"
 #include "engine/platform/SettingsStore.h"
@@ -558,7 +560,13 @@ TEST(Helps, AOneTimeRewardIsKeptAfterLeavingAtOnce) {
             h.fingerUp(1, at);
             h.fingerUp(2, at);
             h.frame();
+            // The page lies outside the game: it opens once a grown-up answers the check, and
+            // the panel comes back.
+            EXPECT_TRUE(engine::OpenUrl::opened().empty()) << c.row;
+            grown_up::pass(h);
+            h.wait(0.6);
             ASSERT_EQ(engine::OpenUrl::opened().size(), 1u) << c.row;
+            EXPECT_TRUE(h.hasText("Dapatkan Tambahan Bantuan"));
             links.push_back(engine::OpenUrl::opened()[0]);
             EXPECT_EQ(labelText(h, "help-panel-count"), "30") << c.row;
         }
@@ -596,6 +604,38 @@ std::array<bool, 4> enabled(const practice::HelpRow& row) {
 
 // A panel laid over the row (the tools) turns it off and leaves it as it found it, never
 // turning on a help the question has no room for or one already used.
+// Refused by the grown-up check (the back key, "Batal" or three wrong sums), the page stays shut,
+// nothing is given, and the help panel comes back working.
+TEST(Helps, TheMakersPageStaysShutWhenTheCheckIsRefused) {
+    for (const char* refusal : {"back", "Batal", "wrong"}) {
+        SCOPED_TRACE(refusal);
+        HelpDevice device;
+        GameHarness game(device.options());
+        auto& h = game.harness;
+        openQuestion(game, 0);
+        openPanel(h);
+        engine::OpenUrl::clearRecord();
+        h.tap(h.screenCentreOf(*h.findNode("help-like")));
+        h.wait(0.6);
+        ASSERT_TRUE(grown_up::askedSum(h));
+        if (std::string(refusal) == "back") {
+            h.key("back");
+        } else if (std::string(refusal) == "Batal") {
+            ASSERT_TRUE(grown_up::tapKey(h, "Batal"));
+        } else {
+            for (int i = 0; i < screen::GrownUpCheck::kTries; ++i) grown_up::answer(h, *grown_up::askedSum(h) + 1);
+        }
+        h.wait(1.2);
+        EXPECT_TRUE(engine::OpenUrl::opened().empty());
+        EXPECT_FALSE(h.store().getBool("udah_klik_fb", false));
+        EXPECT_EQ(h.sceneClass(), "Bermain");
+        EXPECT_TRUE(h.hasText("Dapatkan Tambahan Bantuan"));  // the panel is back
+        auto* like = dynamic_cast<engine::MenuItemImage*>(h.findNode("help-like"));
+        ASSERT_TRUE(like);
+        EXPECT_TRUE(like->isEnabled());
+    }
+}
+
 TEST(HelpRow, APanelOverTheRowLeavesItAsItFoundIt) {
     GameHarness game;
     ASSERT_TRUE(game.harness.boot());

@@ -520,10 +520,12 @@ TEST(Sertifikat, SharingWritesTheCertificateOnBlackAndHandsItToTheHost) {
                 static_cast<const uint8_t*>(picture->pixels) + y * picture->pitch + x * 4;
             return std::array<int, 3>{p[0], p[1], p[2]};
         };
-        EXPECT_EQ(picture->w, 768);
-        EXPECT_EQ(pixel(20, 1260), (std::array<int, 3>{0, 0, 0}));   // the surroundings
-        EXPECT_EQ(pixel(384, 1217), (std::array<int, 3>{0, 0, 0}));  // where the share button is
-        EXPECT_NE(pixel(300, 800), (std::array<int, 3>{0, 0, 0}));   // the certificate
+        // Drawn at print resolution, three pixels per design unit.
+        constexpr int k = Sertifikat::kPrintScale;
+        EXPECT_EQ(picture->w, 768 * k);
+        EXPECT_EQ(pixel(20 * k, 1260 * k), (std::array<int, 3>{0, 0, 0}));   // the surroundings
+        EXPECT_EQ(pixel(384 * k, 1217 * k), (std::array<int, 3>{0, 0, 0}));  // where the share button is
+        EXPECT_NE(pixel(300 * k, 800 * k), (std::array<int, 3>{0, 0, 0}));   // the certificate
         SDL_FreeSurface(picture);
         // The screen is back as it was.
         EXPECT_TRUE(h.findNode("ujian/b_share.png"));
