@@ -109,9 +109,16 @@ protected:
         pictures_->write(name, w, h, at);
     }
 
-    // The same picture as a plain SDL texture of window k, filtered smoothly like the engine's.
-    SDL_Texture* plainTexture(int k, const std::string& name) {
-        SDL_Texture* t = IMG_LoadTexture(sdl_[k], pictures_->path(name).c_str());
+    // The same picture as a plain SDL texture of window k, filtered smoothly like the engine's:
+    // in the pixel format it was decoded in, or in the one the engine holds pictures in. SDL
+    // blends the two with its own roundings (a level or two apart), the first as the CPU does.
+    SDL_Texture* plainTexture(int k, const std::string& name, bool asTheEngineHolds = false) {
+        SDL_Surface* decoded = IMG_Load(pictures_->path(name).c_str());
+        SDL_Surface* held = decoded && asTheEngineHolds ? SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0)
+                                                        : nullptr;
+        SDL_Texture* t = decoded ? SDL_CreateTextureFromSurface(sdl_[k], held ? held : decoded) : nullptr;
+        if (held) SDL_FreeSurface(held);
+        if (decoded) SDL_FreeSurface(decoded);
         if (t) {
             SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
             SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
@@ -229,7 +236,7 @@ TEST_F(SoftwareDrawing, OpaqueBandsAndHalfPixelEdgesCopyPixelForPixel) {
     const Pixels engine = drawFrame(*root);
     const Pixels plain = plainFrame([&](SDL_Renderer* sdl) {
         const SDL_Rect to{20, kSide - 30 - 50, 60, 50};
-        SDL_RenderCopy(sdl, plainTexture(1, "landscape.png"), nullptr, &to);
+        SDL_RenderCopy(sdl, plainTexture(1, "landscape.png", true), nullptr, &to);
     });
     EXPECT_TRUE(engine == plain) << differences(engine, plain);
 
@@ -237,7 +244,7 @@ TEST_F(SoftwareDrawing, OpaqueBandsAndHalfPixelEdgesCopyPixelForPixel) {
     const Pixels shifted = drawFrame(*root);
     const Pixels copied = plainFrame([&](SDL_Renderer* sdl) {
         const SDL_Rect to{0, kSide - 30 - 50, 60, 50};
-        SDL_RenderCopy(sdl, plainTexture(1, "landscape.png"), nullptr, &to);
+        SDL_RenderCopy(sdl, plainTexture(1, "landscape.png", true), nullptr, &to);
     });
     EXPECT_TRUE(shifted == copied) << differences(shifted, copied);
 }
