@@ -82,6 +82,8 @@ public:
     bool running() const { return !display_.empty(); }
     const std::string& error() const { return error_; }
     // The start of a shell command line that runs on this server's display.
+    // ":N", the server's display.
+    const std::string& display() const { return display_; }
     std::string environment() const { return "DISPLAY=" + display_ + " XAUTHORITY=/dev/null "; }
 
 private:
