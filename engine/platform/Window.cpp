@@ -4,6 +4,8 @@
 #include <SDL_image.h>
 #include <SDL_syswm.h>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cctype>
 
@@ -12,6 +14,7 @@
 namespace engine {
 namespace {
 int refusedLargestSide = 0;
+constexpr int kOwnMappingBytes = 256 << 10;
 
 // A thread-sanitizer build is there to check our own threads. The GL driver is not built with
 // the sanitizer: its worker threads (a CPU rasteriser starts one a core) and the locks they
@@ -90,6 +93,11 @@ int Window::lastRefusedLargestSide() {
 
 std::unique_ptr<Window> Window::create(const WindowConfig& config) {
     refusedLargestSide = 0;
+    // Frames, pictures and their decode buffers are blocks of megabytes, made and freed as
+    // screens come and go. The C library would serve such blocks from its heap once the first
+    // of them is freed, where a few still in use keep everything around them resident; mapped
+    // on their own, each goes back to the system when freed.
+    mallopt(M_MMAP_THRESHOLD, kOwnMappingBytes);
     std::unique_ptr<Window> w(new Window());
     w->headless_ = config.headless;
     const int width = config.width > 0 ? config.width : 768;
