@@ -198,7 +198,7 @@ void GpuBackend::clearArea(Texture& texture, const Transform& toPixels, const Te
     if (SDL_RenderReadPixels(context_.sdl, &area, SDL_PIXELFORMAT_ARGB8888, clearPixels_.data(), pitch) != 0)
         return;
     const ClearStamp stamp{texture.alphaMask(), texture.pixelsWide(), texture.pixelsHigh(),
-                           static_cast<float>(texture.pixelScale()),  // texture rectangles are in design units
+                           texture.texelScale(),  // texture rectangles are in design units
                            alphaScale};
     applyClearStamp(stamp, toPixels.inverse(), quad, {area.x, area.y, area.w, area.h}, clearPixels_.data());
 

@@ -23,6 +23,15 @@ bool isEmpty(const SDL_Rect& r) { return r.w <= 0 || r.h <= 0; }
 
 bool axisAligned(const Transform& t) { return t.b == 0 && t.c == 0; }
 
+void matchHeldSize(const Texture& texture, const PixelRect& dst, SDL_Rect& src) {
+    if (std::abs(dst.w - src.w) > 1 || std::abs(dst.h - src.h) > 1) return;
+    if (dst.w > texture.pixelsWide() || dst.h > texture.pixelsHigh()) return;
+    src.w = dst.w;
+    src.h = dst.h;
+    src.x = std::min(src.x, texture.pixelsWide() - src.w);
+    src.y = std::min(src.y, texture.pixelsHigh() - src.h);
+}
+
 // Six vertices (a, b, c), (a, c, d) of one colour whose corners make an axis-aligned
 // rectangle: a drawn solid rectangle, which a fill draws for far less than two triangles.
 bool solidRectangle(const SDL_Vertex* v, SDL_FRect& out) {
@@ -246,12 +255,15 @@ void Renderer::drawQuads(Texture& texture, const Transform& world, const Texture
 
 bool Renderer::copyQuad(Texture& texture, const Transform& toPixels, const TexturedQuad& quad) {
     const Placement p = place(texture, toPixels, quad, context_);
-    const SDL_Rect src{p.src.x, p.src.y, p.src.w, p.src.h};
+    SDL_Rect src{p.src.x, p.src.y, p.src.w, p.src.h};
     switch (p.kind) {
         case Placement::Triangles: return false;
         case Placement::Nothing: return true;
         case Placement::Straight: {
             if (context_.covers.hideWhole(p.dst)) return true;
+            // A picture fitted to the frame and shown at the frame's scale may round a pixel
+            // wider or taller than the place it fills: a pixel's shift copies it unscaled.
+            if (texture.isFitted()) matchHeldSize(texture, p.dst, src);
             const SDL_FRect dst{static_cast<float>(p.dst.x), static_cast<float>(p.dst.y), static_cast<float>(p.dst.w),
                                 static_cast<float>(p.dst.h)};
             const Resampler::Copy resampled = resampler_->find(texture, src, dst, scale_);

@@ -37,7 +37,7 @@ bool Resampler::prescaled(Texture& texture, const SDL_Rect& src, const SDL_FRect
     // at the frame's own scale (nearly all of them) are resampled once instead. A copy at any
     // other scale (a button growing in) takes the ordinary path.
     // A sharper set's picture is drawn at the frame's scale over its own pixel scale.
-    const float k = scale / static_cast<float>(texture.pixelScale());
+    const float k = scale / texture.texelScale();
     if (!software_ || std::abs(k - 1) < 1e-3f) return false;
     const float fx = dst.w / static_cast<float>(src.w), fy = dst.h / static_cast<float>(src.h);
     if (std::abs(fx - k) > 0.02f * k || std::abs(fy - k) > 0.02f * k) return false;

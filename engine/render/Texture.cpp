@@ -78,18 +78,93 @@ bool isSoftwareRenderer(SDL_Renderer* renderer) {
 
 bool hasColorKey(SDL_Surface* surface) { return SDL_HasColorKey(surface) == SDL_TRUE; }
 
+// A fit closer to 1 than this is not worth resampling for.
+constexpr float kLeastFit = 0.98f;
+
+// p and q mixed, q weighing f/256.
+uint32_t mix(uint32_t p, uint32_t q, uint32_t f) {
+    const uint32_t rb = (((p & 0x00FF00FFu) * (256 - f) + (q & 0x00FF00FFu) * f) >> 8) & 0x00FF00FFu;
+    const uint32_t ag = (((p >> 8) & 0x00FF00FFu) * (256 - f) + ((q >> 8) & 0x00FF00FFu) * f) & 0xFF00FF00u;
+    return rb | ag;
+}
+
+// `source` (any format SDL converts without a palette) sampled smoothly (each pixel from the
+// four read pixels around its centre) into width × height 0xAARRGGBB pixels at `out`. Only
+// two of its rows are converted at a time, never a copy of the whole picture.
+bool resampleSmoothly(SDL_Surface* source, uint32_t* out, int width, int height) {
+    const int sw = source->w, sh = source->h;
+    const auto taps = [](int from, int to, std::vector<int>& at, std::vector<uint32_t>& weight) {
+        at.resize(static_cast<size_t>(to));
+        weight.resize(static_cast<size_t>(to));
+        const float step = static_cast<float>(from) / static_cast<float>(to);
+        for (int i = 0; i < to; ++i) {
+            const float u = std::clamp((static_cast<float>(i) + 0.5f) * step - 0.5f, 0.0f, static_cast<float>(from - 1));
+            const int first = std::min(static_cast<int>(u), std::max(0, from - 2));
+            at[static_cast<size_t>(i)] = first;
+            weight[static_cast<size_t>(i)] =
+                static_cast<uint32_t>(std::lround(std::clamp(u - static_cast<float>(first), 0.0f, 1.0f) * 256));
+        }
+    };
+    std::vector<int> xs, ys;
+    std::vector<uint32_t> xw, yw;
+    taps(sw, width, xs, xw);
+    taps(sh, height, ys, yw);
+    std::vector<uint32_t> rows[2] = {std::vector<uint32_t>(static_cast<size_t>(sw) + 1),
+                                     std::vector<uint32_t>(static_cast<size_t>(sw) + 1)};
+    int held[2] = {-1, -1};  // row y is kept in rows[y % 2]
+    SDL_LockSurface(source);
+    const auto row = [&](int y) -> const uint32_t* {
+        std::vector<uint32_t>& kept = rows[y % 2];
+        if (held[y % 2] != y) {
+            const auto* from = static_cast<const uint8_t*>(source->pixels) + static_cast<size_t>(y) * source->pitch;
+            if (SDL_ConvertPixels(sw, 1, source->format->format, from, source->pitch, SDL_PIXELFORMAT_ARGB8888,
+                                  kept.data(), sw * 4) != 0)
+                return nullptr;
+            kept[static_cast<size_t>(sw)] = kept[static_cast<size_t>(sw) - 1];  // the last pixel's right neighbour
+            held[y % 2] = y;
+        }
+        return kept.data();
+    };
+    bool done = true;
+    for (int y = 0; y < height && done; ++y) {
+        const int top = ys[static_cast<size_t>(y)];
+        const uint32_t* a = row(top);
+        const uint32_t* b = row(std::min(top + 1, sh - 1));
+        if (!a || !b) {
+            done = false;
+            break;
+        }
+        const uint32_t down = yw[static_cast<size_t>(y)];
+        uint32_t* line = out + static_cast<size_t>(y) * static_cast<size_t>(width);
+        for (int x = 0; x < width; ++x) {
+            const auto left = static_cast<size_t>(xs[static_cast<size_t>(x)]);
+            const uint32_t across = xw[static_cast<size_t>(x)];
+            line[x] = mix(mix(a[left], a[left + 1], across), mix(b[left], b[left + 1], across), down);
+        }
+    }
+    SDL_UnlockSurface(source);
+    return done;
+}
+
 }  // namespace
 
 std::shared_ptr<Texture> Texture::createFromSurface(SDL_Renderer* renderer, SDL_Surface* surface,
                                                     const std::string& name,
                                                     const std::string& sourcePath,
-                                                    bool keepAlpha) {
+                                                    bool keepAlpha, float fit) {
     if (!renderer || !surface || !fits(renderer, name, surface->w, surface->h)) return nullptr;
     std::shared_ptr<Texture> t;
     if (isSoftwareRenderer(renderer)) {
         // The software renderer draws from a texture's memory, which a streaming texture lets
         // us read: the pixels are held there once, for both drawing and the CPU's paths.
-        t = create(renderer, surface->w, surface->h, SDL_TEXTUREACCESS_STREAMING, name);
+        const bool fitted = fit > 0 && fit < kLeastFit;
+        const int w = fitted ? std::max(1, static_cast<int>(std::lround(surface->w * fit))) : surface->w;
+        const int h = fitted ? std::max(1, static_cast<int>(std::lround(surface->h * fit))) : surface->h;
+        t = create(renderer, w, h, SDL_TEXTUREACCESS_STREAMING, name);
+        if (t) {
+            t->readW_ = surface->w;
+            t->readH_ = surface->h;
+        }
         if (t && !t->fill(surface)) t.reset();
     } else if (SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0)) {
         if (SDL_Texture* sdl = SDL_CreateTextureFromSurface(renderer, argb)) {
@@ -115,19 +190,25 @@ std::shared_ptr<Texture> Texture::createFromSurface(SDL_Renderer* renderer, SDL_
 
 bool Texture::fill(SDL_Surface* surface) {
     if (!pixels()) return false;
-    // Straight into the texture where SDL converts the format itself; a palette or a colour
-    // key first become alpha in a surface of their own.
+    const bool resample = width_ != surface->w || height_ != surface->h;
+    // Straight into the texture, SDL converting the format on the way (a row or two at a time
+    // when resampling); a palette or a colour key first become alpha in a surface of their own.
     SDL_Surface* source = surface;
     if (SDL_ISPIXELFORMAT_INDEXED(surface->format->format) || hasColorKey(surface))
         source = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
     if (!source) return false;
-    SDL_LockSurface(source);
-    const int converted = SDL_ConvertPixels(width_, height_, source->format->format, source->pixels, source->pitch,
-                                            SDL_PIXELFORMAT_ARGB8888, pixels_, width_ * 4);
-    SDL_UnlockSurface(source);
+    int done = -1;
+    if (resample) {
+        done = resampleSmoothly(source, pixels_, width_, height_) ? 0 : -1;
+    } else {
+        SDL_LockSurface(source);
+        done = SDL_ConvertPixels(width_, height_, source->format->format, source->pixels, source->pitch,
+                                 SDL_PIXELFORMAT_ARGB8888, pixels_, width_ * 4);
+        SDL_UnlockSurface(source);
+    }
     const bool opaqueFormat = source->format->Amask == 0;
     if (source != surface) SDL_FreeSurface(source);
-    if (converted != 0) return false;
+    if (done != 0) return false;
     if (opaqueFormat) {
         opaque_ = true;
         opaqueRows_ = {0, height_};
@@ -156,8 +237,8 @@ std::shared_ptr<Texture> Texture::adopt(SDL_Texture* sdl, SDL_Renderer* renderer
     std::shared_ptr<Texture> t(new Texture());
     t->sdl_ = sdl;
     t->renderer_ = renderer;
-    t->width_ = width;
-    t->height_ = height;
+    t->width_ = t->readW_ = width;
+    t->height_ = t->readH_ = height;
     t->access_ = access;
     t->name_ = name;
     t->version_ = ++lastVersion;

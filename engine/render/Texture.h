@@ -2,7 +2,11 @@
 // A picture uploaded to one SDL_Renderer: the SDL texture, its size in pixels and the asset
 // name it came from. A picture has `pixelScale()` pixels per design unit (1, or 2 and 3 for
 // the sharper sets of tall and large frames); sprites, texture rectangles and nine-slice
-// insets measure it in design units, so every set gives the same layout.
+// insets measure it in design units, so every set gives the same layout. Where the software
+// renderer shows a sharper set smaller than it was read, the picture is resampled to the
+// frame's scale once as it is uploaded and only those pixels are held (see `fit` below):
+// it then has texelScale() pixels per design unit, and texture rectangles, whole texels of
+// the set as read, are mapped onto them.
 
 #include <cstdint>
 #include <memory>
@@ -24,11 +28,13 @@ public:
     // `name` is the asset name shown in logs and looked up by the test harness; `sourcePath`
     // (may be empty) is the file it was read from, read again only for the clearing stamp's
     // alpha where the renderer keeps the pixels out of reach. With `keepAlpha` the alpha is
-    // copied right away there (pictures made in memory). Null when SDL refuses.
+    // copied right away there (pictures made in memory). With `fit` below 1 the software
+    // renderer holds the picture resampled by it (smoothly), read pixels being many more than
+    // the frame shows. Null when SDL refuses.
     static std::shared_ptr<Texture> createFromSurface(SDL_Renderer* renderer, SDL_Surface* surface,
                                                       const std::string& name,
                                                       const std::string& sourcePath = "",
-                                                      bool keepAlpha = false);
+                                                      bool keepAlpha = false, float fit = 1);
     // An empty texture of the given access (a streaming upload buffer or a render target).
     // `access` is one of SDL's SDL_TEXTUREACCESS_ values.
     static std::shared_ptr<Texture> create(SDL_Renderer* renderer, int width, int height, int access,
@@ -44,11 +50,20 @@ public:
     int pixelsHigh() const { return height_; }
     // The size in design units.
     Size size() const {
-        return {static_cast<float>(width_) / pixelScale_, static_cast<float>(height_) / pixelScale_};
+        return {static_cast<float>(readW_) / static_cast<float>(pixelScale_),
+                static_cast<float>(readH_) / static_cast<float>(pixelScale_)};
     }
+    // Pixels per design unit of the picture as read (its set).
     int pixelScale() const { return pixelScale_; }
     // Set once by whoever loaded the picture, before it is drawn.
     void setPixelScale(int scale) { pixelScale_ = scale > 0 ? scale : 1; }
+    // Pixels held per pixel as read, across and down: 1, or below 1 for a picture fitted to
+    // the frame as it was uploaded.
+    float fitX() const { return static_cast<float>(width_) / static_cast<float>(readW_); }
+    float fitY() const { return static_cast<float>(height_) / static_cast<float>(readH_); }
+    bool isFitted() const { return width_ != readW_ || height_ != readH_; }
+    // Pixels held per design unit, across.
+    float texelScale() const { return static_cast<float>(pixelScale_) * fitX(); }
     const std::string& name() const { return name_; }
     const std::string& sourcePath() const { return sourcePath_; }
 
@@ -121,7 +136,8 @@ private:
     static std::shared_ptr<Texture> adopt(SDL_Texture* sdl, SDL_Renderer* renderer, int width,
                                           int height, int access, const std::string& name);
     void release();
-    // Copies `surface` into the streaming texture's own memory, converted on the way.
+    // Copies `surface` into the streaming texture's own memory, converted (and resampled to
+    // the texture's size) on the way.
     bool fill(SDL_Surface* surface);
     static void copyAlpha(const uint32_t* argb, int width, int height, int pitch, std::vector<uint8_t>& out);
     void findOpaqueRows(const uint32_t* argb, int pitch);
@@ -129,6 +145,7 @@ private:
     SDL_Texture* sdl_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     int width_ = 0, height_ = 0;
+    int readW_ = 0, readH_ = 0;  // the picture as read; the same unless fitted
     int pixelScale_ = 1;
     int access_ = 0;
     bool linear_ = true;

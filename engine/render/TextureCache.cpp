@@ -31,7 +31,7 @@ TexturePtr TextureCache::addImage(const std::string& name) {
         const Entry& e = it->second;
         // Made in memory, failed, or loaded for this set: reuse it. Otherwise the frame's set
         // changed and the picture is read again from the right one.
-        if (!e.texture || e.set == 0 || e.set == set_) {
+        if (!e.texture || e.set == 0 || (e.set == set_ && (e.fittedTo == 0 || e.fittedTo == frameScale_))) {
             it->second.lastUse = ++uses_;
             return it->second.texture;
         }
@@ -41,12 +41,15 @@ TexturePtr TextureCache::addImage(const std::string& name) {
         return nullptr;
     }
     TexturePtr texture = load(name);
-    textures_[name] = Entry{texture, ++uses_, set_};
+    textures_[name] = Entry{texture, ++uses_, set_, texture && texture->isFitted() ? frameScale_ : 0};
     if (texture) trim();
     return texture;
 }
 
-void TextureCache::setFrameScale(float frameScale) { set_ = pictureSetFor(frameScale); }
+void TextureCache::setFrameScale(float frameScale) {
+    set_ = pictureSetFor(frameScale);
+    frameScale_ = frameScale > 0 ? frameScale : 1;
+}
 
 int TextureCache::pictureSetFor(float frameScale) {
     if (!(frameScale > 0)) return 1;
@@ -79,7 +82,10 @@ TexturePtr TextureCache::load(const std::string& name) {
     for (;;) {
         SDL_ClearError();  // a picture refused for its size sets none and is logged already
         if (SDL_Surface* surface = Texture::decodeFile(found.path, renderer_)) {
-            TexturePtr texture = Texture::createFromSurface(renderer_, surface, name, found.path);
+            // Fitted to the frame where a sharper set is shown smaller (see setFrameScale).
+            const float fit = frameScale_ / static_cast<float>(found.scale);
+            TexturePtr texture = Texture::createFromSurface(renderer_, surface, name, found.path, false,
+                                                            found.scale > 1 ? fit : 1);
             SDL_FreeSurface(surface);
             if (texture) texture->setPixelScale(found.scale);
             if (texture || found.scale == 1) return texture;

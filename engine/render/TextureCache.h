@@ -34,7 +34,10 @@ public:
     // reported once.
     TexturePtr addImage(const std::string& name);
     // The set of pictures a frame of `frameScale` pixels per design unit loads from now on:
-    // the smallest of 1x, 2x and 3x that enlarges by at most a tenth.
+    // the smallest of 1x, 2x and 3x that enlarges by at most a tenth. On the software
+    // renderer a picture of a set sharper than the frame is held fitted to the frame's scale
+    // (Texture's `fit`), a fraction of its pixels; such a picture is read again for another
+    // frame scale.
     void setFrameScale(float frameScale);
     static int pictureSetFor(float frameScale);
     int pictureSet() const { return set_; }
@@ -83,6 +86,7 @@ private:
         TexturePtr texture;  // null: failed to load
         unsigned long lastUse = 0;
         int set = 0;  // the picture set it was loaded for; 0 for pictures made in memory
+        float fittedTo = 0;  // the frame scale it was fitted to; 0 when not fitted
     };
     TexturePtr load(const std::string& name);
     using Map = std::unordered_map<std::string, Entry>;
@@ -100,6 +104,7 @@ private:
     unsigned long uses_ = 0;
     size_t budget_ = kDefaultBudget;
     int set_ = 1;
+    float frameScale_ = 1;
     Stats stats_;
     // Evictions are logged in one line a while, not one each.
     static constexpr double kEvictionLogSeconds = 10;

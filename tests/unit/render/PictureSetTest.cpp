@@ -118,6 +118,46 @@ TEST_F(RenderPictureSet, SharperSetMeasuresTheSameAndDrawsItsOwnPixels) {
     EXPECT_TRUE(near(at(8, 0), Color4(0, 0, 0, 0)));
 }
 
+// Shown smaller than its set (a 2x picture on a frame of 1.5), a picture is held resampled to
+// the frame: a little over half its pixels, read once, measuring and drawing as the full set
+// would. Its texture rectangles still count whole texels of the set as read.
+TEST_F(RenderPictureSet, APictureShownSmallerThanItsSetIsHeldFittedToTheFrame) {
+    writePicture("halves.png", 20, 8, [](int x, int) { return x < 10 ? kRed : kBlue; });
+    writePicture("sets/2x/halves.png", 40, 16, [](int x, int) { return x < 20 ? kRed : kBlue; });
+    useFrameScale(1.5f);
+    const size_t decoded = Texture::filesDecoded();
+    auto sprite = Sprite::create("halves.png");
+    ASSERT_NE(sprite, nullptr);
+    const Texture& texture = *sprite->getTexture();
+    EXPECT_EQ(texture.pixelScale(), 2);
+    EXPECT_EQ(texture.pixelsWide(), 30);
+    EXPECT_EQ(texture.pixelsHigh(), 12);
+    EXPECT_EQ(texture.size(), Size(20, 8));
+    EXPECT_EQ(texture.decodedBytes(), 30u * 12u * 4u) << "nothing but the fitted pixels is held";
+
+    sprite->setAnchorPoint({0, 0});
+    render(*sprite);
+    EXPECT_TRUE(near(at(0, 0), kRed));
+    EXPECT_TRUE(near(at(13, 11), kRed));
+    EXPECT_TRUE(near(at(16, 0), kBlue));
+    EXPECT_TRUE(near(at(29, 11), kBlue));
+    EXPECT_TRUE(near(at(30, 0), Color4(0, 0, 0, 0)));
+    EXPECT_TRUE(near(at(0, 12), Color4(0, 0, 0, 0)));
+
+    sprite->setTextureRect(Rect(10, 0, 10, 8));  // the blue half, 15 x 12 frame pixels
+    render(*sprite);
+    EXPECT_TRUE(near(at(0, 0), kBlue));
+    EXPECT_TRUE(near(at(14, 11), kBlue));
+    EXPECT_TRUE(near(at(15, 0), Color4(0, 0, 0, 0)));
+    EXPECT_EQ(Texture::filesDecoded() - decoded, 1u);
+
+    // Another frame scale reads it again, fitted to that one.
+    useFrameScale(1.25f);
+    auto again = Sprite::create("halves.png");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->getTexture()->pixelsWide(), 25);
+}
+
 TEST_F(RenderPictureSet, NineSliceInsetsAndTilesStayInDesignUnits) {
     // A 12 x 12 frame of black 3-unit corners around a white centre, and the same at 24 x 24.
     auto framed = [](int side, int corner) {
