@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <iterator>
 #include <vector>
 
 #include "engine/base/Log.h"
@@ -25,23 +27,31 @@ void TextureCache::setRenderer(SDL_Renderer* renderer) {
         logWarning("PNG support unavailable: %s", IMG_GetError());
 }
 
+std::string TextureCache::keyFor(const std::string& name) const {
+    // A sharper set's picture may be fitted to the frame's scale, so that is part of its key.
+    if (set_ == 1) return name + "@1";
+    char scale[32];
+    std::snprintf(scale, sizeof scale, "@%d/%.4f", set_, static_cast<double>(frameScale_));
+    return name + scale;
+}
+
 TexturePtr TextureCache::addImage(const std::string& name) {
     if (name.empty()) return nullptr;
-    if (auto it = textures_.find(name); it != textures_.end()) {
-        const Entry& e = it->second;
-        // Made in memory, failed, or loaded for this set: reuse it. Otherwise the frame's set
-        // changed and the picture is read again from the right one.
-        if (!e.texture || e.set == 0 || (e.set == set_ && (e.fittedTo == 0 || e.fittedTo == frameScale_))) {
-            it->second.lastUse = ++uses_;
-            return it->second.texture;
-        }
+    // Made in memory under this name, or read before for this set and frame scale. Each set's
+    // picture is kept under its own key: a frame that turns passes through another scale for
+    // a moment, and reading the old set's pictures again on the way back would be waste.
+    auto it = textures_.find(name);
+    if (it == textures_.end()) it = textures_.find(keyFor(name));
+    if (it != textures_.end()) {
+        it->second.lastUse = ++uses_;
+        return it->second.texture;
     }
     if (!renderer_) {
         logWarning("picture %s requested before a renderer exists", name.c_str());
         return nullptr;
     }
     TexturePtr texture = load(name);
-    textures_[name] = Entry{texture, ++uses_, set_, texture && texture->isFitted() ? frameScale_ : 0};
+    textures_[keyFor(name)] = Entry{texture, ++uses_, set_};
     if (texture) trim();
     return texture;
 }
@@ -136,6 +146,7 @@ TexturePtr TextureCache::standInShape() {
 
 TexturePtr TextureCache::getTextureForKey(const std::string& name) const {
     auto it = textures_.find(name);
+    if (it == textures_.end()) it = textures_.find(keyFor(name));
     return it == textures_.end() ? nullptr : it->second.texture;
 }
 
@@ -217,7 +228,13 @@ void TextureCache::resetStats() {
     evictionLog_ = LogThrottle(kEvictionLogSeconds);
 }
 
-void TextureCache::removeTexture(const std::string& name) { textures_.erase(name); }
+void TextureCache::removeTexture(const std::string& name) {
+    textures_.erase(name);
+    for (auto it = textures_.begin(); it != textures_.end();)
+        it = it->first.size() > name.size() && it->first.compare(0, name.size() + 1, name + "@") == 0
+                 ? textures_.erase(it)
+                 : std::next(it);
+}
 
 void TextureCache::clear() { textures_.clear(); }
 

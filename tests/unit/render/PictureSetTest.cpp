@@ -253,14 +253,29 @@ TEST_F(RenderPictureSet, ABankOfItsOwnPicturesShadowsTheSharpSetsBehindIt) {
     EXPECT_TRUE(Log::warnings().empty());
 }
 
-TEST_F(RenderPictureSet, APictureLoadedForOneSetIsReadAgainWhenTheFrameChangesSet) {
+// Each set's picture is kept: a frame that turns passes through another scale for a moment
+// (the old design on the turned frame), and coming back reads nothing again.
+TEST_F(RenderPictureSet, APictureIsReadOncePerSetAndFrameScaleItIsShownAt) {
     writeBothSets("bar.png");
-    TextureCache::instance().setFrameScale(1);
-    EXPECT_EQ(TextureCache::instance().addImage("bar.png")->pixelScale(), 1);
-    TextureCache::instance().setFrameScale(1.5f);
-    EXPECT_EQ(TextureCache::instance().addImage("bar.png")->pixelScale(), 2);
-    TextureCache::instance().setFrameScale(1);
-    EXPECT_EQ(TextureCache::instance().addImage("bar.png")->pixelScale(), 1);
+    auto& cache = TextureCache::instance();
+    const size_t decoded = Texture::filesDecoded();
+    struct Step {
+        float frameScale;
+        int set;
+        size_t decodedSoFar;
+    };
+    const Step steps[] = {{1, 1, 1}, {1.5f, 2, 2}, {1, 1, 2}, {1.5f, 2, 2}, {2, 2, 3}, {1.5f, 2, 3}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.frameScale);
+        cache.setFrameScale(step.frameScale);
+        TexturePtr bar = cache.addImage("bar.png");
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(bar->pixelScale(), step.set);
+        EXPECT_EQ(cache.getTextureForKey("bar.png"), bar);
+        EXPECT_EQ(Texture::filesDecoded() - decoded, step.decodedSoFar);
+    }
+    cache.removeTexture("bar.png");
+    EXPECT_EQ(cache.stats().entries, 0u);
 }
 
 // The shipped thorn: drawn from the build's 2x set on a tablet, sized and outlined as at
