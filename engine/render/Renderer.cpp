@@ -288,6 +288,10 @@ void Renderer::blit(const char* kind, const Texture& named, Texture& picture, co
     const SDL_Rect to{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w), static_cast<int>(dst.h)};
     const bool straight = flip == SDL_FLIP_NONE && to.w == src.w && to.h == src.h;
     if (straight && cpu_->copyVisibleRuns(kind, named, picture, src, to)) return;
+    if (straight && gpu_->opaquePiece(picture, src)) {
+        gpu_->copyBand(kind, named, picture, src, to);
+        return;
+    }
     int first = 0, last = 0;
     if (straight && gpu_->opaqueBand(picture, src, first, last)) {
         // The translucent rows above and below the band are copies of their own.
