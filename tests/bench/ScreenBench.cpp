@@ -504,6 +504,42 @@ void examSwitch(benchmark::State& state, FrameSize size) {
     state.counters["rebuilt"] = rebuilt;
 }
 
+// A large translucent picture turning over a backdrop, a step every frame: what rays of light
+// behind a result cost (one textured quad, turned on the CPU). The backdrop is the layered
+// floor's picture; the turning one covers the width of the frame.
+void turnedPicture(benchmark::State& state, FrameSize size) {
+    GameRun game(size);
+    if (!game.started()) {
+        state.SkipWithError("the headless renderer could not start");
+        return;
+    }
+    auto& director = engine::Director::instance();
+    const engine::Size visible = director.getVisibleSize();
+    auto scene = engine::Scene::create();
+    auto backdrop = engine::Sprite::create("mainmenu/texture.png");
+    auto turning = engine::Sprite::create("result/box_win.png");
+    if (!backdrop || !turning) {
+        state.SkipWithError("the pictures are missing");
+        return;
+    }
+    backdrop->setPosition(visible.width / 2, visible.height / 2);
+    backdrop->setScale(std::max(visible.width / backdrop->getContentSize().width,
+                                visible.height / backdrop->getContentSize().height));
+    turning->setPosition(visible.width / 2, visible.height / 2);
+    turning->setScale(visible.width / turning->getContentSize().width);
+    scene->addChild(backdrop);
+    scene->addChild(turning);
+    director.replaceScene(scene);
+    director.advance(1.0);
+    director.setSkipUnchangedFrames(false);
+    float degrees = 0;
+    for (auto _ : state) {
+        degrees += 0.5f;
+        turning->setRotation(degrees);
+        director.stepFrame();
+    }
+}
+
 // The result's three-star show: every frame of its first four seconds (stars filling, bursts,
 // the rays starting to turn), the screen built anew for each run of them.
 void resultShow(benchmark::State& state, FrameSize size) {
@@ -870,6 +906,8 @@ void registerAll() {
         benchmark::RegisterBenchmark(("switch/Bermain2/" + size.name()).c_str(), examSwitch, size)
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("show/Hasil/" + size.name()).c_str(), resultShow, size)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("turned/" + size.name()).c_str(), turnedPicture, size)
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(screenName(longRiwayat(), size).c_str(), screenFrame, longRiwayat(), size)
             ->Unit(benchmark::kMillisecond);
