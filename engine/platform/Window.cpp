@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <SDL_syswm.h>
+
+#include <malloc.h>
 
 #include <algorithm>
 #include <cctype>
@@ -11,6 +14,7 @@
 namespace engine {
 namespace {
 int refusedLargestSide = 0;
+constexpr int kOwnMappingBytes = 256 << 10;
 
 // A thread-sanitizer build is there to check our own threads. The GL driver is not built with
 // the sanitizer: its worker threads (a CPU rasteriser starts one a core) and the locks they
@@ -28,6 +32,32 @@ constexpr bool kThreadSanitizer = false;
 #else
 constexpr bool kThreadSanitizer = false;
 #endif
+// Whether GL on this window could be drawn by a graphics card. The driver, once loaded to
+// ask, stays in the process with its threads whatever is destroyed after (tens of MiB), so
+// where the display can tell beforehand it is asked first: an X server offers direct
+// rendering to a card (DRI2, DRI3, or the proprietary driver's own extension) or none, as a
+// virtual server does, where GL can only draw on the CPU. Elsewhere GL is tried.
+bool mayHaveHardwareGl(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11 || !info.info.x11.display)
+        return true;
+    // The X library SDL already loaded; nothing more is mapped by asking it.
+    void* xlib = SDL_LoadObject("libX11.so.6");
+    using QueryExtension = int (*)(void*, const char*, int*, int*, int*);
+    const auto query = xlib ? reinterpret_cast<QueryExtension>(SDL_LoadFunction(xlib, "XQueryExtension")) : nullptr;
+    bool offered = true;
+    if (query) {
+        offered = false;
+        for (const char* direct : {"DRI3", "DRI2", "NV-GLX"}) {
+            int opcode = 0, event = 0, error = 0;
+            if (query(info.info.x11.display, direct, &opcode, &event, &error)) offered = true;
+        }
+    }
+    if (xlib) SDL_UnloadObject(xlib);
+    return offered;
+}
+
 }  // namespace
 
 int largestTextureSide(SDL_Renderer* renderer) {
@@ -63,6 +93,11 @@ int Window::lastRefusedLargestSide() {
 
 std::unique_ptr<Window> Window::create(const WindowConfig& config) {
     refusedLargestSide = 0;
+    // Frames, pictures and their decode buffers are blocks of megabytes, made and freed as
+    // screens come and go. The C library would serve such blocks from its heap once the first
+    // of them is freed, where a few still in use keep everything around them resident; mapped
+    // on their own, each goes back to the system when freed.
+    mallopt(M_MMAP_THRESHOLD, kOwnMappingBytes);
     std::unique_ptr<Window> w(new Window());
     w->headless_ = config.headless;
     const int width = config.width > 0 ? config.width : 768;
@@ -95,6 +130,8 @@ std::unique_ptr<Window> Window::create(const WindowConfig& config) {
     if (!config.headless && !asked && kThreadSanitizer) {
         log("window: built with the thread sanitizer, which cannot see into the GL driver; "
             "drawing in software");
+    } else if (!config.headless && !asked && !mayHaveHardwareGl(w->window_)) {
+        log("window: the display offers no direct rendering, so GL would draw on the CPU; drawing in software");
     } else if (!config.headless && !askedSoftware) {
         w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED);
         if (!w->renderer_) {

@@ -59,7 +59,7 @@ bool CpuBackend::copyVisibleRuns(const char* kind, const Texture& named, Texture
     const DrawContext::Origin at = context_.frameOrigin();
     context_.covers.over(static_cast<float>(to.x), static_cast<float>(to.y), static_cast<float>(to.x + to.w),
                          static_cast<float>(to.y + to.h), at.x, at.y, hidden_);
-    const soft::Picture pixels{picture.pixels().data(), picture.pixelsWide(), picture.pixelsHigh(),
+    const soft::Picture pixels{picture.pixels(), picture.pixelsWide(), picture.pixelsHigh(),
                                runs.rowStart.data(), runs.runs.data()};
     context_.clock.timed(kind, &named, to.w * to.h, "-cpu", [&] {
         soft::copyPicture(out, pixels, PixelRect{src.x, src.y, src.w, src.h}, to.x + at.x, to.y + at.y, hidden_);
@@ -73,10 +73,10 @@ bool CpuBackend::drawTurned(Texture& texture, const SDL_Rect& src, Vec2 p00, Vec
     SDL_GetTextureBlendMode(texture.sdl(), &mode);
     if (mode != SDL_BLENDMODE_BLEND && mode != SDL_BLENDMODE_ADD && mode != SDL_BLENDMODE_NONE) return false;
     soft::Frame out;
-    if (!texture.isLinearFilter() || texture.pixels().empty() || !frame(out)) return false;
+    if (!texture.isLinearFilter() || !texture.pixels() || !frame(out)) return false;
     SDL_GetTextureColorMod(texture.sdl(), &r, &g, &b);
     SDL_GetTextureAlphaMod(texture.sdl(), &a);
-    const soft::Picture picture{texture.pixels().data(), texture.pixelsWide(), texture.pixelsHigh()};
+    const soft::Picture picture{texture.pixels(), texture.pixelsWide(), texture.pixelsHigh()};
     const DrawContext::Origin at = context_.frameOrigin();
     const Vec2 offset(static_cast<float>(at.x), static_cast<float>(at.y));
     const Vec2 p11 = p10 + p01 - p00;

@@ -135,6 +135,14 @@ bool GpuBackend::opaqueBand(Texture& picture, const SDL_Rect& src, int& first, i
     return mode == SDL_BLENDMODE_BLEND && alpha == 255 && last - first >= kWorthIt;
 }
 
+bool GpuBackend::opaquePiece(Texture& picture, const SDL_Rect& src) {
+    SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+    Uint8 alpha = 255;
+    SDL_GetTextureBlendMode(picture.sdl(), &mode);
+    SDL_GetTextureAlphaMod(picture.sdl(), &alpha);
+    return mode == SDL_BLENDMODE_BLEND && alpha == 255 && picture.opaqueWithin(PixelRect{src.x, src.y, src.w, src.h});
+}
+
 void GpuBackend::copyBand(const char* kind, const Texture& named, Texture& picture, const SDL_Rect& from,
                           const SDL_Rect& to) {
     // Opaque rows blended give the same pixels as copied, for more.
@@ -198,7 +206,7 @@ void GpuBackend::clearArea(Texture& texture, const Transform& toPixels, const Te
     if (SDL_RenderReadPixels(context_.sdl, &area, SDL_PIXELFORMAT_ARGB8888, clearPixels_.data(), pitch) != 0)
         return;
     const ClearStamp stamp{texture.alphaMask(), texture.pixelsWide(), texture.pixelsHigh(),
-                           static_cast<float>(texture.pixelScale()),  // texture rectangles are in design units
+                           texture.texelScale(),  // texture rectangles are in design units
                            alphaScale};
     applyClearStamp(stamp, toPixels.inverse(), quad, {area.x, area.y, area.w, area.h}, clearPixels_.data());
 

@@ -52,6 +52,8 @@ public:
     // A picture mostly opaque blended at full opacity (a landscape under a ragged sky line):
     // the rows [first, last) of `src` are opaque and enough of them to copy unblended.
     bool opaqueBand(Texture& picture, const SDL_Rect& src, int& first, int& last);
+    // A piece of a picture opaque throughout (a nine-slice's centre) blended at full opacity.
+    bool opaquePiece(Texture& picture, const SDL_Rect& src);
     void copyBand(const char* kind, const Texture& named, Texture& picture, const SDL_Rect& from,
                        const SDL_Rect& to);
     void copyTurned(Texture& texture, const Placement& placement);

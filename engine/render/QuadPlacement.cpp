@@ -19,8 +19,12 @@ Placement place(const Texture& texture, const Transform& toPixels, const Texture
     if (!isWhole(uv.origin.x) || !isWhole(uv.origin.y) || !isWhole(uv.size.width) ||
         !isWhole(uv.size.height) || uv.size.width <= 0 || uv.size.height <= 0)
         return p;
-    p.src = PixelRect{static_cast<int>(std::lround(uv.origin.x)), static_cast<int>(std::lround(uv.origin.y)),
-                      static_cast<int>(std::lround(uv.size.width)), static_cast<int>(std::lround(uv.size.height))};
+    // Whole texels of the picture as read; a fitted picture holds fewer, its edges rounded.
+    const float fx = texture.fitX(), fy = texture.fitY();
+    const auto held = [](float read, float fit) { return static_cast<int>(std::lround(read * fit)); };
+    const int left = held(uv.origin.x, fx), top = held(uv.origin.y, fy);
+    p.src = PixelRect{left, top, held(uv.origin.x + uv.size.width, fx) - left, held(uv.origin.y + uv.size.height, fy) - top};
+    if (p.src.w <= 0 || p.src.h <= 0) return p;
     if (p.src.x < 0 || p.src.y < 0 || p.src.x + p.src.w > texture.pixelsWide() ||
         p.src.y + p.src.h > texture.pixelsHigh())
         return p;

@@ -23,6 +23,15 @@ bool isEmpty(const SDL_Rect& r) { return r.w <= 0 || r.h <= 0; }
 
 bool axisAligned(const Transform& t) { return t.b == 0 && t.c == 0; }
 
+void matchHeldSize(const Texture& texture, const PixelRect& dst, SDL_Rect& src) {
+    if (std::abs(dst.w - src.w) > 1 || std::abs(dst.h - src.h) > 1) return;
+    if (dst.w > texture.pixelsWide() || dst.h > texture.pixelsHigh()) return;
+    src.w = dst.w;
+    src.h = dst.h;
+    src.x = std::min(src.x, texture.pixelsWide() - src.w);
+    src.y = std::min(src.y, texture.pixelsHigh() - src.h);
+}
+
 // Six vertices (a, b, c), (a, c, d) of one colour whose corners make an axis-aligned
 // rectangle: a drawn solid rectangle, which a fill draws for far less than two triangles.
 bool solidRectangle(const SDL_Vertex* v, SDL_FRect& out) {
@@ -246,12 +255,15 @@ void Renderer::drawQuads(Texture& texture, const Transform& world, const Texture
 
 bool Renderer::copyQuad(Texture& texture, const Transform& toPixels, const TexturedQuad& quad) {
     const Placement p = place(texture, toPixels, quad, context_);
-    const SDL_Rect src{p.src.x, p.src.y, p.src.w, p.src.h};
+    SDL_Rect src{p.src.x, p.src.y, p.src.w, p.src.h};
     switch (p.kind) {
         case Placement::Triangles: return false;
         case Placement::Nothing: return true;
         case Placement::Straight: {
             if (context_.covers.hideWhole(p.dst)) return true;
+            // A picture fitted to the frame and shown at the frame's scale may round a pixel
+            // wider or taller than the place it fills: a pixel's shift copies it unscaled.
+            if (texture.isFitted()) matchHeldSize(texture, p.dst, src);
             const SDL_FRect dst{static_cast<float>(p.dst.x), static_cast<float>(p.dst.y), static_cast<float>(p.dst.w),
                                 static_cast<float>(p.dst.h)};
             const Resampler::Copy resampled = resampler_->find(texture, src, dst, scale_);
@@ -276,6 +288,10 @@ void Renderer::blit(const char* kind, const Texture& named, Texture& picture, co
     const SDL_Rect to{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w), static_cast<int>(dst.h)};
     const bool straight = flip == SDL_FLIP_NONE && to.w == src.w && to.h == src.h;
     if (straight && cpu_->copyVisibleRuns(kind, named, picture, src, to)) return;
+    if (straight && gpu_->opaquePiece(picture, src)) {
+        gpu_->copyBand(kind, named, picture, src, to);
+        return;
+    }
     int first = 0, last = 0;
     if (straight && gpu_->opaqueBand(picture, src, first, last)) {
         // The translucent rows above and below the band are copies of their own.

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <iterator>
 #include <string>
-#include <vector>
 
 #include "engine/render/Texture.h"
 
@@ -38,7 +37,7 @@ bool Resampler::prescaled(Texture& texture, const SDL_Rect& src, const SDL_FRect
     // at the frame's own scale (nearly all of them) are resampled once instead. A copy at any
     // other scale (a button growing in) takes the ordinary path.
     // A sharper set's picture is drawn at the frame's scale over its own pixel scale.
-    const float k = scale / static_cast<float>(texture.pixelScale());
+    const float k = scale / texture.texelScale();
     if (!software_ || std::abs(k - 1) < 1e-3f) return false;
     const float fx = dst.w / static_cast<float>(src.w), fy = dst.h / static_cast<float>(src.h);
     if (std::abs(fx - k) > 0.02f * k || std::abs(fy - k) > 0.02f * k) return false;
@@ -60,7 +59,7 @@ bool Resampler::stretched(Texture& texture, const SDL_Rect& src, const SDL_FRect
     // than its pixels costs the software renderer a resampling pass every frame. Once it has
     // been shown at one size for more than a frame, it is resampled once and kept.
     const int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
-    if (!software_ || (w == src.w && h == src.h) || w <= 0 || h <= 0 || texture.sourcePath().empty()) return false;
+    if (!software_ || (w == src.w && h == src.h) || w <= 0 || h <= 0 || !texture.pixels()) return false;
     const StretchKey key{&texture, texture.version(), src.x, src.y, src.w, src.h, w, h};
     auto found = stretched_.find(key);
     if (found == stretched_.end()) {
@@ -79,25 +78,7 @@ bool Resampler::stretched(Texture& texture, const SDL_Rect& src, const SDL_FRect
 }
 
 std::shared_ptr<Texture> Resampler::makeStretched(Texture& texture, const SDL_Rect& src, int w, int h) {
-    std::vector<uint32_t>& pixels = texture.pixels();
-    if (pixels.empty()) return nullptr;
-    SDL_Surface* whole = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), texture.pixelsWide(), texture.pixelsHigh(),
-                                                            32, texture.pixelsWide() * 4, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    std::shared_ptr<Texture> picture;
-    SDL_Rect from = src;
-    if (whole && out &&
-        (texture.isLinearFilter() ? SDL_SoftStretchLinear(whole, &from, out, nullptr)
-                                  : SDL_SoftStretch(whole, &from, out, nullptr)) == 0) {
-        picture = Texture::createFromSurface(sdl_, out, texture.name() + " (stretched)");
-        if (picture) {
-            picture->setLinearFilter(texture.isLinearFilter());
-            picture->keepPixelsIfFaint(out);
-        }
-    }
-    if (out) SDL_FreeSurface(out);
-    if (whole) SDL_FreeSurface(whole);
-    return picture;
+    return texture.resampled(PixelRect{src.x, src.y, src.w, src.h}, w, h, texture.name() + " (stretched)");
 }
 
 void Resampler::trimStretched(const StretchKey& keep) {

@@ -2,7 +2,11 @@
 // A picture uploaded to one SDL_Renderer: the SDL texture, its size in pixels and the asset
 // name it came from. A picture has `pixelScale()` pixels per design unit (1, or 2 and 3 for
 // the sharper sets of tall and large frames); sprites, texture rectangles and nine-slice
-// insets measure it in design units, so every set gives the same layout.
+// insets measure it in design units, so every set gives the same layout. Where the software
+// renderer shows a sharper set smaller than it was read, the picture is resampled to the
+// frame's scale once as it is uploaded and only those pixels are held (see `fit` below):
+// it then has texelScale() pixels per design unit, and texture rectangles, whole texels of
+// the set as read, are mapped onto them.
 
 #include <cstdint>
 #include <memory>
@@ -20,14 +24,17 @@ namespace engine {
 
 class Texture {
 public:
-    // Uploads `surface` (the caller keeps it) to `renderer`. `name` is the asset name shown in
-    // logs and looked up by the test harness; `sourcePath` (may be empty) is the file it was
-    // read from, used to reread its alpha for the software clearing stamp. With `keepAlpha`
-    // the alpha is copied right away (pictures made in memory). Null when SDL refuses.
+    // Uploads `surface` (the caller keeps it, and may free it right after) to `renderer`.
+    // `name` is the asset name shown in logs and looked up by the test harness; `sourcePath`
+    // (may be empty) is the file it was read from, read again only for the clearing stamp's
+    // alpha where the renderer keeps the pixels out of reach. With `keepAlpha` the alpha is
+    // copied right away there (pictures made in memory). With `fit` below 1 the software
+    // renderer holds the picture resampled by it (smoothly), read pixels being many more than
+    // the frame shows. Null when SDL refuses.
     static std::shared_ptr<Texture> createFromSurface(SDL_Renderer* renderer, SDL_Surface* surface,
                                                       const std::string& name,
                                                       const std::string& sourcePath = "",
-                                                      bool keepAlpha = false);
+                                                      bool keepAlpha = false, float fit = 1);
     // An empty texture of the given access (a streaming upload buffer or a render target).
     // `access` is one of SDL's SDL_TEXTUREACCESS_ values.
     static std::shared_ptr<Texture> create(SDL_Renderer* renderer, int width, int height, int access,
@@ -43,11 +50,20 @@ public:
     int pixelsHigh() const { return height_; }
     // The size in design units.
     Size size() const {
-        return {static_cast<float>(width_) / pixelScale_, static_cast<float>(height_) / pixelScale_};
+        return {static_cast<float>(readW_) / static_cast<float>(pixelScale_),
+                static_cast<float>(readH_) / static_cast<float>(pixelScale_)};
     }
+    // Pixels per design unit of the picture as read (its set).
     int pixelScale() const { return pixelScale_; }
     // Set once by whoever loaded the picture, before it is drawn.
     void setPixelScale(int scale) { pixelScale_ = scale > 0 ? scale : 1; }
+    // Pixels held per pixel as read, across and down: 1, or below 1 for a picture fitted to
+    // the frame as it was uploaded.
+    float fitX() const { return static_cast<float>(width_) / static_cast<float>(readW_); }
+    float fitY() const { return static_cast<float>(height_) / static_cast<float>(readH_); }
+    bool isFitted() const { return width_ != readW_ || height_ != readH_; }
+    // Pixels held per design unit, across.
+    float texelScale() const { return static_cast<float>(pixelScale_) * fitX(); }
     const std::string& name() const { return name_; }
     const std::string& sourcePath() const { return sourcePath_; }
 
@@ -55,18 +71,16 @@ public:
     void setLinearFilter(bool linear);
     bool isLinearFilter() const { return linear_; }
 
-    // Alpha of every pixel, row by row from the top (width × height bytes); read on first use.
-    // Empty when it cannot be had (no source file and not kept).
+    // Alpha of every pixel, row by row from the top (width × height bytes); made on first use
+    // from the pixels, or where the renderer holds them out of reach, read again from the
+    // source file. Empty when it cannot be had.
     const std::vector<uint8_t>& alphaMask();
 
-    // Every pixel as 0xAARRGGBB, row by row from the top; read on first use from the source
-    // file (the CPU drawing paths sample it). Empty when it cannot be had.
-    std::vector<uint32_t>& pixels();
-    // Keeps `surface`'s pixels as this picture's (it was made from them, not from a file).
-    void keepPixelsOf(SDL_Surface* surface);
-    // The same, only for a picture mostly transparent: the one kind the software renderer
-    // copies from its own pixels (see visibleRuns).
-    void keepPixelsIfFaint(SDL_Surface* surface);
+    // Every pixel as 0xAARRGGBB, row by row from the top, `pixelsWide()` a row: the very
+    // memory the software renderer draws the picture from, so a picture's pixels are held
+    // once. The CPU drawing paths and the resampled copies read them. Null on a renderer
+    // that keeps its textures out of reach (the graphics card's) and for render targets.
+    const uint32_t* pixels();
     // Where each row is not fully transparent: row y's runs are runs[rowStart[y]] up to
     // runs[rowStart[y + 1]], each [from, to) in pixels. Made from pixels() on first use.
     struct VisibleRuns {
@@ -89,15 +103,18 @@ public:
 
     // This picture resampled once by `factor` (smoothly, as a scaled copy samples it), so a
     // software renderer copies it pixel for pixel instead of scaling it every frame. One factor
-    // is kept: asking for another replaces it. Null for pictures not read from a file, for a
-    // factor of about 1, and when the file cannot be read again.
+    // is kept: asking for another replaces it. Made from pixels(), never from the file again;
+    // null without them and for a factor of about 1.
     Texture* scaledCopy(float factor);
+    // `from` (pixels) of this picture resampled to width × height, sampled as this picture
+    // is (smoothly or not), as a picture of its own. Null without pixels().
+    std::shared_ptr<Texture> resampled(const PixelRect& from, int width, int height, const std::string& name);
     // Changes whenever the pixels may have: unique across all textures, so a frame that
     // draws the same textures at the same versions the same way shows the same picture.
     unsigned long version() const { return version_; }
     void markChanged();
 
-    // Pixels held, four bytes each, with the scaled copy.
+    // Pixels held, four bytes each, with the scaled copy and the visible runs.
     size_t decodedBytes() const;
     float scaledCopyFactor() const { return scaledFactor_; }
 
@@ -117,15 +134,20 @@ public:
 private:
     Texture() = default;
     static std::shared_ptr<Texture> adopt(SDL_Texture* sdl, SDL_Renderer* renderer, int width,
-                                          int height, const std::string& name);
+                                          int height, int access, const std::string& name);
     void release();
-    static void copyAlpha(SDL_Surface* surface, std::vector<uint8_t>& out);
-    void findOpaqueRows(SDL_Surface* surface);
+    // Copies `surface` into the streaming texture's own memory, converted (and resampled to
+    // the texture's size) on the way.
+    bool fill(SDL_Surface* surface);
+    static void copyAlpha(const uint32_t* argb, int width, int height, int pitch, std::vector<uint8_t>& out);
+    void findOpaqueRows(const uint32_t* argb, int pitch);
 
     SDL_Texture* sdl_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     int width_ = 0, height_ = 0;
+    int readW_ = 0, readH_ = 0;  // the picture as read; the same unless fitted
     int pixelScale_ = 1;
+    int access_ = 0;
     bool linear_ = true;
     bool alphaTried_ = false;
     std::string name_, sourcePath_;
@@ -133,7 +155,7 @@ private:
     bool pixelsTried_ = false;
     bool opaque_ = false;
     std::pair<int, int> opaqueRows_{0, 0};
-    std::vector<uint32_t> pixels_;
+    uint32_t* pixels_ = nullptr;  // the software renderer's memory; not ours
     std::vector<std::pair<int, int>> rowOpaqueRuns_;
     VisibleRuns runs_;
     unsigned long version_ = 0;

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <iterator>
 #include <vector>
 
 #include "engine/base/Log.h"
@@ -25,28 +27,39 @@ void TextureCache::setRenderer(SDL_Renderer* renderer) {
         logWarning("PNG support unavailable: %s", IMG_GetError());
 }
 
+std::string TextureCache::keyFor(const std::string& name) const {
+    // A sharper set's picture may be fitted to the frame's scale, so that is part of its key.
+    if (set_ == 1) return name + "@1";
+    char scale[32];
+    std::snprintf(scale, sizeof scale, "@%d/%.4f", set_, static_cast<double>(frameScale_));
+    return name + scale;
+}
+
 TexturePtr TextureCache::addImage(const std::string& name) {
     if (name.empty()) return nullptr;
-    if (auto it = textures_.find(name); it != textures_.end()) {
-        const Entry& e = it->second;
-        // Made in memory, failed, or loaded for this set: reuse it. Otherwise the frame's set
-        // changed and the picture is read again from the right one.
-        if (!e.texture || e.set == 0 || e.set == set_) {
-            it->second.lastUse = ++uses_;
-            return it->second.texture;
-        }
+    // Made in memory under this name, or read before for this set and frame scale. Each set's
+    // picture is kept under its own key: a frame that turns passes through another scale for
+    // a moment, and reading the old set's pictures again on the way back would be waste.
+    auto it = textures_.find(name);
+    if (it == textures_.end()) it = textures_.find(keyFor(name));
+    if (it != textures_.end()) {
+        it->second.lastUse = ++uses_;
+        return it->second.texture;
     }
     if (!renderer_) {
         logWarning("picture %s requested before a renderer exists", name.c_str());
         return nullptr;
     }
     TexturePtr texture = load(name);
-    textures_[name] = Entry{texture, ++uses_, set_};
+    textures_[keyFor(name)] = Entry{texture, ++uses_, set_};
     if (texture) trim();
     return texture;
 }
 
-void TextureCache::setFrameScale(float frameScale) { set_ = pictureSetFor(frameScale); }
+void TextureCache::setFrameScale(float frameScale) {
+    set_ = pictureSetFor(frameScale);
+    frameScale_ = frameScale > 0 ? frameScale : 1;
+}
 
 int TextureCache::pictureSetFor(float frameScale) {
     if (!(frameScale > 0)) return 1;
@@ -79,7 +92,10 @@ TexturePtr TextureCache::load(const std::string& name) {
     for (;;) {
         SDL_ClearError();  // a picture refused for its size sets none and is logged already
         if (SDL_Surface* surface = Texture::decodeFile(found.path, renderer_)) {
-            TexturePtr texture = Texture::createFromSurface(renderer_, surface, name, found.path);
+            // Fitted to the frame where a sharper set is shown smaller (see setFrameScale).
+            const float fit = frameScale_ / static_cast<float>(found.scale);
+            TexturePtr texture = Texture::createFromSurface(renderer_, surface, name, found.path, false,
+                                                            found.scale > 1 ? fit : 1);
             SDL_FreeSurface(surface);
             if (texture) texture->setPixelScale(found.scale);
             if (texture || found.scale == 1) return texture;
@@ -130,6 +146,7 @@ TexturePtr TextureCache::standInShape() {
 
 TexturePtr TextureCache::getTextureForKey(const std::string& name) const {
     auto it = textures_.find(name);
+    if (it == textures_.end()) it = textures_.find(keyFor(name));
     return it == textures_.end() ? nullptr : it->second.texture;
 }
 
@@ -211,7 +228,13 @@ void TextureCache::resetStats() {
     evictionLog_ = LogThrottle(kEvictionLogSeconds);
 }
 
-void TextureCache::removeTexture(const std::string& name) { textures_.erase(name); }
+void TextureCache::removeTexture(const std::string& name) {
+    textures_.erase(name);
+    for (auto it = textures_.begin(); it != textures_.end();)
+        it = it->first.size() > name.size() && it->first.compare(0, name.size() + 1, name + "@") == 0
+                 ? textures_.erase(it)
+                 : std::next(it);
+}
 
 void TextureCache::clear() { textures_.clear(); }
 

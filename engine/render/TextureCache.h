@@ -34,7 +34,10 @@ public:
     // reported once.
     TexturePtr addImage(const std::string& name);
     // The set of pictures a frame of `frameScale` pixels per design unit loads from now on:
-    // the smallest of 1x, 2x and 3x that enlarges by at most a tenth.
+    // the smallest of 1x, 2x and 3x that enlarges by at most a tenth. On the software
+    // renderer a picture of a set sharper than the frame is held fitted to the frame's scale
+    // (Texture's `fit`), a fraction of its pixels; such a picture is read again for another
+    // frame scale.
     void setFrameScale(float frameScale);
     static int pictureSetFor(float frameScale);
     int pictureSet() const { return set_; }
@@ -51,15 +54,14 @@ public:
     size_t size() const { return textures_.size(); }
     // Bytes of decoded pixels the cache holds (scaled copies included).
     size_t bytes() const;
-    // The budget in bytes; setting it lets go at once of what is over. The game's pictures
-    // come to 86 MiB at design size; a menu screen shows 6-10 MiB of them, a game 34-44 MiB,
-    // and one that draws from the sharper set while fading into itself up to 56 MiB. 48 MiB
-    // keeps the menus and the last game or two, so most returns read nothing again, while
-    // a session that visits every screen stays near what one screen shows plus the budget
-    // (without one, the cache grows past 150 MiB).
+    // The budget in bytes; setting it lets go at once of what is over. At 1080x2340 (the 2x
+    // set fitted to the frame) a menu screen shows 5-10 MiB of pictures and a game 15-30 MiB;
+    // the settings, the menu and the four games come to about 80 MiB. 64 MiB keeps the menus
+    // and the last games, so returning to a menu reads nothing again, while the process stays
+    // within 150 MB; visiting every game in turn reads some of them again.
     void setBudget(size_t bytes);
     size_t budget() const { return budget_; }
-    static constexpr size_t kDefaultBudget = size_t{48} << 20;
+    static constexpr size_t kDefaultBudget = size_t{64} << 20;
 
     // For tests and benchmarks. Peaks are sampled whenever a picture is loaded and when the
     // counters are read.
@@ -85,6 +87,9 @@ private:
         int set = 0;  // the picture set it was loaded for; 0 for pictures made in memory
     };
     TexturePtr load(const std::string& name);
+    // The key of a picture read from a file: its name, set and (for a sharper set) the frame
+    // scale it may be fitted to. Pictures made in memory are kept under their name alone.
+    std::string keyFor(const std::string& name) const;
     using Map = std::unordered_map<std::string, Entry>;
     // Bytes of the cached pictures, and of those nodes hold; the pictures nothing else holds.
     struct Tally {
@@ -100,6 +105,7 @@ private:
     unsigned long uses_ = 0;
     size_t budget_ = kDefaultBudget;
     int set_ = 1;
+    float frameScale_ = 1;
     Stats stats_;
     // Evictions are logged in one line a while, not one each.
     static constexpr double kEvictionLogSeconds = 10;

@@ -248,6 +248,41 @@ void screenBuild(benchmark::State& state, const screen::ScreenEntry& entry, Fram
     state.counters["rebuilt"] = 0;
 }
 
+// Entering a screen for the first time from the main menu: from the switch to the new screen's
+// first drawn frame, its pictures decoded on the way (none of them read before, but for those
+// the menu shows too). The menu is shown anew, untimed, before each entry.
+void firstFrame(benchmark::State& state, const screen::ScreenEntry& entry, FrameSize size) {
+    GameRun game(size);
+    if (!game.started()) {
+        state.SkipWithError("the headless renderer could not start");
+        return;
+    }
+    auto& director = engine::Director::instance();
+    const screen::ScreenEntry* menu = screen::findScreen("MainMenu");
+    size_t decoded = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        minigame::toPortrait();
+        director.replaceScene(menu->create());
+        director.advance(0.5);  // the screen before it goes
+        engine::TextureCache::instance().clear();
+        director.replaceScene(menu->create());
+        director.advance(kEntranceSeconds);
+        prepare(entry);
+        const size_t before = engine::Texture::filesDecoded();
+        state.ResumeTiming();
+        director.replaceScene(entry.create());
+        director.stepFrame();  // the switch happens in this frame, which draws the new screen
+        state.PauseTiming();
+        decoded += engine::Texture::filesDecoded() - before;
+        state.ResumeTiming();
+    }
+    state.counters["decoded"] = static_cast<double>(decoded) / static_cast<double>(state.iterations());
+    state.counters["draw_calls"] = 0;
+    state.counters["text_textures"] = 0;
+    state.counters["rebuilt"] = 0;
+}
+
 void screenFrame(benchmark::State& state, const screen::ScreenEntry& entry, FrameSize size) {
     ScreenRun run(entry, size);
     if (!run.showing()) {
@@ -420,6 +455,11 @@ void layeredFloor(benchmark::State& state, FrameSize size) {
     SDL_FreeSurface(menu);
 }
 
+// Runs `seconds` of frames, drawing every one (advance() draws only the last).
+void drawEveryFrameFor(double seconds) {
+    for (int frame = 0; frame < static_cast<int>(seconds * 60 + 0.5); ++frame) engine::Director::instance().stepFrame();
+}
+
 // The exam's switch to its next question: the old card and options narrow, the new ones are
 // built and widen (half a second of frames, every one drawn).
 void examSwitch(benchmark::State& state, FrameSize size) {
@@ -451,7 +491,7 @@ void examSwitch(benchmark::State& state, FrameSize size) {
             break;
         }
         exam->reload();
-        director.advance(0.5);
+        drawEveryFrameFor(0.5);
         ++switches;
         if (run.showing() && switches % (Bermain2::kMaxQuestions - 1) != 0) continue;
         state.PauseTiming();  // the exam ran out of questions: a fresh one
@@ -462,6 +502,42 @@ void examSwitch(benchmark::State& state, FrameSize size) {
     state.counters["draw_calls"] = 0;
     state.counters["text_textures"] = 0;
     state.counters["rebuilt"] = rebuilt;
+}
+
+// A large translucent picture turning over a backdrop, a step every frame: what rays of light
+// behind a result cost (one textured quad, turned on the CPU). The backdrop is the layered
+// floor's picture; the turning one covers the width of the frame.
+void turnedPicture(benchmark::State& state, FrameSize size) {
+    GameRun game(size);
+    if (!game.started()) {
+        state.SkipWithError("the headless renderer could not start");
+        return;
+    }
+    auto& director = engine::Director::instance();
+    const engine::Size visible = director.getVisibleSize();
+    auto scene = engine::Scene::create();
+    auto backdrop = engine::Sprite::create("mainmenu/texture.png");
+    auto turning = engine::Sprite::create("result/box_win.png");
+    if (!backdrop || !turning) {
+        state.SkipWithError("the pictures are missing");
+        return;
+    }
+    backdrop->setPosition(visible.width / 2, visible.height / 2);
+    backdrop->setScale(std::max(visible.width / backdrop->getContentSize().width,
+                                visible.height / backdrop->getContentSize().height));
+    turning->setPosition(visible.width / 2, visible.height / 2);
+    turning->setScale(visible.width / turning->getContentSize().width);
+    scene->addChild(backdrop);
+    scene->addChild(turning);
+    director.replaceScene(scene);
+    director.advance(1.0);
+    director.setSkipUnchangedFrames(false);
+    float degrees = 0;
+    for (auto _ : state) {
+        degrees += 0.5f;
+        turning->setRotation(degrees);
+        director.stepFrame();
+    }
 }
 
 // The result's three-star show: every frame of its first four seconds (stars filling, bursts,
@@ -686,6 +762,69 @@ void squirrelMemory(benchmark::State& state, FrameSize size) {
     }
 }
 
+// The long run of play: the settings and the four games, each entered from the main menu and
+// played a little (its first frames drawn), `cycles` times in one process. Reports the peak
+// resident memory of the run (the process's peak is reset when it starts) and the pictures
+// decoded: on the first round, when each is read for the first time, and on each later one.
+//   screen_bench --benchmark_filter=long-play/1080x2340/160 --benchmark_counters_tabular=true
+void longPlay(benchmark::State& state, FrameSize size) {
+    const int cycles = static_cast<int>(state.range(0));
+    GameRun game(size);
+    if (!game.started()) {
+        state.SkipWithError("the headless renderer could not start");
+        return;
+    }
+    auto& director = engine::Director::instance();
+    struct Visit {
+        const char* screen;
+        bool landscape;
+    };
+    constexpr Visit kRound[] = {{"Setting", false}, {"Soccer", true},     {"Basket", true},
+                                {"FlappyScene", false}, {"BirdClimb", false}};
+    const auto visit = [&](const char* name, bool landscape) {
+        const screen::ScreenEntry* entry = screen::findScreen(name);
+        if (!entry) return false;
+        if (landscape)
+            minigame::toLandscape();
+        else
+            minigame::toPortrait();
+        director.replaceScene(entry->create());
+        drawEveryFrameFor(0.25);
+        director.advance(1.0);
+        return true;
+    };
+    for (auto _ : state) {
+        std::FILE* clear = std::fopen("/proc/self/clear_refs", "w");  // "5": the peak starts again
+        if (clear) {
+            std::fputs("5", clear);
+            std::fclose(clear);
+        }
+        engine::TextureCache::instance().resetStats();
+        const size_t start = engine::Texture::filesDecoded();
+        size_t afterFirst = start;
+        for (int cycle = 0; cycle < cycles; ++cycle) {
+            for (const Visit& v : kRound) {
+                if (!visit(v.screen, v.landscape) || !visit("MainMenu", false)) {
+                    state.SkipWithError((std::string("cannot show ") + v.screen).c_str());
+                    return;
+                }
+            }
+            if (cycle == 0) afterFirst = engine::Texture::filesDecoded();
+        }
+        const size_t end = engine::Texture::filesDecoded();
+        const Resident memory = resident();
+        const auto pictures = engine::TextureCache::instance().stats();
+        state.counters["peak_MiB"] = memory.peak;
+        state.counters["end_MiB"] = memory.now;
+        state.counters["decoded"] = static_cast<double>(end - start);
+        state.counters["decoded_first_round"] = static_cast<double>(afterFirst - start);
+        state.counters["decoded_a_later_round"] =
+            cycles > 1 ? static_cast<double>(end - afterFirst) / (cycles - 1) : 0.0;
+        state.counters["pictures_peak_MiB"] = static_cast<double>(pictures.peakBytes) / (1 << 20);
+        state.counters["pictures_shown_peak_MiB"] = static_cast<double>(pictures.peakHeldBytes) / (1 << 20);
+    }
+}
+
 // Soccer in play: the computer against a child who stands still, both bodies, the ball and
 // its trail moving; a finished match is started again, untimed.
 void soccerInPlay(benchmark::State& state, FrameSize size) {
@@ -754,6 +893,11 @@ void registerAll() {
             ->Unit(benchmark::kSecond);
         benchmark::RegisterBenchmark(("play/Soccer/" + size.name()).c_str(), soccerInPlay, size)
             ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("long-play/" + size.name()).c_str(), longPlay, size)
+            ->Arg(5)  // a quick look
+            ->Arg(160)
+            ->Iterations(1)
+            ->Unit(benchmark::kSecond);
     }
     benchmark::RegisterBenchmark("physics/step/50-bodies", physicsStep)->Unit(benchmark::kMicrosecond);
     for (FrameSize size : kSizes)
@@ -762,6 +906,8 @@ void registerAll() {
         benchmark::RegisterBenchmark(("switch/Bermain2/" + size.name()).c_str(), examSwitch, size)
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("show/Hasil/" + size.name()).c_str(), resultShow, size)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("turned/" + size.name()).c_str(), turnedPicture, size)
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(screenName(longRiwayat(), size).c_str(), screenFrame, longRiwayat(), size)
             ->Unit(benchmark::kMillisecond);
@@ -775,6 +921,8 @@ void registerAll() {
             benchmark::RegisterBenchmark(floorName(entry, size).c_str(), floorFrame, entry, size)
                 ->Unit(benchmark::kMillisecond);
             benchmark::RegisterBenchmark(buildName(entry, size).c_str(), screenBuild, entry, size)
+                ->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark(("first-frame/" + key(entry, size)).c_str(), firstFrame, entry, size)
                 ->Unit(benchmark::kMillisecond);
         }
     }

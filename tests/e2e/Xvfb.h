@@ -83,6 +83,8 @@ public:
     const std::string& error() const { return error_; }
     pid_t pid() const { return pid_; }
     // The start of a shell command line that runs on this server's display.
+    // ":N", the server's display.
+    const std::string& display() const { return display_; }
     std::string environment() const { return "DISPLAY=" + display_ + " XAUTHORITY=/dev/null "; }
 
 private:

@@ -52,14 +52,14 @@ TEST_F(RenderCounters, PicturesDecodedCountFileReadsNotCacheHits) {
     EXPECT_EQ(Texture::filesDecoded() - start, 2u);
     EXPECT_EQ(warningsNaming("absent.png"), 1u);
 
-    // Rereading a picture's alpha for the clearing stamp is a decode too.
+    // The clearing stamp's alpha comes from the pixels held, not from the file again.
     EXPECT_FALSE(TextureCache::instance().addImage("a.png")->alphaMask().empty());
-    EXPECT_EQ(Texture::filesDecoded() - start, 3u);
+    EXPECT_EQ(Texture::filesDecoded() - start, 2u);
 
     // Once the cache lets go, the file is read again.
     TextureCache::instance().clear();
     ASSERT_NE(Sprite::create("a.png"), nullptr);
-    EXPECT_EQ(Texture::filesDecoded() - start, 4u);
+    EXPECT_EQ(Texture::filesDecoded() - start, 3u);
 }
 
 }  // namespace

@@ -118,6 +118,46 @@ TEST_F(RenderPictureSet, SharperSetMeasuresTheSameAndDrawsItsOwnPixels) {
     EXPECT_TRUE(near(at(8, 0), Color4(0, 0, 0, 0)));
 }
 
+// Shown smaller than its set (a 2x picture on a frame of 1.5), a picture is held resampled to
+// the frame: a little over half its pixels, read once, measuring and drawing as the full set
+// would. Its texture rectangles still count whole texels of the set as read.
+TEST_F(RenderPictureSet, APictureShownSmallerThanItsSetIsHeldFittedToTheFrame) {
+    writePicture("halves.png", 20, 8, [](int x, int) { return x < 10 ? kRed : kBlue; });
+    writePicture("sets/2x/halves.png", 40, 16, [](int x, int) { return x < 20 ? kRed : kBlue; });
+    useFrameScale(1.5f);
+    const size_t decoded = Texture::filesDecoded();
+    auto sprite = Sprite::create("halves.png");
+    ASSERT_NE(sprite, nullptr);
+    const Texture& texture = *sprite->getTexture();
+    EXPECT_EQ(texture.pixelScale(), 2);
+    EXPECT_EQ(texture.pixelsWide(), 30);
+    EXPECT_EQ(texture.pixelsHigh(), 12);
+    EXPECT_EQ(texture.size(), Size(20, 8));
+    EXPECT_EQ(texture.decodedBytes(), 30u * 12u * 4u) << "nothing but the fitted pixels is held";
+
+    sprite->setAnchorPoint({0, 0});
+    render(*sprite);
+    EXPECT_TRUE(near(at(0, 0), kRed));
+    EXPECT_TRUE(near(at(13, 11), kRed));
+    EXPECT_TRUE(near(at(16, 0), kBlue));
+    EXPECT_TRUE(near(at(29, 11), kBlue));
+    EXPECT_TRUE(near(at(30, 0), Color4(0, 0, 0, 0)));
+    EXPECT_TRUE(near(at(0, 12), Color4(0, 0, 0, 0)));
+
+    sprite->setTextureRect(Rect(10, 0, 10, 8));  // the blue half, 15 x 12 frame pixels
+    render(*sprite);
+    EXPECT_TRUE(near(at(0, 0), kBlue));
+    EXPECT_TRUE(near(at(14, 11), kBlue));
+    EXPECT_TRUE(near(at(15, 0), Color4(0, 0, 0, 0)));
+    EXPECT_EQ(Texture::filesDecoded() - decoded, 1u);
+
+    // Another frame scale reads it again, fitted to that one.
+    useFrameScale(1.25f);
+    auto again = Sprite::create("halves.png");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->getTexture()->pixelsWide(), 25);
+}
+
 TEST_F(RenderPictureSet, NineSliceInsetsAndTilesStayInDesignUnits) {
     // A 12 x 12 frame of black 3-unit corners around a white centre, and the same at 24 x 24.
     auto framed = [](int side, int corner) {
@@ -213,14 +253,29 @@ TEST_F(RenderPictureSet, ABankOfItsOwnPicturesShadowsTheSharpSetsBehindIt) {
     EXPECT_TRUE(Log::warnings().empty());
 }
 
-TEST_F(RenderPictureSet, APictureLoadedForOneSetIsReadAgainWhenTheFrameChangesSet) {
+// Each set's picture is kept: a frame that turns passes through another scale for a moment
+// (the old design on the turned frame), and coming back reads nothing again.
+TEST_F(RenderPictureSet, APictureIsReadOncePerSetAndFrameScaleItIsShownAt) {
     writeBothSets("bar.png");
-    TextureCache::instance().setFrameScale(1);
-    EXPECT_EQ(TextureCache::instance().addImage("bar.png")->pixelScale(), 1);
-    TextureCache::instance().setFrameScale(1.5f);
-    EXPECT_EQ(TextureCache::instance().addImage("bar.png")->pixelScale(), 2);
-    TextureCache::instance().setFrameScale(1);
-    EXPECT_EQ(TextureCache::instance().addImage("bar.png")->pixelScale(), 1);
+    auto& cache = TextureCache::instance();
+    const size_t decoded = Texture::filesDecoded();
+    struct Step {
+        float frameScale;
+        int set;
+        size_t decodedSoFar;
+    };
+    const Step steps[] = {{1, 1, 1}, {1.5f, 2, 2}, {1, 1, 2}, {1.5f, 2, 2}, {2, 2, 3}, {1.5f, 2, 3}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.frameScale);
+        cache.setFrameScale(step.frameScale);
+        TexturePtr bar = cache.addImage("bar.png");
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(bar->pixelScale(), step.set);
+        EXPECT_EQ(cache.getTextureForKey("bar.png"), bar);
+        EXPECT_EQ(Texture::filesDecoded() - decoded, step.decodedSoFar);
+    }
+    cache.removeTexture("bar.png");
+    EXPECT_EQ(cache.stats().entries, 0u);
 }
 
 // The shipped thorn: drawn from the build's 2x set on a tablet, sized and outlined as at

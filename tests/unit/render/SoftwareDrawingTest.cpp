@@ -109,9 +109,16 @@ protected:
         pictures_->write(name, w, h, at);
     }
 
-    // The same picture as a plain SDL texture of window k, filtered smoothly like the engine's.
-    SDL_Texture* plainTexture(int k, const std::string& name) {
-        SDL_Texture* t = IMG_LoadTexture(sdl_[k], pictures_->path(name).c_str());
+    // The same picture as a plain SDL texture of window k, filtered smoothly like the engine's:
+    // in the pixel format it was decoded in, or in the one the engine holds pictures in. SDL
+    // blends the two with its own roundings (a level or two apart), the first as the CPU does.
+    SDL_Texture* plainTexture(int k, const std::string& name, bool asTheEngineHolds = false) {
+        SDL_Surface* decoded = IMG_Load(pictures_->path(name).c_str());
+        SDL_Surface* held = decoded && asTheEngineHolds ? SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0)
+                                                        : nullptr;
+        SDL_Texture* t = decoded ? SDL_CreateTextureFromSurface(sdl_[k], held ? held : decoded) : nullptr;
+        if (held) SDL_FreeSurface(held);
+        if (decoded) SDL_FreeSurface(decoded);
         if (t) {
             SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
             SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
@@ -229,7 +236,7 @@ TEST_F(SoftwareDrawing, OpaqueBandsAndHalfPixelEdgesCopyPixelForPixel) {
     const Pixels engine = drawFrame(*root);
     const Pixels plain = plainFrame([&](SDL_Renderer* sdl) {
         const SDL_Rect to{20, kSide - 30 - 50, 60, 50};
-        SDL_RenderCopy(sdl, plainTexture(1, "landscape.png"), nullptr, &to);
+        SDL_RenderCopy(sdl, plainTexture(1, "landscape.png", true), nullptr, &to);
     });
     EXPECT_TRUE(engine == plain) << differences(engine, plain);
 
@@ -237,9 +244,46 @@ TEST_F(SoftwareDrawing, OpaqueBandsAndHalfPixelEdgesCopyPixelForPixel) {
     const Pixels shifted = drawFrame(*root);
     const Pixels copied = plainFrame([&](SDL_Renderer* sdl) {
         const SDL_Rect to{0, kSide - 30 - 50, 60, 50};
-        SDL_RenderCopy(sdl, plainTexture(1, "landscape.png"), nullptr, &to);
+        SDL_RenderCopy(sdl, plainTexture(1, "landscape.png", true), nullptr, &to);
     });
     EXPECT_TRUE(shifted == copied) << differences(shifted, copied);
+}
+
+// The opaque middle of a picture with a translucent rim (a nine-slice's centre) is copied
+// unblended, giving the bytes of SDL's blended copy; the rim is still blended.
+TEST_F(SoftwareDrawing, AnOpaquePieceOfATranslucentPictureIsCopiedUnblended) {
+    writePicture("framed.png", 40, 40, [](int x, int y) {
+        const bool rim = x < 8 || y < 8 || x >= 32 || y >= 32;
+        return noise(x, y, rim ? static_cast<uint8_t>(60 + x + y) : 255);
+    });
+    struct Case {
+        const char* what;
+        Rect part;  // design units, y from the top of the picture
+        bool unblended;
+    };
+    const Case cases[] = {{"the middle", Rect(8, 8, 24, 24), true},
+                          {"a strip of the rim with it", Rect(4, 8, 28, 24), false}};
+    for (const Case& c : cases) {
+        auto root = withBackdrop();
+        auto piece = Sprite::create("framed.png");
+        ASSERT_NE(piece, nullptr);
+        piece->setTextureRect(c.part);
+        piece->setAnchorPoint({0, 0});
+        piece->setPosition(10, 20);
+        root->addChild(piece);
+        engine::Renderer::CostProfile profile;
+        renderer_->setCostProfile(&profile);
+        const Pixels engine = drawFrame(*root);
+        renderer_->setCostProfile(nullptr);
+        const Pixels plain = plainFrame([&](SDL_Renderer* sdl) {
+            const SDL_Rect from{static_cast<int>(c.part.origin.x), static_cast<int>(c.part.origin.y),
+                                static_cast<int>(c.part.size.width), static_cast<int>(c.part.size.height)};
+            const SDL_Rect to{10, kSide - 20 - from.h, from.w, from.h};
+            SDL_RenderCopy(sdl, plainTexture(1, "framed.png", true), &from, &to);
+        });
+        EXPECT_TRUE(engine == plain) << c.what << ": " << differences(engine, plain);
+        EXPECT_EQ(profile.count("copy-band framed.png"), c.unblended ? 1u : 0u) << c.what;
+    }
 }
 
 // The blended fill's sums, on frames with and without alpha, against SDL's own fill.
