@@ -1,0 +1,158 @@
+// The browser build played in Debian's Chromium, headless: a scenario played in the page
+// gives the same frames as the native headless program, a reload keeps the progress, and a
+// second visit starts and plays with no server to reach.
+//
+//   node --test tests/web/page.test.js
+// NURVELO_SITE (default build-web/site) is the built page, NURVELO_NATIVE (default
+// build/nurvelo) the native program, NURVELO_CHROMIUM (default /usr/bin/chromium) the browser;
+// the frames side by side go to NURVELO_PAGE_OUT (default build-web/page-test).
+'use strict';
+const assert = require('node:assert/strict');
+const {execFileSync} = require('node:child_process');
+const fs = require('node:fs');
+const path = require('node:path');
+const {after, before, describe, test} = require('node:test');
+const {PNG} = require('pngjs');
+const puppeteer = require('puppeteer-core');
+const {serve} = require('./serve.js');
+
+const root = path.resolve(__dirname, '../..');
+const site = process.env.NURVELO_SITE || path.join(root, 'build-web/site');
+const native = process.env.NURVELO_NATIVE || path.join(root, 'build/nurvelo');
+const chromium = process.env.NURVELO_CHROMIUM || '/usr/bin/chromium';
+const out = process.env.NURVELO_PAGE_OUT || path.join(root, 'build-web/page-test');
+const scenarios = path.join(__dirname, 'scenarios');
+const SEED = 7;
+
+// Text is rasterised by the same FreeType, but blending in the browser's build may round a
+// little differently: a pixel counts as different past this much in a channel, and a frame
+// may have this share of such pixels.
+const CHANNEL_TOLERANCE = 40;
+const DIFFERENT_SHARE = 0.01;
+
+// The share of pixels of two same-sized frames that differ past the tolerance.
+function differentShare(a, b) {
+  assert.deepEqual([a.width, a.height], [b.width, b.height], 'the frames differ in size');
+  let different = 0;
+  for (let i = 0; i < a.data.length; i += 4) {
+    for (let c = 0; c < 3; ++c) {
+      if (Math.abs(a.data[i + c] - b.data[i + c]) > CHANNEL_TOLERANCE) {
+        different++;
+        break;
+      }
+    }
+  }
+  return different / (a.width * a.height);
+}
+
+// The native frame, the page's and where they differ, side by side, for a person to look at.
+function sideBySide(file, nativeFrame, pageFrame) {
+  const {width, height} = nativeFrame;
+  const joined = new PNG({width: width * 3, height});
+  for (let y = 0; y < height; ++y) {
+    for (let x = 0; x < width; ++x) {
+      const i = (y * width + x) * 4;
+      const put = (column, r, g, b) => {
+        const j = (y * width * 3 + column * width + x) * 4;
+        joined.data.set([r, g, b, 255], j);
+      };
+      put(0, ...nativeFrame.data.subarray(i, i + 3));
+      put(1, ...pageFrame.data.subarray(i, i + 3));
+      const far = [0, 1, 2].some((c) => Math.abs(nativeFrame.data[i + c] - pageFrame.data[i + c]) > CHANNEL_TOLERANCE);
+      put(2, far ? 255 : 40, far ? 0 : 40, far ? 0 : 40);
+    }
+  }
+  fs.writeFileSync(file, PNG.sync.write(joined));
+}
+
+function nativeShots(scenario) {
+  const dir = fs.mkdtempSync(path.join(out, 'native-'));
+  execFileSync(native, ['--headless', '--seed', String(SEED), '--script', path.join(scenarios, scenario)],
+               {cwd: dir, stdio: 'pipe'});
+  return dir;
+}
+
+const why = !fs.existsSync(chromium) ? `no browser at ${chromium}`
+  : !fs.existsSync(path.join(site, 'game.wasm')) ? `no browser build in ${site}`
+    : !fs.existsSync(native) ? `no native program at ${native}` : '';
+
+describe('the page', {skip: why || false, timeout: 240000}, () => {
+  let server;
+  let browser;
+  let page;
+  let address;
+  const served = [];
+
+  before(async () => {
+    fs.mkdirSync(out, {recursive: true});
+    server = await serve(site, {mounts: [['/scenarios/', scenarios]]});
+    server.on('request', (request) => served.push(request.url));
+    address = `http://127.0.0.1:${server.address().port}/`;
+    browser = await puppeteer.launch({executablePath: chromium, headless: true,
+                                      args: ['--no-sandbox', '--autoplay-policy=no-user-gesture-required']});
+    page = await browser.newPage();
+    await page.setViewport({width: 768, height: 1280});
+    page.on('pageerror', (error) => console.log(`page error: ${error.message}`));
+  });
+
+  after(async () => {
+    if (browser) await browser.close();
+    if (server) server.close();
+  });
+
+  // Plays a scenario in the page; resolves with its outcome once the page reports it.
+  async function playInPage(scenario) {
+    await page.goto(`${address}?script=scenarios/${scenario}&seed=${SEED}`);
+    await page.waitForFunction(() => window.nurvelo && nurvelo.result, {timeout: 120000});
+    return page.evaluate(() => nurvelo.result);
+  }
+
+  // Waits for the page's storage: the data folder's copy and the files it keeps.
+  const settled = () => page.waitForFunction(() => !nurvelo.saving && nurvelo.keeping === 0, {timeout: 30000});
+
+  const screen = () => page.evaluate(() => nurvelo.screen());
+  const screenIs = (name) => page.waitForFunction((n) => window.nurvelo && nurvelo.screen() === n, {timeout: 30000}, name);
+
+  test('a practice question played in the page gives the native frames', async () => {
+    const nativeDir = nativeShots('practice.txt');
+    const outcome = await playInPage('practice.txt');
+    assert.deepEqual(outcome, {ok: true, message: ''});
+    await page.screenshot({path: path.join(out, 'page-after-practice.png')});
+    for (const shot of ['menu.png', 'question.png', 'next.png']) {
+      const pageBytes = Buffer.from(await page.evaluate((name) => Array.from(Module.FS.readFile(name)), shot));
+      const pageFrame = PNG.sync.read(pageBytes);
+      const nativeFrame = PNG.sync.read(fs.readFileSync(path.join(nativeDir, shot)));
+      sideBySide(path.join(out, `side-by-side-${shot}`), nativeFrame, pageFrame);
+      const share = differentShare(nativeFrame, pageFrame);
+      assert.ok(share <= DIFFERENT_SHARE, `${shot}: ${(share * 100).toFixed(2)}% of the pixels differ`);
+    }
+    await settled();
+    assert.ok(await page.evaluate(() => nurvelo.saves) > 0, 'the progress never reached the browser\'s storage');
+  });
+
+  test('a reload keeps the progress', async () => {
+    const outcome = await playInPage('after-reload.txt');
+    assert.deepEqual(outcome, {ok: true, message: ''});
+  });
+
+  test('a second visit starts and plays with the server gone', async () => {
+    // The first visit as a player makes it: the menu, then Mulai.
+    await page.goto(address);
+    await screenIs('MainMenu');
+    await page.mouse.click(384, 645);
+    await page.waitForFunction(() => nurvelo.screen() !== 'MainMenu', {timeout: 10000});
+    const next = await screen();
+    await settled();
+
+    server.closeAllConnections();
+    await new Promise((resolve) => server.close(resolve));
+    server = null;
+    await page.goto(address);
+    await screenIs('MainMenu');
+    await page.mouse.click(384, 645);
+    await screenIs(next);
+    await new Promise((resolve) => setTimeout(resolve, 2500));  // the screen's entrance, for the picture
+    await page.screenshot({path: path.join(out, 'page-offline.png')});
+    assert.deepEqual(await page.evaluate(() => nurvelo.missed), [], 'files the offline visit could not read');
+  });
+});
