@@ -113,6 +113,24 @@ describe('the page', {skip: why || false, timeout: 240000}, () => {
   const screen = () => page.evaluate(() => nurvelo.screen());
   const screenIs = (name) => page.waitForFunction((n) => window.nurvelo && nurvelo.screen() === n, {timeout: 30000}, name);
 
+  test('the main menu of a first visit needs at most 5 MB from the network', async () => {
+    // A browser with nothing kept from earlier visits, counting the bytes that come.
+    const context = await browser.createBrowserContext();
+    const fresh = await context.newPage();
+    await fresh.setViewport({width: 768, height: 1280});
+    const session = await fresh.createCDPSession();
+    await session.send('Network.enable');
+    let bytes = 0;
+    session.on('Network.loadingFinished', (event) => {
+      bytes += event.encodedDataLength;
+    });
+    await fresh.goto(address);
+    await fresh.waitForFunction(() => window.nurvelo && nurvelo.screen() === 'MainMenu', {timeout: 30000});
+    await fresh.waitForFunction(() => nurvelo.keeping === 0, {timeout: 30000});
+    await context.close();
+    assert.ok(bytes > 0 && bytes <= 5 * 1024 * 1024, `${(bytes / 1048576).toFixed(2)} MB came for the main menu`);
+  });
+
   test('a practice question played in the page gives the native frames', async () => {
     const nativeDir = nativeShots('practice.txt');
     const outcome = await playInPage('practice.txt');

@@ -1,11 +1,26 @@
 // A small static file server for the page, on the loopback address only: the browser build
-// (tools/web.sh), the page test and the benchmark serve the site with it.
+// (tools/web.sh), the page test and the benchmark serve the site with it. What compresses
+// (the program, the scripts, the lists) goes gzipped to a browser that takes it, as any web
+// server would send it.
 //
 //   node tests/web/serve.js SITE [--port N] [--mount /PREFIX=DIR]...
 'use strict';
 const fs = require('fs');
 const http = require('http');
 const path = require('path');
+const zlib = require('zlib');
+
+const COMPRESSED = new Set(['.html', '.js', '.wasm', '.json', '.webmanifest', '.svg', '.txt', '.plist', '.xml']);
+const gzipped = new Map();  // file -> [mtime, gzipped bytes]
+
+function gzipOf(file, body) {
+  const mtime = fs.statSync(file).mtimeMs;
+  const kept = gzipped.get(file);
+  if (kept && kept[0] === mtime) return kept[1];
+  const packed = zlib.gzipSync(body, {level: 9});
+  gzipped.set(file, [mtime, packed]);
+  return packed;
+}
 
 const TYPES = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript; charset=utf-8', '.wasm': 'application/wasm',
@@ -33,11 +48,13 @@ function serve(site, {port = 0, mounts = []} = {}) {
           response.writeHead(404, {'Content-Type': 'text/plain'}).end('not found');
           return;
         }
-        response.writeHead(200, {
-          'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
-          'Content-Length': body.length,
-          'Cache-Control': 'no-cache',
-        });
+        const headers = {'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-cache'};
+        if (COMPRESSED.has(path.extname(file)) && /\bgzip\b/.test(request.headers['accept-encoding'] || '')) {
+          body = gzipOf(file, body);
+          headers['Content-Encoding'] = 'gzip';
+        }
+        headers['Content-Length'] = body.length;
+        response.writeHead(200, headers);
         response.end(request.method === 'HEAD' ? undefined : body);
       });
     });
