@@ -67,6 +67,10 @@ EMSCRIPTEN_KEEPALIVE const char* nurvelo_screen() {
     return name.c_str();
 }
 
+// Frames run and frames drawn so far, for the page's benchmark.
+EMSCRIPTEN_KEEPALIVE unsigned nurvelo_frames_run() { return engine::Director::instance().frameCount(); }
+EMSCRIPTEN_KEEPALIVE unsigned nurvelo_frames_drawn() { return engine::Director::instance().framesDrawn(); }
+
 // The browser's back button: the game's back key, through the same input path as Escape.
 EMSCRIPTEN_KEEPALIVE void nurvelo_back() {
     for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
