@@ -1,7 +1,10 @@
 #pragma once
+#include <functional>
 #include <string>
 
 // Builds the first scene of the desktop program once the engine is up.
 // `startScene` names the screen opened instead of the main menu ("" for the main menu).
-// A scenario's shared pictures stay in its data folder, in a window too.
-void bootGame(bool skipSplash = false, const std::string& startScene = "", bool scenario = false);
+// A scenario's shared pictures stay in its data folder, in a window too. With
+// `offerDownload` (a page), shared pictures are kept in the data folder and offered to it.
+void bootGame(bool skipSplash = false, const std::string& startScene = "", bool scenario = false,
+              std::function<void(const std::string&)> offerDownload = {});

@@ -40,12 +40,12 @@ engine::RuntimeOptions runtimeOptions(const CommandLine& o) {
 }
 
 // A scenario on the virtual clock, drawn on the page's canvas; its shots are written into the
-// page's file system, where the page hands them on.
+// page's file system, where the page hands them on, and what it shares is downloaded as in play.
 int runScript(const CommandLine& o) {
     SDL_setenv("SDL_VIDEODRIVER", "emscripten", 1);
     engine::RuntimeOptions options = runtimeOptions(o);
     options.headless = true;
-    engine::testing::Harness harness(options, [&o] { bootGame(o.skipSplash, o.startScene, true); });
+    engine::testing::Harness harness(options, [&o] { bootGame(o.skipSplash, o.startScene, true, web::download); });
     engine::testing::ScenarioRunner runner(harness);
     runner.setHostCallbackHandler(fireHostCallback);
     const engine::testing::ScenarioOutcome outcome = runner.runFile(o.script);
@@ -101,7 +101,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "nurvelo: the page's canvas could not be drawn on (see the log)\n");
         return 1;
     }
-    bootGame(o.skipSplash, o.startScene);
+    bootGame(o.skipSplash, o.startScene, false, web::download);
     // Hands the loop to the browser; nothing after this runs.
     engine::Director::instance().mainLoop();
     return 0;

@@ -127,15 +127,18 @@ describe('the page', {skip: why || false, timeout: 240000}, () => {
     await fresh.goto(address);
     await fresh.waitForFunction(() => window.nurvelo && nurvelo.screen() === 'MainMenu', {timeout: 30000});
     await fresh.waitForFunction(() => nurvelo.keeping === 0, {timeout: 30000});
+    await fresh.screenshot({path: path.join(out, 'page-main-menu.png')});
     await context.close();
     assert.ok(bytes > 0 && bytes <= 5 * 1024 * 1024, `${(bytes / 1048576).toFixed(2)} MB came for the main menu`);
   });
 
-  test('a practice question played in the page gives the native frames', async () => {
+  test('a practice question played in the page gives the native frames, and its share downloads', async () => {
     const nativeDir = nativeShots('practice.txt');
+    const downloads = fs.mkdtempSync(path.join(out, 'downloads-'));
+    const session = await page.createCDPSession();
+    await session.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: downloads});
     const outcome = await playInPage('practice.txt');
     assert.deepEqual(outcome, {ok: true, message: ''});
-    await page.screenshot({path: path.join(out, 'page-after-practice.png')});
     for (const shot of ['menu.png', 'question.png', 'next.png']) {
       const pageBytes = Buffer.from(await page.evaluate((name) => Array.from(Module.FS.readFile(name)), shot));
       const pageFrame = PNG.sync.read(pageBytes);
@@ -146,6 +149,14 @@ describe('the page', {skip: why || false, timeout: 240000}, () => {
     }
     await settled();
     assert.ok(await page.evaluate(() => nurvelo.saves) > 0, 'the progress never reached the browser\'s storage');
+    // The shared picture, as the player's browser saved it.
+    let saved = [];
+    for (let i = 0; i < 50 && !saved.length; ++i) {
+      saved = fs.readdirSync(downloads).filter((name) => name.endsWith('.png'));
+      if (!saved.length) await new Promise((resolve) => setTimeout(resolve, 100));
+    }
+    assert.equal(saved.length, 1, 'the shared picture was not downloaded');
+    assert.deepEqual([...fs.readFileSync(path.join(downloads, saved[0])).subarray(1, 4)], [0x50, 0x4e, 0x47]);
   });
 
   test('a reload keeps the progress', async () => {
