@@ -50,14 +50,21 @@ mkdir -p "$prefix"
 work="$cache/build-$digest"
 mkdir -p "$work"
 
+dsc() { local v=${versions[$1]}; echo "$cache/src/${1}_${v#*:}.dsc"; }
+
+# Every source package first, one after another (apt takes one download at a time). A
+# signature the archive lists but no longer holds (mpg123's) fails the download after the
+# files themselves have come; unpacking finds out whether anything needed is missing.
+for p in "${packages[@]}"; do
+    [[ -f $(dsc "$p") ]] && continue
+    (cd "$cache/src" && apt-get "${apt_opts[@]}" -qq source --download-only "$p=${versions[$p]}" >/dev/null 2>&1) ||
+        [[ -f $(dsc "$p") ]] || { echo "web-deps: cannot fetch the source of $p ${versions[$p]}" >&2; exit 1; }
+done
+
 # unpack PACKAGE: the package's source tree in the work folder; prints its path.
 unpack() {
-    local p=$1 v=${versions[$1]}
-    local upstream=${v#*:}
-    (cd "$cache/src" && [[ -f ${p}_${upstream}.dsc ]] ||
-        apt-get "${apt_opts[@]}" -qq source --download-only "$p=$v" >/dev/null)
-    (cd "$work" && dpkg-source --no-check -x "$cache/src/${p}_${upstream}.dsc" "$p" >/dev/null)
-    echo "$work/$p"
+    (cd "$work" && dpkg-source --no-check -x "$(dsc "$1")" "$1" >/dev/null) || return 1
+    echo "$work/$1"
 }
 
 export PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig"
@@ -95,7 +102,7 @@ build() {
     [[ -f $prefix/.stamps/$p ]] && return 0
     echo "web-deps: building $p ${versions[$p]}" >&2
     rm -rf "${work:?}/$p"
-    src=$(unpack "$p")
+    src=$(unpack "$p") || { echo "web-deps: cannot unpack $p" >&2; return 1; }
     "build_$p" "$src" || { echo "web-deps: $p failed (log: $src/_build.log)" >&2; return 1; }
     mkdir -p "$prefix/.stamps"
     touch "$prefix/.stamps/$p"
