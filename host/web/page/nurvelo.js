@@ -21,6 +21,7 @@
     result: null,     // {ok, message} once a scenario has ended
     fetched: [],      // [path, bytes] of each file fetched, in order
     keeping: 0,       // fetched files still being put in the page's file cache
+    missed: [],       // files that could not be fetched
     started: 0,       // performance.now() when the game's main began
 
     keepData() {
@@ -38,6 +39,11 @@
           nurvelo.keepData();
         }
       });
+    },
+
+    // The running screen's class; "" until the game has started.
+    screen() {
+      return nurvelo.started ? UTF8ToString(Module._nurvelo_screen()) : '';
     },
 
     scenarioDone(ok, message) {
@@ -105,6 +111,7 @@
             keep(url, bytes);
           } catch (error) {
             console.warn(`nurvelo: ${path} could not be fetched (${error.message})`);
+            nurvelo.missed.push(path);
             bytes = new Uint8Array(0);
           }
           nurvelo.fetched.push([path, bytes.length]);
