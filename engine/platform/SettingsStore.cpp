@@ -531,6 +531,7 @@ bool SettingsStore::flushPendingLocked() {
     for (size_t i = 0; landed && i < pending_.size(); ++i) landed = putLocked(pending_[i].first, pending_[i].second);
     if (landed && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) {
         pending_.clear();
+        if (committed_) committed_();
         return true;
     }
     if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
