@@ -65,10 +65,15 @@ function sideBySide(file, nativeFrame, pageFrame) {
   fs.writeFileSync(file, PNG.sync.write(joined));
 }
 
-function nativeShots(scenario) {
+// Plays the scenarios one after another on one native device; the shots land in the folder
+// returned.
+function nativeShots(...played) {
   const dir = fs.mkdtempSync(path.join(out, 'native-'));
-  execFileSync(native, ['--headless', '--seed', String(SEED), '--script', path.join(scenarios, scenario)],
-               {cwd: dir, stdio: 'pipe'});
+  fs.mkdirSync(path.join(dir, 'device'));
+  for (const scenario of played) {
+    execFileSync(native, ['--headless', '--seed', String(SEED), '--data-dir', path.join(dir, 'device'),
+                          '--script', path.join(scenarios, scenario)], {cwd: dir, stdio: 'pipe'});
+  }
   return dir;
 }
 
@@ -91,7 +96,7 @@ describe('the page', {skip: why || false, timeout: 240000}, () => {
     browser = await puppeteer.launch({executablePath: chromium, headless: true,
                                       args: ['--no-sandbox', '--autoplay-policy=no-user-gesture-required']});
     page = await browser.newPage();
-    await page.setViewport({width: 768, height: 1280});
+    await page.setViewport({width: 768, height: 1280, hasTouch: true});
     page.on('pageerror', (error) => console.log(`page error: ${error.message}`));
   });
 
@@ -107,10 +112,24 @@ describe('the page', {skip: why || false, timeout: 240000}, () => {
     return page.evaluate(() => nurvelo.result);
   }
 
+  // Each shot the page's scenario wrote against the native one of the same name.
+  async function compareShots(nativeDir, shots) {
+    for (const shot of shots) {
+      const pageBytes = Buffer.from(await page.evaluate((name) => Array.from(Module.FS.readFile(name)), shot));
+      const pageFrame = PNG.sync.read(pageBytes);
+      const nativeFrame = PNG.sync.read(fs.readFileSync(path.join(nativeDir, shot)));
+      sideBySide(path.join(out, `side-by-side-${shot}`), nativeFrame, pageFrame);
+      const share = differentShare(nativeFrame, pageFrame);
+      assert.ok(share <= DIFFERENT_SHARE, `${shot}: ${(share * 100).toFixed(2)}% of the pixels differ`);
+    }
+  }
+
   // Waits for the page's storage: the data folder's copy and the files it keeps.
   const settled = () => page.waitForFunction(() => !nurvelo.saving && nurvelo.keeping === 0, {timeout: 30000});
 
   const screen = () => page.evaluate(() => nurvelo.screen());
+  // A screen takes input once its entrance has played.
+  const entered = () => new Promise((resolve) => setTimeout(resolve, 2500));
   const screenIs = (name) => page.waitForFunction((n) => window.nurvelo && nurvelo.screen() === n, {timeout: 30000}, name);
 
   test('the main menu of a first visit needs at most 5 MB from the network', async () => {
@@ -139,14 +158,7 @@ describe('the page', {skip: why || false, timeout: 240000}, () => {
     await session.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: downloads});
     const outcome = await playInPage('practice.txt');
     assert.deepEqual(outcome, {ok: true, message: ''});
-    for (const shot of ['menu.png', 'question.png', 'next.png']) {
-      const pageBytes = Buffer.from(await page.evaluate((name) => Array.from(Module.FS.readFile(name)), shot));
-      const pageFrame = PNG.sync.read(pageBytes);
-      const nativeFrame = PNG.sync.read(fs.readFileSync(path.join(nativeDir, shot)));
-      sideBySide(path.join(out, `side-by-side-${shot}`), nativeFrame, pageFrame);
-      const share = differentShare(nativeFrame, pageFrame);
-      assert.ok(share <= DIFFERENT_SHARE, `${shot}: ${(share * 100).toFixed(2)}% of the pixels differ`);
-    }
+    await compareShots(nativeDir, ['menu.png', 'question.png', 'next.png']);
     await settled();
     assert.ok(await page.evaluate(() => nurvelo.saves) > 0, 'the progress never reached the browser\'s storage');
     // The shared picture, as the player's browser saved it.
@@ -159,18 +171,25 @@ describe('the page', {skip: why || false, timeout: 240000}, () => {
     assert.deepEqual([...fs.readFileSync(path.join(downloads, saved[0])).subarray(1, 4)], [0x50, 0x4e, 0x47]);
   });
 
-  test('a reload keeps the progress', async () => {
+  test('a reload keeps the progress, and the reset clears it as natively', async () => {
+    const nativeDir = nativeShots('practice.txt', 'after-reload.txt');
     const outcome = await playInPage('after-reload.txt');
     assert.deepEqual(outcome, {ok: true, message: ''});
+    await compareShots(nativeDir, ['reset.png', 'reset-done.png']);
+    await settled();
   });
 
-  test('a second visit starts and plays with the server gone', async () => {
-    // The first visit as a player makes it: the menu, then Mulai.
+  test('a second visit starts and plays with the server gone, by touch, Escape and the back button', async () => {
+    // The first visit as a player makes it: the menu, Mulai, and back.
     await page.goto(address);
     await screenIs('MainMenu');
     await page.mouse.click(384, 645);
     await page.waitForFunction(() => nurvelo.screen() !== 'MainMenu', {timeout: 10000});
     const next = await screen();
+    await entered();
+    await page.keyboard.press('Escape');
+    await screenIs('MainMenu');
+    await entered();
     await settled();
 
     server.closeAllConnections();
@@ -178,10 +197,18 @@ describe('the page', {skip: why || false, timeout: 240000}, () => {
     server = null;
     await page.goto(address);
     await screenIs('MainMenu');
+    await page.touchscreen.tap(384, 645);
+    await screenIs(next);
+    await entered();
+    await page.screenshot({path: path.join(out, 'page-offline.png')});
+    await page.keyboard.press('Escape');
+    await screenIs('MainMenu');
+    await entered();
     await page.mouse.click(384, 645);
     await screenIs(next);
-    await new Promise((resolve) => setTimeout(resolve, 2500));  // the screen's entrance, for the picture
-    await page.screenshot({path: path.join(out, 'page-offline.png')});
+    await entered();
+    await page.evaluate(() => history.back());
+    await screenIs('MainMenu');
     assert.deepEqual(await page.evaluate(() => nurvelo.missed), [], 'files the offline visit could not read');
   });
 });

@@ -208,6 +208,22 @@
     });
   }
 
+  // The game sizes the canvas to the window, but a landscape game on a portrait window asks
+  // for the window turned: the canvas is then shown scaled down to fit, whole, until the
+  // player turns the device (the window's new shape sizes the canvas again). SDL maps the
+  // pointer through the canvas's shown size, so taps land where they are shown.
+  function keepCanvasInWindow() {
+    const fit = () => {
+      const scale = Math.min(innerWidth / canvas.width, innerHeight / canvas.height);
+      const shown = scale < 0.999;
+      canvas.style.width = shown ? `${Math.floor(canvas.width * scale)}px` : '';
+      canvas.style.height = shown ? `${Math.floor(canvas.height * scale)}px` : '';
+      canvas.style.top = shown ? `${Math.floor((innerHeight - canvas.height * scale) / 2)}px` : '';
+    };
+    new MutationObserver(fit).observe(canvas, {attributes: true, attributeFilter: ['width', 'height']});
+    addEventListener('resize', fit);
+  }
+
   window.Module = {
     canvas,
     arguments: commandLine(),
@@ -223,6 +239,7 @@
   window.nurvelo = nurvelo;
 
   if (!scripted) {
+    keepCanvasInWindow();
     startSoundOnFirstTouch();
     backButtonAsBackKey();
     canvas.focus();
