@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -39,19 +40,49 @@ engine::RuntimeOptions runtimeOptions(const CommandLine& o) {
     return r;
 }
 
-// A scenario on the virtual clock, drawn on the page's canvas; its shots are written into the
-// page's file system, where the page hands them on, and what it shares is downloaded as in play.
+// A scenario on the virtual clock, drawn on the page's canvas, a line each browser frame, so
+// the page's network answers (which arrive only between frames) reach lines that wait for
+// them. Its shots are written into the page's file system, where the page hands them on, and
+// what it shares is downloaded as in play. The harness stays after the run, and with it the
+// last frame on the canvas.
+struct ScriptRun {
+    std::string script;
+    std::unique_ptr<engine::testing::Harness> harness;
+    std::unique_ptr<engine::testing::ScenarioRunner> runner;
+
+    void end() const {
+        const engine::testing::ScenarioOutcome& outcome = runner->outcome();
+        if (!outcome.ok) std::fprintf(stderr, "%s: %s\n", script.c_str(), outcome.message.c_str());
+        web::scenarioDone(outcome.ok, outcome.message);
+    }
+};
+
 int runScript(const CommandLine& o) {
     SDL_setenv("SDL_VIDEODRIVER", "emscripten", 1);
     engine::RuntimeOptions options = runtimeOptions(o);
     options.headless = true;
-    engine::testing::Harness harness(options, [&o] { bootGame(o.skipSplash, o.startScene, true, web::download); });
-    engine::testing::ScenarioRunner runner(harness);
-    runner.setHostCallbackHandler(fireHostCallback);
-    const engine::testing::ScenarioOutcome outcome = runner.runFile(o.script);
-    if (!outcome.ok) std::fprintf(stderr, "%s: %s\n", o.script.c_str(), outcome.message.c_str());
-    web::scenarioDone(outcome.ok, outcome.message);
-    return outcome.ok ? 0 : 1;
+    static ScriptRun run;  // lives as long as the page
+    run.script = o.script;
+    run.harness = std::make_unique<engine::testing::Harness>(
+        options, [skipSplash = o.skipSplash, startScene = o.startScene] {
+            bootGame(skipSplash, startScene, true, web::download);
+        });
+    run.runner = std::make_unique<engine::testing::ScenarioRunner>(*run.harness);
+    run.runner->setHostCallbackHandler(fireHostCallback);
+    run.runner->setBlockingWaits(false);
+    if (!run.runner->startFile(o.script)) {
+        run.end();
+        return 1;
+    }
+    emscripten_set_main_loop_arg(
+        [](void* self) {
+            auto& r = *static_cast<ScriptRun*>(self);
+            if (r.runner->step()) return;
+            emscripten_cancel_main_loop();
+            r.end();
+        },
+        &run, 0, 1);
+    return 0;
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 const assert = require('node:assert/strict');
 const {execFileSync} = require('node:child_process');
 const fs = require('node:fs');
+const http = require('node:http');
 const path = require('node:path');
 const {after, before, describe, test} = require('node:test');
 const {PNG} = require('pngjs');
@@ -90,7 +91,8 @@ describe('the page', {skip: why || false, timeout: 240000}, () => {
 
   before(async () => {
     fs.mkdirSync(out, {recursive: true});
-    server = await serve(site, {mounts: [['/scenarios/', scenarios]]});
+    fs.mkdirSync(path.join(out, 'made'), {recursive: true});
+    server = await serve(site, {mounts: [['/scenarios/', scenarios], ['/made/', path.join(out, 'made')]]});
     server.on('request', (request) => served.push(request.url));
     address = `http://127.0.0.1:${server.address().port}/`;
     browser = await puppeteer.launch({executablePath: chromium, headless: true,
@@ -177,6 +179,39 @@ describe('the page', {skip: why || false, timeout: 240000}, () => {
     assert.deepEqual(outcome, {ok: true, message: ''});
     await compareShots(nativeDir, ['reset.png', 'reset-done.png']);
     await settled();
+  });
+
+  // The question form posts to a server of another origin (another port): the post arrives
+  // either way, and the page reads the answer only where the server allows its origin.
+  test('the question form posts across origins through the browser', async () => {
+    const cases = [
+      {allow: true, status: 500, logged: 'kirim: the server answered 500'},
+      {allow: false, status: 200, logged: 'got no response'},
+    ];
+    for (const {allow, status, logged} of cases) {
+      const posts = [];
+      const form = http.createServer((request, response) => {
+        let body = '';
+        request.on('data', (chunk) => (body += chunk));
+        request.on('end', () => {
+          if (request.method === 'POST') posts.push([request.url, request.headers['content-type'], body]);
+          response.writeHead(status, allow ? {'Access-Control-Allow-Origin': request.headers.origin || '*'} : {}).end();
+        });
+      });
+      await new Promise((resolve) => form.listen(0, '127.0.0.1', resolve));
+      const name = `kirim-${allow ? 'allowed' : 'refused'}.txt`;
+      fs.writeFileSync(path.join(out, 'made', name), [
+        'wait 7', 'expect-scene Splash', 'wait 1', 'expect-scene KirimSoal', 'tap 384 575',
+        'type "a & b = c + 5%"', 'tap-text "Kirim"', 'wait-network', `expect-log "${logged}"`, ''].join('\n'));
+      await page.goto(`${address}?script=made/${name}&start-scene=KirimSoal` +
+                      `&submit-url=http://127.0.0.1:${form.address().port}`);
+      await page.waitForFunction(() => window.nurvelo && nurvelo.result, {timeout: 60000});
+      const outcome = await page.evaluate(() => nurvelo.result);
+      form.close();
+      assert.deepEqual(outcome, {ok: true, message: ''}, `allowed: ${allow}`);
+      assert.deepEqual(posts, [['/bimbelnurvelo/submit.php', 'application/x-www-form-urlencoded',
+                                'username=&mapel=&kelas=&pertanyaan=a+%26+b+%3D+c+%2B+5%25&jwb_benar=&jwb1=&jwb2=']]);
+    }
   });
 
   test('a second visit starts and plays with the server gone, by touch, Escape and the back button', async () => {

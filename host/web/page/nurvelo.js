@@ -139,6 +139,9 @@
   }
 
   function prepare() {
+    // A scenario may post the question form to a test's own server (as the desktop
+    // program's environment variable of the same name does); a player's page never.
+    if (scripted && query.has('submit-url')) ENV.NURVELO_SUBMIT_URL = query.get('submit-url');
     FS().mkdir(DATA);
     FS().mount(IDBFS, {}, DATA);
     before('data', () => new Promise((resolve, reject) =>
