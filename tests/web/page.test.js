@@ -160,6 +160,7 @@ describe('the page', {skip: why || false, timeout: 240000}, () => {
     await session.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: downloads});
     const outcome = await playInPage('practice.txt');
     assert.deepEqual(outcome, {ok: true, message: ''});
+    await page.screenshot({path: path.join(out, 'page-after-practice.png')});  // the scenario's last frame
     await compareShots(nativeDir, ['menu.png', 'question.png', 'next.png']);
     await settled();
     assert.ok(await page.evaluate(() => nurvelo.saves) > 0, 'the progress never reached the browser\'s storage');
