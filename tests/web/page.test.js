@@ -96,7 +96,7 @@ describe('the page', {skip: why || false, timeout: 240000}, () => {
     server.on('request', (request) => served.push(request.url));
     address = `http://127.0.0.1:${server.address().port}/`;
     browser = await puppeteer.launch({executablePath: chromium, headless: true,
-                                      args: ['--no-sandbox', '--autoplay-policy=no-user-gesture-required']});
+                                      args: ['--no-sandbox']});
     page = await browser.newPage();
     await page.setViewport({width: 768, height: 1280, hasTouch: true});
     page.on('pageerror', (error) => console.log(`page error: ${error.message}`));
