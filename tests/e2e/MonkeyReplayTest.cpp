@@ -86,7 +86,7 @@ TEST_P(MonkeyReplay, EndsOnTheScreenAndStoreTheRunEndedOn) {
     EXPECT_EQ(again.status, 0) << again.output;
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, MonkeyReplay, ::testing::Values(Seed{27, 3000}, Seed{35, 3000}, Seed{40, 3000}),
+INSTANTIATE_TEST_SUITE_P(Seeds, MonkeyReplay, ::testing::Values(Seed{27, 3000}, Seed{35, 3000}, Seed{41, 3000}),
                          [](const ::testing::TestParamInfo<Seed>& p) { return "seed_" + std::to_string(p.param.seed); });
 
 }  // namespace
