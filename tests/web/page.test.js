@@ -215,7 +215,7 @@ describe('the page', {skip: why || false, timeout: 240000}, () => {
     }
   });
 
-  test('a second visit starts and plays with the server gone, by touch, Escape and the back button', async () => {
+  test('the page installs, and a second visit plays with the server gone, by touch, Escape and back', async () => {
     // The first visit as a player makes it: the menu, Mulai, and back.
     await page.goto(address);
     await screenIs('MainMenu');
@@ -227,6 +227,10 @@ describe('the page', {skip: why || false, timeout: 240000}, () => {
     await screenIs('MainMenu');
     await entered();
     await settled();
+    // Its manifest, icons and worker let the browser install it to a home screen.
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    const session = await page.createCDPSession();
+    assert.deepEqual((await session.send('Page.getInstallabilityErrors')).installabilityErrors, []);
 
     server.closeAllConnections();
     await new Promise((resolve) => server.close(resolve));
