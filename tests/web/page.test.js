@@ -87,13 +87,11 @@ describe('the page', {skip: why || false, timeout: 240000}, () => {
   let browser;
   let page;
   let address;
-  const served = [];
 
   before(async () => {
     fs.mkdirSync(out, {recursive: true});
     fs.mkdirSync(path.join(out, 'made'), {recursive: true});
     server = await serve(site, {mounts: [['/scenarios/', scenarios], ['/made/', path.join(out, 'made')]]});
-    server.on('request', (request) => served.push(request.url));
     address = `http://127.0.0.1:${server.address().port}/`;
     browser = await puppeteer.launch({executablePath: chromium, headless: true,
                                       args: ['--no-sandbox']});
