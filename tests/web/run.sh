@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Runs the page test (page.test.js) when a browser and the browser build are there; otherwise
-# says in one line why it did not run, and succeeds.
+# Runs the page test (page.test.js) when a browser, the browser build and the native program
+# are there; otherwise says in one line why it did not run, and succeeds.
 set -euo pipefail
 cd "$(dirname "$0")"
 chromium=${NURVELO_CHROMIUM:-/usr/bin/chromium}
@@ -11,6 +11,12 @@ if [[ ! -x $chromium ]]; then
 fi
 if [[ ! -f $site/game.wasm ]]; then
     echo "page test: skipped (no browser build in $site; tools/web.sh --build-only makes it)"
+    exit 0
+fi
+# The native frames the page's are compared with.
+native=${NURVELO_NATIVE:-../../build/nurvelo}
+if [[ ! -x $native ]]; then
+    echo "page test: skipped (no native program at $native; cmake --build --preset default makes it)"
     exit 0
 fi
 # The driver, from the lock file, without the browser puppeteer would fetch (Debian's is used).
