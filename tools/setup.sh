@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what Nurvelo needs on Debian 12: with no argument what building and playing need,
-# with --tests also what the tests, benchmarks, fuzzers and package checks need.
+# with --web also what the browser build and its page test need, with --tests also what the
+# tests, benchmarks, fuzzers and package checks need (the browser's among them).
 # Idempotent: asks apt only for packages that are missing, and says nothing
 # when everything is already there.
 set -euo pipefail
@@ -26,15 +27,22 @@ TEST_PACKAGES=(
   lintian appstream desktop-file-utils man-db
 )
 
+# The browser build: the WebAssembly compiler, dpkg-dev to unpack Debian's source packages of
+# the libraries, Node and npm for the page test's driver, and the browser it drives.
+WEB_PACKAGES=(emscripten dpkg-dev nodejs npm chromium)
+
 PACKAGES=("${PLAY_PACKAGES[@]}")
 case "${1:-}" in
   "") ;;
-  --tests) PACKAGES+=("${TEST_PACKAGES[@]}") ;;
-  *) echo "usage: setup.sh [--tests]" >&2; exit 2 ;;
+  --web) PACKAGES+=("${WEB_PACKAGES[@]}") ;;
+  --tests) PACKAGES+=("${TEST_PACKAGES[@]}" "${WEB_PACKAGES[@]}") ;;
+  *) echo "usage: setup.sh [--web | --tests]" >&2; exit 2 ;;
 esac
 
 missing=()
 for p in "${PACKAGES[@]}"; do
+  # A Node that came with its own npm (not Debian's) needs no npm package beside it.
+  if [[ $p == npm ]] && command -v npm >/dev/null; then continue; fi
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
     missing+=("$p")
   fi

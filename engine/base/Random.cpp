@@ -1,5 +1,6 @@
 #include "engine/base/Random.h"
 
+#include <cstdint>
 #include <utility>
 
 namespace engine {
@@ -13,8 +14,18 @@ void Random::seed(uint32_t value) { generator().seed(value); }
 
 int Random::intIn(int lo, int hi) {
     if (lo > hi) std::swap(lo, hi);
-    std::uniform_int_distribution<int> dist(lo, hi);
-    return dist(generator());
+    // Mapped here rather than by std::uniform_int_distribution, whose draws differ from one
+    // standard library to another: a seeded run gives the same numbers on every platform.
+    const uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(hi) - lo) + 1;
+    if (span > UINT32_MAX) return static_cast<int>(static_cast<int64_t>(lo) + static_cast<uint32_t>(generator()()));
+    const auto range = static_cast<uint32_t>(span);
+    // Draws below 2^32 mod range would make the low values likelier; they are drawn again.
+    const uint32_t below = (0u - range) % range;
+    uint32_t x = 0;
+    do {
+        x = static_cast<uint32_t>(generator()());
+    } while (x < below);
+    return static_cast<int>(lo + static_cast<int64_t>(x % range));
 }
 
 double Random::real01() {

@@ -1,7 +1,8 @@
 #pragma once
-// Asynchronous HTTP POST over libcurl. Requests run on one network thread of their own (several
-// at once through curl's multi interface); every response is handed to the frame thread
-// through the MainThreadQueue, so the handler may touch the scene.
+// Asynchronous HTTP POST: over libcurl on the desktop, where requests run on one network
+// thread of their own (several at once through curl's multi interface), and through the
+// browser's fetch in a page. Every response is handed to the frame thread through the
+// MainThreadQueue, so the handler may touch the scene.
 //
 // The request carries the body as given with the content type
 // application/x-www-form-urlencoded and no other header of ours (curl adds the Host and
@@ -74,6 +75,7 @@ private:
     void start(std::unique_ptr<Request> request);
     void finish(void* easy, int curlCode);
     static void deliver(Handler handler, HttpResponse response);
+    static bool hasHttpScheme(const std::string& url);
 
     mutable std::mutex mutex_;
     std::vector<std::unique_ptr<Request>> queued_;  // waiting for the network thread

@@ -547,6 +547,7 @@ bool SettingsStore::flushPendingLocked() {
     for (size_t i = 0; landed && i < pending_.size(); ++i) landed = putLocked(pending_[i].first, pending_[i].second);
     if (landed && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) {
         pending_.clear();
+        if (committed_) committed_();
         return true;
     }
     if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -560,6 +561,7 @@ bool SettingsStore::changeLocked(const std::string& key, std::optional<Stored> v
         // What was pending for this key is older than what just landed.
         auto same = std::find_if(pending_.begin(), pending_.end(), [&](const auto& p) { return p.first == key; });
         if (same != pending_.end()) pending_.erase(same);
+        if (!inTransaction_ && committed_) committed_();
         return true;
     }
     // In memory the change landed where reads find it; in a file it waits for the next write.
@@ -676,7 +678,10 @@ bool SettingsStore::inOneTransaction(const std::function<bool()>& body) {
     std::lock_guard lock(mutex_);
     inTransaction_ = false;
     if (!db_) return false;
-    if (wrote && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+    if (wrote && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) {
+        if (committed_) committed_();
+        return true;
+    }
     if (wrote) logWarning("settings store: cannot commit: %s", sqlite3_errmsg(db_));
     // A failed write may have ended the transaction already; then there is nothing to undo.
     if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -743,6 +748,11 @@ void SettingsStore::limitPagesForTesting(int pages) {
     if (!db_) return;
     std::string sql = "PRAGMA max_page_count=" + std::to_string(pages > 0 ? pages : 1073741823);
     execRows(db_, sql.c_str(), nullptr);
+}
+
+void SettingsStore::setCommittedHook(std::function<void()> hook) {
+    std::lock_guard lock(mutex_);
+    committed_ = std::move(hook);
 }
 
 void SettingsStore::setBeforeEachWriteForTesting(std::function<void()> hook) {

@@ -94,6 +94,11 @@ public:
     bool canSave() const;
     bool isReadOnly() const;
 
+    // Called (under the store's lock: it must not use the store) after each commit that
+    // landed in the file, a single write's or a whole transaction's, so a platform that keeps
+    // the file's folder elsewhere as well (a page's IndexedDB) can copy it there. Empty to
+    // turn it off.
+    void setCommittedHook(std::function<void()> hook);
     // Caps the file at `pages` database pages, so tests can make writes fail as on a full
     // disk. 0 lifts the cap.
     void limitPagesForTesting(int pages);
@@ -150,6 +155,7 @@ private:
     bool damageUntold_ = false;  // an open set a damaged store aside and nobody was told yet
     std::function<void()> damagedNotice_;
     std::function<void()> beforeEachWrite_;
+    std::function<void()> committed_;
     // Changes that did not reach the file, oldest first by key; no value means removed.
     std::vector<std::pair<std::string, std::optional<Stored>>> pending_;
 };

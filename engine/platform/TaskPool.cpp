@@ -51,7 +51,7 @@ void TaskPool::enqueue(TaskKind kind, std::function<void()> task, std::function<
         std::lock_guard lock(mutex_);
         Worker& w = workers_[slot(kind)];
         w.queue.push_back(Job{std::move(task), std::move(done), argument});
-        if (!w.thread.joinable()) w.thread = std::thread([this, kind] { run(kind); });
+        if (kThreaded && !w.thread.joinable()) w.thread = std::thread([this, kind] { run(kind); });
     }
     wake_.notify_all();
 }
@@ -67,23 +67,42 @@ void TaskPool::run(TaskKind kind) {
         w.queue.pop_front();
         w.busy = true;
         lock.unlock();
-        if (job.task) {
-            try {
-                job.task();
-            } catch (const std::exception& e) {
-                logWarning("task pool: a %s task failed: %s", kindName(kind), e.what());
-            } catch (...) {
-                logWarning("task pool: a %s task failed", kindName(kind));
-            }
-        }
-        // Posted only after the task returned: the completion sees everything it wrote.
-        if (job.done)
-            MainThreadQueue::instance().post(
-                [done = std::move(job.done), arg = job.argument] { done(arg); });
+        runJob(kind, job);
         lock.lock();
         w.busy = false;
         idle_.notify_all();
     }
+}
+
+void TaskPool::runJob(TaskKind kind, Job& job) {
+    if (job.task) {
+        try {
+            job.task();
+        } catch (const std::exception& e) {
+            logWarning("task pool: a %s task failed: %s", kindName(kind), e.what());
+        } catch (...) {
+            logWarning("task pool: a %s task failed", kindName(kind));
+        }
+    }
+    // Posted only after the task returned: the completion sees everything it wrote.
+    if (job.done)
+        MainThreadQueue::instance().post([done = std::move(job.done), arg = job.argument] { done(arg); });
+}
+
+bool TaskPool::runStep() {
+    if (kThreaded) return false;
+    // The oldest task of the first kind with one queued; each kind stays in its order.
+    for (size_t i = 0; i < kKinds; ++i) {
+        Worker& w = workers_[i];
+        if (w.queue.empty() || w.busy) continue;
+        Job job = std::move(w.queue.front());
+        w.queue.pop_front();
+        w.busy = true;
+        runJob(static_cast<TaskKind>(i), job);
+        w.busy = false;
+        return true;
+    }
+    return false;
 }
 
 size_t TaskPool::pendingTasks() const {
@@ -100,11 +119,20 @@ bool TaskPool::idleLocked() const {
 }
 
 void TaskPool::waitUntilIdle() {
+    if (!kThreaded) {
+        while (runStep()) {
+        }
+        return;
+    }
     std::unique_lock lock(mutex_);
     idle_.wait(lock, [&] { return idleLocked(); });
 }
 
 bool TaskPool::waitUntilIdleFor(std::chrono::milliseconds timeout) {
+    if (!kThreaded) {
+        waitUntilIdle();
+        return true;
+    }
     std::unique_lock lock(mutex_);
     return idle_.wait_for(lock, timeout, [&] { return idleLocked(); });
 }

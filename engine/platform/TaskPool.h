@@ -11,6 +11,10 @@
 //
 // A completion waits in the main-thread queue until the next frame starts; a Director shut
 // down before then drops it.
+//
+// Where the platform gives no threads (a page without shared memory), the same queues are
+// worked through on the frame thread instead: each frame runs one queued task (runStep), so
+// the screen goes on drawing between tasks, and waiting for the pool runs what is queued.
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
@@ -52,6 +56,17 @@ public:
             });
     }
 
+    // Whether tasks run on worker threads; without, the frame thread runs them in runStep.
+    static constexpr bool kThreaded =
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+        false;
+#else
+        true;
+#endif
+    // Without threads: runs the oldest queued task and posts its completion; false when
+    // nothing was queued. With threads it does nothing (the workers run the tasks).
+    bool runStep();
+
     // Tasks queued or running (completions not yet delivered are not counted).
     size_t pendingTasks() const;
     // Blocks until every queued task has returned (its completion is then posted).
@@ -72,6 +87,7 @@ private:
         bool busy = false;
     };
     void run(TaskKind kind);
+    static void runJob(TaskKind kind, Job& job);
     bool idleLocked() const;
     static size_t slot(TaskKind kind) { return static_cast<size_t>(kind); }
 

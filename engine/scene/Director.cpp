@@ -1,10 +1,14 @@
 #include "engine/scene/Director.h"
 
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include "engine/audio/Audio.h"
 #include "engine/base/Log.h"
 #include "engine/platform/MainThreadQueue.h"
+#include "engine/platform/TaskPool.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
@@ -182,6 +186,8 @@ void Director::frame(bool drawIt) {
             drawer_.runCaptures(nullptr);
         }
     }
+    // Without worker threads, background work goes on one task a frame, after the picture.
+    TaskPool::instance().runStep();
     clock_.setInFrame(false);
 }
 
@@ -203,15 +209,30 @@ void Director::mainLoop() {
         return;
     }
     clock_.restartRealTime();
-    while (!hasEnded()) {
-        if (isInBackground()) {
-            events_.waitFor(100);
-            clock_.restartRealTime();
-            continue;
-        }
-        if (clock_.realFrameDue()) stepFrame();
-        else clock_.waitForRealFrame();
+#ifdef __EMSCRIPTEN__
+    // The browser owns the loop: it calls back once a display frame, and blocking would
+    // freeze the page. Nothing after this line runs; the page lives on in the callbacks.
+    emscripten_set_main_loop_arg(
+        [](void* self) {
+            auto* director = static_cast<Director*>(self);
+            if (director->hasEnded()) emscripten_cancel_main_loop();
+            else director->loopTurn(false);
+        },
+        this, 0, 1);
+#else
+    while (!hasEnded()) loopTurn(true);
+#endif
+}
+
+void Director::loopTurn(bool mayBlock) {
+    if (isInBackground()) {
+        if (mayBlock) events_.waitFor(100);
+        else events_.poll();
+        clock_.restartRealTime();
+        return;
     }
+    if (clock_.realFrameDue()) stepFrame();
+    else if (mayBlock) clock_.waitForRealFrame();
 }
 
 void Director::end() {

@@ -102,6 +102,9 @@ public:
     bool isDrawingEnabled() const { return clock_.isDrawingEnabled(); }
     // Runs frames until end(): paced by real time windowed, as fast as it goes headless.
     void mainLoop();
+    // One turn of the windowed loop: a frame if one is due by the wall clock. `mayBlock`
+    // waits for it (or, in the background, for events); without, it returns at once.
+    void loopTurn(bool mayBlock);
     void end();
     bool hasEnded() const { return clock_.hasEnded(); }
     double totalTime() const { return clock_.totalTime(); }

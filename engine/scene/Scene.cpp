@@ -15,4 +15,10 @@ void Scene::stepWorld(float) {}
 
 std::string Scene::describe() const { return "Scene " + Node::describe(); }
 
+std::string Scene::screenClass() const {
+    for (const auto& child : getChildren())
+        if (!child->getName().empty()) return child->getName();
+    return getName();
+}
+
 }  // namespace engine

@@ -17,6 +17,9 @@ public:
     virtual void stepWorld(float dt);
 
     std::string describe() const override;
+    // The screen's class: the name of its first named child (a screen's layer is named after
+    // its class), else the scene's own name.
+    std::string screenClass() const;
 };
 
 using ScenePtr = std::shared_ptr<Scene>;

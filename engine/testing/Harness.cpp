@@ -497,11 +497,7 @@ std::vector<std::string> Harness::visibleTexts() const {
 std::string Harness::sceneClass() const {
     if (!booted_) return {};
     Scene* scene = Director::instance().getRunningScene();
-    if (!scene) return {};
-    for (const auto& child : scene->getChildren()) {
-        if (!child->getName().empty()) return child->getName();
-    }
-    return scene->getName();
+    return scene ? scene->screenClass() : std::string();
 }
 
 SettingsStore& Harness::store() {

@@ -311,6 +311,13 @@ std::string testHook(VerbContext&, const Args& a) {
 }
 
 std::string waitNetwork(VerbContext& c, const Args&) {
+    // Where the answers arrive only once the caller has returned (a page), one frame at a
+    // time; the caller keeps its own time limit.
+    if (!c.mayBlock) {
+        c.harness.frame();
+        c.again = HttpClient::instance().pendingRequests() > 0;
+        return "";
+    }
     // The peer is real, so this waits in real time; frames go on meanwhile, as they would.
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (HttpClient::instance().pendingRequests() > 0) {

@@ -20,7 +20,11 @@ using HostCallbackHandler = std::function<std::string(const std::string& name, c
 struct VerbContext {
     Harness& harness;
     const HostCallbackHandler& hostCallback;
-    bool quit = false;  // the run ends after this line
+    // Whether a line that waits for the outside world (wait-network) may block until it
+    // answers; when not, it runs a frame and asks to be run again (`again`).
+    bool mayBlock = true;
+    bool quit = false;   // the run ends after this line
+    bool again = false;  // the line is not done: run it again
 };
 
 struct ScenarioVerb {

@@ -139,6 +139,11 @@ HostResult DesktopHost::share(const std::string& path, const std::string& messag
     }
     if (!engine::Director::instance().isHeadless()) SDL_SetClipboardText(message.c_str());
     engine::log("host: shared %s to %s", path.c_str(), target->c_str());
+    if (offerDownload_) {
+        offerDownload_(target->string());
+        engine::Toast::show("Gambar diunduh: " + target->filename().string());
+        return {};
+    }
     engine::Toast::show(savedNotice(target->parent_path()));
     return {};
 }

@@ -26,6 +26,10 @@ public:
     // The desktop's documents folder + "/Nurvelo", or the data folder's "documents/", alike.
     std::string documentsFolder() const;
 
+    // Where the player cannot reach the pictures folder (a page), each shared picture's copy
+    // is offered to `offer` instead (a download), and the toast says so.
+    void setDownloads(std::function<void(const std::string& copy)> offer) { offerDownload_ = std::move(offer); }
+
 private:
     using Handler = std::function<HostResult(const std::vector<HostArg>&)>;
     void add(const std::string& method, const std::string& signature, Handler handler);
@@ -34,4 +38,5 @@ private:
     Pictures where_;
     std::map<std::string, Handler> methods_;  // "name signature" -> handler
     std::vector<HostCall> calls_;
+    std::function<void(const std::string&)> offerDownload_;
 };

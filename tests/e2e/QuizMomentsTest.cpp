@@ -71,7 +71,7 @@ protected:
         std::ofstream(file) << script;
         const fs::path data = dir() / ("device" + std::to_string(run));
         fs::create_directories(data);
-        return runCommand(std::string(NURVELO_PROGRAM) + " --headless --seed 5 --assets " +
+        return runCommand(std::string(NURVELO_PROGRAM) + " --headless --seed 2 --assets " +
                           (dir() / "bank").string() + " --data-dir " + data.string() +
                           " --script " + file.string());
     }

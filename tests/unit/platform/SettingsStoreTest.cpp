@@ -604,4 +604,34 @@ TEST_F(SettingsStoreTest, OpeningMakesTheDataFolder) {
     EXPECT_TRUE(std::filesystem::exists(nested));
 }
 
+// The hook a page copies the store's folder with: once for each commit that put something in
+// the file (a single write, a removal, a whole transaction), never for a write that failed or
+// a transaction undone, and each time with the change already readable from the file.
+TEST_F(SettingsStoreTest, TheCommittedHookFollowsEachChangeThatLanded) {
+    int commits = 0;
+    std::optional<std::string> seenInFile;
+    store.setCommittedHook([&] {
+        ++commits;
+        seenInFile = readWithOwnConnection(path, "level_2");
+    });
+    ASSERT_TRUE(store.setInt("level_2", 3));
+    EXPECT_EQ(commits, 1);
+    EXPECT_EQ(seenInFile, "3");
+
+    EXPECT_TRUE(store.inOneTransaction([&] { return store.setInt("level_2", 4) && store.setText("name", "Siti"); }));
+    EXPECT_EQ(commits, 2) << "a transaction is one commit, however many writes it holds";
+    EXPECT_EQ(seenInFile, "4");
+
+    EXPECT_FALSE(store.inOneTransaction([&] { return store.setInt("level_2", 5) && false; }));
+    EXPECT_EQ(commits, 2) << "an undone transaction";
+
+    store.limitPagesForTesting(1);
+    EXPECT_FALSE(store.setText("note", std::string(20000, 'x')));
+    EXPECT_EQ(commits, 2) << "a write that did not land";
+    store.limitPagesForTesting(0);
+
+    EXPECT_TRUE(store.remove("name"));
+    EXPECT_EQ(commits, 4) << "the write that waited lands first, then the removal";
+}
+
 }  // namespace
