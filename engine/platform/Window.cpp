@@ -38,6 +38,10 @@ constexpr bool kThreadSanitizer = false;
 // rendering to a card (DRI2, DRI3, or the proprietary driver's own extension) or none, as a
 // virtual server does, where GL can only draw on the CPU. Elsewhere GL is tried.
 bool mayHaveHardwareGl(SDL_Window* window) {
+#if !defined(SDL_VIDEO_DRIVER_X11)
+    (void)window;
+    return true;
+#else
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11 || !info.info.x11.display)
@@ -56,6 +60,7 @@ bool mayHaveHardwareGl(SDL_Window* window) {
     }
     if (xlib) SDL_UnloadObject(xlib);
     return offered;
+#endif
 }
 
 }  // namespace

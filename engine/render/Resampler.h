@@ -21,7 +21,7 @@ class Texture;
 
 class Resampler {
 public:
-    Resampler(SDL_Renderer* sdl, bool software) : sdl_(sdl), software_(software) {}
+    Resampler(SDL_Renderer* /*sdl*/, bool software) : software_(software) {}
 
     // Counts frames, and forgets pieces unused for a while.
     void startFrame();
@@ -58,7 +58,6 @@ private:
     std::shared_ptr<Texture> makeStretched(Texture& texture, const SDL_Rect& src, int w, int h);
     void trimStretched(const StretchKey& keep);
 
-    SDL_Renderer* sdl_;
     bool software_;
     static constexpr size_t kStretchedBudget = size_t{32} << 20;
     // Pieces kept, and pieces asked for once so far.

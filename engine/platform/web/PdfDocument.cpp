@@ -22,6 +22,9 @@ float PdfDocument::textWidth(const std::string&, float, bool) { return 0; }
 void PdfDocument::box(Rect, Color3) {}
 bool PdfDocument::picture(const std::string&, Rect) { return false; }
 void PdfDocument::newPage() {}
-bool PdfDocument::finish() { return false; }
+bool PdfDocument::finish() {
+    finished_ = true;
+    return false;
+}
 
 }  // namespace engine
