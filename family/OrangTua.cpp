@@ -133,7 +133,9 @@ std::shared_ptr<Node> OrangTua::childBox(const family::ChildFigures& child, int 
         auto solved = text(std::to_string(s.solved) + "/" + std::to_string(s.total), 28, kGreen);
         solved->setPosition(at(kSolvedX, y));
         box->addChild(solved);
-        auto last = text("Terakhir: " + (s.lastPlayed.empty() ? std::string("-") : s.lastPlayed), 24, kGrey);
+        auto last = text("Terakhir: " + (s.lastPlayed.empty() ? std::string("-") : MyHelper::ToTanggal(s.lastPlayed)),
+                         24, kGrey);
+        last->setFitWidth(size.width - kLastX - kPad);
         last->setPosition(at(kLastX, y));
         box->addChild(last);
         y += kLine;
@@ -151,7 +153,7 @@ std::shared_ptr<Node> OrangTua::childBox(const family::ChildFigures& child, int 
         y += kLine;
     }
     for (const auto& t : child.tryouts) {
-        auto head = text(t.date + "  -  Sertifikat: rata-rata " + std::to_string(t.average), 26);
+        auto head = text(MyHelper::ToTanggal(t.date) + "  -  Sertifikat: rata-rata " + std::to_string(t.average), 26);
         head->setFitWidth(size.width - 2 * kPad);
         head->setPosition(at(kPad, y));
         box->addChild(head);

@@ -38,7 +38,7 @@ struct Device {
         StoredKeys::setUsername("Ani");
         StoredKeys::solveLevel(0, 0);
         StoredKeys::solveLevel(0, 1);
-        StoredKeys::setLatestPlay(0, "02-01-2027");
+        StoredKeys::setLatestPlay(0, "30-09-2026");  // the longest month's name
         StoredKeys::setRiwayatTryout(StoredKeys::historyEntry("01 January 2027", {85, 70, 90, 100, 60, 75, 80, 95}));
         StoredKeys::addPlaySeconds(StoredKeys::today(StoredKeys::kDayKeyDate), 25 * 60);
         const auto budi = Profiles::add("Budi", 5);
@@ -310,7 +310,7 @@ TEST(ParentsPage, ShowsEveryChildAndExportsAPdfAndACsvOfTheSameFigures) {
     const std::string shalat = std::to_string(QuestionBank::questionCount(QuestionBank::subjects()[0].soal));
     const std::string wudhu = std::to_string(QuestionBank::questionCount(QuestionBank::subjects()[2].soal));
     EXPECT_TRUE(h.hasText("2/" + shalat));
-    for (const char* shown : {"Ani", "Budi", "Terakhir: 02-01-2027", "01 January 2027  -  Sertifikat: rata-rata 82",
+    for (const char* shown : {"Ani", "Budi", "Terakhir: 30 September 2026", "01 Januari 2027  -  Sertifikat: rata-rata 82",
                               "Shalat 85, Tauhid 70, Wudhu 90, Puasa 100, Zakat 60, Fiqih 75, Sejarah Islam 80, Haji 95",
                               "25", "Belum ada TryOut yang selesai."}) {
         EXPECT_TRUE(h.hasText(shown)) << shown;
@@ -330,14 +330,15 @@ TEST(ParentsPage, ShowsEveryChildAndExportsAPdfAndACsvOfTheSameFigures) {
     EXPECT_TRUE(h.hasText("Laporan disimpan di " + folder.string() + "/"));
     const auto text = pdfText(pdf);
     if (!text) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
-    for (const char* written : {"Anak: Ani", "Anak: Budi", "Sertifikat: rata-rata 82", "Terakhir main: 02-01-2027",
+    for (const char* written : {"Anak: Ani", "Anak: Budi", "01 Januari 2027", "Sertifikat: rata-rata 82",
+                                "Terakhir main: 30 September 2026",
                                 "Waktu bermain, 14 hari terakhir (menit)", "Belum ada TryOut yang selesai."}) {
         EXPECT_NE(text->find(written), std::string::npos) << written;
     }
     EXPECT_NE(text->find("2 / " + shalat), std::string::npos);  // Ani's two prayers
     std::ifstream in(csv);
     const std::string lines((std::istreambuf_iterator<char>(in)), {});
-    for (const std::string& line : {"Ani,soal,Shalat,2," + shalat + ",02-01-2027", "Budi,soal,Wudhu,1," + wudhu + ",-",
+    for (const std::string& line : {"Ani,soal,Shalat,2," + shalat + ",30-09-2026", "Budi,soal,Wudhu,1," + wudhu + ",-",
                              std::string("Ani,tryout,01 January 2027,100,100,Puasa"),
                              std::string("Ani,sertifikat,01 January 2027,82,100,rata-rata")}) {
         EXPECT_NE(lines.find(line), std::string::npos) << line;
