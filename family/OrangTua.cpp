@@ -214,7 +214,7 @@ void OrangTua::eksporClick(int child) {
         return;
     }
     log("family: the report went to %s and %s", files->pdf.c_str(), files->csv.c_str());
-    Toast::show("Laporan disimpan di " + folder, 4.0f);
+    Toast::show("Laporan disimpan di folder " + AdmobHelper::folderForPeople(folder), 4.0f);
 }
 
 void OrangTua::homeClick() {

@@ -1,6 +1,7 @@
 #include "tryout/Sertifikat.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "app/AdmobHelper.h"
 #include "app/MyHelper.h"
@@ -297,7 +298,8 @@ void Sertifikat::cetakClick() {
         return;
     }
     log("Sertifikat: ready to print in %s", printFile().c_str());
-    Toast::show("Sertifikat siap dicetak: " + printFile(), 4.0f);
+    const std::string folder = std::filesystem::path(printFile()).parent_path().string();
+    Toast::show("Sertifikat siap dicetak di folder " + AdmobHelper::folderForPeople(folder), 4.0f);
 }
 
 void Sertifikat::afterCaptured(bool succeed, const std::string& outputFile) {

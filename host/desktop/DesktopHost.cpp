@@ -41,10 +41,9 @@ HostResult logOnly(const std::string& what) {
     return {};
 }
 
-// Where a shared picture went, in words a parent reads; the log keeps the whole path.
-std::string savedNotice(const std::filesystem::path& folder) {
-    return "Gambar disimpan di folder " +
-           pictures::folderForPeople(folder, pictures::processEnvironment("HOME").value_or(""));
+// A folder in words a parent reads, below the user's home; the log keeps the whole path.
+std::string wordedFolder(const std::filesystem::path& folder) {
+    return pictures::folderForPeople(folder, pictures::processEnvironment("HOME").value_or(""));
 }
 
 }  // namespace
@@ -100,6 +99,8 @@ DesktopHost::DesktopHost(Pictures where) : where_(where) {
     add("getVersionCode", "()I", [](const auto&) { return HostResult{NURVELO_VERSION_CODE}; });
     add("getVersionName", "()Ljava/lang/String;", [](const auto&) { return HostResult{std::string(NURVELO_VERSION_NAME)}; });
     add("getDocumentsFolder", "()Ljava/lang/String;", [this](const auto&) { return HostResult{documentsFolder()}; });
+    add("getFolderForPeople", "(Ljava/lang/String;)Ljava/lang/String;",
+        [](const auto& a) { return HostResult{wordedFolder(text(a, 0))}; });
 }
 
 void DesktopHost::add(const std::string& method, const std::string& signature, Handler handler) {
@@ -139,6 +140,6 @@ HostResult DesktopHost::share(const std::string& path, const std::string& messag
     }
     if (!engine::Director::instance().isHeadless()) SDL_SetClipboardText(message.c_str());
     engine::log("host: shared %s to %s", path.c_str(), target->c_str());
-    engine::Toast::show(savedNotice(target->parent_path()));
+    engine::Toast::show("Gambar disimpan di folder " + wordedFolder(target->parent_path()));
     return {};
 }

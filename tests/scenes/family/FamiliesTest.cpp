@@ -327,7 +327,6 @@ TEST(ParentsPage, ShowsEveryChildAndExportsAPdfAndACsvOfTheSameFigures) {
     }
     ASSERT_FALSE(pdf.empty());
     ASSERT_FALSE(csv.empty());
-    EXPECT_TRUE(h.hasText("Laporan disimpan di " + folder.string() + "/"));
     const auto text = pdfText(pdf);
     if (!text) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
     for (const char* written : {"Anak: Ani", "Anak: Budi", "01 Januari 2027", "Sertifikat: rata-rata 82",
@@ -347,6 +346,38 @@ TEST(ParentsPage, ShowsEveryChildAndExportsAPdfAndACsvOfTheSameFigures) {
     const std::time_t now = std::time(nullptr);
     std::strftime(today, sizeof today, "%d/%m", std::localtime(&now));
     EXPECT_NE(lines.find(std::string("Ani,menit,") + today + ",25"), std::string::npos);
+}
+
+// The export's notice names the folder as a parent finds it: below the home folder without
+// the home folder, and a folder elsewhere whole.
+TEST(ParentsPage, TheExportNoticeNeverSpellsOutTheHomeFolder) {
+    Device device;
+    device.twoChildren();
+    GameHarness game(device.options());
+    auto& h = game.harness;
+    h.wait(8.2);
+    tapText(h, "Ani");
+    h.wait(1.5);
+    tapNode(h, "mainmenu/b_setting.png");
+    h.wait(2.0);
+    tapNode(h, "untuk-orang-tua");
+    grown_up::pass(h);
+    h.wait(1.0);
+    ASSERT_EQ(h.sceneClass(), "OrangTua");
+    const std::string folder = (device.data / "documents").string();
+    struct Case {
+        const char* name;
+        std::string home, shown;
+    };
+    for (const Case& c : {Case{"under home", device.temp.path(), "data/documents"},
+                          Case{"elsewhere", "/nowhere/ani", folder}}) {
+        SCOPED_TRACE(c.name);
+        test_support::ScopedEnv home("HOME", c.home.c_str());
+        engine::Toast::clearRecord();
+        tapNode(h, "ekspor-0");
+        h.wait(0.2);
+        EXPECT_EQ(engine::Toast::shown(), std::vector<std::string>{"Laporan disimpan di folder " + c.shown});
+    }
 }
 
 }  // namespace
