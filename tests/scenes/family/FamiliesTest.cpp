@@ -311,7 +311,7 @@ TEST(ParentsPage, ShowsEveryChildAndExportsAPdfAndACsvOfTheSameFigures) {
     const std::string wudhu = std::to_string(QuestionBank::questionCount(QuestionBank::subjects()[2].soal));
     EXPECT_TRUE(h.hasText("2/" + shalat));
     for (const char* shown : {"Ani", "Budi", "Terakhir: 30 September 2026", "01 Januari 2027  -  Sertifikat: rata-rata 82",
-                              "Shalat 85, Tauhid 70, Wudhu 90, Puasa 100, Zakat 60, Fiqih 75, Sejarah Islam 80, Haji 95",
+                              "Shalat 85, Tauhid 70, Wudhu 90, Puasa 100,", "Zakat 60, Fiqih 75, Sejarah Islam 80, Haji 95",
                               "25", "Belum ada TryOut yang selesai."}) {
         EXPECT_TRUE(h.hasText(shown)) << shown;
     }
