@@ -46,6 +46,9 @@ std::string wordedFolder(const std::filesystem::path& folder) {
     return pictures::folderForPeople(folder, pictures::processEnvironment("HOME").value_or(""));
 }
 
+// Where a shared picture went.
+std::string savedNotice(const std::filesystem::path& folder) { return "Gambar disimpan di folder " + wordedFolder(folder); }
+
 }  // namespace
 
 DesktopHost::DesktopHost(Pictures where) : where_(where) {
@@ -140,6 +143,6 @@ HostResult DesktopHost::share(const std::string& path, const std::string& messag
     }
     if (!engine::Director::instance().isHeadless()) SDL_SetClipboardText(message.c_str());
     engine::log("host: shared %s to %s", path.c_str(), target->c_str());
-    engine::Toast::show("Gambar disimpan di folder " + wordedFolder(target->parent_path()));
+    engine::Toast::show(savedNotice(target->parent_path()));
     return {};
 }
