@@ -70,3 +70,6 @@ std::string AdmobHelper::getVersionName() {
 std::string AdmobHelper::getDocumentsFolder() {
     return resultOr<std::string>(call("getDocumentsFolder", "()Ljava/lang/String;"), "");
 }
+std::string AdmobHelper::folderForPeople(const std::string& folder) {
+    return resultOr<std::string>(call("getFolderForPeople", "(Ljava/lang/String;)Ljava/lang/String;", {folder}), folder);
+}

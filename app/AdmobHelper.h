@@ -38,4 +38,7 @@ public:
     // Where the device keeps the player's documents (exported reports); "" when the host names
     // none, and the game keeps them in its own data folder.
     static std::string getDocumentsFolder();
+    // How a notice names `folder` to a parent, in the host's words ("Dokumen/Nurvelo" for a
+    // folder below the user's home); the folder as it is when the host has no words for it.
+    static std::string folderForPeople(const std::string& folder);
 };

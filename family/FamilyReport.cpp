@@ -4,10 +4,11 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "app/MyHelper.h"
+#include "app/Screen.h"
 #include "content/QuestionBank.h"
 #include "content/StoredKeys.h"
 #include "engine/base/Log.h"
-#include "app/Screen.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/PdfDocument.h"
 #include "engine/platform/SettingsStore.h"
@@ -130,15 +131,25 @@ bool writePdf(const std::string& path, const std::vector<ChildFigures>& children
         pdf.text(kMargin, y, "Laporan Nurvelo untuk Orang Tua", 18, true, green);
         y += 24;
         pdf.text(kMargin, y, "Anak: " + c.profile.name, 14, true);
-        pdf.text(kMargin + width - 150, y, "Dibuat " + dateText(made, "%d-%m-%Y"), 9, false, grey);
+        pdf.text(kMargin + width - 150, y, "Dibuat " + MyHelper::ToTanggal(dateText(made, "%d-%m-%Y")), 9, false, grey);
         y += 28;
         pdf.text(kMargin, y, "Soal yang dikerjakan", 13, true);
         y += kLine;
+        // The bar of each subject starts past the widest last day, so no month's name runs under it.
+        std::vector<std::string> lastDays;
+        float widest = 0;
         for (const SubjectFigures& s : c.subjects) {
+            lastDays.push_back("Terakhir main: " + (s.lastPlayed.empty() ? std::string("-") : MyHelper::ToTanggal(s.lastPlayed)));
+            widest = std::max(widest, pdf.textWidth(lastDays.back(), kText));
+        }
+        constexpr float kLastX = 215, kMostBar = 110, kLeastBar = 40;
+        const float bar = std::clamp(width - kLastX - widest - 12, kLeastBar, kMostBar);
+        for (size_t i = 0; i < c.subjects.size(); ++i) {
+            const SubjectFigures& s = c.subjects[i];
             pdf.text(kMargin, y, s.name, kText);
-            pdf.text(kMargin + 170, y, std::to_string(s.solved) + " / " + std::to_string(s.total), kText);
-            pdf.text(kMargin + 250, y, "Terakhir main: " + (s.lastPlayed.empty() ? std::string("-") : s.lastPlayed), kText);
-            const float bar = 120, share = s.total > 0 ? static_cast<float>(s.solved) / s.total : 0;
+            pdf.text(kMargin + 150, y, std::to_string(s.solved) + " / " + std::to_string(s.total), kText);
+            pdf.text(kMargin + kLastX, y, lastDays[i], kText);
+            const float share = s.total > 0 ? static_cast<float>(s.solved) / s.total : 0;
             pdf.box({kMargin + width - bar, y - 9, bar, 9}, track);
             if (share > 0) pdf.box({kMargin + width - bar, y - 9, bar * share, 9}, green);
             y += kLine;
@@ -152,7 +163,7 @@ bool writePdf(const std::string& path, const std::vector<ChildFigures>& children
         }
         for (const TryoutFigures& t : c.tryouts) {
             if (y > pdf.pageSize().height - 220) break;
-            pdf.text(kMargin, y, t.date + "  -  Sertifikat: rata-rata " + std::to_string(t.average), kText, true);
+            pdf.text(kMargin, y, MyHelper::ToTanggal(t.date) + "  -  Sertifikat: rata-rata " + std::to_string(t.average), kText, true);
             y += kLine;
             std::string scores;
             for (const auto& [subject, score] : t.scores) {

@@ -30,7 +30,12 @@ constexpr float kPad = 24;
 constexpr float kHeadHeight = 110, kAvatarX = 70, kNameX = 140;
 constexpr float kLine = 36, kSmallLine = 30;
 constexpr float kSectionGap = 56;
-constexpr float kSolvedX = 330, kLastX = 450;
+constexpr float kSolvedX = 290, kLastX = 380;
+// A child's name, a subject and a last day shrink to fit their place, but never so far that a
+// parent cannot read them: past that they end in "…".
+constexpr float kSmallestText = 0.7f;
+// A try-out's scores, a few subjects a line, so each stays in readable letters.
+constexpr size_t kScoresPerLine = 4;
 constexpr float kChartHeight = 140, kChartLabels = 36;
 constexpr Size kExportOne{170, 72};
 constexpr Size kExportAll{340, 90};
@@ -38,9 +43,14 @@ const Color4 kGreen{11, 150, 31, 255};
 const Color4 kGrey{110, 110, 110, 255};
 const Color4 kOutline{172, 113, 78, 255};
 
+size_t scoreLines(const family::TryoutFigures& tryout) {
+    return std::max<size_t>(1, (tryout.scores.size() + kScoresPerLine - 1) / kScoresPerLine);
+}
+
 float boxHeight(const family::ChildFigures& child) {
     const float subjects = static_cast<float>(child.subjects.size()) * kLine;
-    const float tryouts = child.tryouts.empty() ? kLine : static_cast<float>(child.tryouts.size()) * (kLine + kSmallLine);
+    float tryouts = child.tryouts.empty() ? kLine : 0;
+    for (const auto& t : child.tryouts) tryouts += kLine + static_cast<float>(scoreLines(t)) * kSmallLine;
     return kHeadHeight + subjects + kSectionGap + tryouts + kSectionGap + kChartHeight + kChartLabels + kPad;
 }
 
@@ -112,7 +122,7 @@ std::shared_ptr<Node> OrangTua::childBox(const family::ChildFigures& child, int 
         box->addChild(avatar);
     }
     auto name = text(child.profile.name, 44, Color4(screen::kBackdropGreen));
-    name->setFitWidth(size.width - kNameX - kExportOne.width - 2 * kPad);
+    name->setFitWidth(size.width - kNameX - kExportOne.width - 2 * kPad, kSmallestText);
     name->setPosition(at(kNameX, kHeadHeight / 2));
     box->addChild(name);
     if (auto one = screen::titledButton("mainmenu/btn.png", "mainmenu/btn2.png", "Ekspor", 30, kOutline, 4,
@@ -127,13 +137,15 @@ std::shared_ptr<Node> OrangTua::childBox(const family::ChildFigures& child, int 
     float y = kHeadHeight;
     for (const auto& s : child.subjects) {
         auto subject = text(s.name, 28);
-        subject->setFitWidth(kSolvedX - kPad - 10);
+        subject->setFitWidth(kSolvedX - kPad - 10, kSmallestText);
         subject->setPosition(at(kPad, y));
         box->addChild(subject);
         auto solved = text(std::to_string(s.solved) + "/" + std::to_string(s.total), 28, kGreen);
         solved->setPosition(at(kSolvedX, y));
         box->addChild(solved);
-        auto last = text("Terakhir: " + (s.lastPlayed.empty() ? std::string("-") : s.lastPlayed), 24, kGrey);
+        auto last = text("Terakhir: " + (s.lastPlayed.empty() ? std::string("-") : MyHelper::ToTanggal(s.lastPlayed)),
+                         24, kGrey);
+        last->setFitWidth(size.width - kLastX - kPad, kSmallestText);
         last->setPosition(at(kLastX, y));
         box->addChild(last);
         y += kLine;
@@ -151,17 +163,22 @@ std::shared_ptr<Node> OrangTua::childBox(const family::ChildFigures& child, int 
         y += kLine;
     }
     for (const auto& t : child.tryouts) {
-        auto head = text(t.date + "  -  Sertifikat: rata-rata " + std::to_string(t.average), 26);
+        auto head = text(MyHelper::ToTanggal(t.date) + "  -  Sertifikat: rata-rata " + std::to_string(t.average), 26);
         head->setFitWidth(size.width - 2 * kPad);
         head->setPosition(at(kPad, y));
         box->addChild(head);
         std::string scores;
-        for (const auto& [subject, score] : t.scores) scores += (scores.empty() ? "" : ", ") + subject + " " + std::to_string(score);
-        auto line = text(scores, 22, kGrey);
-        line->setFitWidth(size.width - 2 * kPad - 20);
-        line->setPosition(at(kPad + 20, y + kSmallLine));
+        for (size_t i = 0; i < t.scores.size(); ++i) {
+            if (i > 0) scores += i % kScoresPerLine == 0 ? ",\n" : ", ";
+            scores += t.scores[i].first + " " + std::to_string(t.scores[i].second);
+        }
+        const float lines = static_cast<float>(scoreLines(t));
+        auto line = screen::label(scores, 22, kGrey, {0, 1});
+        line->setLineHeight(kSmallLine);
+        line->setFitWidth(size.width - 2 * kPad - 20, kSmallestText);
+        line->setPosition(at(kPad + 20, y + kLine / 2));
         box->addChild(line);
-        y += kLine + kSmallLine;
+        y += kLine + lines * kSmallLine;
     }
 
     y += kSectionGap / 2 - kLine / 2;
@@ -212,7 +229,7 @@ void OrangTua::eksporClick(int child) {
         return;
     }
     log("family: the report went to %s and %s", files->pdf.c_str(), files->csv.c_str());
-    Toast::show("Laporan disimpan di " + folder, 4.0f);
+    Toast::show("Laporan disimpan di folder " + AdmobHelper::folderForPeople(folder), 4.0f);
 }
 
 void OrangTua::homeClick() {

@@ -1,6 +1,7 @@
 #include "tryout/Sertifikat.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "app/AdmobHelper.h"
 #include "app/MyHelper.h"
@@ -46,7 +47,7 @@ constexpr float kDateX = 537, kDateBelowTop = 913, kDateSize = 18;
 // The share button hangs kShareGap under the certificate's frame; the two stand together in
 // the middle of the screen's height.
 constexpr float kShareGap = 12, kShareScale = 0.7f;
-// "Cetak" beside the share button, to its right.
+// "Cetak" beside the share button, to its right; the two stand centred together.
 constexpr float kCetakRightOfShare = 215, kCetakScale = 0.75f;
 
 const char* const kTitle = "Try Out Ujian Madrasah";
@@ -130,25 +131,30 @@ void Sertifikat::buildCertificate() {
         close->setName("sertifikat-tutup");
         items.push_back(close);
     }
+    auto cetak = MenuItemImage::create("mainmenu/btn.png", "mainmenu/btn2.png", [this](Node*) { cetakClick(); });
     const float shareHeight = share ? share->getContentSize().height * kShareScale : 0;
     const float block = size.height + kShareGap + shareHeight;
     node->setPosition(visible.width / 2, std::min(visible.height, (visible.height + block) / 2));
+    // The two buttons together, from the share button's left edge to the print button's right
+    // one, centred on the screen's middle (in the certificate's coordinates).
+    const float shareWidth = share ? share->getContentSize().width * kShareScale : 0;
+    const float cetakWidth = cetak ? cetak->getContentSize().width * kCetakScale : 0;
+    const float middle = visible.width / 2 - (node->getPositionX() - size.width / 2);
+    const float shareX = middle - (kCetakRightOfShare + cetakWidth / 2 - shareWidth / 2) / 2;
     if (share) {
         share->setScale(kShareScale);
-        share->setPosition(visible.width / 2 - (node->getPositionX() - size.width / 2),
-                           -kShareGap - shareHeight / 2);
+        share->setPosition(shareX, -kShareGap - shareHeight / 2);
         share->setName("sertifikat-bagikan");
         share_ = share.get();
         items.push_back(share);
     }
-    if (auto cetak = MenuItemImage::create("mainmenu/btn.png", "mainmenu/btn2.png", [this](Node*) { cetakClick(); })) {
+    if (cetak) {
         auto caption = screen::label("Cetak", 44, {255, 255, 255, 255});
         caption->enableOutline(Color4(172, 113, 78, 255), 5);
         caption->setPosition(cetak->getContentSize().width / 2, cetak->getContentSize().height / 2);
         cetak->addChild(caption, 1);
         cetak->setScale(kCetakScale);
-        cetak->setPosition(visible.width / 2 - (node->getPositionX() - size.width / 2) + kCetakRightOfShare,
-                           -kShareGap - shareHeight / 2);
+        cetak->setPosition(shareX + kCetakRightOfShare, -kShareGap - shareHeight / 2);
         cetak->setName("sertifikat-cetak");
         items.push_back(cetak);
     }
@@ -297,7 +303,8 @@ void Sertifikat::cetakClick() {
         return;
     }
     log("Sertifikat: ready to print in %s", printFile().c_str());
-    Toast::show("Sertifikat siap dicetak: " + printFile(), 4.0f);
+    const std::string folder = std::filesystem::path(printFile()).parent_path().string();
+    Toast::show("Sertifikat siap dicetak di folder " + AdmobHelper::folderForPeople(folder), 4.0f);
 }
 
 void Sertifikat::afterCaptured(bool succeed, const std::string& outputFile) {

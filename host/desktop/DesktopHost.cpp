@@ -41,11 +41,13 @@ HostResult logOnly(const std::string& what) {
     return {};
 }
 
-// Where a shared picture went, in words a parent reads; the log keeps the whole path.
-std::string savedNotice(const std::filesystem::path& folder) {
-    return "Gambar disimpan di folder " +
-           pictures::folderForPeople(folder, pictures::processEnvironment("HOME").value_or(""));
+// A folder in words a parent reads, below the user's home; the log keeps the whole path.
+std::string wordedFolder(const std::filesystem::path& folder) {
+    return pictures::folderForPeople(folder, pictures::processEnvironment("HOME").value_or(""));
 }
+
+// Where a shared picture went.
+std::string savedNotice(const std::filesystem::path& folder) { return "Gambar disimpan di folder " + wordedFolder(folder); }
 
 }  // namespace
 
@@ -100,6 +102,8 @@ DesktopHost::DesktopHost(Pictures where) : where_(where) {
     add("getVersionCode", "()I", [](const auto&) { return HostResult{NURVELO_VERSION_CODE}; });
     add("getVersionName", "()Ljava/lang/String;", [](const auto&) { return HostResult{std::string(NURVELO_VERSION_NAME)}; });
     add("getDocumentsFolder", "()Ljava/lang/String;", [this](const auto&) { return HostResult{documentsFolder()}; });
+    add("getFolderForPeople", "(Ljava/lang/String;)Ljava/lang/String;",
+        [](const auto& a) { return HostResult{wordedFolder(text(a, 0))}; });
 }
 
 void DesktopHost::add(const std::string& method, const std::string& signature, Handler handler) {

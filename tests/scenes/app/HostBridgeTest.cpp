@@ -25,6 +25,7 @@ TEST(HostBridge, WithoutAHostEveryOperationGivesItsDefault) {
     EXPECT_EQ(AdmobHelper::getFreeSpace(), 0);
     EXPECT_EQ(AdmobHelper::getVersionCode(), 0);
     EXPECT_EQ(AdmobHelper::getVersionName(), "");
+    EXPECT_EQ(AdmobHelper::folderForPeople("/sdcard/Documents/Nurvelo"), "/sdcard/Documents/Nurvelo");  // as it is
     AdmobHelper::ShareImage("/nowhere.png", "pesan");  // nothing happens, nothing breaks
 }
 

@@ -42,6 +42,15 @@ TEST(TallScreens, TheCertificateAndItsShareButtonStandInTheMiddleApart) {
         const float above = visibleHeight() - frame.maxY(), below = button.minY();
         EXPECT_GE(below, 0);
         EXPECT_NEAR(above, below, 1.0f) << "the certificate does not stand in the middle";
+        // The share and print buttons stand side by side, apart, in the middle of the width.
+        Node* print = h.findNode("sertifikat-cetak");
+        ASSERT_TRUE(print);
+        const Rect printing = worldBox(*print);
+        EXPECT_LT(button.maxX(), printing.minX()) << "the share and print buttons overlap";
+        EXPECT_NEAR(button.minX() + printing.maxX(), engine::Director::instance().getVisibleSize().width, 2.0f)
+            << "the two buttons are not centred";
+        EXPECT_LT(printing.maxY(), frame.minY()) << "the print button overlaps the certificate's frame";
+        EXPECT_GE(printing.minY(), 0);
     }
 }
 

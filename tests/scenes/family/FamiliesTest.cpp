@@ -38,7 +38,7 @@ struct Device {
         StoredKeys::setUsername("Ani");
         StoredKeys::solveLevel(0, 0);
         StoredKeys::solveLevel(0, 1);
-        StoredKeys::setLatestPlay(0, "02-01-2027");
+        StoredKeys::setLatestPlay(0, "30-09-2026");  // the longest month's name
         StoredKeys::setRiwayatTryout(StoredKeys::historyEntry("01 January 2027", {85, 70, 90, 100, 60, 75, 80, 95}));
         StoredKeys::addPlaySeconds(StoredKeys::today(StoredKeys::kDayKeyDate), 25 * 60);
         const auto budi = Profiles::add("Budi", 5);
@@ -310,8 +310,8 @@ TEST(ParentsPage, ShowsEveryChildAndExportsAPdfAndACsvOfTheSameFigures) {
     const std::string shalat = std::to_string(QuestionBank::questionCount(QuestionBank::subjects()[0].soal));
     const std::string wudhu = std::to_string(QuestionBank::questionCount(QuestionBank::subjects()[2].soal));
     EXPECT_TRUE(h.hasText("2/" + shalat));
-    for (const char* shown : {"Ani", "Budi", "Terakhir: 02-01-2027", "01 January 2027  -  Sertifikat: rata-rata 82",
-                              "Shalat 85, Tauhid 70, Wudhu 90, Puasa 100, Zakat 60, Fiqih 75, Sejarah Islam 80, Haji 95",
+    for (const char* shown : {"Ani", "Budi", "Terakhir: 30 September 2026", "01 Januari 2027  -  Sertifikat: rata-rata 82",
+                              "Shalat 85, Tauhid 70, Wudhu 90, Puasa 100,", "Zakat 60, Fiqih 75, Sejarah Islam 80, Haji 95",
                               "25", "Belum ada TryOut yang selesai."}) {
         EXPECT_TRUE(h.hasText(shown)) << shown;
     }
@@ -327,17 +327,17 @@ TEST(ParentsPage, ShowsEveryChildAndExportsAPdfAndACsvOfTheSameFigures) {
     }
     ASSERT_FALSE(pdf.empty());
     ASSERT_FALSE(csv.empty());
-    EXPECT_TRUE(h.hasText("Laporan disimpan di " + folder.string() + "/"));
     const auto text = pdfText(pdf);
     if (!text) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
-    for (const char* written : {"Anak: Ani", "Anak: Budi", "Sertifikat: rata-rata 82", "Terakhir main: 02-01-2027",
+    for (const char* written : {"Anak: Ani", "Anak: Budi", "01 Januari 2027", "Sertifikat: rata-rata 82",
+                                "Terakhir main: 30 September 2026",
                                 "Waktu bermain, 14 hari terakhir (menit)", "Belum ada TryOut yang selesai."}) {
         EXPECT_NE(text->find(written), std::string::npos) << written;
     }
     EXPECT_NE(text->find("2 / " + shalat), std::string::npos);  // Ani's two prayers
     std::ifstream in(csv);
     const std::string lines((std::istreambuf_iterator<char>(in)), {});
-    for (const std::string& line : {"Ani,soal,Shalat,2," + shalat + ",02-01-2027", "Budi,soal,Wudhu,1," + wudhu + ",-",
+    for (const std::string& line : {"Ani,soal,Shalat,2," + shalat + ",30-09-2026", "Budi,soal,Wudhu,1," + wudhu + ",-",
                              std::string("Ani,tryout,01 January 2027,100,100,Puasa"),
                              std::string("Ani,sertifikat,01 January 2027,82,100,rata-rata")}) {
         EXPECT_NE(lines.find(line), std::string::npos) << line;
@@ -346,6 +346,38 @@ TEST(ParentsPage, ShowsEveryChildAndExportsAPdfAndACsvOfTheSameFigures) {
     const std::time_t now = std::time(nullptr);
     std::strftime(today, sizeof today, "%d/%m", std::localtime(&now));
     EXPECT_NE(lines.find(std::string("Ani,menit,") + today + ",25"), std::string::npos);
+}
+
+// The export's notice names the folder as a parent finds it: below the home folder without
+// the home folder, and a folder elsewhere whole.
+TEST(ParentsPage, TheExportNoticeNeverSpellsOutTheHomeFolder) {
+    Device device;
+    device.twoChildren();
+    GameHarness game(device.options());
+    auto& h = game.harness;
+    h.wait(8.2);
+    tapText(h, "Ani");
+    h.wait(1.5);
+    tapNode(h, "mainmenu/b_setting.png");
+    h.wait(2.0);
+    tapNode(h, "untuk-orang-tua");
+    grown_up::pass(h);
+    h.wait(1.0);
+    ASSERT_EQ(h.sceneClass(), "OrangTua");
+    const std::string folder = (device.data / "documents").string();
+    struct Case {
+        const char* name;
+        std::string home, shown;
+    };
+    for (const Case& c : {Case{"under home", device.temp.path(), "data/documents"},
+                          Case{"elsewhere", "/nowhere/ani", folder}}) {
+        SCOPED_TRACE(c.name);
+        test_support::ScopedEnv home("HOME", c.home.c_str());
+        engine::Toast::clearRecord();
+        tapNode(h, "ekspor-0");
+        h.wait(0.2);
+        EXPECT_EQ(engine::Toast::shown(), std::vector<std::string>{"Laporan disimpan di folder " + c.shown});
+    }
 }
 
 }  // namespace

@@ -182,6 +182,18 @@ TEST_F(NameBox, AWideNameKeepsAReadableSizeAndEndsInAnEllipsisOnlyBeyondIt) {
             if (c.whole) {
                 EXPECT_EQ(shown, c.name);
             }
+            // However far the name widens the box, "Ganti" keeps clear of it and of the avatar
+            // hanging over its left edge, and stays on screen.
+            Node& box = *name->getParent();
+            const Node* ganti = h.findNode("ganti-profil");
+            ASSERT_TRUE(ganti);
+            const Rect button = box.getNodeToWorldTransform().applyToRect(ganti->getBoundingBox());
+            float left = box.getNodeToWorldTransform().applyToRect({0, 0, box.getContentSize().width, 1}).minX();
+            for (const auto& child : box.getChildren())
+                if (child->describe().find("panel_avatar.png") != std::string::npos)
+                    left = std::min(left, box.getNodeToWorldTransform().applyToRect(child->getBoundingBox()).minX());
+            EXPECT_LT(button.maxX(), left) << "Ganti runs into the name box";
+            EXPECT_GE(button.minX(), 0) << "Ganti is cut at the screen's edge";
         }
     }
 }

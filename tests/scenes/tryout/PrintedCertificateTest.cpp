@@ -9,6 +9,8 @@
 #include "../GameHarness.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Label.h"
+#include "engine/ui/Toast.h"
+#include "tests/support/TempDir.h"
 #include "tryout/History.h"
 #include "tryout/Sertifikat.h"
 
@@ -81,7 +83,21 @@ TEST(PrintedCertificate, CetakWritesAnA4PdfBesideThePicture) {
     // A4 is 595.28 x 841.89 points.
     EXPECT_TRUE(std::regex_search(bytes, std::regex(R"(/MediaBox \[ 0 0 595\.2[78]\d* 841\.89\d* \])")));
     EXPECT_EQ(pngSize(Sertifikat::pictureFile()).first, 2304u);
-    EXPECT_TRUE(h.hasText("Sertifikat siap dicetak: " + pdf));
+    // The notice names the folder below the home folder, and a folder elsewhere whole.
+    const fs::path folder = fs::path(pdf).parent_path();
+    struct Case {
+        const char* name;
+        std::string home, shown;
+    };
+    for (const Case& c : {Case{"under home", folder.parent_path().string() + "/", folder.filename().string()},
+                          Case{"elsewhere", "/nowhere/ani", folder.string()}}) {
+        SCOPED_TRACE(c.name);
+        test_support::ScopedEnv home("HOME", c.home.c_str());
+        engine::Toast::clearRecord();
+        tapNode(h, "sertifikat-cetak");
+        h.wait(0.3);
+        EXPECT_EQ(engine::Toast::shown(), std::vector<std::string>{"Sertifikat siap dicetak di folder " + c.shown});
+    }
 }
 
 }  // namespace
