@@ -23,21 +23,6 @@
 
 namespace {
 
-engine::RuntimeOptions runtimeOptions(const CommandLine& o) {
-    engine::RuntimeOptions r;
-    r.appName = AppDelegate::kAppName;
-    r.windowTitle = AppDelegate::kWindowTitle;
-    r.headless = o.headless;
-    r.width = o.width;
-    r.height = o.height;
-    r.dataDir = o.dataDir;
-    r.assetDir = o.assetDir;
-    r.seed = o.seed;
-    r.log = o.log;
-    r.mute = o.mute;
-    return r;
-}
-
 // The frame asked for is larger than the renderer can draw: a usage error, like a bad --size.
 int frameTooLarge(const CommandLine& o, int largest) {
     const std::string error = "--size " + std::to_string(o.width) + "x" + std::to_string(o.height) +

@@ -25,21 +25,6 @@
 
 namespace {
 
-engine::RuntimeOptions runtimeOptions(const CommandLine& o) {
-    engine::RuntimeOptions r;
-    r.appName = AppDelegate::kAppName;
-    r.windowTitle = AppDelegate::kWindowTitle;
-    r.headless = o.headless;
-    r.width = o.width;
-    r.height = o.height;
-    r.dataDir = o.dataDir;
-    r.assetDir = o.assetDir;
-    r.seed = o.seed;
-    r.log = o.log;
-    r.mute = o.mute;
-    return r;
-}
-
 // A scenario on the virtual clock, drawn on the page's canvas, a line each browser frame, so
 // the page's network answers (which arrive only between frames) reach lines that wait for
 // them. Its shots are written into the page's file system, where the page hands them on, and
