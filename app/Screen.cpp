@@ -20,6 +20,7 @@
 #include "engine/render/DrawNode.h"
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
+#include "engine/ui/EditBox.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollView.h"
@@ -121,6 +122,18 @@ void addMoreBelow(engine::Node& layer, engine::ScrollView& view, float raise) {
     shown->setVisible(moreBelow());
     shown->schedule([shown, moreBelow](float) { shown->setVisible(moreBelow()); }, 0, "lagi-di-bawah");
     layer.addChild(holder, layer::kContent + 4);
+}
+
+std::shared_ptr<engine::EditBox> nameField(engine::Size size) {
+    using engine::EditBox;
+    auto input = EditBox::create(size, "bermain/bx.png");
+    input->setFontName(kFont);
+    input->setFontSize(36);
+    input->setFontColor(kBlack.rgb());
+    input->setReturnType(EditBox::KeyboardReturnType::Done);
+    input->setInputFlag(EditBox::InputFlag::Sensitive);
+    input->setInputMode(EditBox::InputMode::SingleLine);
+    return input;
 }
 
 std::shared_ptr<engine::Node> pictureOrStandIn(const std::string& file) {

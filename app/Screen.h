@@ -40,6 +40,7 @@
 namespace engine {
 class Action;
 class Button;
+class EditBox;
 class ColorLayer;
 class DrawNode;
 class Label;
@@ -131,6 +132,9 @@ private:
 // The picture as a sprite or, when its file is missing (already logged), an empty node in
 // its place, so that the animations and steps chained on it still run and the screen goes on.
 std::shared_ptr<engine::Node> pictureOrStandIn(const std::string& file);
+
+// A one-line field for a child's name, in the game's face on the input-box picture.
+std::shared_ptr<engine::EditBox> nameField(engine::Size size);
 
 // The vertical lists and question views: the screen's width, hanging `top` below the top of
 // the screen (under the header) down to its bottom edge, bouncing, without a bar. No banner

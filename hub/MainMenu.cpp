@@ -233,13 +233,7 @@ std::shared_ptr<Node> MainMenu::buildNamePanel() {
         frame->setPosition(MyHelper::ToNormal(300, 120, size));
         panel->addChild(frame);
     }
-    auto input = EditBox::create({515, 80}, "bermain/bx.png");
-    input->setFontName(screen::kFont);
-    input->setFontSize(36);
-    input->setFontColor(screen::kBlack.rgb());
-    input->setReturnType(EditBox::KeyboardReturnType::Done);
-    input->setInputFlag(EditBox::InputFlag::Sensitive);
-    input->setInputMode(EditBox::InputMode::SingleLine);
+    auto input = screen::nameField({515, 80});
     input->setPosition(MyHelper::ToNormal(300, 120, size));
     input->setName("nama-input");
     nameInput_ = input.get();

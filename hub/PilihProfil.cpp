@@ -123,13 +123,7 @@ std::shared_ptr<Node> PilihProfil::buildAddPanel() {
     auto prompt = screen::label("Nama :", 40, {255, 255, 255, 255});
     prompt->setPosition(MyHelper::ToNormal(kAddPanel.width / 2, kAddPromptY, kAddPanel));
     panel->addChild(prompt);
-    auto input = EditBox::create(kAddInput, "bermain/bx.png");
-    input->setFontName(screen::kFont);
-    input->setFontSize(36);
-    input->setFontColor(screen::kBlack.rgb());
-    input->setReturnType(EditBox::KeyboardReturnType::Done);
-    input->setInputFlag(EditBox::InputFlag::Sensitive);
-    input->setInputMode(EditBox::InputMode::SingleLine);
+    auto input = screen::nameField(kAddInput);
     input->setPosition(MyHelper::ToNormal(kAddPanel.width / 2, kAddInputY, kAddPanel));
     input->setName("profil-nama");
     nameInput_ = input.get();
