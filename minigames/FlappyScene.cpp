@@ -1,5 +1,7 @@
 #include "minigames/FlappyScene.h"
 
+#include <utility>
+
 #include "app/AdmobHelper.h"
 #include "app/MyHelper.h"
 #include "app/Screen.h"
@@ -37,7 +39,7 @@ constexpr float kFadeSeconds = 1;
 constexpr int kInterstitialEvery = 4;
 const PhysicsMaterial kMaterial{0.1f, 0.5f, 0.5f};
 
-const screen::Registration kScreen{"FlappyScene", FlappyScene::createScene};
+const screen::Registration kScreen{"FlappyScene", FlappyScene::createScene, true, FlappyScene::pictures};
 
 LabelPtr flapLabel(float size, int outline) {
     auto label = Label::createWithTTF("0", kFlapFont, size);
@@ -48,6 +50,16 @@ LabelPtr flapLabel(float size, int outline) {
 uint32_t labelOf(PhysicsShape* shape) { return shape->getBody()->getCollisionBitmask(); }
 
 }  // namespace
+
+int FlappyScene::nextScheme_ = 0;
+
+std::vector<std::string> FlappyScene::pictures() {
+    nextScheme_ = Random::intIn(1, 3);
+    const std::string backdrop = "flappy/bg" + MyHelper::ToString(nextScheme_);
+    return {backdrop + "a.png",      backdrop + "b.png",    backdrop + "c.png",   "flappy/bee1.png",
+            "flappy/game-over.png", "flappy/medal1.png",   "flappy/play.png",    "flappy/tap-to-play.png",
+            "flappy/title.png"};
+}
 
 std::shared_ptr<Scene> FlappyScene::createScene() {
     return screen::createScene<FlappyScene>(PhysicsScene::create({0, 0}));
@@ -67,7 +79,7 @@ bool FlappyScene::init() {
     auto* physics = dynamic_cast<PhysicsScene*>(getParent());
     world_ = physics ? physics->getPhysicsWorld() : nullptr;
 
-    const int scheme = Random::intIn(1, 3);
+    const int scheme = nextScheme_ ? std::exchange(nextScheme_, 0) : Random::intIn(1, 3);
     buildBackground(scheme);
     const Size visible = Director::instance().getVisibleSize();
 

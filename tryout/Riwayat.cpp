@@ -239,7 +239,7 @@ void Riwayat::homeClick() {
 }
 
 void Riwayat::mulaiClick() {
-    leave([] { return PilihMapel::createScene(); });
+    leave(screen::named("PilihMapel"));
 }
 
 void Riwayat::lihatClick(Button* sender) {
@@ -250,5 +250,5 @@ void Riwayat::lihatClick(Button* sender) {
     const int index = sender->getTag();
     if (index < 0 || static_cast<size_t>(index) >= entries_.size()) return;
     const std::string input = entries_[static_cast<size_t>(index)].certificateInput;
-    leave([input] { return tryout::certificateScene(input); });
+    if (leave([input] { return tryout::certificateScene(input); })) screen::readAhead("Sertifikat");
 }

@@ -68,7 +68,8 @@ std::shared_ptr<Scene> Sertifikat::createScene() {
 }
 
 namespace {
-const screen::Registration kScreen{"Sertifikat", [] { return Sertifikat::createScene(); }};
+const screen::Registration kScreen{"Sertifikat", [] { return Sertifikat::createScene(); }, true,
+                                   {"ujian/sertifikat.png", "ujian/b_exit.png", "ujian/b_share.png"}};
 }
 
 std::string Sertifikat::pictureFile() {
