@@ -49,16 +49,22 @@ LabelPtr flapLabel(float size, int outline) {
 
 uint32_t labelOf(PhysicsShape* shape) { return shape->getBody()->getCollisionBitmask(); }
 
+// The backdrop of colour scheme `scheme` (1 to 3) has three layers, far to near (0 to 2).
+constexpr int kBackdropLayers = 3;
+std::string backdropLayer(int scheme, int layer) {
+    return "flappy/bg" + MyHelper::ToString(scheme) + "abc"[layer] + ".png";
+}
+
 }  // namespace
 
 int FlappyScene::nextScheme_ = 0;
 
 std::vector<std::string> FlappyScene::pictures() {
     nextScheme_ = Random::intIn(1, 3);
-    const std::string backdrop = "flappy/bg" + MyHelper::ToString(nextScheme_);
-    return {backdrop + "a.png",      backdrop + "b.png",    backdrop + "c.png",   "flappy/bee1.png",
-            "flappy/game-over.png", "flappy/medal1.png",   "flappy/play.png",    "flappy/tap-to-play.png",
-            "flappy/title.png"};
+    std::vector<std::string> names = {"flappy/bee1.png", "flappy/game-over.png", "flappy/medal1.png",
+                                      "flappy/play.png", "flappy/tap-to-play.png", "flappy/title.png"};
+    for (int l = 0; l < kBackdropLayers; ++l) names.push_back(backdropLayer(nextScheme_, l));
+    return names;
 }
 
 std::shared_ptr<Scene> FlappyScene::createScene() {
@@ -135,9 +141,8 @@ void FlappyScene::buildBackground(int scheme) {
     auto fill = DrawNode::create();
     fill->drawSolidRect({0, 0}, {visible.width, visible.height}, Color4(kSchemes[scheme - 1]));
     addChild(fill, -1);
-    const char* parts = "abc";
-    for (int l = 0; l < 3; ++l) {
-        const std::string file = "flappy/bg" + MyHelper::ToString(scheme) + parts[l] + ".png";
+    for (int l = 0; l < kBackdropLayers; ++l) {
+        const std::string file = backdropLayer(scheme, l);
         for (int copy = 0; copy < 2; ++copy) {
             auto sprite = Sprite::create(file);
             if (!sprite) break;
