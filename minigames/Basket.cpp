@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
 
 #include "app/AdmobHelper.h"
 #include "app/MyHelper.h"
@@ -21,7 +20,6 @@
 #include "engine/render/DrawNode.h"
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
-#include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/Button.h"
 #include "minigames/Result.h"
@@ -62,7 +60,7 @@ const PhysicsMaterial kBoardMaterial{0.5f, 0.5f, 0.0f};
 const PhysicsMaterial kGroundMaterial{0.5f, 0.2f, 0.5f};
 const PhysicsMaterial kHoopMaterial{0.1f, 0.5f, 0.5f};
 
-const screen::Registration kScreen{"Basket", Basket::createScene, true, Basket::pictures};
+const screen::Registration kScreen{"Basket", Basket::createScene};
 
 uint32_t labelOf(PhysicsShape* shape) { return shape->getBody()->getCollisionBitmask(); }
 
@@ -84,16 +82,6 @@ Vec2 contentCentre(Size size, Vec2 anchor) { return {(0.5f - anchor.x) * size.wi
 
 }  // namespace
 
-int Basket::nextBackground_ = -1;
-
-std::vector<std::string> Basket::pictures() {
-    nextBackground_ = Random::intIn(0, 1);
-    return {nextBackground_ == 1 ? "basket/bg2.png" : "basket/bg.png",
-            "basket/bayangan.png", "basket/bola2.png", "basket/home_setting.png", "basket/jaring.png",
-            "basket/jaring2.png", "basket/plus1.png", "basket/ring lubang1.png", "basket/ring lubang2.png",
-            "basket/score.png", "basket/tiangring.png", "basket/titik.png", "basket/waktu.png"};
-}
-
 std::shared_ptr<Scene> Basket::createScene() {
     return screen::createScene<Basket>(PhysicsScene::create({0, kGravity}));
 }
@@ -112,7 +100,7 @@ bool Basket::init() {
     nyentuhtanah = false;
     waktu = 0;
 
-    background_ = nextBackground_ >= 0 ? std::exchange(nextBackground_, -1) : Random::intIn(0, 1);
+    background_ = Random::intIn(0, 1);
     minigame::addPicture(*this, background_ == 1 ? "basket/bg2.png" : "basket/bg.png", visible.width / 2,
                          visible.height / 2, -1);
     buildPictures();
@@ -443,7 +431,6 @@ void Basket::updateWaktu(float) {
 }
 
 void Basket::endGame() {
-    TextureCache::instance().readAhead(Result::pictures(background_));
     leave([this] { return Result::createScene(score_, minigame::starsFor(score_), background_); }, 0);
 }
 

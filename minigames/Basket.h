@@ -5,8 +5,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <string>
-#include <vector>
 
 #include "app/Screen.h"
 #include "engine/base/Geometry.h"
@@ -38,9 +36,6 @@ public:
     static float waktu;
 
     static std::shared_ptr<engine::Scene> createScene();
-    // The pictures the next game shows first; draws its backdrop now, so that only that one is
-    // decoded ahead.
-    static std::vector<std::string> pictures();
     bool init();
     void update(float dt) override;
     void updateWaktu(float dt);
@@ -75,7 +70,6 @@ private:
     float timeLeft_ = kGameSeconds;
     int score_ = 0;
     int background_ = 0;
-    static int nextBackground_;  // drawn ahead by pictures(); -1: none
     bool hoopEntry_ = false;
     bool aiming_ = false;    // the touch under way began while the ball hung
     float stillFor_ = 0;     // seconds the flying ball has not moved

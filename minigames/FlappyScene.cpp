@@ -1,7 +1,5 @@
 #include "minigames/FlappyScene.h"
 
-#include <utility>
-
 #include "app/AdmobHelper.h"
 #include "app/MyHelper.h"
 #include "app/Screen.h"
@@ -39,7 +37,7 @@ constexpr float kFadeSeconds = 1;
 constexpr int kInterstitialEvery = 4;
 const PhysicsMaterial kMaterial{0.1f, 0.5f, 0.5f};
 
-const screen::Registration kScreen{"FlappyScene", FlappyScene::createScene, true, FlappyScene::pictures};
+const screen::Registration kScreen{"FlappyScene", FlappyScene::createScene};
 
 LabelPtr flapLabel(float size, int outline) {
     auto label = Label::createWithTTF("0", kFlapFont, size);
@@ -49,23 +47,7 @@ LabelPtr flapLabel(float size, int outline) {
 
 uint32_t labelOf(PhysicsShape* shape) { return shape->getBody()->getCollisionBitmask(); }
 
-// The backdrop of colour scheme `scheme` (1 to 3) has three layers, far to near (0 to 2).
-constexpr int kBackdropLayers = 3;
-std::string backdropLayer(int scheme, int layer) {
-    return "flappy/bg" + MyHelper::ToString(scheme) + "abc"[layer] + ".png";
-}
-
 }  // namespace
-
-int FlappyScene::nextScheme_ = 0;
-
-std::vector<std::string> FlappyScene::pictures() {
-    nextScheme_ = Random::intIn(1, 3);
-    std::vector<std::string> names = {"flappy/bee1.png", "flappy/game-over.png", "flappy/medal1.png",
-                                      "flappy/play.png", "flappy/tap-to-play.png", "flappy/title.png"};
-    for (int l = 0; l < kBackdropLayers; ++l) names.push_back(backdropLayer(nextScheme_, l));
-    return names;
-}
 
 std::shared_ptr<Scene> FlappyScene::createScene() {
     return screen::createScene<FlappyScene>(PhysicsScene::create({0, 0}));
@@ -85,7 +67,7 @@ bool FlappyScene::init() {
     auto* physics = dynamic_cast<PhysicsScene*>(getParent());
     world_ = physics ? physics->getPhysicsWorld() : nullptr;
 
-    const int scheme = nextScheme_ ? std::exchange(nextScheme_, 0) : Random::intIn(1, 3);
+    const int scheme = Random::intIn(1, 3);
     buildBackground(scheme);
     const Size visible = Director::instance().getVisibleSize();
 
@@ -141,8 +123,9 @@ void FlappyScene::buildBackground(int scheme) {
     auto fill = DrawNode::create();
     fill->drawSolidRect({0, 0}, {visible.width, visible.height}, Color4(kSchemes[scheme - 1]));
     addChild(fill, -1);
-    for (int l = 0; l < kBackdropLayers; ++l) {
-        const std::string file = backdropLayer(scheme, l);
+    const char* parts = "abc";
+    for (int l = 0; l < 3; ++l) {
+        const std::string file = "flappy/bg" + MyHelper::ToString(scheme) + parts[l] + ".png";
         for (int copy = 0; copy < 2; ++copy) {
             auto sprite = Sprite::create(file);
             if (!sprite) break;

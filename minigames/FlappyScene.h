@@ -3,8 +3,6 @@
 // the score, the best score and a medal.
 #include <functional>
 #include <memory>
-#include <string>
-#include <vector>
 
 #include "app/Screen.h"
 #include "minigames/Bird.h"
@@ -24,9 +22,6 @@ class Sprite;
 class FlappyScene : public screen::ScreenLayer {
 public:
     static std::shared_ptr<engine::Scene> createScene();
-    // The pictures the next game shows first; draws its colour scheme now, so that only that
-    // scheme's backdrop is decoded ahead.
-    static std::vector<std::string> pictures();
     bool init();
     void update(float dt) override;
 
@@ -57,7 +52,6 @@ private:
     void passGate(engine::PhysicsBody* gate);
     void leave(std::function<std::shared_ptr<engine::Scene>()> next);
 
-    static int nextScheme_;  // drawn ahead by pictures(); 0: none
     Phase phase_ = Phase::Ready;
     int score_ = 0;
     engine::PhysicsWorld* world_ = nullptr;

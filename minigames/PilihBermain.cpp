@@ -31,16 +31,15 @@ constexpr float kFadeSeconds = 1.0f;
 // The games in chooser order; the row index is the button's tag.
 struct Game {
     const char* name;
-    const char* screen;  // as registered
-    const char* voice;   // null: no clip
+    const char* voice;  // null: no clip
     bool landscape;
     std::shared_ptr<Scene> (*create)();
 };
 const Game kGames[] = {
-    {"BASKET BALL", "Basket", "sound/basket.mp3", true, &Basket::createScene},
-    {"FLAPPY BEE", "FlappyScene", "sound/flappybee.mp3", false, &FlappyScene::createScene},
-    {"SQUIRREL JUMP", "BirdClimb", "sound/squirrel_jump.mp3", false, &BirdClimb::createScene},
-    {"CRAZY SOCCER", "Soccer", nullptr, true, &Soccer::createScene},
+    {"BASKET BALL", "sound/basket.mp3", true, &Basket::createScene},
+    {"FLAPPY BEE", "sound/flappybee.mp3", false, &FlappyScene::createScene},
+    {"SQUIRREL JUMP", "sound/squirrel_jump.mp3", false, &BirdClimb::createScene},
+    {"CRAZY SOCCER", nullptr, true, &Soccer::createScene},
 };
 
 const screen::Registration kScreen{"PilihBermain", PilihBermain::createScene};
@@ -122,7 +121,6 @@ void PilihBermain::buttonClick(Node* sender) {
     const Game& game = kGames[tag];
     Audio::instance().stopAllEffects();
     starting_ = true;
-    screen::readAhead(game.screen);
     exit_.leaveGame(
         *this,
         [&game] {

@@ -41,15 +41,9 @@ constexpr float kBoxLeaves = 1, kLeaveSeconds = kBoxLeaves + 0.1f;
 const screen::Registration kScreen{"Result", [] {
                                        return Result::createScene(Result::score_result, Result::bintang_result,
                                                                   Result::bg_result);
-                                   },
-                                   true, Result::pictures(0)};
+                                   }};
 
 }  // namespace
-
-std::vector<std::string> Result::pictures(int bg) {
-    return {bg == 1 ? "basket/bg2.png" : "basket/bg.png", "result/box_win.png", "result/star1.png",
-            "result/star2.png", "result/b_menu.png"};
-}
 
 std::shared_ptr<Scene> Result::createScene(int score, int stars, int bg) {
     score_result = score;

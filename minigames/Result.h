@@ -1,6 +1,4 @@
 #pragma once
-#include <string>
-#include <vector>
 // The end of a basketball game: the final score and up to three stars in a box, and the way
 // back to the main menu in portrait.
 #include <memory>
@@ -21,8 +19,6 @@ public:
     static int bg_result;
 
     static std::shared_ptr<engine::Scene> createScene(int score, int stars, int bg);
-    // The pictures a Result over backdrop `bg` shows first, to decode while the game ends.
-    static std::vector<std::string> pictures(int bg);
     bool init();
     void levelClick();
 

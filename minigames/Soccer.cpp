@@ -79,15 +79,7 @@ constexpr float kFadeSeconds = 1.0f;
 std::shared_ptr<Scene> Soccer::createScene() { return screen::createScene<Soccer>(PhysicsScene::create({0, -980})); }
 
 namespace {
-const screen::Registration kScreen{"Soccer", Soccer::createScene, true,
-                                   {
-                                    "soccer/bg.png", "soccer/tanah.png", "soccer/gawang1.png", "soccer/player.png",
-                                    "soccer/player1.png", "soccer/player2.png", "soccer/bola.png",
-                                    "soccer/bayang.png", "soccer/bentur.png", "soccer/kick.png", "soccer/panah.png",
-                                    "soccer/b_kanan.png", "soccer/b_kiri.png", "soccer/b_sundul.png",
-                                    "soccer/b_tendang.png", "result/box_win.png", "result/sinar.png",
-                                    "result/star1.png", "result/star2.png", "result/b_menu.png",
-                                    "result/b_replay.png"}};
+const screen::Registration kScreen{"Soccer", Soccer::createScene};
 }
 
 Soccer::~Soccer() { GameAI::getInstance()->Release(computer_.get()); }

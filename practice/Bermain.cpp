@@ -65,22 +65,7 @@ std::shared_ptr<Scene> Bermain::createScene() {
 }
 
 namespace {
-const screen::Registration kScreen{"Bermain", Bermain::createScene, true,
-                                   {
-                                    "bermain/bottom_bar.png", "bermain/panelindex.png", "stage/header.png",
-                                    "stage/btn_home.png", "bermain/b_angkaKalkulator.png", "bermain/b_angkasama.png",
-                                    "bermain/b_baca.png", "bermain/b_clear.png", "bermain/b_coretan1.png",
-                                    "bermain/b_exit.png", "bermain/b_help.png", "bermain/b_kalkulator2.png",
-                                    "bermain/b_penghapus.png", "bermain/b_pensil2.png", "bermain/brush.png",
-                                    "bermain/brush2.png", "bermain/brush_bar.png", "bermain/btn_1_normal.png",
-                                    "bermain/btn_2_normal.png", "bermain/btn_3_normal.png",
-                                    "bermain/btn_4_normal.png", "bermain/btn_pilihan_normal.png", "bermain/dot.png",
-                                    "bermain/eraser.png", "bermain/j-benar.png", "bermain/j_true.png",
-                                    "bermain/hint1.png", "bermain/hint2.png", "bermain/hint3.png",
-                                    "bermain/hint4.png", "bermain/j-salah.png", "bermain/panel_hint.png",
-                                    "bermain/share.png", "hint/ads.png", "hint/b_exit.png", "hint/box2.png",
-                                    "hint/box5.png", "hint/boxSD.png", "hint/diamond-bar.png", "hint/follow.png",
-                                    "hint/free-diamond.png", "hint/like.png", "hint/video.png", "level/life.png"}};
+const screen::Registration kScreen{"Bermain", Bermain::createScene};
 }
 
 // Only the screen the host reaches lets go of it: the next question's screen is already

@@ -273,7 +273,6 @@ void Soal::tombolClick(Button* button) {
     if (!exit_.leave(*this, kOpenExit, screen::marker::kSoal,
                      [] { return Bermain::createScene(); }))
         return;
-    screen::readAhead("Bermain");
     MyHelper::soal = level;
     if (plate_) plate_->runAction(screen::shrinkOut());
     shrinkAll();

@@ -74,20 +74,7 @@ std::shared_ptr<Scene> Bermain2::createScene() {
 }
 
 namespace {
-const screen::Registration kScreen{"Bermain2", Bermain2::createScene, true,
-                                   {
-                                    "bermain/bottom_bar.png", "bermain/panelindex.png", "stage/header.png",
-                                    "stage/btn_home.png", "bermain/b_angkaKalkulator.png", "bermain/b_angkasama.png",
-                                    "bermain/b_baca.png", "bermain/b_clear.png", "bermain/b_coretan1.png",
-                                    "bermain/b_exit.png", "bermain/b_help.png", "bermain/b_kalkulator2.png",
-                                    "bermain/b_penghapus.png", "bermain/b_pensil2.png", "bermain/brush.png",
-                                    "bermain/brush2.png", "bermain/brush_bar.png", "bermain/btn_1_normal.png",
-                                    "bermain/btn_2_normal.png", "bermain/btn_3_normal.png",
-                                    "bermain/btn_4_normal.png", "bermain/btn_pilihan_normal.png", "bermain/dot.png",
-                                    "bermain/eraser.png", "bermain/j-benar.png", "bermain/j_true.png",
-                                    "bermain/btn_pilihan_disable.png", "bermain/j_false1.png",
-                                    "bermain/jawaban_benar.png", "bermain/jawaban_salah.png", "bermain/timer.png",
-                                    "hint/kotak.png"}};
+const screen::Registration kScreen{"Bermain2", Bermain2::createScene};
 }
 
 bool Bermain2::init() {

@@ -47,12 +47,7 @@ std::shared_ptr<Scene> PilihMapel::createScene() {
 }
 
 namespace {
-const screen::Registration kScreen{"PilihMapel", PilihMapel::createScene, true,
-                                   {"mapel/icon_akhlak.png", "mapel/icon_fiqih.png", "mapel/icon_haji.png",
-                                    "mapel/icon_puasa.png", "mapel/icon_quran_hadis.png", "mapel/icon_sejarah_islam.png",
-                                    "mapel/icon_shalat.png", "mapel/icon_tauhid.png", "mapel/icon_wudhu.png",
-                                    "mapel/icon_zakat.png", "stage/b_kelas2.png", "stage/btn_home.png", "stage/header.png",
-                                    "ujian/b_cetak.png", "bermain/panel_hint.png"}};
+const screen::Registration kScreen{"PilihMapel", PilihMapel::createScene};
 }
 
 bool PilihMapel::init() {
@@ -195,7 +190,6 @@ void PilihMapel::buttonClick(Button* sender) {
         return Bermain2::createScene();
     };
     if (!exit_.leave(*this, kLeaveSeconds, screen::marker::kPilihMapel, next)) return;
-    if (!scored) screen::readAhead("Bermain2");
     MyHelper::stage = i;
     // Each subject names its own voice, so a subject added to the bank is heard too.
     const std::string& voice = subjects_[static_cast<size_t>(i)].suara;
@@ -210,7 +204,6 @@ void PilihMapel::leaveForCertificate(const std::string& entry, bool quiet) {
             *this, kLeaveSeconds, screen::marker::kPilihMapel,
             [input] { return tryout::certificateScene(input); }, quiet))
         return;
-    screen::readAhead("Sertifikat");
     setButtonsEnabled(false);
     shrinkAll();
 }

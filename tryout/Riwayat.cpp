@@ -239,7 +239,7 @@ void Riwayat::homeClick() {
 }
 
 void Riwayat::mulaiClick() {
-    leave(screen::named("PilihMapel"));
+    leave([] { return PilihMapel::createScene(); });
 }
 
 void Riwayat::lihatClick(Button* sender) {
@@ -250,5 +250,5 @@ void Riwayat::lihatClick(Button* sender) {
     const int index = sender->getTag();
     if (index < 0 || static_cast<size_t>(index) >= entries_.size()) return;
     const std::string input = entries_[static_cast<size_t>(index)].certificateInput;
-    if (leave([input] { return tryout::certificateScene(input); })) screen::readAhead("Sertifikat");
+    leave([input] { return tryout::certificateScene(input); });
 }

@@ -68,8 +68,7 @@ std::shared_ptr<Scene> Sertifikat::createScene() {
 }
 
 namespace {
-const screen::Registration kScreen{"Sertifikat", [] { return Sertifikat::createScene(); }, true,
-                                   {"ujian/sertifikat.png", "ujian/b_exit.png", "ujian/b_share.png"}};
+const screen::Registration kScreen{"Sertifikat", [] { return Sertifikat::createScene(); }};
 }
 
 std::string Sertifikat::pictureFile() {

@@ -59,16 +59,9 @@ bool Texture::pngSize(const std::string& path, uint32_t& width, uint32_t& height
 }
 
 SDL_Surface* Texture::decodeFile(const std::string& path, SDL_Renderer* renderer) {
-    return fitsRenderer(path, renderer) ? decodeMeasured(path) : nullptr;
-}
-
-bool Texture::fitsRenderer(const std::string& path, SDL_Renderer* renderer) {
     // Decoding a picture the renderer cannot hold could take gigabytes only to be refused.
     uint32_t width = 0, height = 0;
-    return !pngSize(path, width, height) || fits(renderer, path, width, height);
-}
-
-SDL_Surface* Texture::decodeMeasured(const std::string& path) {
+    if (pngSize(path, width, height) && !fits(renderer, path, width, height)) return nullptr;
     SDL_Surface* surface = IMG_Load(path.c_str());
     if (surface) ++decodedFiles;
     return surface;
@@ -155,46 +148,6 @@ bool resampleSmoothly(SDL_Surface* source, uint32_t* out, int width, int height)
 
 }  // namespace
 
-bool Texture::fitsOnUpload(SDL_Renderer* renderer, float fit) {
-    return fit > 0 && fit < kLeastFit && isSoftwareRenderer(renderer);
-}
-
-namespace {
-
-// `surface` with a palette or a colour key turned into alpha in a surface of its own; itself
-// otherwise. Null when out of memory.
-SDL_Surface* withAlpha(SDL_Surface* surface) {
-    if (SDL_ISPIXELFORMAT_INDEXED(surface->format->format) || hasColorKey(surface))
-        return SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
-    return surface;
-}
-
-}  // namespace
-
-SDL_Surface* Texture::fitted(SDL_Surface* surface, float fit) {
-    if (!surface || !(fit > 0) || fit >= kLeastFit) return nullptr;
-    const int w = std::max(1, static_cast<int>(std::lround(surface->w * fit)));
-    const int h = std::max(1, static_cast<int>(std::lround(surface->h * fit)));
-    SDL_Surface* source = withAlpha(surface);
-    SDL_Surface* out = source ? SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888) : nullptr;
-    if (out && (out->pitch != w * 4 || !resampleSmoothly(source, static_cast<uint32_t*>(out->pixels), w, h))) {
-        SDL_FreeSurface(out);
-        out = nullptr;
-    }
-    if (source && source != surface) SDL_FreeSurface(source);
-    return out;
-}
-
-std::shared_ptr<Texture> Texture::createFitted(SDL_Renderer* renderer, SDL_Surface* fitted, int readW, int readH,
-                                               const std::string& name, const std::string& sourcePath) {
-    std::shared_ptr<Texture> t = createFromSurface(renderer, fitted, name, sourcePath);
-    if (t) {
-        t->readW_ = readW;
-        t->readH_ = readH;
-    }
-    return t;
-}
-
 std::shared_ptr<Texture> Texture::createFromSurface(SDL_Renderer* renderer, SDL_Surface* surface,
                                                     const std::string& name,
                                                     const std::string& sourcePath,
@@ -240,7 +193,9 @@ bool Texture::fill(SDL_Surface* surface) {
     const bool resample = width_ != surface->w || height_ != surface->h;
     // Straight into the texture, SDL converting the format on the way (a row or two at a time
     // when resampling); a palette or a colour key first become alpha in a surface of their own.
-    SDL_Surface* source = withAlpha(surface);
+    SDL_Surface* source = surface;
+    if (SDL_ISPIXELFORMAT_INDEXED(surface->format->format) || hasColorKey(surface))
+        source = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
     if (!source) return false;
     int done = -1;
     if (resample) {

@@ -35,14 +35,6 @@ public:
                                                       const std::string& name,
                                                       const std::string& sourcePath = "",
                                                       bool keepAlpha = false, float fit = 1);
-    // Where the software renderer is to hold a picture read at w × h fitted (see
-    // createFromSurface), the surface it holds, made ahead on any thread: a new surface the
-    // caller frees, or null (none needed, or out of memory).
-    static bool fitsOnUpload(SDL_Renderer* renderer, float fit);
-    static SDL_Surface* fitted(SDL_Surface* surface, float fit);
-    // A picture read at readW × readH and fitted ahead (`fitted` is that surface).
-    static std::shared_ptr<Texture> createFitted(SDL_Renderer* renderer, SDL_Surface* fitted, int readW, int readH,
-                                                 const std::string& name, const std::string& sourcePath);
     // An empty texture of the given access (a streaming upload buffer or a render target).
     // `access` is one of SDL's SDL_TEXTUREACCESS_ values.
     static std::shared_ptr<Texture> create(SDL_Renderer* renderer, int width, int height, int access,
@@ -130,10 +122,6 @@ public:
     // or is larger than `renderer` can hold (logged; a PNG is measured before it is decoded).
     // Every picture decoded from a file goes through here, so start-up cost can be counted.
     static SDL_Surface* decodeFile(const std::string& path, SDL_Renderer* renderer);
-    // The two halves of decodeFile: whether the file's picture fits `renderer` (on the frame
-    // thread), and the decoding itself, which any thread may run.
-    static bool fitsRenderer(const std::string& path, SDL_Renderer* renderer);
-    static SDL_Surface* decodeMeasured(const std::string& path);
     // The width and height a PNG file's header gives, without decoding it.
     static bool pngSize(const std::string& path, uint32_t& width, uint32_t& height);
     // Pictures decoded from files since the process started.

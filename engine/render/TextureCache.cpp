@@ -7,12 +7,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <iterator>
-#include <utility>
 #include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/platform/TaskPool.h"
 
 namespace engine {
 
@@ -81,50 +79,23 @@ bool matchesBase(const FileUtils::ScaledPath& found) {
 
 }  // namespace
 
-bool TextureCache::locate(const std::string& name, FileUtils::ScaledPath& found) const {
+TexturePtr TextureCache::load(const std::string& name) {
     // fullPathForScale reports a missing file itself.
-    found = FileUtils::instance().fullPathForScale(name, set_);
-    if (found.path.empty()) return false;
+    FileUtils::ScaledPath found = FileUtils::instance().fullPathForScale(name, set_);
+    if (found.path.empty()) return nullptr;
     if (found.scale > 1 && !matchesBase(found)) {
         logWarning("picture %s: %s is not %d times the size of %s; using the design size",
                    name.c_str(), found.path.c_str(), found.scale, found.basePath.c_str());
         found.path = found.basePath;
         found.scale = 1;
     }
-    return true;
-}
-
-TexturePtr TextureCache::load(const std::string& name) {
-    FileUtils::ScaledPath found;
-    if (!locate(name, found)) return nullptr;
-    // Read ahead by the worker: taken (or waited for) instead of decoded here; one fitted for
-    // a frame scale since left behind is decoded again.
-    if (auto it = ahead_.find(found.path); it != ahead_.end()) {
-        const std::shared_ptr<Ahead> ahead = it->second;
-        ahead_.erase(it);
-        SDL_Surface* early = ahead->take();
-        if (early && ahead->readW > 0 && ahead->fit != fitFor(found.scale)) {
-            SDL_FreeSurface(early);
-            early = nullptr;
-        }
-        if (early) {
-            TexturePtr texture =
-                ahead->readW > 0
-                    ? Texture::createFitted(renderer_, early, ahead->readW, ahead->readH, name, found.path)
-                    : Texture::createFromSurface(renderer_, early, name, found.path, false, fitFor(found.scale));
-            SDL_FreeSurface(early);
-            if (texture) {
-                texture->setPixelScale(found.scale);
-                return texture;
-            }
-        }
-    }
     for (;;) {
         SDL_ClearError();  // a picture refused for its size sets none and is logged already
         if (SDL_Surface* surface = Texture::decodeFile(found.path, renderer_)) {
             // Fitted to the frame where a sharper set is shown smaller (see setFrameScale).
-            TexturePtr texture =
-                Texture::createFromSurface(renderer_, surface, name, found.path, false, fitFor(found.scale));
+            const float fit = frameScale_ / static_cast<float>(found.scale);
+            TexturePtr texture = Texture::createFromSurface(renderer_, surface, name, found.path, false,
+                                                            found.scale > 1 ? fit : 1);
             SDL_FreeSurface(surface);
             if (texture) texture->setPixelScale(found.scale);
             if (texture || found.scale == 1) return texture;
@@ -135,57 +106,6 @@ TexturePtr TextureCache::load(const std::string& name) {
         found.path = found.basePath;  // the sharper file is unreadable; the design size may do
         found.scale = 1;
     }
-}
-
-TextureCache::Ahead::~Ahead() {
-    if (surface) SDL_FreeSurface(surface);
-}
-
-void TextureCache::Ahead::decode() {
-    if (!begin()) return;  // the frame thread wanted it first and decodes it itself
-    SDL_Surface* decoded = Texture::decodeMeasured(path);
-    if (SDL_Surface* small = fit > 0 ? Texture::fitted(decoded, fit) : nullptr) {
-        readW = decoded->w;
-        readH = decoded->h;
-        SDL_FreeSurface(decoded);
-        decoded = small;
-    }
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        surface = decoded;
-        done = true;
-    }
-    ready.notify_all();
-}
-
-SDL_Surface* TextureCache::Ahead::take() {
-    if (begin()) return nullptr;  // not begun: quicker to decode it here than to wait behind the others
-    std::unique_lock<std::mutex> lock(mutex);
-    ready.wait(lock, [this] { return done; });
-    return std::exchange(surface, nullptr);
-}
-
-void TextureCache::readAhead(const std::vector<std::string>& names) {
-    // What is not asked for again goes: the worker skips it, or drops it once decoded.
-    std::unordered_map<std::string, std::shared_ptr<Ahead>> kept;
-    if (renderer_) {
-        for (const std::string& name : names) {
-            if (textures_.count(name) || textures_.count(keyFor(name))) continue;
-            FileUtils::ScaledPath found;
-            if (!locate(name, found) || kept.count(found.path)) continue;
-            if (auto it = ahead_.find(found.path); it != ahead_.end()) {
-                kept[found.path] = it->second;  // under way already
-                continue;
-            }
-            if (!Texture::fitsRenderer(found.path, renderer_)) continue;
-            auto ahead = std::make_shared<Ahead>();
-            ahead->path = found.path;
-            if (Texture::fitsOnUpload(renderer_, fitFor(found.scale))) ahead->fit = fitFor(found.scale);
-            kept[found.path] = ahead;
-            TaskPool::instance().enqueue(TaskKind::Io, [ahead] { ahead->decode(); }, nullptr);
-        }
-    }
-    ahead_ = std::move(kept);
 }
 
 TexturePtr TextureCache::addSurface(const std::string& name, SDL_Surface* surface) {
@@ -316,9 +236,6 @@ void TextureCache::removeTexture(const std::string& name) {
                  : std::next(it);
 }
 
-void TextureCache::clear() {
-    textures_.clear();
-    ahead_.clear();
-}
+void TextureCache::clear() { textures_.clear(); }
 
 }  // namespace engine

@@ -12,16 +12,11 @@
 // alone needs more than the budget keeps what it shows and the cache holds nothing else.
 #include <SDL.h>
 
-#include <atomic>
-#include <condition_variable>
-#include <memory>
-#include <mutex>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/base/Log.h"
-#include "engine/platform/FileUtils.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
@@ -46,15 +41,6 @@ public:
     void setFrameScale(float frameScale);
     static int pictureSetFor(float frameScale);
     int pictureSet() const { return set_; }
-
-    // Starts decoding `names` on the task pool's file worker, as the pictures of a screen about
-    // to be shown (its leaving transition covers the time). addImage then takes a picture read
-    // ahead, or waits for one under way, or decodes it itself if the worker has not begun it,
-    // so no file is decoded twice. Names cached already or being read ahead are skipped; what
-    // was read ahead and never asked for goes with the next call (or clear()).
-    void readAhead(const std::vector<std::string>& names);
-    // Names read ahead and not yet asked for.
-    size_t readingAhead() const { return ahead_.size(); }
 
     // A picture made in memory, cached under `name` (replacing an earlier one).
     TexturePtr addSurface(const std::string& name, SDL_Surface* surface);
@@ -100,31 +86,7 @@ private:
         unsigned long lastUse = 0;
         int set = 0;  // the picture set it was loaded for; 0 for pictures made in memory
     };
-    // A file decoded on the worker, handed to the frame thread. Whichever side begins it first
-    // decodes it; the other takes nothing (the worker) or waits for it (the frame thread).
-    // Where the picture is to be held fitted, the worker fits it too.
-    struct Ahead {
-        std::string path;
-        float fit = 0;  // 0: held as read
-        std::atomic<bool> begun{false};
-        std::mutex mutex;
-        std::condition_variable ready;
-        bool done = false;
-        SDL_Surface* surface = nullptr;
-        int readW = 0, readH = 0;  // when `surface` is fitted: the size it was read at
-        ~Ahead();
-        bool begin() { return !begun.exchange(true); }
-        void decode();  // on the worker
-        // On the frame thread: the surface (the caller frees it), or null when the caller is to
-        // decode the file itself.
-        SDL_Surface* take();
-    };
-    // The fit of a picture of the set `scale` (1: none).
-    float fitFor(int scale) const { return scale > 1 ? frameScale_ / static_cast<float>(scale) : 1; }
     TexturePtr load(const std::string& name);
-    // The file of `name` for the current set, the design size standing in for a sharper file
-    // that does not match it; false when there is none (logged).
-    bool locate(const std::string& name, FileUtils::ScaledPath& found) const;
     // The key of a picture read from a file: its name, set and (for a sharper set) the frame
     // scale it may be fitted to. Pictures made in memory are kept under their name alone.
     std::string keyFor(const std::string& name) const;
@@ -140,7 +102,6 @@ private:
     void sample(size_t total, size_t held);
     SDL_Renderer* renderer_ = nullptr;
     Map textures_;
-    std::unordered_map<std::string, std::shared_ptr<Ahead>> ahead_;  // by file
     unsigned long uses_ = 0;
     size_t budget_ = kDefaultBudget;
     int set_ = 1;

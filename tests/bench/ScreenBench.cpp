@@ -15,7 +15,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -28,7 +27,6 @@
 #include "content/QuestionBank.h"
 #include "content/StoredKeys.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/platform/TaskPool.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/platform/ScreenCapture.h"
 #include "engine/render/FontCache.h"
@@ -63,8 +61,6 @@ constexpr FrameSize kSizes[] = {{768, 1280}, {1080, 2340}};
 
 // Longer than any screen's entrance.
 constexpr double kEntranceSeconds = 4.0;
-// The shortest leave of a screen, from the tap to the switch.
-constexpr std::chrono::milliseconds kShortestLeave{500};
 constexpr double kFrameBudgetMs = 1000.0 / 60.0;
 
 // What one frame of a screen drew: the floor draws as much.
@@ -254,9 +250,7 @@ void screenBuild(benchmark::State& state, const screen::ScreenEntry& entry, Fram
 
 // Entering a screen for the first time from the main menu: from the switch to the new screen's
 // first drawn frame, its pictures decoded on the way (none of them read before, but for those
-// the menu shows too). The menu is shown anew, untimed, before each entry. As in play, the
-// screen's own pictures start decoding when the menu starts to leave, and the leave takes its
-// shortest time (half a second) before the switch; what is not decoded by then is waited for.
+// the menu shows too). The menu is shown anew, untimed, before each entry.
 void firstFrame(benchmark::State& state, const screen::ScreenEntry& entry, FrameSize size) {
     GameRun game(size);
     if (!game.started()) {
@@ -276,8 +270,6 @@ void firstFrame(benchmark::State& state, const screen::ScreenEntry& entry, Frame
         director.advance(kEntranceSeconds);
         prepare(entry);
         const size_t before = engine::Texture::filesDecoded();
-        screen::readAhead(entry.name);
-        engine::TaskPool::instance().waitUntilIdleFor(kShortestLeave);
         state.ResumeTiming();
         director.replaceScene(entry.create());
         director.stepFrame();  // the switch happens in this frame, which draws the new screen

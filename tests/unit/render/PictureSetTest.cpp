@@ -8,7 +8,6 @@
 #include "engine/render/Sprite.h"
 #include "engine/scene/DesignFit.h"
 #include "engine/physics/PhysicsScene.h"
-#include "engine/platform/TaskPool.h"
 #include "minigames/MyBodyParser.h"
 
 namespace engine::test {
@@ -307,82 +306,6 @@ TEST_F(RenderPictureSet, AShippedPictureAndItsOutlineKeepTheirDesignSizeInTheSha
     EXPECT_EQ(size[1], size[0]);
     EXPECT_EQ(outline[1], outline[0]);
     EXPECT_TRUE(Log::warnings().empty());
-}
-
-// Decoded ahead on the worker, a picture comes out as it would read at the switch (fitted to
-// the frame, pixel for pixel), and no file is decoded twice: not when the frame thread asks
-// before the worker has it, nor when the same pictures are asked ahead again.
-TEST_F(RenderPictureSet, APictureDecodedAheadIsTheSamePictureDecodedOnce) {
-    const auto shade = [](int x, int y) {
-        return Color4(static_cast<uint8_t>(x * 6), static_cast<uint8_t>(y * 13), 90, static_cast<uint8_t>(255 - x));
-    };
-    writePicture("shade.png", 20, 9, shade);
-    writePicture("sets/2x/shade.png", 40, 18, shade);
-    writePicture("plain.png", 12, 6, shade);  // no sharper file: held as read
-    struct Case {
-        const char* what;
-        float aheadScale, shownScale;  // the frame's when asked ahead, and at the switch
-        bool workerDone;               // the worker finished before the switch
-        int askedAhead;                // times the screen's pictures were asked ahead
-    };
-    const Case cases[] = {
-        {"design set", 1, 1, true, 1},
-        {"fitted on the worker", 1.5f, 1.5f, true, 1},
-        {"the switch comes first", 1.5f, 1.5f, false, 1},
-        {"asked ahead twice", 1.5f, 1.5f, true, 2},
-        {"the frame turned since", 1.5f, 1.25f, true, 1},
-    };
-    auto& cache = TextureCache::instance();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        // What the switch reads without decoding ahead.
-        useFrameScale(c.shownScale);
-        std::vector<std::vector<uint32_t>> expected;
-        for (const char* name : {"shade.png", "plain.png"}) {
-            TexturePtr t = cache.addImage(name);
-            ASSERT_NE(t, nullptr);
-            expected.emplace_back(t->pixels(), t->pixels() + t->pixelsWide() * t->pixelsHigh());
-        }
-
-        useFrameScale(c.aheadScale);
-        const size_t before = Texture::filesDecoded();
-        for (int i = 0; i < c.askedAhead; ++i) cache.readAhead({"shade.png", "plain.png"});
-        if (c.workerDone) TaskPool::instance().waitUntilIdle();
-        cache.setFrameScale(c.shownScale);
-        std::vector<TexturePtr> shown{cache.addImage("shade.png"), cache.addImage("plain.png")};
-        TaskPool::instance().waitUntilIdle();  // what the worker may still do counts too
-        const size_t decodedAgain = c.aheadScale == c.shownScale ? 0 : 1;  // the fitted one only
-        EXPECT_EQ(Texture::filesDecoded() - before, 2 + decodedAgain);
-        EXPECT_EQ(cache.readingAhead(), 0u);
-        for (size_t i = 0; i < shown.size(); ++i) {
-            ASSERT_NE(shown[i], nullptr);
-            const std::vector<uint32_t> got(shown[i]->pixels(),
-                                            shown[i]->pixels() + shown[i]->pixelsWide() * shown[i]->pixelsHigh());
-            EXPECT_EQ(got, expected[i]) << "picture " << i;
-        }
-        EXPECT_EQ(shown[0]->size(), Size(20, 9));
-        EXPECT_EQ(shown[0]->pixelScale(), c.shownScale > 1.1f ? 2 : 1);
-    }
-    EXPECT_TRUE(Log::warnings().empty());
-}
-
-// A picture asked ahead and then not shown is let go with the next screen's; a missing one is
-// reported once, as when it is shown.
-TEST_F(RenderPictureSet, PicturesDecodedAheadAndNotShownAreLetGo) {
-    writeSolid("unused.png", 8, 8, kRed);
-    writeSolid("next.png", 8, 8, kBlue);
-    useFrameScale(1);
-    auto& cache = TextureCache::instance();
-    cache.readAhead({"unused.png", "missing.png"});
-    EXPECT_EQ(cache.readingAhead(), 1u);
-    EXPECT_EQ(warningsNaming("missing.png"), 1u);
-    cache.readAhead({"next.png"});
-    EXPECT_EQ(cache.readingAhead(), 1u);
-    TaskPool::instance().waitUntilIdle();
-    cache.clear();
-    EXPECT_EQ(cache.readingAhead(), 0u);
-    EXPECT_EQ(cache.size(), 0u);
-    Log::clear();
 }
 
 }  // namespace
