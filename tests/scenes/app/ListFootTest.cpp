@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "../FrameSizes.h"
 #include "../GameHarness.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/ScrollView.h"
@@ -18,17 +19,6 @@ namespace {
 using engine::Node;
 using engine::Rect;
 
-struct FrameSize {
-    int width, height;
-};
-const FrameSize kSizes[] = {{768, 1280}, {1080, 2340}, {1536, 2048}};
-
-std::string sizeName(FrameSize s) { return std::to_string(s.width) + "x" + std::to_string(s.height); }
-
-Rect worldBox(const Node& node) {
-    const engine::Size c = node.getContentSize();
-    return node.getNodeToWorldTransform().applyToRect({0, 0, c.width, c.height});
-}
 
 bool inside(const Rect& inner, const Rect& outer) {
     constexpr float e = 0.5f;
@@ -86,7 +76,7 @@ TEST(ListFoot, TheLastRowScrollsFullyIntoViewAndClearOfTheTools) {
         {"Pembahasan", "pembahasan-scroll", "", false},
     };
     Pembahasan::xml_pembahasan = reviewOfTwenty();
-    for (FrameSize size : kSizes) {
+    for (FrameSize size : kFrameSizes) {
         for (const Foot& foot : kFeet) {
             SCOPED_TRACE(sizeName(size) + " " + foot.screen);
             GameHarness game(headlessOptions(size.width, size.height), foot.screen);

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "../FrameSizes.h"
 #include "../GameHarness.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
@@ -14,22 +15,11 @@ namespace {
 using engine::Node;
 using engine::Rect;
 
-struct FrameSize {
-    int width, height;
-};
-const FrameSize kSizes[] = {{768, 1280}, {1080, 2340}, {1536, 2048}};
-
-std::string sizeName(FrameSize s) { return std::to_string(s.width) + "x" + std::to_string(s.height); }
-
-Rect worldBox(const Node& node) {
-    const engine::Size c = node.getContentSize();
-    return node.getNodeToWorldTransform().applyToRect({0, 0, c.width, c.height});
-}
 
 float visibleHeight() { return engine::Director::instance().getVisibleSize().height; }
 
 TEST(TallScreens, TheCertificateAndItsShareButtonStandInTheMiddleApart) {
-    for (FrameSize size : kSizes) {
+    for (FrameSize size : kFrameSizes) {
         SCOPED_TRACE(sizeName(size));
         GameHarness game(headlessOptions(size.width, size.height), "Sertifikat");
         auto& h = game.harness;
@@ -57,10 +47,10 @@ TEST(TallScreens, TheCertificateAndItsShareButtonStandInTheMiddleApart) {
 // The calculator's keys and lines keep their places about the middle of the screen, however
 // tall it is.
 TEST(TallScreens, TheCalculatorClosesUpAroundTheMiddle) {
-    float keyFromMiddle[std::size(kSizes)] = {}, displayFromMiddle[std::size(kSizes)] = {};
-    for (size_t i = 0; i < std::size(kSizes); ++i) {
-        SCOPED_TRACE(sizeName(kSizes[i]));
-        GameHarness game(headlessOptions(kSizes[i].width, kSizes[i].height), "Bermain");
+    float keyFromMiddle[std::size(kFrameSizes)] = {}, displayFromMiddle[std::size(kFrameSizes)] = {};
+    for (size_t i = 0; i < std::size(kFrameSizes); ++i) {
+        SCOPED_TRACE(sizeName(kFrameSizes[i]));
+        GameHarness game(headlessOptions(kFrameSizes[i].width, kFrameSizes[i].height), "Bermain");
         auto& h = game.harness;
         h.wait(2.0);
         Node* tools = h.findNode("alat");
@@ -75,9 +65,9 @@ TEST(TallScreens, TheCalculatorClosesUpAroundTheMiddle) {
         displayFromMiddle[i] = worldBox(*display).midY() - middle;
         EXPECT_LT(worldBox(*key).maxY(), worldBox(*display).minY()) << "the keys run into the display";
     }
-    for (size_t i = 1; i < std::size(kSizes); ++i) {
-        EXPECT_NEAR(keyFromMiddle[i], keyFromMiddle[0], 1.0f) << sizeName(kSizes[i]);
-        EXPECT_NEAR(displayFromMiddle[i], displayFromMiddle[0], 1.0f) << sizeName(kSizes[i]);
+    for (size_t i = 1; i < std::size(kFrameSizes); ++i) {
+        EXPECT_NEAR(keyFromMiddle[i], keyFromMiddle[0], 1.0f) << sizeName(kFrameSizes[i]);
+        EXPECT_NEAR(displayFromMiddle[i], displayFromMiddle[0], 1.0f) << sizeName(kFrameSizes[i]);
     }
 }
 
